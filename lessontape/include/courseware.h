@@ -1,0 +1,3 @@
+#pragma once
+
+// Public interface of the lesson recording library. Filled in with the library.

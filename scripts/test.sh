@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test. Fuzz targets run briefly when clang is present.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+scripts/setup.sh
+scripts/build.sh
+
+if command -v clang++ >/dev/null 2>&1 && [ "${KUVO_SKIP_FUZZ:-0}" != 1 ]; then
+  scripts/fuzz.sh "${KUVO_FUZZ_SECONDS:-10}"
+fi
+
+cd build
+ctest --output-on-failure -j "$(nproc)"

@@ -1,0 +1,1 @@
+// The updater's classes arrive with the updater itself.
