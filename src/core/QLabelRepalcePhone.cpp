@@ -1,0 +1,3 @@
+#include "QLabelRepalcePhone.h"
+
+QLabelRepalcePhone::QLabelRepalcePhone(QWidget *parent) : QLabel(parent) {}
