@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+// A fresh Ed25519 key pair made for one test run, standing in for the release key:
+// no private key lives in the tree.
+class TestSigner
+{
+public:
+    TestSigner();
+    ~TestSigner();
+
+    QByteArray publicKey() const;  // 32 raw bytes
+    QByteArray sign(const QByteArray &message) const;  // 64 raw bytes
+
+private:
+    struct Key;
+    std::unique_ptr<Key> m_key;
+};
+
+// Copies the stand-in client (stamped 2.1.9, it waits until ended) into folder under
+// the given file name; returns the copy's path, or an empty text on failure.
+QString copyStandInClient(const QString &folder, const QString &fileName);

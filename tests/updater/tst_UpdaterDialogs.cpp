@@ -1,0 +1,48 @@
+#include "DialogDownloadProgress.h"
+#include "DialogUpdateTip.h"
+
+#include "TestMain.h"
+
+#include <QPushButton>
+
+class tst_UpdaterDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void noticeButtonsDecide_data();
+    void noticeButtonsDecide();
+    void noticeIsFramelessWithTwoButtons();
+};
+
+void tst_UpdaterDialogs::noticeButtonsDecide_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("result");
+    QTest::newRow("upgrade accepts") << "btnOK" << int(QDialog::Accepted);
+    QTest::newRow("close rejects") << "btnClose" << int(QDialog::Rejected);
+}
+
+void tst_UpdaterDialogs::noticeButtonsDecide()
+{
+    QFETCH(QString, button);
+    QFETCH(int, result);
+    DialogUpdateTip tip;
+    QTimer::singleShot(0, &tip, [&tip, button] {
+        QTest::mouseClick(tip.findChild<QPushButton *>(button), Qt::LeftButton);
+    });
+    QCOMPARE(tip.exec(), result);
+}
+
+void tst_UpdaterDialogs::noticeIsFramelessWithTwoButtons()
+{
+    DialogUpdateTip tip;
+    QVERIFY(tip.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(tip.findChildren<QAbstractButton *>().size(), 2);
+
+    DialogDownloadProgress progress;
+    QVERIFY(progress.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(progress.findChildren<QAbstractButton *>().isEmpty());
+}
+
+KUVO_TEST_MAIN(tst_UpdaterDialogs)
+#include "tst_UpdaterDialogs.moc"

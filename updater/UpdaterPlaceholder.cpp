@@ -1,1 +1,0 @@
-// The updater's classes arrive with the updater itself.
