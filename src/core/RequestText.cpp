@@ -1,0 +1,73 @@
+#include "RequestText.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+
+QByteArray BuildSignString(const QJsonObject &params, const QString &keyWord)
+{
+    if (params.isEmpty())
+        return QByteArray();
+
+    QStringList keys = params.keys();
+    std::sort(keys.begin(), keys.end());
+    QString text;
+    for (const QString &key : keys)
+        text += key + QLatin1Char('=') + params.value(key).toString() + QLatin1Char('&');
+    text += QStringLiteral("key=") + keyWord;
+    return text.toUtf8();
+}
+
+QString MakeSign(const QJsonObject &params, const QString &keyWord)
+{
+    const QByteArray digest =
+        QCryptographicHash::hash(BuildSignString(params, keyWord), QCryptographicHash::Md5);
+    return QString::fromLatin1(digest.toHex().toUpper());
+}
+
+QByteArray UrlEncode(const QByteArray &bytes)
+{
+    static const char hexDigits[] = "0123456789ABCDEF";
+    QByteArray encoded;
+    encoded.reserve(bytes.size() * 3);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool isKept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')
+                            || (byte >= '0' && byte <= '9') || byte == '-' || byte == '.'
+                            || byte == '_' || byte == '~';
+        if (isKept) {
+            encoded.append(c);
+        } else {
+            encoded.append('%');
+            encoded.append(hexDigits[byte >> 4]);
+            encoded.append(hexDigits[byte & 0x0F]);
+        }
+    }
+    return encoded;
+}
+
+QString MaskLogText(const QString &text)
+{
+    // A field name in quotes, a colon, then a JSON string or a bare scalar. A string cut
+    // off by the end of the text (a truncated reply) is masked up to that end.
+    static const QRegularExpression secretField(QString::fromLatin1(
+        R"re("(password|userPwd|ticketId|sign|code)"\s*:\s*)re"
+        R"re(("(?:[^"\\]|\\.)*"?|[-+.0-9eE]+|true|false|null))re"));
+
+    QString masked;
+    int copiedUpTo = 0;
+    QRegularExpressionMatchIterator it = secretField.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const bool isString = match.captured(2).startsWith(QLatin1Char('"'));
+        if (match.captured(1) == QLatin1String("code") && !isString)
+            continue;
+        masked += text.midRef(copiedUpTo, match.capturedStart(2) - copiedUpTo);
+        masked += QStringLiteral("\"***\"");
+        copiedUpTo = match.capturedEnd(2);
+    }
+    masked += text.midRef(copiedUpTo);
+    return masked;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The text forms of a platform request: the sign text over its parameters, the
+// percent-encoding of its body, and the masking of secrets before a body or a reply
+// reaches a log line.
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+// The sign text of a parameter object: "key=value&" for every key in ascending order
+// (compared by UTF-16 code unit, so upper-case keys come before lower-case ones),
+// then "key=" and the key word. A value that is not a JSON string counts as the empty
+// text. An empty object gives the empty text.
+QByteArray BuildSignString(const QJsonObject &params, const QString &keyWord);
+
+// The upper-case hexadecimal MD5 of the sign text's UTF-8 bytes: the value of `sign`.
+QString MakeSign(const QJsonObject &params, const QString &keyWord);
+
+// Percent-encodes every byte except ASCII letters, digits and "-", ".", "_", "~";
+// an escape is "%" and two upper-case hexadecimal digits, so a blank becomes "%20".
+QByteArray UrlEncode(const QByteArray &bytes);
+
+// A copy of a request body or reply text fit for a log line: the value of every JSON
+// field named password, userPwd, ticketId, sign or code reads "***". A `code` that is
+// a JSON number stays: that is the reply's status, not an SMS code.
+QString MaskLogText(const QString &text);

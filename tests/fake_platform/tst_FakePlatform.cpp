@@ -1,0 +1,148 @@
+#include "FakePlatform/FakePlatform.h"
+#include "FakePlatform/HttpRequestParser.h"
+
+#include "TestMain.h"
+
+#include <QTcpSocket>
+
+Q_DECLARE_METATYPE(HttpRequestParser::Result)
+
+// What the client tests cannot show of the fake: requests split at any byte, chunked
+// bodies, several requests on one connection, and malformed input.
+class TestFakePlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parsesOnlyCompleteRequests_data();
+    void parsesOnlyCompleteRequests();
+    void rejectsMalformedRequests_data();
+    void rejectsMalformedRequests();
+    void answersPipelinedRequestsInOrder();
+    void answersGarbageWith400AndCloses();
+};
+
+void TestFakePlatform::parsesOnlyCompleteRequests_data()
+{
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<QByteArray>("body");
+
+    QTest::newRow("content length")
+        << QByteArray("POST /aas/sys/execute HTTP/1.1\r\nHost: h\r\nContent-Length: 5\r\n\r\nab=cd")
+        << QByteArray("ab=cd");
+    QTest::newRow("no body") << QByteArray("GET /uds/upload/a.png HTTP/1.1\r\nHost: h\r\n\r\n")
+                             << QByteArray();
+    QTest::newRow("chunked with extension and trailer")
+        << QByteArray("POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+                      "3;ext=1\r\nabc\r\nA\r\n0123456789\r\n0\r\nX-Trailer: t\r\n\r\n")
+        << QByteArray("abc0123456789");
+    QTest::newRow("leading empty line") << QByteArray("\r\nGET / HTTP/1.0\r\n\r\n") << QByteArray();
+}
+
+void TestFakePlatform::parsesOnlyCompleteRequests()
+{
+    QFETCH(QByteArray, wire);
+    QFETCH(QByteArray, body);
+    // A second request right behind must neither be eaten nor disturb the first.
+    const QByteArray next = "GET /next HTTP/1.1\r\n\r\n";
+
+    for (int cut = 0; cut < wire.size(); ++cut) {
+        HttpRequest request;
+        int consumed = -1;
+        QCOMPARE(HttpRequestParser::parse(wire.left(cut), request, consumed),
+                 HttpRequestParser::Result::Incomplete);
+    }
+    HttpRequest request;
+    int consumed = -1;
+    QCOMPARE(HttpRequestParser::parse(wire + next, request, consumed),
+             HttpRequestParser::Result::Complete);
+    QCOMPARE(consumed, wire.size());
+    QCOMPARE(request.body, body);
+}
+
+void TestFakePlatform::rejectsMalformedRequests_data()
+{
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<HttpRequestParser::Result>("result");
+    using R = HttpRequestParser::Result;
+
+    QTest::newRow("unknown version") << QByteArray("GET / HTTP/2.0\r\n\r\n") << R::Bad;
+    QTest::newRow("absolute target") << QByteArray("GET http://h/ HTTP/1.1\r\n\r\n") << R::Bad;
+    QTest::newRow("bare LF") << QByteArray("GET / HTTP/1.1\nHost: h\r\n\r\n") << R::Bad;
+    QTest::newRow("header without colon") << QByteArray("GET / HTTP/1.1\r\nHost\r\n\r\n") << R::Bad;
+    QTest::newRow("folded header")
+        << QByteArray("GET / HTTP/1.1\r\nA: b\r\n c\r\n\r\n") << R::Bad;
+    QTest::newRow("length not a number")
+        << QByteArray("POST / HTTP/1.1\r\nContent-Length: 1a\r\n\r\n") << R::Bad;
+    QTest::newRow("negative length")
+        << QByteArray("POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n") << R::Bad;
+    QTest::newRow("two different lengths")
+        << QByteArray("POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab")
+        << R::Bad;
+    QTest::newRow("chunked and length")
+        << QByteArray("POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\n")
+        << R::Bad;
+    QTest::newRow("chunk size not hex")
+        << QByteArray("POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n") << R::Bad;
+    QTest::newRow("chunk longer than its size")
+        << QByteArray("POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nab\r\n") << R::Bad;
+    QTest::newRow("body above the limit")
+        << QByteArray("POST / HTTP/1.1\r\nContent-Length: 999999999999\r\n\r\n") << R::TooLarge;
+    QTest::newRow("endless head") << QByteArray("GET / HTTP/1.1\r\nA: ")
+                                         + QByteArray(HttpRequestParser::kMaxHeaderBytes, 'a')
+                                  << R::TooLarge;
+}
+
+void TestFakePlatform::rejectsMalformedRequests()
+{
+    QFETCH(QByteArray, wire);
+    QFETCH(HttpRequestParser::Result, result);
+    HttpRequest request;
+    int consumed = 0;
+    QCOMPARE(HttpRequestParser::parse(wire, request, consumed), result);
+}
+
+void TestFakePlatform::answersPipelinedRequestsInOrder()
+{
+    FakePlatform platform;
+    QVERIFY(platform.listen());
+    // The first answer is held back: the second must still come after it.
+    platform.script("uds", "upload", "GET", FakeReply::raw("first").delayed(100));
+    platform.script("uds", "upload", "GET", FakeReply::raw("second"));
+
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, platform.port());
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("GET /uds/upload/1 HTTP/1.1\r\nHost: h\r\n\r\n"
+                 "GET /uds/upload/2 HTTP/1.1\r\nHost: h\r\n\r\n");
+
+    QByteArray received;
+    QTRY_VERIFY_WITH_TIMEOUT((received += socket.readAll()).contains("second"), 5000);
+    QVERIFY(received.indexOf("first") < received.indexOf("second"));
+    QCOMPARE(received.count("HTTP/1.1 200 OK"), 2);
+    QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);  // kept alive
+    QCOMPARE(platform.requests().size(), 2);
+    QCOMPARE(platform.requests().at(1).params.value("path").toString(), QString("/2"));
+}
+
+void TestFakePlatform::answersGarbageWith400AndCloses()
+{
+    FakePlatform platform;
+    QVERIFY(platform.listen());
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, platform.port());
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("\x16\x03\x01 not http at all\r\n\r\n");
+
+    QByteArray received;
+    QTRY_VERIFY_WITH_TIMEOUT(socket.state() == QAbstractSocket::UnconnectedState
+                                 || (received += socket.readAll()).contains("\r\n\r\n"),
+                             5000);
+    received += socket.readAll();
+    QVERIFY2(received.startsWith("HTTP/1.1 400 "), received.constData());
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 5000);
+    QVERIFY(platform.requests().isEmpty());
+}
+
+KUVO_TEST_GUILESS_MAIN(TestFakePlatform)
+#include "tst_FakePlatform.moc"

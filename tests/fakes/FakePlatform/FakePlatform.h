@@ -1,0 +1,92 @@
+#pragma once
+
+#include "FakeReply.h"
+#include "FakeRequest.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+
+#include <functional>
+
+struct HttpRequest;
+
+// The platform's HTTP API and upload server, on 127.0.0.1 at a port the system picks.
+//
+// API requests are form posts to "/<path word>/sys/execute" with `service`, `method`
+// and `params` (JSON text). The fake checks `sign` against the key words it was given,
+// records the request and answers, in this order: the next scripted reply for the
+// request's path word, service and method; else, when the sign is wrong, an error
+// reply; else the route's handler; else an error reply naming the unknown request.
+//
+// Uploads: a multipart post to "/uds/upload" whose part "imgfile" is stored; the
+// reply is {"msg":"","filename":"<stored path>"}. Stored files come back by GET from
+// "/uds/upload<stored path>". Scripts for these use the keys of FakeRequest.h.
+//
+// Lives on the thread that created it; tests and the simulator run it on their main
+// thread beside the client.
+class FakePlatform : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Takes the decoded parameters (sign included) and returns the reply object.
+    using Handler = std::function<QJsonObject(const QJsonObject &params)>;
+
+    explicit FakePlatform(QObject *parent = nullptr);
+
+    // Listens on 127.0.0.1; port 0 lets the system pick one.
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    QString hostAndPort() const;  // "127.0.0.1:<port>", the form of "set/ServerIp"
+
+    // Path word to signing key word; a path word missing here fails every sign.
+    void setSignKeyWords(const QHash<QString, QString> &keyWordByPathWord);
+
+    void addRoute(const QString &pathWord, const QString &service, const QString &method,
+                  Handler handler);
+
+    // Answers the next `times` matching requests with `reply` (times < 0: all of them).
+    void script(const QString &pathWord, const QString &service, const QString &method,
+                const FakeReply &reply, int times = 1);
+
+    QList<FakeRequest> requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+
+    void storeFile(const QString &storedPath, const QByteArray &bytes);
+    QByteArray storedFile(const QString &storedPath) const { return m_files.value(storedPath); }
+
+    // Reply objects in the platform's shape.
+    static QJsonObject okReply(const QJsonValue &body = QJsonObject());
+    static QJsonObject errorReply(const QString &message, int code = 1);
+
+signals:
+    // After the request was recorded, before it is answered.
+    void requestReceived();
+
+private:
+    struct Script
+    {
+        FakeReply reply;
+        int timesLeft;
+    };
+
+    FakeReply answer(const HttpRequest &request);
+    FakeReply answerApi(const QString &pathWord, const HttpRequest &request);
+    FakeReply answerUpload(const HttpRequest &request);
+    FakeReply answerStoredFile(const QString &storedPath, const HttpRequest &request);
+    bool recordAndTakeScript(const FakeRequest &request, FakeReply &scripted);
+    bool isSignValid(const QString &pathWord, const QJsonObject &params) const;
+    QString newStoredPath(const QString &fileName);
+
+    QTcpServer m_server;
+    QHash<QString, QString> m_keyWords;
+    QHash<QString, Handler> m_routes;          // "<word>/<service>/<method>"
+    QHash<QString, QList<Script>> m_scripts;   // same keys
+    QList<FakeRequest> m_requests;
+    QHash<QString, QByteArray> m_files;        // stored path -> bytes
+    int m_storedCount = 0;
+};

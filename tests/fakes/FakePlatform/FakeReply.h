@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+
+// What the fake platform answers to one request: a JSON object, raw bytes, an HTTP
+// error status, a closed connection or a cut-off body; each optionally after a delay.
+struct FakeReply
+{
+    int httpStatus = 200;
+    QByteArray contentType = QByteArrayLiteral("application/json;charset=UTF-8");
+    QByteArray body;
+    bool closesConnection = false;  // close without an answer
+    int announcedLength = -1;       // above the body's size: the body is cut off
+    int delayMs = 0;
+
+    static FakeReply json(const QJsonObject &object);
+    static FakeReply raw(const QByteArray &bytes,
+                         const QByteArray &contentType = QByteArrayLiteral("text/plain"));
+    static FakeReply status(int httpStatus);
+    static FakeReply closeConnection();
+    // Announces twice the bytes, sends these and closes: a transfer broken midway.
+    static FakeReply cutOff(const QByteArray &bytes);
+
+    // The same reply, sent that many milliseconds after the request arrived.
+    FakeReply delayed(int ms) const;
+};
