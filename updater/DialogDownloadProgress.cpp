@@ -5,6 +5,9 @@
 DialogDownloadProgress::DialogDownloadProgress(QWidget *parent)
     : QDialog(parent), ui(new Ui::DialogDownloadProgress)
 {
+    // The pictures are compiled into the static updater library; the linker keeps
+    // them only when someone asks for them.
+    Q_INIT_RESOURCE(updater);
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint);
 

@@ -4,6 +4,9 @@
 
 DialogUpdateTip::DialogUpdateTip(QWidget *parent) : QDialog(parent), ui(new Ui::DialogUpdateTip)
 {
+    // The pictures are compiled into the static updater library; the linker keeps
+    // them only when someone asks for them.
+    Q_INIT_RESOURCE(updater);
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 

@@ -12,6 +12,7 @@ private slots:
     void noticeButtonsDecide_data();
     void noticeButtonsDecide();
     void noticeIsFramelessWithTwoButtons();
+    void picturesAreBuiltIn();
 };
 
 void tst_UpdaterDialogs::noticeButtonsDecide_data()
@@ -42,6 +43,13 @@ void tst_UpdaterDialogs::noticeIsFramelessWithTwoButtons()
     DialogDownloadProgress progress;
     QVERIFY(progress.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(progress.findChildren<QAbstractButton *>().isEmpty());
+}
+
+void tst_UpdaterDialogs::picturesAreBuiltIn()
+{
+    DialogUpdateTip tip;
+    QVERIFY(!QPixmap(":/res/升级弹框_03.png").isNull());
+    QVERIFY(!tip.windowIcon().isNull());
 }
 
 KUVO_TEST_MAIN(tst_UpdaterDialogs)
