@@ -1,0 +1,65 @@
+#include "SimAccounts.h"
+
+#include "SimDataSet.h"
+
+#include "FakePlatform/FakePlatform.h"
+
+#include <QUuid>
+
+namespace {
+
+const QString kPasswordLogin = QStringLiteral("5");
+const QString kSmsLogin = QStringLiteral("4");
+
+} // namespace
+
+SimAccounts::SimAccounts(const SimDataSet &data)
+    : m_data(data)
+{
+}
+
+void SimAccounts::install(FakePlatform &platform)
+{
+    platform.addRoute("aas", "user", "login",
+                      [this](const QJsonObject &params) { return login(params); });
+}
+
+QJsonObject SimAccounts::login(const QJsonObject &params)
+{
+    const QJsonObject user = m_data.findAccount(params.value("username").toString());
+    if (user.isEmpty() || !isAccepted(user, params))
+        return FakePlatform::errorReply(QStringLiteral("用户名或密码错误"));
+
+    const int uiId = user.value("uiId").toInt();
+    for (auto it = m_ticketOwners.begin(); it != m_ticketOwners.end();) {
+        it = it.value() == uiId ? m_ticketOwners.erase(it) : std::next(it);
+    }
+    const QString ticket = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_ticketOwners.insert(ticket, uiId);
+    return FakePlatform::okReply(loginBody(user, ticket));
+}
+
+bool SimAccounts::isAccepted(const QJsonObject &user, const QJsonObject &params) const
+{
+    const QString ticket = params.value("ticketId").toString();
+    if (!ticket.isEmpty())
+        return m_ticketOwners.value(ticket, -1) == user.value("uiId").toInt();
+    const QString password = params.value("password").toString();
+    const QString flag = params.value("flag").toString();
+    if (flag == kSmsLogin)
+        return !m_data.smsCode().isEmpty() && password == m_data.smsCode();
+    return flag == kPasswordLogin && password == user.value("password").toString();
+}
+
+QJsonObject SimAccounts::loginBody(const QJsonObject &user, const QString &ticket) const
+{
+    QJsonObject body = user;
+    body.remove("password");
+    // The platform hands the password back for the client's later re-logins.
+    body.insert("userPwd", user.value("password"));
+    const QJsonObject servers = m_data.servers();
+    for (auto it = servers.begin(); it != servers.end(); ++it)
+        body.insert(it.key(), it.value());
+    body.insert("ticketId", ticket);
+    return body;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+
+class FakePlatform;
+class SimDataSet;
+
+// The accounts service of the simulator (path aas): login by password, SMS code or
+// ticket. A successful login hands out a new ticket, which replaces the user's last.
+class SimAccounts
+{
+public:
+    explicit SimAccounts(const SimDataSet &data);
+
+    // Adds the routes to the platform; this object must outlive it.
+    void install(FakePlatform &platform);
+
+    QJsonObject login(const QJsonObject &params);
+
+private:
+    bool isAccepted(const QJsonObject &user, const QJsonObject &params) const;
+    QJsonObject loginBody(const QJsonObject &user, const QString &ticket) const;
+
+    const SimDataSet &m_data;
+    QHash<QString, int> m_ticketOwners;  // ticket -> uiId
+};

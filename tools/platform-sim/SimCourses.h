@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QJsonObject>
+
+class FakePlatform;
+class SimDataSet;
+
+// The course service of the simulator (path rms): a user's course list by join type.
+class SimCourses
+{
+public:
+    explicit SimCourses(const SimDataSet &data);
+
+    // Adds the routes to the platform; this object must outlive it.
+    void install(FakePlatform &platform);
+
+    QJsonObject queryMyCourseAnswerList(const QJsonObject &params) const;
+
+private:
+    // The user's join type in a course: 3 teacher, 4 assistant, 1 or 5 student; 0 none.
+    static int joinType(const QJsonObject &course, int uiId);
+
+    const SimDataSet &m_data;
+};

@@ -1,0 +1,119 @@
+// platform-sim: the platform's servers on 127.0.0.1 with a seeded data set, so the
+// client can be run and used on one machine (scripts/run.sh starts it).
+//
+//   platform-sim [--port N] [--port-file PATH] [--data SEED.json] [--client-config INI]
+//
+// --client-config names the client's "config.ini": the signing key words are read from
+// it, and "set/ServerIp" and "set/udsServerIp" are pointed at the simulator (other keys
+// stay as they are).
+
+#include "SimAccounts.h"
+#include "SimCourses.h"
+#include "SimDataSet.h"
+
+#include "FakePlatform/FakePlatform.h"
+#include "core/PlatformApi.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTextStream>
+
+#include <memory>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+bool writePortFile(const QString &path, quint16 port)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QByteArray::number(port) + '\n');
+    return file.commit();
+}
+
+bool pointClientAt(QSettings &clientConfig, const QString &hostAndPort)
+{
+    clientConfig.setValue("set/ServerIp", hostAndPort);
+    clientConfig.setValue("set/udsServerIp", hostAndPort);
+    clientConfig.sync();
+    return clientConfig.status() == QSettings::NoError;
+}
+
+// One line per request; parameters stay out of it, they may carry passwords.
+void logRequests(FakePlatform &platform)
+{
+    QObject::connect(&platform, &FakePlatform::requestReceived, &platform, [&platform] {
+        const FakeRequest request = platform.requests().constLast();
+        out() << request.pathWord << ' ' << request.service << '/' << request.method
+              << (request.isSignValid ? "" : "  (sign rejected)") << Qt::endl;
+        platform.clearRequests();  // nobody asserts on them here; keep memory flat
+    });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("The platform's servers with a seeded data set.");
+    parser.addHelpOption();
+    const QCommandLineOption portOption("port", "Port to listen on (0: any free one).", "N", "0");
+    const QCommandLineOption portFileOption("port-file", "Write the port to this file.", "PATH");
+    const QCommandLineOption dataOption(
+        "data", "Seed data set.", "SEED", app.applicationDirPath() + "/platform-sim-seed.json");
+    const QCommandLineOption configOption(
+        "client-config", "The client's config.ini to read key words from and point at us.", "INI");
+    parser.addOptions({portOption, portFileOption, dataOption, configOption});
+    parser.process(app);
+
+    SimDataSet data;
+    QString error;
+    if (!data.load(parser.value(dataOption), &error)) {
+        err() << "platform-sim: " << error << Qt::endl;
+        return 1;
+    }
+
+    std::unique_ptr<QSettings> clientConfig;
+    if (parser.isSet(configOption))
+        clientConfig = std::make_unique<QSettings>(parser.value(configOption), QSettings::IniFormat);
+
+    FakePlatform platform;
+    platform.setSignKeyWords(PlatformApi::signKeyWords(clientConfig.get()));
+    SimAccounts accounts(data);
+    accounts.install(platform);
+    SimCourses courses(data);
+    courses.install(platform);
+    logRequests(platform);
+
+    bool isPortValid = false;
+    const uint port = parser.value(portOption).toUInt(&isPortValid);
+    if (!isPortValid || port > 65535 || !platform.listen(static_cast<quint16>(port))) {
+        err() << "platform-sim: cannot listen on 127.0.0.1:" << parser.value(portOption) << Qt::endl;
+        return 1;
+    }
+    if (clientConfig && !pointClientAt(*clientConfig, platform.hostAndPort())) {
+        err() << "platform-sim: cannot write " << parser.value(configOption) << Qt::endl;
+        return 1;
+    }
+    if (parser.isSet(portFileOption) && !writePortFile(parser.value(portFileOption), platform.port())) {
+        err() << "platform-sim: cannot write " << parser.value(portFileOption) << Qt::endl;
+        return 1;
+    }
+    out() << "platform-sim: listening on " << platform.hostAndPort() << Qt::endl;
+    return app.exec();
+}
