@@ -9,8 +9,12 @@
 
 #include "TestMain.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QPointer>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
 
 // The simulator's seed and services, as the client's login and course list meet them.
 class TestPlatformSim : public QObject
@@ -25,8 +29,12 @@ private slots:
     void courseListByJoinType_data();
     void courseListByJoinType();
     void clientLogsInThroughTheSimulator();
+    void programPointsClientConfigAtItself();
 
 private:
+    // Posts the teacher's login through NAManager and returns the reply.
+    static QJsonObject teacherLogin();
+
     SimDataSet m_data;
 };
 
@@ -140,15 +148,8 @@ void TestPlatformSim::courseListByJoinType()
     QCOMPARE(body.value("totalPages").toInt(), totalPages);
 }
 
-void TestPlatformSim::clientLogsInThroughTheSimulator()
+QJsonObject TestPlatformSim::teacherLogin()
 {
-    FakePlatform platform;
-    platform.setSignKeyWords(PlatformApi::signKeyWords());
-    SimAccounts accounts(m_data);
-    accounts.install(platform);
-    QVERIFY(platform.listen());
-    g_strServerIp = platform.hostAndPort();
-
     auto *manager = new NAManager;
     QPointer<NAManager> alive(manager);
     QJsonObject reply;
@@ -158,8 +159,56 @@ void TestPlatformSim::clientLogsInThroughTheSimulator()
                      PlatformApi::signedBody("aas", "user", "login",
                                              loginParams("13800000001", "teacher123", "5")),
                      NAManager::ModeFormPost, nullptr, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 10000);
+    if (!QTest::qWaitFor([&] { return alive.isNull(); }, 10000))
+        return QJsonObject{{"msg", "no reply"}};
+    return reply;
+}
+
+void TestPlatformSim::clientLogsInThroughTheSimulator()
+{
+    FakePlatform platform;
+    platform.setSignKeyWords(PlatformApi::signKeyWords());
+    SimAccounts accounts(m_data);
+    accounts.install(platform);
+    QVERIFY(platform.listen());
+    g_strServerIp = platform.hostAndPort();
+
+    const QJsonObject reply = teacherLogin();
     QCOMPARE(reply.value("body").toObject().value("nickName").toString(), QStringLiteral("王老师"));
+}
+
+void TestPlatformSim::programPointsClientConfigAtItself()
+{
+    QTemporaryDir dir;
+    const QString configPath = dir.filePath("config.ini");
+    {
+        QSettings config(configPath, QSettings::IniFormat);
+        config.setValue("set/MsgOutput", "1");
+        config.setValue("sign/aas", "Zq");  // the simulator must sign-check with this word
+    }
+    const QString portPath = dir.filePath("port");
+    QProcess simulator;
+    simulator.start(qEnvironmentVariable("KUVO_BIN_DIR") + "/platform-sim",
+                    {"--port-file", portPath, "--client-config", configPath});
+    QVERIFY(simulator.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(portPath).size() > 0, 10000);
+
+    QFile portFile(portPath);
+    QVERIFY(portFile.open(QIODevice::ReadOnly));
+    const QString host = "127.0.0.1:" + QString::fromLatin1(portFile.readAll().trimmed());
+    QSettings config(configPath, QSettings::IniFormat);
+    QCOMPARE(config.value("set/ServerIp").toString(), host);
+    QCOMPARE(config.value("set/udsServerIp").toString(), host);
+    QCOMPARE(config.value("set/MsgOutput").toString(), QString("1"));
+
+    g_pSettings = &config;
+    g_strServerIp = config.value("set/ServerIp").toString();
+    const QJsonObject reply = teacherLogin();
+    g_pSettings = nullptr;
+    simulator.kill();
+    simulator.waitForFinished(5000);
+    QCOMPARE(reply.value("msg").toString(), QString());
+    QCOMPARE(reply.value("body").toObject().value("uiId").toInt(), 1001);
 }
 
 KUVO_TEST_MAIN(TestPlatformSim)
