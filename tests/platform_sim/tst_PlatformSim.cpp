@@ -28,6 +28,8 @@ private slots:
     void ticketLoginTakesOnlyTheLatestTicket();
     void courseListByJoinType_data();
     void courseListByJoinType();
+    void friendsAndLessons_data();
+    void friendsAndLessons();
     void clientLogsInThroughTheSimulator();
     void programPointsClientConfigAtItself();
 
@@ -146,6 +148,43 @@ void TestPlatformSim::courseListByJoinType()
     }
     QCOMPARE(ids, courseIds);
     QCOMPARE(body.value("totalPages").toInt(), totalPages);
+}
+
+void TestPlatformSim::friendsAndLessons_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QJsonObject>("params");
+    QTest::addColumn<QString>("idKey");
+    QTest::addColumn<QList<int>>("ids");
+
+    QTest::newRow("teacher's friends") << "queryFriendList" << QJsonObject{{"uiId", "1001"}}
+                                       << "uflUiId" << QList<int>{1002, 1003};
+    QTest::newRow("student's friends") << "queryFriendList" << QJsonObject{{"uiId", "1002"}}
+                                       << "uflUiId" << QList<int>{1001};
+    QTest::newRow("lessons of a course") << "queryCpiListByCiId" << QJsonObject{{"ciId", "2001"}}
+                                         << "cpiId" << QList<int>{3001, 3002};
+    QTest::newRow("lessons of no course") << "queryCpiListByCiId" << QJsonObject{{"ciId", "9"}}
+                                          << "cpiId" << QList<int>{};
+}
+
+void TestPlatformSim::friendsAndLessons()
+{
+    QFETCH(QString, method);
+    QFETCH(QJsonObject, params);
+    QFETCH(QString, idKey);
+    QFETCH(QList<int>, ids);
+
+    SimAccounts accounts(m_data);
+    SimCourses courses(m_data);
+    const QJsonObject reply = method == "queryFriendList" ? accounts.queryFriendList(params)
+                                                          : courses.queryCpiListByCiId(params);
+    // The friend list pages its rows; the lesson list is the body itself.
+    const QJsonValue body = reply.value("body");
+    const QJsonArray rows = body.isArray() ? body.toArray() : body.toObject().value("rows").toArray();
+    QList<int> found;
+    for (const QJsonValue &row : rows)
+        found << row.toObject().value(idKey).toInt();
+    QCOMPARE(found, ids);
 }
 
 QJsonObject TestPlatformSim::teacherLogin()

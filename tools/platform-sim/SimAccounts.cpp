@@ -4,6 +4,7 @@
 
 #include "FakePlatform/FakePlatform.h"
 
+#include <QJsonArray>
 #include <QUuid>
 
 namespace {
@@ -22,6 +23,8 @@ void SimAccounts::install(FakePlatform &platform)
 {
     platform.addRoute("aas", "user", "login",
                       [this](const QJsonObject &params) { return login(params); });
+    platform.addRoute("aas", "user", "queryFriendList",
+                      [this](const QJsonObject &params) { return queryFriendList(params); });
 }
 
 QJsonObject SimAccounts::login(const QJsonObject &params)
@@ -37,6 +40,32 @@ QJsonObject SimAccounts::login(const QJsonObject &params)
     const QString ticket = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_ticketOwners.insert(ticket, uiId);
     return FakePlatform::okReply(loginBody(user, ticket));
+}
+
+QJsonObject SimAccounts::queryFriendList(const QJsonObject &params) const
+{
+    const int uiId = params.value("uiId").toString().toInt();
+    QJsonArray rows;
+    for (const QJsonValue &pair : m_data.friendships()) {
+        const QJsonArray ids = pair.toArray();
+        const int first = ids.at(0).toInt();
+        const int second = ids.at(1).toInt();
+        const int friendId = first == uiId ? second : second == uiId ? first : 0;
+        const QJsonObject friendUser = m_data.user(friendId);
+        if (friendUser.isEmpty())
+            continue;
+        rows.append(QJsonObject{
+            {"uflUiId", friendId},
+            {"friendName", friendUser.value("nickName")},
+            {"friendHeadimg", friendUser.value("headimg")},
+            {"friendPhone", friendUser.value("phone")},
+            {"noreadTotal", 0},
+            {"lastSendType", 0},
+            {"lastContent", ""},
+            {"lastReadTime", ""},
+        });
+    }
+    return FakePlatform::okReply(QJsonObject{{"rows", rows}, {"totalPages", 1}});
 }
 
 bool SimAccounts::isAccepted(const QJsonObject &user, const QJsonObject &params) const

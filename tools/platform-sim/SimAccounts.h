@@ -8,7 +8,8 @@ class FakePlatform;
 class SimDataSet;
 
 // The accounts service of the simulator (path aas): login by password, SMS code or
-// ticket. A successful login hands out a new ticket, which replaces the user's last.
+// ticket, and the friend list. A successful login hands out a new ticket, which
+// replaces the user's last.
 class SimAccounts
 {
 public:
@@ -18,6 +19,7 @@ public:
     void install(FakePlatform &platform);
 
     QJsonObject login(const QJsonObject &params);
+    QJsonObject queryFriendList(const QJsonObject &params) const;
 
 private:
     bool isAccepted(const QJsonObject &user, const QJsonObject &params) const;

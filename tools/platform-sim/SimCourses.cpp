@@ -24,6 +24,8 @@ void SimCourses::install(FakePlatform &platform)
 {
     platform.addRoute("rms", "course", "queryMyCourseAnswerList",
                       [this](const QJsonObject &params) { return queryMyCourseAnswerList(params); });
+    platform.addRoute("rms", "coursePeroid", "queryCpiListByCiId",
+                      [this](const QJsonObject &params) { return queryCpiListByCiId(params); });
 }
 
 QJsonObject SimCourses::queryMyCourseAnswerList(const QJsonObject &params) const
@@ -58,6 +60,23 @@ QJsonObject SimCourses::queryMyCourseAnswerList(const QJsonObject &params) const
         rows.append(matching.at(static_cast<int>(i)));
     const int totalPages = (matching.size() + rowsPerPage - 1) / rowsPerPage;
     return FakePlatform::okReply(QJsonObject{{"rows", rows}, {"totalPages", totalPages}});
+}
+
+QJsonObject SimCourses::queryCpiListByCiId(const QJsonObject &params) const
+{
+    const int ciId = params.value("ciId").toString().toInt();
+    // The platform answers this one with the lesson array as the body itself.
+    QJsonArray lessons;
+    for (const QJsonValue &value : m_data.courses()) {
+        if (value.toObject().value("ciId").toInt() != ciId)
+            continue;
+        for (const QJsonValue &lesson : value.toObject().value("lessons").toArray()) {
+            QJsonObject row = lesson.toObject();
+            row.insert("ciId", ciId);
+            lessons.append(row);
+        }
+    }
+    return FakePlatform::okReply(lessons);
 }
 
 int SimCourses::joinType(const QJsonObject &course, int uiId)

@@ -5,7 +5,8 @@
 class FakePlatform;
 class SimDataSet;
 
-// The course service of the simulator (path rms): a user's course list by join type.
+// The course service of the simulator (path rms): a user's course list by join type and
+// a course's lessons.
 class SimCourses
 {
 public:
@@ -15,6 +16,7 @@ public:
     void install(FakePlatform &platform);
 
     QJsonObject queryMyCourseAnswerList(const QJsonObject &params) const;
+    QJsonObject queryCpiListByCiId(const QJsonObject &params) const;
 
 private:
     // The user's join type in a course: 3 teacher, 4 assistant, 1 or 5 student; 0 none.
