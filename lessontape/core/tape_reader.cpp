@@ -1,0 +1,115 @@
+#include "tape_reader.h"
+
+#include <new>
+
+namespace courseware {
+
+tape_reader::~tape_reader()
+{
+    close();
+}
+
+bool tape_reader::open(const char *path)
+{
+    if (!path)
+        return false;
+    return open_stream(std::fopen(path, "rb"));
+}
+
+bool tape_reader::open_stream(std::FILE *file)
+{
+    close();
+    m_file = file;
+    if (!m_file || std::fseek(m_file, 0, SEEK_END) != 0) {
+        close();
+        return false;
+    }
+    m_size = position();
+    if (m_size < 0 || !seek_to(0) || !read_headers()) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void tape_reader::close()
+{
+    if (m_file)
+        std::fclose(m_file);
+    m_file = nullptr;
+}
+
+bool tape_reader::read_headers()
+{
+    std::uint8_t header[file_header_size];
+    if (!read_exact(header, sizeof header) || !magic_matches(header) || !flags_replayable(header[4]))
+        return false;
+    m_flags = header[4];
+    m_duration = read_be32(header + 5);
+    // The values inside the video and audio headers are not needed to replay.
+    return m_size >= static_cast<std::int64_t>(records_offset(m_flags)) && rewind_to_records();
+}
+
+bool tape_reader::rewind_to_records()
+{
+    m_hasTimestamp = false;
+    m_lastHeaderOffset = -1;
+    return seek_to(static_cast<std::int64_t>(records_offset(m_flags)));
+}
+
+bool tape_reader::next_header(record_header &header)
+{
+    for (;;) {
+        std::int64_t offset = position();
+        std::uint8_t bytes[record_header_size];
+        if (offset < 0 || !read_exact(bytes, sizeof bytes))
+            return false;
+        header = decode_record_header(bytes);
+        if (header.length > m_size - position())
+            return false; // a cut or damaged record: the file ends before it
+        m_lastHeaderOffset = offset;
+        if (m_hasTimestamp && ts_before(header.timestamp, m_lastTimestamp)) {
+            if (!skip_payload(header))
+                return false;
+            continue;
+        }
+        m_hasTimestamp = true;
+        m_lastTimestamp = header.timestamp;
+        return true;
+    }
+}
+
+std::shared_ptr<std::uint8_t[]> tape_reader::read_payload(const record_header &header)
+{
+    std::shared_ptr<std::uint8_t[]> payload(new (std::nothrow) std::uint8_t[header.length ? header.length : 1]);
+    if (!payload || !read_exact(payload.get(), header.length))
+        return nullptr;
+    return payload;
+}
+
+bool tape_reader::skip_payload(const record_header &header)
+{
+    return seek_to(position() + header.length);
+}
+
+bool tape_reader::rewind_to_last_header()
+{
+    return m_lastHeaderOffset >= 0 && seek_to(m_lastHeaderOffset);
+}
+
+bool tape_reader::read_exact(std::uint8_t *bytes, std::size_t count)
+{
+    return m_file && std::fread(bytes, 1, count, m_file) == count;
+}
+
+bool tape_reader::seek_to(std::int64_t offset)
+{
+    return m_file && offset >= 0 && offset <= m_size && fseeko(m_file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+std::int64_t tape_reader::position() const
+{
+    return m_file ? static_cast<std::int64_t>(ftello(m_file)) : -1;
+}
+
+} // namespace courseware

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "tape_format.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+namespace courseware {
+
+// Reads a lesson recording file: checks the headers on open, then hands out records
+// one at a time. A record that is not whole, whose length runs past the end of the
+// file, ends the file there; a record that goes back in time is skipped. One thread.
+class tape_reader
+{
+public:
+    tape_reader() = default;
+    ~tape_reader();
+    tape_reader(const tape_reader &) = delete;
+    tape_reader &operator=(const tape_reader &) = delete;
+
+    // Opens and checks the headers; false for a missing, short or refused file.
+    bool open(const char *path);
+    // The same on an open stream, which the reader now owns and closes.
+    bool open_stream(std::FILE *file);
+    void close();
+
+    std::uint8_t flags() const { return m_flags; }
+    std::uint32_t duration() const { return m_duration; }
+
+    // Goes to the first record.
+    bool rewind_to_records();
+
+    // Reads the next record header; false at the end of the file.
+    bool next_header(record_header &header);
+
+    // The payload of the header read last, or null when it cannot be read.
+    std::shared_ptr<std::uint8_t[]> read_payload(const record_header &header);
+
+    // Steps over the payload of the header read last.
+    bool skip_payload(const record_header &header);
+
+    // Goes back to the start of the record whose header was read last.
+    bool rewind_to_last_header();
+
+private:
+    bool read_headers();
+    bool read_exact(std::uint8_t *bytes, std::size_t count);
+    bool seek_to(std::int64_t offset);
+    std::int64_t position() const;
+
+    std::FILE *m_file = nullptr;
+    std::int64_t m_size = 0;
+    std::uint8_t m_flags = 0;
+    std::uint32_t m_duration = 0;
+    std::int64_t m_lastHeaderOffset = -1;
+    bool m_hasTimestamp = false;
+    std::uint32_t m_lastTimestamp = 0;
+};
+
+} // namespace courseware

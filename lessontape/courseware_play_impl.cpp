@@ -1,0 +1,195 @@
+#include "courseware_play_impl.h"
+
+#include "vz8sounddec.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+namespace courseware {
+
+namespace {
+// The reader keeps the video decoder at most this many records ahead, and looks
+// again after this many ms while it is full.
+constexpr std::size_t videoRecordsAhead = 3;
+constexpr unsigned fullQueuePollMs = 45;
+// Sound waiting in the sound decoder at most, in packets (2 s of 20 ms packets).
+constexpr int soundPendingLimit = 100;
+// A seek starts one second before its target, at the key frame after that point.
+constexpr int seekLeadMs = 1000;
+// After a seek the position counts from the file's start: 450 ms rounds the key
+// frame's offset as the 500 ms of a start from the beginning does, less a margin
+// so that its own second is reported again.
+constexpr std::uint32_t seekOffsetRoundingMs = 450;
+} // namespace
+
+courseware_play_impl::courseware_play_impl(video_play *callback, int audio_device)
+    : m_callback(callback), m_audioDevice(audio_device)
+{
+}
+
+courseware_play_impl::~courseware_play_impl()
+{
+    stop();
+    m_file.close();
+}
+
+bool courseware_play_impl::open(const char *path)
+{
+    return m_callback && m_file.open(path);
+}
+
+void courseware_play_impl::start()
+{
+    if (m_running)
+        return;
+    m_video = std::make_unique<video_decode>(m_file.duration(), m_callback);
+    m_sound.reset(vz8sounddec::create(m_audioDevice));
+    if (!m_file.rewind_to_records())
+        return;
+    m_running = true;
+    if (lthread::start() != 0)
+        m_running = false;
+}
+
+void courseware_play_impl::pause(bool paused)
+{
+    vz8mutex_lock lock(m_pausedMutex);
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
+    if (!paused)
+        m_wake.post();
+    if (m_sound)
+        m_sound->pause(paused);
+    if (m_video)
+        m_video->set_paused(paused);
+}
+
+void courseware_play_impl::seek(int percentage)
+{
+    // A negative percentage is as meaningless as one above 100.
+    if (percentage < 0 || percentage > 100 || m_file.duration() < 2)
+        return;
+    long long targetMs = static_cast<long long>(percentage) * m_file.duration() * 10;
+    m_seekTargetMs = static_cast<int>(std::min<long long>(targetMs, INT_MAX));
+    stop();
+    start();
+}
+
+void courseware_play_impl::stop()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    {
+        vz8mutex_lock lock(m_pausedMutex);
+        m_paused = false;
+    }
+    m_wake.post();
+    quit();
+    m_sound.reset();
+    m_video.reset();
+}
+
+void courseware_play_impl::run()
+{
+    if (m_seekTargetMs != 0 && !position_at_seek_target())
+        return;
+    while (m_running) {
+        wait_while_paused();
+        if (m_video->queued() > videoRecordsAhead) {
+            m_wake.wait(fullQueuePollMs);
+            continue;
+        }
+        if (!m_running)
+            break;
+        record_header header;
+        if (!read_audio_records(header) || !m_running)
+            break;
+        wait_while_paused();
+        video_record record;
+        record.payload = m_file.read_payload(header);
+        if (!record.payload)
+            break;
+        record.length = header.length;
+        record.timestamp = header.timestamp;
+        m_video->push(std::move(record));
+    }
+}
+
+bool courseware_play_impl::position_at_seek_target()
+{
+    m_seekTargetMs -= seekLeadMs;
+    record_header header;
+    if (!m_file.next_header(header))
+        return false;
+    const std::uint32_t firstTimestamp = header.timestamp;
+    const std::uint32_t limit = firstTimestamp + static_cast<std::uint32_t>(m_seekTargetMs);
+    while (ts_before(header.timestamp, limit)) {
+        if (!m_file.skip_payload(header) || !m_file.next_header(header))
+            return false;
+    }
+    while (header.sub == 0) {
+        if (!m_file.skip_payload(header) || !m_file.next_header(header))
+            return false;
+    }
+    if (!m_file.rewind_to_last_header())
+        return false;
+    m_video->set_time_offset(header.timestamp - firstTimestamp + seekOffsetRoundingMs);
+    return true;
+}
+
+// Hands sound records to the sound decoder up to the next video record, whose header
+// is left in `video_header`. False at the end of the file.
+bool courseware_play_impl::read_audio_records(record_header &video_header)
+{
+    record_header header;
+    while (m_file.next_header(header)) {
+        if (header.type != record_audio) {
+            video_header = header;
+            return true;
+        }
+        auto packet = std::make_shared<common_data_t>();
+        packet->data = m_file.read_payload(header);
+        if (!packet->data)
+            return false;
+        packet->len = header.length;
+        if (m_sound && m_sound->pending() < soundPendingLimit)
+            m_sound->decode(std::move(packet));
+    }
+    return false;
+}
+
+void courseware_play_impl::wait_while_paused()
+{
+    while (m_running && is_paused())
+        m_wake.wait();
+}
+
+bool courseware_play_impl::is_paused()
+{
+    vz8mutex_lock lock(m_pausedMutex);
+    return m_paused;
+}
+
+courseware_play *courseware_play::create(const char *path, video_play *callback, int audio_device)
+{
+    auto *player = new courseware_play_impl(callback, audio_device);
+    if (!player->open(path)) {
+        delete player;
+        std::printf("%s e:%d\n", "create", -1);
+        std::fflush(stdout);
+        return nullptr;
+    }
+    return player;
+}
+
+void courseware_play::delete_video_data(const unsigned char *buffer)
+{
+    delete[] buffer;
+}
+
+courseware_play::~courseware_play() = default;
+
+} // namespace courseware

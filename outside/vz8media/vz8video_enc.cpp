@@ -1,0 +1,118 @@
+#include "vz8video_enc.h"
+
+#include "av_handles.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/opt.h>
+}
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+// Longest time between two key frames, in seconds: a seek in a recording or a
+// receiver that joins late waits at most this long for a picture.
+constexpr int keyFrameIntervalSeconds = 2;
+
+class x264_encoder : public vz8video_enc
+{
+public:
+    x264_encoder(vz8video_enc_callback callback, void *user) : m_callback(callback), m_user(user) {}
+
+    bool open(int width, int height, int fps, int kbps);
+    int encode(const unsigned char *const planes[3], const int strides[3], unsigned timestamp) override;
+    void request() override { m_keyRequested = true; }
+
+private:
+    int drain(unsigned timestamp);
+
+    vz8video_enc_callback m_callback;
+    void *m_user;
+    codec_context_ptr m_context;
+    frame_ptr m_frame;
+    packet_ptr m_packet;
+    std::int64_t m_nextPts = 0;
+    std::atomic<bool> m_keyRequested{false};
+};
+
+bool x264_encoder::open(int width, int height, int fps, int kbps)
+{
+    if (width < 2 || height < 2 || width % 2 || height % 2 || fps < 1 || fps > 255 || kbps < 1)
+        return false;
+    const AVCodec *codec = avcodec_find_encoder_by_name("libx264");
+    if (!codec)
+        return false;
+    m_context.reset(avcodec_alloc_context3(codec));
+    m_frame.reset(av_frame_alloc());
+    m_packet.reset(av_packet_alloc());
+    if (!m_context || !m_frame || !m_packet)
+        return false;
+    AVCodecContext *context = m_context.get();
+    context->width = width;
+    context->height = height;
+    context->pix_fmt = AV_PIX_FMT_YUV420P;
+    context->time_base = AVRational{1, fps};
+    context->framerate = AVRational{fps, 1};
+    context->bit_rate = static_cast<std::int64_t>(kbps) * 1000;
+    context->gop_size = fps * keyFrameIntervalSeconds;
+    context->max_b_frames = 0;
+    context->thread_count = 1;
+    av_opt_set(context->priv_data, "preset", "veryfast", 0);
+    av_opt_set(context->priv_data, "tune", "zerolatency", 0);
+    av_opt_set_int(context->priv_data, "forced-idr", 1, 0);
+    if (avcodec_open2(context, codec, nullptr) < 0)
+        return false;
+    m_frame->format = AV_PIX_FMT_YUV420P;
+    m_frame->width = width;
+    m_frame->height = height;
+    return true;
+}
+
+int x264_encoder::encode(const unsigned char *const planes[3], const int strides[3], unsigned timestamp)
+{
+    for (int plane = 0; plane < 3; ++plane) {
+        m_frame->data[plane] = const_cast<unsigned char *>(planes[plane]);
+        m_frame->linesize[plane] = strides[plane];
+    }
+    m_frame->pts = m_nextPts++;
+    m_frame->pict_type = m_keyRequested.exchange(false) ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    if (avcodec_send_frame(m_context.get(), m_frame.get()) < 0)
+        return -1;
+    return drain(timestamp);
+}
+
+int x264_encoder::drain(unsigned timestamp)
+{
+    for (;;) {
+        int result = avcodec_receive_packet(m_context.get(), m_packet.get());
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+            return 0;
+        if (result < 0)
+            return -1;
+        int frameType = (m_packet->flags & AV_PKT_FLAG_KEY) ? 1 : 0;
+        m_callback(m_packet->data, static_cast<unsigned>(m_packet->size), timestamp, frameType, m_user);
+        av_packet_unref(m_packet.get());
+    }
+}
+
+} // namespace
+
+vz8video_enc *vz8video_enc::create(int width, int height, int fps, int kbps, VIDEO_TYPE_t type,
+                                   vz8video_enc_callback callback, void *user)
+{
+    if (type != VIDEO_TYPE_H264 || !callback)
+        return nullptr;
+    auto *encoder = new x264_encoder(callback, user);
+    if (!encoder->open(width, height, fps, kbps)) {
+        delete encoder;
+        return nullptr;
+    }
+    return encoder;
+}
+
+void vz8video_enc::destory(vz8video_enc *encoder)
+{
+    delete encoder;
+}
