@@ -14,6 +14,8 @@ namespace {
 // memory (a full-HD picture is 8 MB).
 constexpr std::size_t pictureQueueLimit = 8;
 constexpr int encodingStep = 100;
+// The scaler's vector code may read a little past the last row of a picture.
+constexpr std::size_t pictureReadPadding = 64;
 } // namespace
 
 int encoding_side(int side)
@@ -69,7 +71,7 @@ void picture_encode::put(const unsigned char *argb, int width, int height, int f
     }
     std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     picture_item item;
-    item.argb.reset(new (std::nothrow) unsigned char[bytes]);
+    item.argb.reset(new (std::nothrow) unsigned char[bytes + pictureReadPadding]);
     if (!item.argb)
         return;
     std::copy_n(argb, bytes, item.argb.get());

@@ -2,16 +2,41 @@
 
 #include "av_handles.h"
 
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
 namespace {
 
-// Each thread keeps the scaler of its last conversion; a conversion of the same
-// shape reuses it.
+// Each thread keeps the scaler of its last conversion, and the padded picture it
+// scales into; a conversion of the same shape reuses both. The scaler's vector code
+// writes past the end of a row, so it never writes into the caller's exact buffer.
 thread_local sws_ptr threadScaler;
+thread_local frame_ptr threadPicture;
 
 bool validSize(int width, int height)
 {
     // Keeps width * height * 4 well inside an int, as FFmpeg wants it.
     return width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
+
+AVFrame *paddedPicture(AVPixelFormat format, int width, int height)
+{
+    AVFrame *picture = threadPicture.get();
+    if (picture && picture->format == format && picture->width == width && picture->height == height)
+        return picture;
+    threadPicture.reset(av_frame_alloc());
+    picture = threadPicture.get();
+    if (!picture)
+        return nullptr;
+    picture->format = format;
+    picture->width = width;
+    picture->height = height;
+    if (av_frame_get_buffer(picture, 64) < 0) {
+        threadPicture.reset();
+        return nullptr;
+    }
+    return picture;
 }
 
 int scale(const unsigned char *const srcPlanes[4], const int srcStrides[4], AVPixelFormat srcFormat,
@@ -23,10 +48,16 @@ int scale(const unsigned char *const srcPlanes[4], const int srcStrides[4], AVPi
     threadScaler.reset(sws_getCachedContext(threadScaler.release(), srcWidth, srcHeight, srcFormat,
                                             dstWidth, dstHeight, dstFormat, SWS_BILINEAR,
                                             nullptr, nullptr, nullptr));
-    if (!threadScaler)
+    AVFrame *picture = paddedPicture(dstFormat, dstWidth, dstHeight);
+    if (!threadScaler || !picture)
         return -1;
-    int rows = sws_scale(threadScaler.get(), srcPlanes, srcStrides, 0, srcHeight, dstPlanes, dstStrides);
-    return rows > 0 ? 0 : -1;
+    if (sws_scale(threadScaler.get(), srcPlanes, srcStrides, 0, srcHeight, picture->data, picture->linesize) <= 0)
+        return -1;
+    uint8_t *planes[4] = {dstPlanes[0], dstPlanes[1], dstPlanes[2], dstPlanes[3]};
+    int strides[4] = {dstStrides[0], dstStrides[1], dstStrides[2], dstStrides[3]};
+    av_image_copy(planes, strides, const_cast<const uint8_t **>(picture->data), picture->linesize, dstFormat,
+                  dstWidth, dstHeight);
+    return 0;
 }
 
 int packedToI420(const unsigned char *packed, AVPixelFormat format, int width, int height, int bytesPerLine,

@@ -55,6 +55,7 @@ bool vz8sample_encoder::open(int channels, int bitrate, int sampleRate, int devi
 
 bool vz8sample_encoder::openCodec(int channels, int bitrate, int sampleRate, bool lowDelay)
 {
+    quiet_codec_logs();
     const AVCodec *codec = avcodec_find_encoder_by_name("libopus");
     if (!codec)
         return false;
@@ -106,7 +107,8 @@ void vz8sample_encoder::encodeFrame(short *samples)
         return;
     while (avcodec_receive_packet(m_context.get(), m_packet.get()) == 0) {
         // The codec's look-ahead makes the first packet start slightly before 0.
-        auto offsetMs = static_cast<std::int64_t>(m_packet->pts) * 1000 / m_sampleRate;
+        std::int64_t scaled = static_cast<std::int64_t>(m_packet->pts) * 1000;
+        std::int64_t offsetMs = scaled >= 0 ? scaled / m_sampleRate : -((-scaled + m_sampleRate - 1) / m_sampleRate);
         auto timestamp = static_cast<std::uint32_t>(m_openTick + static_cast<std::uint32_t>(offsetMs));
         m_callback(m_packet->data, static_cast<unsigned>(m_packet->size), timestamp, m_user);
         av_packet_unref(m_packet.get());

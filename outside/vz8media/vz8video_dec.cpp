@@ -104,6 +104,7 @@ vz8video_dec *vz8video_dec::create(vz8video_dec_callback callback, void *user, V
 {
     if (type != VIDEO_TYPE_H264 || !callback)
         return nullptr;
+    quiet_codec_logs();
     auto *decoder = new h264_decoder(callback, user);
     if (!decoder->open()) {
         delete decoder;

@@ -104,6 +104,7 @@ vz8video_enc *vz8video_enc::create(int width, int height, int fps, int kbps, VID
 {
     if (type != VIDEO_TYPE_H264 || !callback)
         return nullptr;
+    quiet_codec_logs();
     auto *encoder = new x264_encoder(callback, user);
     if (!encoder->open(width, height, fps, kbps)) {
         delete encoder;

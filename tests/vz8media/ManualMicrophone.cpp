@@ -1,0 +1,90 @@
+#include "ManualMicrophone.h"
+
+#include "vz8media.h"
+
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+namespace {
+std::atomic<std::uint32_t> manualTick{0};
+ManualMicrophone *current = nullptr;
+constexpr double toneAmplitude = 8000.0;
+} // namespace
+
+class ManualMicrophone::Source : public vz8pcm_source
+{
+public:
+    ~Source() override { stop(); }
+
+    bool start(int, int sample_rate, int channels, vz8pcm_sink sink) override
+    {
+        if (!current || !current->m_openable)
+            return false;
+        std::lock_guard<std::mutex> lock(current->m_sinkMutex);
+        current->m_sink = std::move(sink);
+        current->m_channels = channels;
+        current->m_sampleRate = sample_rate;
+        m_started = true;
+        return true;
+    }
+
+    void stop() override
+    {
+        if (!m_started || !current)
+            return;
+        std::lock_guard<std::mutex> lock(current->m_sinkMutex);
+        current->m_sink = nullptr;
+        m_started = false;
+    }
+
+private:
+    bool m_started = false;
+};
+
+ManualMicrophone::ManualMicrophone(std::uint32_t startTick)
+{
+    current = this;
+    manualTick = startTick;
+    vz8media_set_tick(&ManualMicrophone::tick);
+    vz8sample_set_source_factory(&ManualMicrophone::makeSource);
+}
+
+ManualMicrophone::~ManualMicrophone()
+{
+    vz8sample_set_source_factory(nullptr);
+    vz8media_set_tick(nullptr);
+    current = nullptr;
+}
+
+bool ManualMicrophone::isOpen()
+{
+    std::lock_guard<std::mutex> lock(m_sinkMutex);
+    return static_cast<bool>(m_sink);
+}
+
+void ManualMicrophone::advance(unsigned ms)
+{
+    manualTick += ms;
+    std::lock_guard<std::mutex> lock(m_sinkMutex);
+    if (!m_sink)
+        return;
+    int frames = static_cast<int>(ms) * m_sampleRate / 1000;
+    std::vector<short> samples(static_cast<std::size_t>(frames) * m_channels);
+    for (int frame = 0; frame < frames; ++frame, ++m_phase) {
+        double value = toneAmplitude * std::sin(2.0 * M_PI * toneHz * static_cast<double>(m_phase) / m_sampleRate);
+        for (int channel = 0; channel < m_channels; ++channel)
+            samples[static_cast<std::size_t>(frame) * m_channels + channel] = static_cast<short>(value);
+    }
+    m_sink(samples.data(), frames);
+}
+
+std::uint32_t ManualMicrophone::tick()
+{
+    return manualTick.load();
+}
+
+std::unique_ptr<vz8pcm_source> ManualMicrophone::makeSource()
+{
+    return std::make_unique<Source>();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "vz8pcm_source.h"
+
+#include <cstdint>
+#include <mutex>
+
+// Stands in for the microphone and the capture clock of the media toolkit: the test
+// steps the clock and the microphone captures a 440 Hz tone for exactly that time.
+// One at a time; the toolkit's settings are restored on destruction.
+class ManualMicrophone
+{
+public:
+    static constexpr int toneHz = 440;
+
+    explicit ManualMicrophone(std::uint32_t startTick);
+    ~ManualMicrophone();
+
+    // false makes the next microphone fail to open.
+    void setOpenable(bool openable) { m_openable = openable; }
+    bool isOpen();
+
+    // Moves the clock on by `ms` and captures a tone of that length.
+    void advance(unsigned ms);
+
+    static std::uint32_t tick();
+
+private:
+    class Source;
+    static std::unique_ptr<vz8pcm_source> makeSource();
+
+    std::mutex m_sinkMutex;
+    vz8pcm_sink m_sink; // guarded by m_sinkMutex
+    int m_channels = 0; // guarded by m_sinkMutex
+    int m_sampleRate = 0; // guarded by m_sinkMutex
+    long long m_phase = 0;
+    bool m_openable = true;
+};
