@@ -1,0 +1,172 @@
+#include "courseware.h"
+
+#include "ManualMicrophone.h"
+#include "RecordedLesson.h"
+#include "tape_format.h"
+#include "tape_reader.h"
+
+#include "TestMain.h"
+
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+using namespace courseware;
+
+namespace {
+
+struct ReadRecord
+{
+    record_header header;
+    QByteArray payload;
+};
+
+QList<ReadRecord> readRecords(const QString &path, tape_reader &reader)
+{
+    QList<ReadRecord> records;
+    if (!reader.open(QFile::encodeName(path).constData()))
+        return records;
+    record_header header;
+    while (reader.next_header(header)) {
+        auto payload = reader.read_payload(header);
+        if (!payload)
+            break;
+        records.append({header, QByteArray(reinterpret_cast<const char *>(payload.get()), static_cast<int>(header.length))});
+    }
+    return records;
+}
+
+struct ProgressCount
+{
+    std::atomic<int> calls{0};
+    std::atomic<unsigned> last{0};
+};
+
+void countProgress(unsigned seconds, void *user)
+{
+    auto *count = static_cast<ProgressCount *>(user);
+    ++count->calls;
+    count->last = seconds;
+}
+
+std::unique_ptr<courseware_record> makeRecorder(const QString &path, ProgressCount &count)
+{
+    return std::unique_ptr<courseware_record>(courseware_record::create(
+        QFile::encodeName(path).constData(), RecordedLesson::width, RecordedLesson::height, RecordedLesson::frameRate,
+        countProgress, &count));
+}
+
+} // namespace
+
+class tst_courseware_record : public QObject
+{
+    Q_OBJECT
+private slots:
+    void recordsPicturesAndSoundInCaptureOrder();
+    void missingMicrophoneLeavesAnEmptyFile();
+    void recordingWithoutPacketsIsHeadersOnly();
+    void createFails_data();
+    void createFails();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The clock starts two seconds before its wrap, so that ordering, progress and the
+// duration all have to work across it.
+void tst_courseware_record::recordsPicturesAndSoundInCaptureOrder()
+{
+    const std::uint32_t startTick = 0xFFFFF800u;
+    const QString path = m_dir.filePath("lesson.vqmr");
+    RecordedLesson lesson;
+    QVERIFY(lesson.record(path, 4, startTick));
+
+    QByteArray bytes = fileBytes(path);
+    QCOMPARE(bytes.left(5).toHex(), QByteArray("56514d5203"));
+    QCOMPARE(bytes.mid(9, 16).toHex(), QByteArray("010a014000f000000fa0" "01020000bb80"));
+
+    tape_reader reader;
+    QList<ReadRecord> records = readRecords(path, reader);
+    QVERIFY(records.size() > 150);
+    QCOMPARE(records.first().header.type, record_video);
+    QCOMPARE(records.first().header.sub, std::uint8_t{1});
+    int keyFrames = 0;
+    int sounds = 0;
+    qint64 bytesRead = 25;
+    for (int i = 0; i < records.size(); ++i) {
+        const record_header &header = records[i].header;
+        bytesRead += 9 + header.length;
+        QVERIFY(header.type == record_audio || header.type == record_video);
+        keyFrames += header.sub;
+        sounds += header.type == record_audio;
+        if (i > 0)
+            QVERIFY2(!ts_before(header.timestamp, records[i - 1].header.timestamp), qPrintable(QString::number(i)));
+    }
+    QCOMPARE(bytesRead, qint64(bytes.size())); // every record read, none cut
+    QVERIFY(keyFrames >= 2);                    // a key frame at least every two seconds
+    QVERIFY(sounds >= 180);                     // 20 ms packets for nearly 4 s
+    std::uint32_t span = records.last().header.timestamp - records.first().header.timestamp;
+    QCOMPARE(reader.duration(), tape_duration(records.first().header.timestamp, records.last().header.timestamp));
+    QVERIFY(span >= 3500 && span <= 4100);
+
+    QVERIFY(!lesson.progress.isEmpty());
+    QCOMPARE(lesson.progress.first(), 1u);
+    for (int i = 1; i < lesson.progress.size(); ++i)
+        QCOMPARE(lesson.progress[i], lesson.progress[i - 1] + 1);
+}
+
+void tst_courseware_record::missingMicrophoneLeavesAnEmptyFile()
+{
+    ManualMicrophone microphone(1000);
+    microphone.setOpenable(false);
+    const QString path = m_dir.filePath("nomic.vqmr");
+    ProgressCount count;
+    auto recorder = makeRecorder(path, count);
+    QVERIFY(recorder);
+    QTRY_COMPARE(count.calls.load(), 1);
+    QCOMPARE(count.last.load(), 0xFFFFFFFFu);
+    std::vector<unsigned char> picture(RecordedLesson::width * RecordedLesson::height * 4, 128);
+    recorder->put_picture(picture.data(), RecordedLesson::width, RecordedLesson::height, 0);
+    recorder.reset();
+    QCOMPARE(count.calls.load(), 1);
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+void tst_courseware_record::recordingWithoutPacketsIsHeadersOnly()
+{
+    ManualMicrophone microphone(1000);
+    const QString path = m_dir.filePath("silent.vqmr");
+    ProgressCount count;
+    auto recorder = makeRecorder(path, count);
+    QVERIFY(recorder);
+    QTRY_VERIFY(microphone.isOpen());
+    microphone.advance(300); // sound before any key frame is dropped
+    recorder.reset();
+    QCOMPARE(fileBytes(path).toHex(), QByteArray("56514d520300000000" "010a014000f000000fa0" "01020000bb80"));
+    QCOMPARE(count.calls.load(), 0);
+}
+
+void tst_courseware_record::createFails_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("width");
+    QTest::newRow("folder missing") << QString("/nonexistent-folder/lesson.vqmr") << 320;
+    QTest::newRow("picture too narrow to encode") << m_dir.filePath("narrow.vqmr") << 99;
+}
+
+void tst_courseware_record::createFails()
+{
+    QFETCH(QString, path);
+    QFETCH(int, width);
+    ManualMicrophone microphone(0);
+    courseware_record *recorder = courseware_record::create(QFile::encodeName(path).constData(), width, 240, 10,
+                                                            countProgress, nullptr);
+    QVERIFY(!recorder);
+    QVERIFY(!microphone.isOpen());
+}
+
+KUVO_TEST_GUILESS_MAIN(tst_courseware_record)
+#include "tst_courseware_record.moc"

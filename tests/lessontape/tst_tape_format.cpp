@@ -1,0 +1,230 @@
+#include "tape_format.h"
+#include "tape_reader.h"
+#include "tape_writer.h"
+
+#include "RecordedLesson.h"
+#include "TestMain.h"
+
+#include <QTemporaryDir>
+
+using namespace courseware;
+
+namespace {
+
+template <std::size_t N>
+QByteArray bytesOf(const std::array<std::uint8_t, N> &array)
+{
+    return QByteArray(reinterpret_cast<const char *>(array.data()), static_cast<int>(N));
+}
+
+QByteArray recordBytes(std::uint8_t type, std::uint8_t sub, std::uint32_t timestamp, const QByteArray &payload)
+{
+    record_header header{type, sub, static_cast<std::uint32_t>(payload.size()), timestamp};
+    return bytesOf(encode_record_header(header)) + payload;
+}
+
+QByteArray headersOf(std::uint8_t flags, std::uint32_t duration)
+{
+    QByteArray bytes = bytesOf(encode_file_header(flags, duration));
+    if (flags & flag_video)
+        bytes += bytesOf(encode_video_header(10, 320, 240));
+    if (flags & flag_audio)
+        bytes += bytesOf(encode_audio_header());
+    return bytes;
+}
+
+// A small file as the recorder writes it: a key frame first, sound and video after.
+QByteArray sampleFile(std::uint8_t flags = recorder_flags)
+{
+    return headersOf(flags, 2) + recordBytes(record_video, 1, 1000, "KEYF") + recordBytes(record_audio, 0, 1010, "aud")
+         + recordBytes(record_video, 0, 1100, "delta") + recordBytes(record_audio, 0, 1100, "au2");
+}
+
+struct ReadResult
+{
+    bool opened = false;
+    std::uint32_t duration = 0;
+    QList<std::uint32_t> timestamps;
+    QList<int> types;
+};
+
+ReadResult readAll(const QByteArray &bytes)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("lesson.vqmr");
+    writeFile(path, bytes);
+    ReadResult result;
+    tape_reader reader;
+    result.opened = reader.open(QFile::encodeName(path).constData());
+    if (!result.opened)
+        return result;
+    result.duration = reader.duration();
+    record_header header;
+    while (reader.next_header(header) && reader.read_payload(header)) {
+        result.timestamps.append(header.timestamp);
+        result.types.append(header.type);
+    }
+    return result;
+}
+
+} // namespace
+
+class tst_tape_format : public QObject
+{
+    Q_OBJECT
+private slots:
+    void headersHaveTheirBytes_data();
+    void headersHaveTheirBytes();
+    void timestampsCompareInWrapOrder_data();
+    void timestampsCompareInWrapOrder();
+    void durationRoundsToNearestSecond_data();
+    void durationRoundsToNearestSecond();
+    void writerWritesHeadersRecordsAndDuration();
+    void readerHandlesDamagedFiles_data();
+    void readerHandlesDamagedFiles();
+};
+
+void tst_tape_format::headersHaveTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("actual");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("file header while recording")
+        << bytesOf(encode_file_header(recorder_flags, 0)) << QByteArray::fromHex("56514d520300000000");
+    QTest::newRow("file header with duration")
+        << bytesOf(encode_file_header(recorder_flags, 0x01020304)) << QByteArray::fromHex("56514d520301020304");
+    QTest::newRow("video header") << bytesOf(encode_video_header(25, 1280, 720))
+                                  << QByteArray::fromHex("0119050002d000000fa0");
+    QTest::newRow("frame rate keeps its low byte") << bytesOf(encode_video_header(300, 1920, 1080)).left(2)
+                                                   << QByteArray::fromHex("012c");
+    QTest::newRow("audio header") << bytesOf(encode_audio_header()) << QByteArray::fromHex("01020000bb80");
+    QTest::newRow("key frame record")
+        << bytesOf(encode_record_header({record_video, 1, 0x100, 0xFFFFFFFE})) << QByteArray::fromHex("1100000100fffffffe");
+    QTest::newRow("video record") << bytesOf(encode_record_header({record_video, 0, 5, 1000}))
+                                  << QByteArray::fromHex("0100000005000003e8");
+    QTest::newRow("audio record") << bytesOf(encode_record_header({record_audio, 0, 0x12345, 7}))
+                                  << QByteArray::fromHex("020001234500000007");
+}
+
+void tst_tape_format::headersHaveTheirBytes()
+{
+    QFETCH(QByteArray, actual);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(actual.toHex(), expected.toHex());
+}
+
+void tst_tape_format::timestampsCompareInWrapOrder_data()
+{
+    QTest::addColumn<quint32>("earlier");
+    QTest::addColumn<quint32>("later");
+    QTest::addColumn<bool>("isBefore");
+    QTest::newRow("plain") << 9u << 10u << true;
+    QTest::newRow("equal") << 7u << 7u << false;
+    QTest::newRow("reversed") << 10u << 9u << false;
+    QTest::newRow("across wrap") << 0xFFFFFFFEu << 2u << true;
+    QTest::newRow("just under half the clock") << 0u << 0x7FFFFFFFu << true;
+    QTest::newRow("half the clock") << 0u << 0x80000000u << false;
+}
+
+void tst_tape_format::timestampsCompareInWrapOrder()
+{
+    QFETCH(quint32, earlier);
+    QFETCH(quint32, later);
+    QFETCH(bool, isBefore);
+    QCOMPARE(ts_before(earlier, later), isBefore);
+}
+
+void tst_tape_format::durationRoundsToNearestSecond_data()
+{
+    QTest::addColumn<quint32>("first");
+    QTest::addColumn<quint32>("last");
+    QTest::addColumn<quint32>("seconds");
+    QTest::newRow("just below the half") << 1000u << 62499u << 61u;
+    QTest::newRow("at the half") << 1000u << 62500u << 62u;
+    QTest::newRow("one record") << 5000u << 5000u << 0u;
+    QTest::newRow("across wrap") << 4294967000u << 800u << 1u;
+}
+
+void tst_tape_format::durationRoundsToNearestSecond()
+{
+    QFETCH(quint32, first);
+    QFETCH(quint32, last);
+    QFETCH(quint32, seconds);
+    QCOMPARE(tape_duration(first, last), seconds);
+}
+
+// The whole file is compared, so that a record written twice, a header in the wrong
+// place or a duration written at the end instead of over the header all show.
+void tst_tape_format::writerWritesHeadersRecordsAndDuration()
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("written.vqmr");
+    tape_writer writer;
+    QVERIFY(writer.open(QFile::encodeName(path).constData()));
+    writer.write_headers(10, 320, 240);
+    QCOMPARE(fileBytes(path).size(), 0); // still buffered: nothing is read back early
+    media_record key{record_video, 1, 1000, std::shared_ptr<std::uint8_t[]>(new std::uint8_t[4]{'K', 'E', 'Y', 'F'}), 4};
+    media_record sound{record_audio, 0, 2500, std::shared_ptr<std::uint8_t[]>(new std::uint8_t[3]{'a', 'u', 'd'}), 3};
+    writer.write_record(key);
+    writer.write_record(sound);
+    writer.finish(tape_duration(1000, 2500));
+    QVERIFY(writer.ok());
+    QByteArray expected = headersOf(recorder_flags, 2) + recordBytes(record_video, 1, 1000, "KEYF")
+                        + recordBytes(record_audio, 0, 2500, "aud");
+    QCOMPARE(fileBytes(path).toHex(), expected.toHex());
+
+    tape_writer empty;
+    QVERIFY(empty.open(QFile::encodeName(path).constData()));
+    empty.write_headers(10, 320, 240);
+    empty.finish(0);
+    QCOMPARE(fileBytes(path).toHex(), headersOf(recorder_flags, 0).toHex());
+    QCOMPARE(fileBytes(path).size(), 25);
+}
+
+void tst_tape_format::readerHandlesDamagedFiles_data()
+{
+    using Stamps = QList<std::uint32_t>;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<Stamps>("timestamps");
+    const QByteArray whole = sampleFile();
+    const int firstRecord = 25;
+    const Stamps all{1000, 1010, 1100, 1100};
+    QTest::newRow("whole file") << whole << true << all;
+    QTest::newRow("empty") << QByteArray() << false << Stamps();
+    QTest::newRow("inside the file header") << whole.left(8) << false << Stamps();
+    QTest::newRow("inside the audio header") << whole.left(24) << false << Stamps();
+    QTest::newRow("headers only") << whole.left(25) << true << Stamps();
+    QTest::newRow("wrong magic") << QByteArray("VQMX") + whole.mid(4) << false << Stamps();
+    QTest::newRow("flags 0") << headersOf(0, 2) + whole.mid(firstRecord) << false << Stamps();
+    QTest::newRow("sound alone") << headersOf(flag_audio, 2) + whole.mid(firstRecord) << false << Stamps();
+    QTest::newRow("video alone starts at 19") << sampleFile(flag_video) << true << all;
+    QTest::newRow("no duration rewrite") << headersOf(recorder_flags, 0) + whole.mid(firstRecord) << true << all;
+    QTest::newRow("inside a record header") << whole.left(firstRecord + 13 + 5) << true << Stamps{1000};
+    QTest::newRow("inside a payload") << whole.left(whole.size() - 1) << true << Stamps{1000, 1010, 1100};
+    QByteArray lying = whole;
+    lying[firstRecord + 13 + 1] = char(0x7F); // the sound record claims 2 GB
+    QTest::newRow("length past the end") << lying << true << Stamps{1000};
+    QByteArray unknown = whole;
+    unknown[firstRecord + 13] = char(0x05);
+    QTest::newRow("unknown kind is kept") << unknown << true << all;
+    QByteArray backwards = headersOf(recorder_flags, 2) + recordBytes(record_video, 1, 1000, "KEYF")
+                         + recordBytes(record_audio, 0, 900, "old") + recordBytes(record_video, 0, 1100, "next");
+    QTest::newRow("record back in time is skipped") << backwards << true << Stamps{1000, 1100};
+    QByteArray wrapping = headersOf(recorder_flags, 1) + recordBytes(record_video, 1, 0xFFFFFF00u, "KEYF")
+                        + recordBytes(record_audio, 0, 0x10, "new");
+    QTest::newRow("records across the wrap") << wrapping << true << Stamps{0xFFFFFF00u, 0x10};
+}
+
+void tst_tape_format::readerHandlesDamagedFiles()
+{
+    using Stamps = QList<std::uint32_t>;
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, opens);
+    QFETCH(Stamps, timestamps);
+    ReadResult result = readAll(bytes);
+    QCOMPARE(result.opened, opens);
+    QCOMPARE(result.timestamps, timestamps);
+}
+
+KUVO_TEST_GUILESS_MAIN(tst_tape_format)
+#include "tst_tape_format.moc"
