@@ -1,1 +1,0 @@
-#include "movie_deck.h"

@@ -1,0 +1,134 @@
+#include "MediaClips.h"
+#include "RecordingPlayback.h"
+#include "movie_deck.h"
+
+#include "TestMain.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using record = RecordingPlayback::record;
+
+
+// Device buffer of the player in sample frames: about 1/30 s, a power of two, at least 512.
+int deviceBufferSamples(int rate)
+{
+    return std::max(512, 2 << int(std::floor(std::log2(rate / 30))));
+}
+
+} // namespace
+
+class TestMovieDeckPictures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void followsSizeChangesMidStream();
+    void keepsPictureAndSoundInStep();
+    void takesPathsUpToTheLimit();
+
+private:
+    MediaClips m_clips;
+};
+
+void TestMovieDeckPictures::followsSizeChangesMidStream()
+{
+    // Taller, then smaller than the first: each picture comes at its own size.
+    const QStringList sizes{"160x120", "160x240", "96x64"};
+    QStringList parts;
+    for (const QString &size : sizes) {
+        const QString part = m_clips.make(size + ".ts", MediaClips::pictures(size, 0.4)
+                                                            + QStringList{"-c:v", "libx264", "-preset", "ultrafast"});
+        QVERIFY(!part.isEmpty());
+        parts << part;
+    }
+    const QString joined = m_clips.make("sizes.ts", {"-i", "concat:" + parts.join('|'), "-c", "copy"});
+    QVERIFY(!joined.isEmpty());
+
+    RecordingPlayback recorder;
+    QVERIFY(recorder.playWhole(joined, 1200));
+    QStringList seen;
+    for (const auto &frame : recorder.snapshot().frames) {
+        const QString size = QStringLiteral("%1x%2").arg(frame.width).arg(frame.height);
+        if (seen.isEmpty() || seen.back() != size)
+            seen << size;
+    }
+    QCOMPARE(seen, sizes);
+}
+
+void TestMovieDeckPictures::keepsPictureAndSoundInStep()
+{
+    // One white picture every 12 frames (0.48 s at 25 fps) and a 40 ms beep starting on
+    // the same sample; PCM sound so no codec delay blurs the onset.
+    const int rate = 48000;
+    const QString clip = m_clips.make(
+        "sync.mkv",
+        {"-f", "lavfi", "-i",
+         "color=c=black:s=64x48:r=25:d=2,drawbox=x=0:y=0:w=64:h=48:color=white:t=fill:"
+         "enable='gte(n,12)*eq(mod(n,12),0)'",
+         "-f", "lavfi", "-i",
+         QStringLiteral("aevalsrc='gte(n,23040)*lt(mod(n,23040),1920)*sin(2*PI*1000*t)':s=%1:d=2").arg(rate),
+         "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "pcm_s16le"});
+    QVERIFY(!clip.isEmpty());
+    RecordingPlayback recorder;
+    QVERIFY(recorder.playWhole(clip, 2000));
+    const record r = recorder.snapshot();
+
+    std::vector<RecordingPlayback::clock::time_point> flashes;
+    for (size_t i = 1; i < r.frames.size(); ++i) {
+        if (r.frames[i].meanLevel > 128 && r.frames[i - 1].meanLevel <= 128)
+            flashes.push_back(r.frames[i].at);
+    }
+    // A sample handed over in a device callback is heard one device buffer after the
+    // callback plus its place in the callback's buffer. Blocks handed over in the same
+    // callback arrive together; a gap starts the next callback.
+    const double bufferSeconds = double(deviceBufferSamples(rate)) / rate;
+    std::vector<RecordingPlayback::clock::time_point> beeps;
+    int samplesBefore = 0;
+    for (size_t i = 0; i < r.sounds.size(); ++i) {
+        const auto &block = r.sounds[i];
+        QCOMPARE(block.rate, rate);
+        if (i == 0 || block.at - r.sounds[i - 1].at > std::chrono::milliseconds(5))
+            samplesBefore = 0;
+        const bool onset = block.loudIndex >= 0 && (i == 0 || r.sounds[i - 1].peak < 16384);
+        if (onset) {
+            const double heard = bufferSeconds + double(samplesBefore + block.loudIndex) / rate;
+            beeps.push_back(block.at + std::chrono::microseconds(qint64(heard * 1e6)));
+        }
+        samplesBefore += block.count;
+    }
+    QVERIFY2(flashes.size() >= 3, qPrintable(QString::number(flashes.size())));
+    QCOMPARE(beeps.size(), flashes.size());
+    for (size_t i = 0; i < flashes.size(); ++i) {
+        const auto offsetMs = std::chrono::duration_cast<std::chrono::milliseconds>(flashes[i] - beeps[i]).count();
+        qInfo("flash %d: picture - sound = %lld ms", int(i), static_cast<long long>(offsetMs));
+        QVERIFY2(std::abs(offsetMs) <= 40, qPrintable(QString::number(offsetMs)));
+    }
+}
+
+void TestMovieDeckPictures::takesPathsUpToTheLimit()
+{
+    QVERIFY(!movie_deck::create(nullptr, nullptr, 0));
+    const QString folder = m_clips.path("x").chopped(1);
+    const int nameBytes = movie_deck::max_path_bytes - folder.toUtf8().size();
+    QVERIFY(nameBytes > 8 && nameBytes < 256);
+    const QString longest = folder + QString(nameBytes - 4, 'v') + ".mp4";
+    QCOMPARE(longest.toUtf8().size(), movie_deck::max_path_bytes);
+    QVERIFY(!m_clips.make(longest.mid(folder.size()), MediaClips::pictures("64x48", 1)).isEmpty());
+
+    // One byte more is refused rather than cut to another file's name.
+    QVERIFY(!movie_deck::create((longest + "x").toUtf8().constData(), nullptr, 0));
+
+    RecordingPlayback recorder;
+    auto player = recorder.makePlayer(longest);
+    QVERIFY(player);
+    player->start();
+    QVERIFY(recorder.waitForMoreFrames(1, RecordingPlayback::kEndSlackMs));
+}
+
+KUVO_TEST_GUILESS_MAIN(TestMovieDeckPictures)
+#include "tst_MovieDeckPictures.moc"
