@@ -1,6 +1,10 @@
 #include "UpdaterTestKit.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
+#include <QTimer>
+#include <QWidget>
 
 #include <openssl/evp.h>
 
@@ -52,4 +56,35 @@ QString copyStandInClient(const QString &folder, const QString &fileName)
         return {};
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return target;
+}
+
+void whenModalShown(std::function<void(QWidget *)> action)
+{
+    constexpr int pollMs = 5;
+    constexpr int givesUpAfterPolls = 2000;
+    auto *timer = new QTimer(qApp);
+    auto pollsLeft = std::make_shared<int>(givesUpAfterPolls);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, pollsLeft, action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        } else if (--*pollsLeft <= 0) {
+            timer->deleteLater();
+        }
+    });
+    timer->start(pollMs);
+}
+
+ShownWindows::ShownWindows()
+{
+    qApp->installEventFilter(this);
+}
+
+bool ShownWindows::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+        m_classNames << watched->metaObject()->className();
+    return false;
 }

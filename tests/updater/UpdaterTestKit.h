@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
+
+class QWidget;
 
 // A fresh Ed25519 key pair made for one test run, standing in for the release key:
 // no private key lives in the tree.
@@ -24,3 +29,22 @@ private:
 // Copies the stand-in client (stamped 2.1.9, it waits until ended) into folder under
 // the given file name; returns the copy's path, or an empty text on failure.
 QString copyStandInClient(const QString &folder, const QString &fileName);
+
+// Runs action once on the first modal widget that shows (checked every few
+// milliseconds, given up after ten seconds), so a test can answer a dialog that the
+// code under test runs with exec().
+void whenModalShown(std::function<void(QWidget *)> action);
+
+// Records the class of every window that shows while it lives.
+class ShownWindows : public QObject
+{
+public:
+    ShownWindows();
+    QStringList classNames() const { return m_classNames; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QStringList m_classNames;
+};

@@ -2,14 +2,95 @@
 #include "UpdateManager.h"
 #include "UpdateSettings.h"
 
+#include "FakePlatform/FakePlatform.h"
 #include "TestMain.h"
 #include "UpdaterTestKit.h"
 
+#include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 
+Q_DECLARE_METATYPE(FakeReply)
+
+enum class SignatureFault { OtherSigner, InstallerChanged, NoSignatureFile };
+Q_DECLARE_METATYPE(SignatureFault)
+
 namespace {
+
+// A key word of the test's own, so a request signed with the built-in one fails.
+const QString svsKeyWord = QStringLiteral("t3s");
+const QString installerStoredPath = QStringLiteral("/soft/AutoUpdate.exe");
+// Writes a mark into the home folder, so the test sees that it really ran.
+const QByteArray installerScript = "#!/bin/sh\necho ran > \"$HOME/installer-ran\"\n";
+
+QString installerRanMark()
+{
+    return QDir::homePath() + "/installer-ran";
+}
+
+// One update as the user's machine sees it: the platform, the settings file that
+// points the updater at it with a pinned signer, and a running stand-in client
+// (stamped 2.1.9) under a name of its own.
+class UpdateRun
+{
+public:
+    UpdateRun()
+    {
+        platform.listen();
+        platform.setSignKeyWords({{"svs", svsKeyWord}});
+        const QString dataFolder = QDir::homePath() + "/AppData/Local/KuvoRuVuvuza";
+        QDir().mkpath(dataFolder);
+        QSettings config(dataFolder + "/config.ini", QSettings::IniFormat);
+        config.setValue("set/ServerIp", platform.hostAndPort());
+        config.setValue("sign/svs", svsKeyWord);
+        config.setValue("set/UpdateSigner", QString::fromLatin1(release.publicKey().toBase64()));
+        QFile::remove(UpdateManager::installerPath());
+        QFile::remove(installerRanMark());
+
+        clientPath = copyStandInClient(folder.path(), QString("KuvoClient%1").arg(QCoreApplication::applicationPid()));
+        client.start(clientPath, QStringList());
+        client.waitForStarted();
+    }
+
+    ~UpdateRun()
+    {
+        client.kill();
+        client.waitForFinished();
+    }
+
+    // Runs the updater for the client at path until it quits; its exit code, or -1
+    // when it never quit. The updater stays for a look at its dialogs.
+    int runUpdater(const QString &path)
+    {
+        updater.reset(new UpdateManager(path));
+        QSignalSpy quit(updater.get(), &UpdateManager::signal_quit);
+        updater->CheckUpdate();
+        if (!quit.wait(10000))
+            return -1;
+        return quit.first().first().toInt();
+    }
+
+    int runUpdater() { return runUpdater(clientPath); }
+
+    bool downloadedAnything() const
+    {
+        for (const FakeRequest &request : platform.requests()) {
+            if (request.method == "GET")
+                return true;
+        }
+        return false;
+    }
+
+    FakePlatform platform;
+    TestSigner release;
+    QTemporaryDir folder;
+    QString clientPath;
+    QProcess client;
+    std::unique_ptr<UpdateManager> updater;
+};
 
 DialogDownloadProgress *progressDialog()
 {
@@ -33,6 +114,14 @@ private slots:
     void settingsFallBackToDefaults();
     void showsDownloadProgress_data();
     void showsDownloadProgress();
+    void staysQuietUnlessNewer_data();
+    void staysQuietUnlessNewer();
+    void declinedNoticeKeepsClient_data();
+    void declinedNoticeKeepsClient();
+    void acceptedUpdateEndsClientAndStartsSignedInstaller();
+    void refusesInstallerWithoutValidSignature_data();
+    void refusesInstallerWithoutValidSignature();
+    void reportsFailedDownload();
 };
 
 void tst_UpdateManager::comparesVersions_data()
@@ -152,6 +241,155 @@ void tst_UpdateManager::showsDownloadProgress()
     DialogDownloadProgress *dialog = progressDialog();
     QVERIFY(dialog);
     QCOMPARE(dialog->findChild<QProgressBar *>("progressBar")->value(), percent);
+}
+
+void tst_UpdateManager::staysQuietUnlessNewer_data()
+{
+    QTest::addColumn<QString>("serverVersion");
+    QTest::addColumn<bool>("isScripted");
+    QTest::addColumn<FakeReply>("scripted");
+    const FakeReply none;
+    QTest::newRow("same version") << "2.1.9" << false << none;
+    QTest::newRow("older") << "2.1.8" << false << none;
+    QTest::newRow("same but for leading zeros") << "2.01.09" << false << none;
+    QTest::newRow("fewer parts") << "2.1" << false << none;
+    QTest::newRow("empty version") << "" << false << none;
+    QTest::newRow("no rows") << "" << true
+                             << FakeReply::json(FakePlatform::okReply(QJsonObject{{"rows", QJsonArray()}}));
+    QTest::newRow("platform error") << "" << true << FakeReply::json(FakePlatform::errorReply("系统繁忙"));
+    QTest::newRow("not JSON") << "" << true << FakeReply::raw("<html>busy</html>");
+    QTest::newRow("connection dropped") << "" << true << FakeReply::closeConnection();
+}
+
+void tst_UpdateManager::staysQuietUnlessNewer()
+{
+    QFETCH(QString, serverVersion);
+    QFETCH(bool, isScripted);
+    QFETCH(FakeReply, scripted);
+
+    UpdateRun run;
+    run.platform.publishSoftware(serverVersion, installerStoredPath, installerScript,
+                                 run.release.sign(installerScript));
+    if (isScripted)
+        run.platform.script("svs", "software", "getSoftwareVersionsTop", scripted, -1);
+    ShownWindows shown;
+
+    QCOMPARE(run.runUpdater(), 0);
+    QVERIFY(shown.classNames().isEmpty());
+    QCOMPARE(run.client.state(), QProcess::Running);
+    // The network layer may send a post again once when the connection drops.
+    QVERIFY(!run.platform.requests().isEmpty());
+    for (const FakeRequest &query : run.platform.requests()) {
+        QVERIFY(query.isSignValid);
+        QCOMPARE(query.params.value("type").toString(), QString("1"));
+    }
+}
+
+void tst_UpdateManager::declinedNoticeKeepsClient_data()
+{
+    QTest::addColumn<QString>("serverVersion");
+    QTest::addColumn<bool>("clientHasVersion");
+    QTest::newRow("later patch") << "2.1.10" << true;
+    QTest::newRow("extra part") << "2.1.9.0" << true;
+    QTest::newRow("client without version") << "2.1.9" << false;
+}
+
+void tst_UpdateManager::declinedNoticeKeepsClient()
+{
+    QFETCH(QString, serverVersion);
+    QFETCH(bool, clientHasVersion);
+
+    UpdateRun run;
+    run.platform.publishSoftware(serverVersion, installerStoredPath, installerScript,
+                                 run.release.sign(installerScript));
+    QString noticeClass;
+    whenModalShown([&noticeClass](QWidget *modal) {
+        noticeClass = modal->metaObject()->className();
+        QTest::mouseClick(modal->findChild<QPushButton *>("btnClose"), Qt::LeftButton);
+    });
+
+    QCOMPARE(run.runUpdater(clientHasVersion ? run.clientPath : run.folder.filePath("KuvoRuVuvuza")), 0);
+    QCOMPARE(noticeClass, QString("DialogUpdateTip"));
+    QCOMPARE(run.client.state(), QProcess::Running);
+    QVERIFY(!run.downloadedAnything());
+}
+
+void tst_UpdateManager::acceptedUpdateEndsClientAndStartsSignedInstaller()
+{
+    UpdateRun run;
+    run.platform.publishSoftware("2.2.0", installerStoredPath, installerScript, run.release.sign(installerScript));
+    QProcess::ProcessState clientWhileAsked = QProcess::NotRunning;
+    whenModalShown([&run, &clientWhileAsked](QWidget *modal) {
+        clientWhileAsked = run.client.state();
+        QTest::mouseClick(modal->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+    });
+    ShownWindows shown;
+
+    QCOMPARE(run.runUpdater(), 0);
+    QCOMPARE(clientWhileAsked, QProcess::Running);
+    QVERIFY(run.client.state() == QProcess::NotRunning || run.client.waitForFinished(5000));
+    QCOMPARE(run.client.exitStatus(), QProcess::CrashExit);
+
+    QVERIFY(shown.classNames().contains("DialogDownloadProgress"));
+    DialogDownloadProgress *progress = progressDialog();
+    QVERIFY(progress && !progress->isVisible());
+    QCOMPARE(progress->findChild<QProgressBar *>("progressBar")->value(), 100);
+
+    QFile installer(UpdateManager::installerPath());
+    QVERIFY(installer.open(QIODevice::ReadOnly));
+    QCOMPARE(installer.readAll(), installerScript);
+    QTRY_VERIFY(QFile::exists(installerRanMark()));
+}
+
+void tst_UpdateManager::refusesInstallerWithoutValidSignature_data()
+{
+    QTest::addColumn<SignatureFault>("fault");
+    QTest::newRow("other signer") << SignatureFault::OtherSigner;
+    QTest::newRow("installer changed after signing") << SignatureFault::InstallerChanged;
+    QTest::newRow("no signature file") << SignatureFault::NoSignatureFile;
+}
+
+void tst_UpdateManager::refusesInstallerWithoutValidSignature()
+{
+    QFETCH(SignatureFault, fault);
+
+    UpdateRun run;
+    QByteArray served = installerScript;
+    QByteArray signature = run.release.sign(installerScript);
+    switch (fault) {
+    case SignatureFault::OtherSigner: signature = TestSigner().sign(installerScript); break;
+    case SignatureFault::InstallerChanged: served.replace("ran", "RAN"); break;
+    case SignatureFault::NoSignatureFile: signature = QByteArray(); break;
+    }
+    run.platform.publishSoftware("2.2.0", installerStoredPath, served, signature);
+    whenModalShown([](QWidget *modal) {
+        QTest::mouseClick(modal->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+    });
+
+    QCOMPARE(run.runUpdater(), 0);
+    QVERIFY(run.downloadedAnything());
+    QVERIFY(!QFile::exists(UpdateManager::installerPath()));
+    QVERIFY(!QFile::exists(installerRanMark()));
+}
+
+void tst_UpdateManager::reportsFailedDownload()
+{
+    UpdateRun run;
+    run.platform.publishSoftware("2.2.0", installerStoredPath, installerScript, run.release.sign(installerScript));
+    run.platform.script("uds", "upload", "GET", FakeReply::status(404));
+    QString failureText;
+    whenModalShown([&failureText](QWidget *notice) {
+        whenModalShown([&failureText](QWidget *box) {
+            failureText = box->findChild<QLabel *>("qt_msgbox_label")->text();
+            static_cast<QMessageBox *>(box)->accept();
+        });
+        QTest::mouseClick(notice->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+    });
+
+    QCOMPARE(run.runUpdater(), 0);
+    QCOMPARE(failureText, QString("下载升级包失败！"));
+    QVERIFY(!progressDialog()->isVisible());
+    QVERIFY(!QFile::exists(UpdateManager::installerPath()));
 }
 
 KUVO_TEST_MAIN(tst_UpdateManager)

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
 #include <QRegularExpression>
@@ -70,6 +71,20 @@ void FakePlatform::script(const QString &pathWord, const QString &service,
 void FakePlatform::storeFile(const QString &storedPath, const QByteArray &bytes)
 {
     m_files.insert(storedPath, bytes);
+}
+
+void FakePlatform::publishSoftware(const QString &version, const QString &storedPath,
+                                   const QByteArray &installer, const QByteArray &signature)
+{
+    storeFile(storedPath, installer);
+    if (!signature.isNull())
+        storeFile(storedPath + QStringLiteral(".sig"), signature);
+    addRoute(QStringLiteral("svs"), QStringLiteral("software"), QStringLiteral("getSoftwareVersionsTop"),
+             [this, version, storedPath](const QJsonObject &) {
+                 const QString url = QStringLiteral("http://%1%2%3").arg(hostAndPort(), kUploadPath, storedPath);
+                 const QJsonObject row{{"svVersion", version}, {"svUrl", url}};
+                 return okReply(QJsonObject{{"rows", QJsonArray{row}}, {"totalPages", 1}});
+             });
 }
 
 QJsonObject FakePlatform::okReply(const QJsonValue &body)

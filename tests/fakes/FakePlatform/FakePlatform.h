@@ -59,6 +59,13 @@ public:
     void storeFile(const QString &storedPath, const QByteArray &bytes);
     QByteArray storedFile(const QString &storedPath) const { return m_files.value(storedPath); }
 
+    // The updater's version service (svs/software/getSoftwareVersionsTop): the newest
+    // client is `version`, its installer stored at `storedPath` with the detached
+    // signature beside it at storedPath + ".sig" (none stored when `signature` is null).
+    // The reply names the installer's download URL on this fake.
+    void publishSoftware(const QString &version, const QString &storedPath,
+                         const QByteArray &installer, const QByteArray &signature);
+
     // Reply objects in the platform's shape.
     static QJsonObject okReply(const QJsonValue &body = QJsonObject());
     static QJsonObject errorReply(const QString &message, int code = 1);
