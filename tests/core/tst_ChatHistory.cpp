@@ -1,0 +1,241 @@
+#include "core/ChatClient.h"
+#include "core/ChatHistory.h"
+#include "core/ChatRecordRow.h"
+
+#include "TestMain.h"
+
+namespace {
+
+constexpr int selfId = 101;
+constexpr unsigned int courseRoom = 5001;
+
+QDateTime at(const QString &text)
+{
+    return QDateTime::fromString(text, "yyyy-MM-dd hh:mm:ss");
+}
+
+ChatMsg entry(const QString &time, const QString &uuid, int sender = 202, int type = 0)
+{
+    return ChatMsg{at(time), sender, type, false, QJsonObject{{"uuid", uuid}}};
+}
+
+QJsonObject courseRow(const QString &time, const QString &uuid, int sender = 202)
+{
+    return {{"ccrContent", "text of " + uuid}, {"createTime", time}, {"ciId", int(courseRoom)},
+            {"uiId", sender}, {"uiHeadimg", "/h.png"}, {"uiNickname", "Bob"}, {"ccrType", 0},
+            {"uuid", uuid}, {"voiceSeconds", 0}};
+}
+
+QJsonObject friendRow(const QString &time, const QString &uuid, int sender, int receiver)
+{
+    return {{"ucrContent", "hi"}, {"createTime", time}, {"uiId", sender}, {"reviceUiId", receiver},
+            {"uiHeadimg", "/h.png"}, {"uiName", "Bob"}, {"ucrType", 20}, {"uuid", uuid}, {"voiceSeconds", 7}};
+}
+
+QStringList uuids(const QList<ChatMsg> &list)
+{
+    QStringList result;
+    for (const ChatMsg &msg : list)
+        result << msg.message.value("uuid").toString();
+    return result;
+}
+
+} // namespace
+
+class tst_ChatHistory : public QObject
+{
+    Q_OBJECT
+private slots:
+    void liveMessagesGoFrontPagesGoBack();
+    void isNewHistoryRow_data();
+    void isNewHistoryRow();
+    void pageOfNewerRowsAddsNothing();
+    void friendRowsAreFiledUnderThePeer();
+    void courseRowKeepsItsUuidForALaterRecall();
+    void nextPage_data();
+    void nextPage();
+    void messagesOfDay_data();
+    void messagesOfDay();
+    void messagesOfTypesKeepsListOrder();
+    void withdrawMarksOnlyTheNewestAndFlagsMarkAll();
+    void changesToUnknownChatsMakeNoList();
+    void storeMessageNormalisesTheKind();
+};
+
+void tst_ChatHistory::liveMessagesGoFrontPagesGoBack()
+{
+    ChatHistory history;
+    history.add(courseRoom, -1, entry("2026-05-01 10:00:00", "A"), true);
+    const ChatHistory::PageResult page = history.appendCoursePage(
+        {courseRow("2026-05-01 09:00:00", "B"), courseRow("2026-05-01 08:00:00", "C")});
+    QCOMPARE(uuids(history.chat(courseRoom, -1)), QStringList({"A", "B", "C"}));
+    QCOMPARE(page.index, 1);
+    QCOMPARE(page.chatId, int(courseRoom));
+    QVERIFY(history.chat(courseRoom, -1).last().read);
+}
+
+void tst_ChatHistory::isNewHistoryRow_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("uuid");
+    QTest::addColumn<bool>("isNew");
+    // The oldest entries of the list share one second: a page may end in the middle
+    // of such a second, so the next page repeats part of it.
+    QTest::newRow("older than the oldest") << "2026-05-01 08:59:59" << "X" << true;
+    QTest::newRow("newer than the oldest") << "2026-05-01 09:00:01" << "X" << false;
+    QTest::newRow("same second, uuid of the oldest") << "2026-05-01 09:00:00" << "C" << false;
+    QTest::newRow("same second, uuid of another of that second") << "2026-05-01 09:00:00" << "B" << false;
+    QTest::newRow("same second, new uuid") << "2026-05-01 09:00:00" << "D" << true;
+    QTest::newRow("same second, uuid seen only at a newer time") << "2026-05-01 09:00:00" << "A" << true;
+}
+
+void tst_ChatHistory::isNewHistoryRow()
+{
+    QFETCH(QString, time);
+    QFETCH(QString, uuid);
+    QFETCH(bool, isNew);
+    const QList<ChatMsg> list = {entry("2026-05-01 10:00:00", "A"), entry("2026-05-01 09:00:00", "B"),
+                                 entry("2026-05-01 09:00:00", "C")};
+    QCOMPARE(ChatHistory::isNewHistoryRow(list, at(time), uuid), isNew);
+    QVERIFY(ChatHistory::isNewHistoryRow({}, at(time), uuid));
+}
+
+void tst_ChatHistory::pageOfNewerRowsAddsNothing()
+{
+    ChatHistory history;
+    history.add(courseRoom, -1, entry("2026-05-01 08:00:00", "A"), true);
+    const ChatHistory::PageResult page = history.appendCoursePage(
+        {courseRow("2026-05-01 10:00:00", "B"), courseRow("2026-05-01 09:00:00", "C")});
+    QCOMPARE(page.index, -1);
+    QCOMPARE(history.chat(courseRoom, -1).size(), 1);
+}
+
+void tst_ChatHistory::friendRowsAreFiledUnderThePeer()
+{
+    ChatHistory history;
+    const ChatHistory::PageResult page = history.appendFriendPage(
+        {friendRow("2026-05-01 10:00:00", "mine", selfId, 202), friendRow("2026-05-01 09:00:00", "theirs", 202, selfId)},
+        selfId);
+    QCOMPARE(page.chatId, 202);
+    QCOMPARE(page.index, 0);
+    const QList<ChatMsg> &chat = history.chat(FriendRoomId, 202);
+    QCOMPARE(uuids(chat), QStringList({"mine", "theirs"}));
+    QVERIFY(history.chat(FriendRoomId, selfId).isEmpty());
+    QCOMPARE(chat.first().sendUserId, selfId);
+    QCOMPARE(chat.first().typeId, 20);
+    const QJsonObject message = chat.first().message;
+    QCOMPARE(message.value("sendUserId").toString(), QString::number(selfId));
+    QCOMPARE(message.value("reviceUserId").toString(), QString("202"));
+    QCOMPARE(message.value("roomId").toString(), QString("888"));
+    QCOMPARE(message.value("typeId").toString(), QString("20"));
+    QCOMPARE(message.value("voiceSeconds").toString(), QString("7"));
+    QCOMPARE(message.value("sendUserRole").toString(), QString("*"));
+    QCOMPARE(message.value("msgSendTime").toString(), QString("2026-05-01 10:00:00"));
+}
+
+void tst_ChatHistory::courseRowKeepsItsUuidForALaterRecall()
+{
+    ChatClient client;
+    client.chatHistory(courseRoom, -1); // the platform page arrives for a chat already open
+    const QJsonObject row = courseRow("2026-05-01 09:00:00", "kept-uuid");
+    const QJsonObject message = ChatRecordRow::courseMessage(row);
+    QCOMPARE(message.value("uuid").toString(), QString("kept-uuid"));
+    QCOMPARE(message.value("roomId").toString(), QString::number(courseRoom));
+    QCOMPARE(message.value("sendUsername").toString(), QString("Bob"));
+    QVERIFY(!message.contains("reviceUserId"));
+    client.addToHistory(courseRoom, -1, at("2026-05-01 09:00:00"), 202, 0, message, false, true);
+    client.markMessageWithdrawn(courseRoom, -1, "kept-uuid");
+    QCOMPARE(client.chatHistory(courseRoom, -1).first().typeId, 999);
+}
+
+void tst_ChatHistory::nextPage_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("page");
+    QTest::newRow("empty") << 0 << 1;
+    QTest::newRow("one short of a page") << 9 << 1;
+    QTest::newRow("one page") << 10 << 2;
+    QTest::newRow("page and a half") << 15 << 2;
+}
+
+void tst_ChatHistory::nextPage()
+{
+    QFETCH(int, entries);
+    QFETCH(int, page);
+    QCOMPARE(ChatRecordRow::nextPage(entries, 10), page);
+}
+
+void tst_ChatHistory::messagesOfDay_data()
+{
+    QTest::addColumn<int>("sender");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("anyone") << -1 << QStringList{"late", "early"};
+    QTest::newRow("one sender") << 303 << QStringList{"early"};
+    QTest::newRow("zero matches nobody") << 0 << QStringList{};
+    QTest::newRow("sender without messages that day") << 404 << QStringList{};
+}
+
+void tst_ChatHistory::messagesOfDay()
+{
+    QFETCH(int, sender);
+    QFETCH(QStringList, expected);
+    ChatHistory history;
+    history.add(FriendRoomId, 202, entry("2026-05-02 00:00:00", "next day", 404), false);
+    history.add(FriendRoomId, 202, entry("2026-05-01 23:59:59", "late", 202), false);
+    history.add(FriendRoomId, 202, entry("2026-05-01 00:00:00", "early", 303), false);
+    history.add(FriendRoomId, 202, entry("2026-04-30 23:59:59", "day before", 303), false);
+    history.add(FriendRoomId, 202, entry("2026-05-01 08:00:00", "without a time", 202), false);
+    history.chat(FriendRoomId, 202).last().time = QDateTime(); // a malformed msgSendTime
+    QCOMPARE(uuids(history.messagesOfDay(FriendRoomId, 202, sender, QDate(2026, 5, 1))), expected);
+}
+
+void tst_ChatHistory::messagesOfTypesKeepsListOrder()
+{
+    ChatHistory history;
+    for (const auto &item : QList<QPair<QString, int>>{{"a", 10}, {"b", 0}, {"c", 20}, {"d", 10}})
+        history.add(courseRoom, -1, entry("2026-05-01 10:00:00", item.first, 1, item.second), false);
+    QCOMPARE(uuids(history.messagesOfTypes(courseRoom, -1, {10, 20})), QStringList({"a", "c", "d"}));
+    // The last search result stays until the next search, also over a reset.
+    history.clearChats();
+    QCOMPARE(uuids(history.messagesOfTypes(courseRoom, -1, {10})), QStringList());
+}
+
+void tst_ChatHistory::withdrawMarksOnlyTheNewestAndFlagsMarkAll()
+{
+    ChatClient client;
+    client.addToHistory(FriendRoomId, 202, at("2026-05-01 09:00:00"), 202, 20, {{"uuid", "v"}}, true, false);
+    client.addToHistory(FriendRoomId, 202, at("2026-05-01 10:00:00"), 202, 20, {{"uuid", "v"}}, true, false);
+    client.addToHistory(FriendRoomId, 202, at("2026-05-01 11:00:00"), 202, 20, {{"uuid", "w"}}, true, false);
+    client.setMessageFlag(FriendRoomId, 202, "v", true);
+    client.markMessageWithdrawn(FriendRoomId, 202, "v");
+    const QList<ChatMsg> &chat = client.chatHistory(FriendRoomId, 202);
+    QCOMPARE(chat.at(0).read, false);
+    QCOMPARE(chat.at(1).read, true);
+    QCOMPARE(chat.at(2).read, true);
+    QCOMPARE(chat.at(1).typeId, 999);
+    QCOMPARE(chat.at(2).typeId, 20);
+    QCOMPARE(chat.at(1).message.value("uuid").toString(), QString("v")); // the message stays as it was
+}
+
+void tst_ChatHistory::changesToUnknownChatsMakeNoList()
+{
+    ChatHistory history;
+    history.markWithdrawn(FriendRoomId, 9, "x");
+    history.setRead(courseRoom, -1, "x", true);
+    QVERIFY(history.messagesOfDay(FriendRoomId, 9, -1, QDate(2026, 5, 1)).isEmpty());
+    // chat() would make the list; the operations above must not have made one.
+    history.add(FriendRoomId, 9, entry("2026-05-01 10:00:00", "first"), true);
+    QCOMPARE(history.chat(FriendRoomId, 9).size(), 1);
+}
+
+void tst_ChatHistory::storeMessageNormalisesTheKind()
+{
+    ChatClient client;
+    client.storeMessage(courseRoom, -1, at("2026-05-01 10:00:00"), 1, 12345, {}, true, true);
+    client.storeMessage(courseRoom, -1, at("2026-05-01 10:00:01"), 1, 110, {}, true, false);
+    QCOMPARE(client.chatHistory(courseRoom, -1).at(0).typeId, 110);
+    QCOMPARE(client.chatHistory(courseRoom, -1).at(1).typeId, 999);
+}
+
+KUVO_TEST_GUILESS_MAIN(tst_ChatHistory)
+#include "tst_ChatHistory.moc"

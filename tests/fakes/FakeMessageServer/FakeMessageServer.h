@@ -1,0 +1,74 @@
+#pragma once
+
+#include "FrameSplitter.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// The platform's message server as the clients of outside/msgwire see it (protocol and
+// delivery rules in outside/msgwire/README.md), on 127.0.0.1. Runs on the thread that
+// owns it; tests drive it through the event loop (QSignalSpy::wait, QTRY_*).
+class FakeMessageServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Received
+    {
+        quint32 uiId = 0;
+        quint32 roomId = 0;
+        QString receiver;
+        QByteArray text;
+    };
+
+    explicit FakeMessageServer(QObject *parent = nullptr);
+
+    // Port 0: one the system picks. False when the port cannot be bound.
+    bool listen(quint16 port = 0);
+    quint16 port() const { return m_server.serverPort(); }
+
+    // Deliveries leave this long after their send arrived (0: at once).
+    void setDeliveryDelayMs(int delayMs) { m_deliveryDelayMs = delayMs; }
+    // Refused joins are answered by closing the connection.
+    void setRefuseJoins(bool isRefusing) { m_isRefusingJoins = isRefusing; }
+    // Closes every connection, as a server restart would.
+    void dropConnections();
+
+    int joinedCount(quint32 roomId) const;
+    // Every message sent to the server (keep-alives left out), in arrival order.
+    const QList<Received> &received() const { return m_received; }
+
+signals:
+    void joined(quint32 uiId, quint32 roomId);
+    void messageReceived(quint32 uiId, quint32 roomId, QString receiver, QByteArray text);
+
+private:
+    struct Peer
+    {
+        tcpframe::FrameSplitter splitter;
+        quint32 uiId = 0;
+        quint32 roomId = 0;
+        bool isJoined = false;
+    };
+
+    void acceptPending();
+    void readFrom(QTcpSocket *socket);
+    bool handleFrame(QTcpSocket *socket, quint8 type, const QByteArray &body);
+    bool handleJoin(QTcpSocket *socket, const QByteArray &body);
+    bool handleSend(QTcpSocket *socket, const QByteArray &body);
+    QList<QTcpSocket *> recipients(QTcpSocket *sender, const QString &receiver, const QByteArray &text) const;
+    QList<QTcpSocket *> connectionsOf(quint32 uiId, quint32 roomId) const;
+    void deliver(const QList<QTcpSocket *> &sockets, const QByteArray &text);
+    void forget(QTcpSocket *socket);
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, Peer> m_peers;
+    QList<Received> m_received;
+    int m_deliveryDelayMs = 0;
+    bool m_isRefusingJoins = false;
+};
