@@ -11,11 +11,14 @@
 #include "SimCourses.h"
 #include "SimDataSet.h"
 
+#include "FakeFileServer/FakeFileServer.h"
+#include "FakeMessageServer/FakeMessageServer.h"
 #include "FakePlatform/FakePlatform.h"
 #include "core/PlatformApi.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTextStream>
@@ -64,6 +67,19 @@ void logRequests(FakePlatform &platform)
     });
 }
 
+// The message and file servers beside the platform, on ports the system picks; the
+// login reply hands their addresses to the client.
+bool startChatAndFileServers(FakeMessageServer &messages, FakeFileServer &files, SimDataSet &data)
+{
+    if (!messages.listen() || !files.listen())
+        return false;
+    data.setServer("chat_server", QStringLiteral("127.0.0.1:%1").arg(messages.port()));
+    data.setServer("file_server", QStringLiteral("127.0.0.1:%1").arg(files.port()));
+    out() << "platform-sim: message server on 127.0.0.1:" << messages.port()
+          << ", file server on 127.0.0.1:" << files.port() << Qt::endl;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -78,7 +94,9 @@ int main(int argc, char *argv[])
         "data", "Seed data set.", "SEED", app.applicationDirPath() + "/platform-sim-seed.json");
     const QCommandLineOption configOption(
         "client-config", "The client's config.ini to read key words from and point at us.", "INI");
-    parser.addOptions({portOption, portFileOption, dataOption, configOption});
+    const QCommandLineOption fileStoreOption(
+        "file-store", "Folder of the file server's files.", "DIR", QDir::tempPath() + "/platform-sim-files");
+    parser.addOptions({portOption, portFileOption, dataOption, configOption, fileStoreOption});
     parser.process(app);
 
     SimDataSet data;
@@ -91,6 +109,13 @@ int main(int argc, char *argv[])
     std::unique_ptr<QSettings> clientConfig;
     if (parser.isSet(configOption))
         clientConfig = std::make_unique<QSettings>(parser.value(configOption), QSettings::IniFormat);
+
+    FakeMessageServer messageServer;
+    FakeFileServer fileServer(parser.value(fileStoreOption));
+    if (!QDir().mkpath(parser.value(fileStoreOption)) || !startChatAndFileServers(messageServer, fileServer, data)) {
+        err() << "platform-sim: cannot start the message and file servers" << Qt::endl;
+        return 1;
+    }
 
     FakePlatform platform;
     platform.setSignKeyWords(PlatformApi::signKeyWords(clientConfig.get()));
