@@ -1,8 +1,11 @@
 #include "core/ChatClient.h"
 
 #include "core/ChatMessageParser.h"
+#include "core/ChatRecordRow.h"
 #include "core/ChatSession.h"
 #include "core/LoginState.h"
+#include "core/NAManager.h"
+#include "core/PlatformApi.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -218,6 +221,57 @@ void ChatClient::setMessageFlag(unsigned int roomId, int id, QString uuid, bool 
 bool ChatClient::isNewHistoryRow(const QList<ChatMsg> &list, const QDateTime &time, const QString &uuid)
 {
     return ChatHistory::isNewHistoryRow(list, time, uuid);
+}
+
+void ChatClient::post(const QString &pathWord, const QString &service, const QString &method,
+                      const QJsonObject &params, ReplySlot slot)
+{
+    auto *manager = new NAManager;
+    connect(manager, QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished), this, slot);
+    manager->Request(PlatformApi::serviceUrl(pathWord), PlatformApi::signedBody(pathWord, service, method, params),
+                     NAManager::ModeFormPost, nullptr, QString());
+}
+
+void ChatClient::queryFriendHistory(int friendId, int rows)
+{
+    const int page = ChatRecordRow::nextPage(chatHistory(FriendRoomId, friendId).size(), rows);
+    post("cs", "friendChat", "queryList",
+         {{"page", QString::number(page)},
+          {"reviceUiId", QString::number(g_nUserId)},
+          {"rows", QString::number(rows)},
+          {"uiId", QString::number(friendId)}},
+         &ChatClient::slot_QueryFriendChatRecord_reply);
+}
+
+void ChatClient::queryCourseHistory(int ciId, int rows)
+{
+    const int page = ChatRecordRow::nextPage(chatHistory(static_cast<unsigned int>(ciId), -1).size(), rows);
+    post("cs", "courseChat", "queryChatRecordByTime",
+         {{"ciId", QString::number(ciId)}, {"page", QString::number(page)}, {"rows", QString::number(rows)}},
+         &ChatClient::slot_QueryCourseChatRecord_reply);
+}
+
+QJsonArray ChatClient::pageRows(const QJsonObject &reply)
+{
+    // A failed page is dropped quietly: the same page is asked again next time.
+    if (reply.isEmpty() || !reply.value("msg").toString().isEmpty())
+        return QJsonArray();
+    return reply.value("body").toObject().value("rows").toArray();
+}
+
+void ChatClient::slot_QueryFriendChatRecord_reply(QJsonObject data, void *)
+{
+    const ChatHistory::PageResult page = histories.appendFriendPage(pageRows(data), g_nUserId);
+    // A first page into an empty chat is only stored: the chat shows it when opened.
+    if (page.index > 0)
+        emit signal_friend_chat_msg_loaded(page.chatId, page.index);
+}
+
+void ChatClient::slot_QueryCourseChatRecord_reply(QJsonObject data, void *)
+{
+    const ChatHistory::PageResult page = histories.appendCoursePage(pageRows(data));
+    if (page.index > 0)
+        emit signal_course_chat_msg_loaded(page.chatId, page.index);
 }
 
 void ChatClient::slot_msg_received(quint32 roomId, quint32 uiId, QJsonObject obj)

@@ -63,6 +63,10 @@ public:
     void setMessageFlag(unsigned int roomId, int id, QString uuid, bool read);
     static bool isNewHistoryRow(const QList<ChatMsg> &list, const QDateTime &time, const QString &uuid);
 
+    // Ask the platform for the next older page of a chat (pages of `rows` records).
+    void queryFriendHistory(int friendId, int rows);
+    void queryCourseHistory(int ciId, int rows);
+
 signals:
     void signal_news_chat_msg_received(QJsonObject obj);
     void signal_friend_chat_msg_received(QDateTime sendTime, uint sendUserId, uint receiverId, uint msgType,
@@ -84,9 +88,17 @@ signals:
 
 private slots:
     void slot_msg_received(quint32 roomId, quint32 uiId, QJsonObject obj);
+    void slot_QueryFriendChatRecord_reply(QJsonObject data, void *);
+    void slot_QueryCourseChatRecord_reply(QJsonObject data, void *);
 
 private:
     struct Received;
+
+    using ReplySlot = void (ChatClient::*)(QJsonObject, void *);
+    void post(const QString &pathWord, const QString &service, const QString &method, const QJsonObject &params,
+              ReplySlot slot);
+    // The rows of a good history page; empty for a failed one.
+    static QJsonArray pageRows(const QJsonObject &reply);
 
     void closeAllRooms();
     void fileReceived(quint32 roomId, const Received &received, const QJsonObject &obj);

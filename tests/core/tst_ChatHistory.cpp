@@ -1,8 +1,15 @@
 #include "core/ChatClient.h"
 #include "core/ChatHistory.h"
 #include "core/ChatRecordRow.h"
+#include "core/LoginState.h"
+#include "core/PlatformApi.h"
+
+#include "FakePlatform/FakeChatRecords.h"
+#include "FakePlatform/FakePlatform.h"
 
 #include "TestMain.h"
+
+#include <QSignalSpy>
 
 namespace {
 
@@ -60,6 +67,19 @@ private slots:
     void withdrawMarksOnlyTheNewestAndFlagsMarkAll();
     void changesToUnknownChatsMakeNoList();
     void storeMessageNormalisesTheKind();
+
+    void friendPagesComeOlderAndSignalFromTheSecond();
+    void coursePageBehindALiveMessageSignalsAtOnce();
+    void failedPageIsAskedAgain();
+
+private:
+    // A platform with 15 records of the friend chat 101/202 (one a minute, alternating
+    // senders) and 3 of course 5001; the client is user 101.
+    void startPlatform();
+    QList<FakeRequest> recordRequests() const;
+
+    std::unique_ptr<FakePlatform> m_platform;
+    FakeChatRecords m_records;
 };
 
 void tst_ChatHistory::liveMessagesGoFrontPagesGoBack()
@@ -235,6 +255,91 @@ void tst_ChatHistory::storeMessageNormalisesTheKind()
     client.storeMessage(courseRoom, -1, at("2026-05-01 10:00:01"), 1, 110, {}, true, false);
     QCOMPARE(client.chatHistory(courseRoom, -1).at(0).typeId, 110);
     QCOMPARE(client.chatHistory(courseRoom, -1).at(1).typeId, 999);
+}
+
+void tst_ChatHistory::startPlatform()
+{
+    m_platform = std::make_unique<FakePlatform>();
+    m_platform->setSignKeyWords(PlatformApi::signKeyWords());
+    m_records = FakeChatRecords();
+    for (int minute = 0; minute < 15; ++minute) {
+        const bool isMine = minute % 2 == 0;
+        m_records.addFriendRecord(friendRow(QString("2026-05-01 10:%1:00").arg(minute, 2, 10, QChar('0')),
+                                            QString("f%1").arg(minute), isMine ? selfId : 202, isMine ? 202 : selfId));
+    }
+    m_records.addFriendRecord(friendRow("2026-05-01 11:00:00", "other chat", 303, selfId));
+    for (int minute = 0; minute < 3; ++minute)
+        m_records.addCourseRecord(courseRow(QString("2026-05-01 09:0%1:00").arg(minute), QString("c%1").arg(minute)));
+    m_records.install(*m_platform);
+    QVERIFY(m_platform->listen());
+    g_strServerIp = m_platform->hostAndPort();
+    g_nUserId = selfId;
+}
+
+QList<FakeRequest> tst_ChatHistory::recordRequests() const
+{
+    QList<FakeRequest> requests;
+    for (const FakeRequest &request : m_platform->requests())
+        if (request.pathWord == "cs")
+            requests.append(request);
+    return requests;
+}
+
+void tst_ChatHistory::friendPagesComeOlderAndSignalFromTheSecond()
+{
+    startPlatform();
+    ChatClient client;
+    QSignalSpy loaded(&client, &ChatClient::signal_friend_chat_msg_loaded);
+    client.queryFriendHistory(202, 10);
+    QTRY_COMPARE(client.chatHistory(FriendRoomId, 202).size(), 10);
+    QCOMPARE(loaded.size(), 0); // a first page into an empty chat is only stored
+
+    client.queryFriendHistory(202, 10);
+    QVERIFY(loaded.wait());
+    QCOMPARE(loaded.first(), QList<QVariant>({202, 10}));
+    const QStringList order = uuids(client.chatHistory(FriendRoomId, 202));
+    QCOMPARE(order.first(), QString("f14"));
+    QCOMPARE(order.last(), QString("f0"));
+    QCOMPARE(order.size(), 15);
+
+    const QList<FakeRequest> requests = recordRequests();
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests.at(0).params.value("page").toString(), QString("1"));
+    QCOMPARE(requests.at(1).params.value("page").toString(), QString("2"));
+    QCOMPARE(requests.at(1).params.value("reviceUiId").toString(), QString::number(selfId));
+    QCOMPARE(requests.at(1).params.value("uiId").toString(), QString("202"));
+    QVERIFY(requests.at(1).isSignValid);
+}
+
+void tst_ChatHistory::coursePageBehindALiveMessageSignalsAtOnce()
+{
+    startPlatform();
+    ChatClient client;
+    client.addToHistory(courseRoom, -1, at("2026-05-01 12:00:00"), 202, 0, {{"uuid", "live"}}, true, false);
+    QSignalSpy loaded(&client, &ChatClient::signal_course_chat_msg_loaded);
+    client.queryCourseHistory(int(courseRoom), 10);
+    QVERIFY(loaded.wait());
+    QCOMPARE(loaded.first(), QList<QVariant>({int(courseRoom), 1}));
+    QCOMPARE(uuids(client.chatHistory(courseRoom, -1)), QStringList({"live", "c2", "c1", "c0"}));
+    QCOMPARE(recordRequests().first().params.value("page").toString(), QString("1"));
+}
+
+void tst_ChatHistory::failedPageIsAskedAgain()
+{
+    startPlatform();
+    m_platform->script("cs", "friendChat", "queryList", FakeReply::json(FakePlatform::errorReply("服务繁忙")));
+    m_platform->script("cs", "friendChat", "queryList", FakeReply::closeConnection());
+    ChatClient client;
+    client.addToHistory(FriendRoomId, 202, at("2026-05-01 12:00:00"), 202, 0, {{"uuid", "live"}}, true, false);
+    QSignalSpy loaded(&client, &ChatClient::signal_friend_chat_msg_loaded);
+    client.queryFriendHistory(202, 10);
+    client.queryFriendHistory(202, 10);
+    client.queryFriendHistory(202, 10);
+    QVERIFY(loaded.wait());
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(client.chatHistory(FriendRoomId, 202).size(), 11);
+    for (const FakeRequest &request : recordRequests())
+        QCOMPARE(request.params.value("page").toString(), QString("1"));
 }
 
 KUVO_TEST_GUILESS_MAIN(tst_ChatHistory)
