@@ -1,5 +1,7 @@
 #include "LoginState.h"
 
+#include "classroom_tools/AceSdkZt.h"
+
 int g_nUserId = -1;
 QString g_strNickName;
 QString g_strUserPwd;
@@ -37,7 +39,8 @@ int g_nOperatorUserId = -1;
 DialogTip *g_pDialogTip = nullptr;
 QSettings *g_pSettings = nullptr;
 DialogTeacherAnswer *g_pTeacherAnswer = nullptr;
-AceSdkZt *g_pAceSdk = nullptr;
+// Made during static initialisation: the keypad station may answer before main runs.
+AceSdkZt *g_pAceSdk = new AceSdkZt();
 DialogLogin *g_pLoginDialog = nullptr;
 DialogHomePage *g_pHomePage = nullptr;
 ForOneLogin *g_pForOneLogin = nullptr;

@@ -1,0 +1,8 @@
+#include "DialogTeacherAnswer.h"
+
+DialogTeacherAnswer::DialogTeacherAnswer(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    hide();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Small stateless helpers shared by every subsystem.
+namespace Global {
+
+// Removes the folder at path with everything in it, hidden entries included. Links
+// inside are removed as links; what they point to is left alone. The parents of the
+// folder are never touched, even when they end up empty. A missing folder is no error.
+// Returns false when something could not be removed.
+bool DeleteDir(const QString &path);
+
+} // namespace Global
