@@ -218,7 +218,12 @@ QImage loginBackground()
     p.setBrush(QColor(255, 255, 255, 28));
     p.drawEllipse(QPoint(320, 10), 90, 90);
     p.drawEllipse(QPoint(20, 150), 60, 60);
-    p.drawImage(QPoint(40, 48), programIcon(48));
+    // The badge is white here: the program icon's own blue would vanish on the band.
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(40, 48, 48, 48), 11, 11);
+    p.setPen(QColor(47, 140, 240));
+    p.setFont(font(32, true));
+    p.drawText(QRect(40, 48, 48, 48), Qt::AlignCenter, QStringLiteral("K"));
     p.setPen(Qt::white);
     p.setFont(font(28, true));
     p.drawText(QRect(100, 44, 220, 34), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Kuvo课堂"));
