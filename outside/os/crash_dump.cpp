@@ -80,18 +80,10 @@ void copyFile(const char *path, int fd)
     ::close(source);
 }
 
-void writeDump(int signalNumber, const siginfo_t *info)
+// Writes one dump file: what can be learnt from inside a signal handler.
+void WriteMiniDump(const char *path, int signalNumber, const siginfo_t *info)
 {
-    if (g_dumpFolderLength == 0 || tracerAttached())
-        return;
-    // The folder's parents exist (they hold the settings); only its last level may not.
-    ::mkdir(g_dumpFolder, 0700);
-
-    Text path;
-    path.add(g_dumpFolder, g_dumpFolderLength);
-    path.addNumber(tickMs(), 10);
-    path.add(".dmp");
-    const int fd = ::open(path.bytes, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
 
@@ -115,10 +107,18 @@ void writeDump(int signalNumber, const siginfo_t *info)
     ::close(fd);
 }
 
-void onFatalSignal(int signalNumber, siginfo_t *info, void *)
+void CrashDumpFilter(int signalNumber, siginfo_t *info, void *)
 {
     const int savedErrno = errno;
-    writeDump(signalNumber, info);
+    if (g_dumpFolderLength > 0 && !tracerAttached()) {
+        // The folder's parents exist (they hold the settings); only its last level may not.
+        ::mkdir(g_dumpFolder, 0700);
+        Text path;
+        path.add(g_dumpFolder, g_dumpFolderLength);
+        path.addNumber(tickMs(), 10);
+        path.add(".dmp");
+        WriteMiniDump(path.bytes, signalNumber, info);
+    }
     errno = savedErrno;
     // SA_RESETHAND has put the default action back: raising again ends the process
     // the way the signal would have without us (core file, exit status).
@@ -169,7 +169,7 @@ bool installCrashDumpHandler(const std::string &dumpFolder)
     installAlternateStack();
 
     struct sigaction action{};
-    action.sa_sigaction = onFatalSignal;
+    action.sa_sigaction = CrashDumpFilter;
     action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     bool installed = true;
