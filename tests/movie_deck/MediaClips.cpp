@@ -14,6 +14,16 @@ QString MediaClips::make(const QString &name, const QStringList &inputAndCodecAr
     return output;
 }
 
+QString MediaClips::movie(const QString &name, const QString &size, double seconds, bool withTone,
+                          const QStringList &extraArgs)
+{
+    QStringList args = pictures(size, seconds);
+    if (withTone)
+        args += tone(48000, seconds) + QStringList{"-c:a", "aac"};
+    args += QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"};
+    return make(name, args + extraArgs);
+}
+
 QString MediaClips::path(const QString &name) const
 {
     return m_folder.filePath(name);

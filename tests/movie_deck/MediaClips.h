@@ -12,6 +12,10 @@ public:
     // Runs ffmpeg with `inputAndCodecArgs` and the output file `name` in the folder.
     // Returns the file's path, or an empty string when ffmpeg failed.
     QString make(const QString &name, const QStringList &inputAndCodecArgs);
+    // An H.264 clip of test pictures at 25 frames a second, with a 48 kHz AAC tone when
+    // `withTone`; `extraArgs` go before the output file.
+    QString movie(const QString &name, const QString &size, double seconds, bool withTone,
+                  const QStringList &extraArgs = {});
     // A path in the folder, for files made by hand.
     QString path(const QString &name) const;
 

@@ -41,8 +41,7 @@ void TestMovieDeckPictures::followsSizeChangesMidStream()
     const QStringList sizes{"160x120", "160x240", "96x64"};
     QStringList parts;
     for (const QString &size : sizes) {
-        const QString part = m_clips.make(size + ".ts", MediaClips::pictures(size, 0.4)
-                                                            + QStringList{"-c:v", "libx264", "-preset", "ultrafast"});
+        const QString part = m_clips.movie(size + ".ts", size, 0.4, false);
         QVERIFY(!part.isEmpty());
         parts << part;
     }
@@ -103,10 +102,13 @@ void TestMovieDeckPictures::keepsPictureAndSoundInStep()
     }
     QVERIFY2(flashes.size() >= 3, qPrintable(QString::number(flashes.size())));
     QCOMPARE(beeps.size(), flashes.size());
+    // Pictures follow the sound clock once they drift a frame (40 ms) from it, checked
+    // every 10 ms; the dummy device's own pace drifts from the wall clock in between.
+    const int allowedMs = 40 + 10;
     for (size_t i = 0; i < flashes.size(); ++i) {
         const auto offsetMs = std::chrono::duration_cast<std::chrono::milliseconds>(flashes[i] - beeps[i]).count();
         qInfo("flash %d: picture - sound = %lld ms", int(i), static_cast<long long>(offsetMs));
-        QVERIFY2(std::abs(offsetMs) <= 40, qPrintable(QString::number(offsetMs)));
+        QVERIFY2(std::abs(offsetMs) <= allowedMs, qPrintable(QString::number(offsetMs)));
     }
 }
 

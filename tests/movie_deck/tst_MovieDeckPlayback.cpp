@@ -35,14 +35,11 @@ private:
 
 void TestMovieDeckPlayback::initTestCase()
 {
-    const QStringList h264{"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"};
-    QVERIFY(!m_clips.make("av.mp4", MediaClips::pictures("160x120", 2) + MediaClips::tone(48000, 2) + h264
-                                        + QStringList{"-c:a", "aac"}).isEmpty());
+    QVERIFY(!m_clips.movie("av.mp4", "160x120", 2, true).isEmpty());
     QVERIFY(!m_clips.make("tone.mp3", MediaClips::tone(44100, 2) + QStringList{"-c:a", "libmp3lame"}).isEmpty());
-    QVERIFY(!m_clips.make("video.mp4", MediaClips::pictures("160x120", 2) + h264).isEmpty());
+    QVERIFY(!m_clips.movie("video.mp4", "160x120", 2, false).isEmpty());
     // Timestamps start at 3 s: positions still count from the start of the clip.
-    QVERIFY(!m_clips.make("offset.mkv", MediaClips::pictures("160x120", 2) + MediaClips::tone(48000, 2) + h264
-                                            + QStringList{"-c:a", "aac", "-output_ts_offset", "3"}).isEmpty());
+    QVERIFY(!m_clips.movie("offset.mkv", "160x120", 2, true, {"-output_ts_offset", "3"}).isEmpty());
     QFile notMedia(m_clips.path("notes.mp4"));
     QVERIFY(notMedia.open(QIODevice::WriteOnly));
     notMedia.write(QByteArray("this is a shopping list, not a film\n").repeated(200));
