@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <spawn.h>
+#include <sys/ptrace.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 class tst_CrashDump : public QObject
@@ -13,6 +15,7 @@ private slots:
     void fatalSignalLeavesDumpAndEndsProcess_data();
     void fatalSignalLeavesDumpAndEndsProcess();
     void noDumpWithoutFolder();
+    void noDumpUnderDebugger();
 
 private:
     // Runs the crashing helper and returns its raw wait status.
@@ -83,6 +86,34 @@ void tst_CrashDump::noDumpWithoutFolder()
     QVERIFY(WIFSIGNALED(status));
     QCOMPARE(WTERMSIG(status), SIGSEGV);
     QVERIFY(QDir(work.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void tst_CrashDump::noDumpUnderDebugger()
+{
+    // This test plays the debugger: it traces the child and passes each signal on.
+    QTemporaryDir parent;
+    const QString folder = parent.path() + "/KuvoRuVuvuza/";
+    const QByteArray program = qgetenv("KUVO_BIN_DIR") + "/tests/crash_child";
+    const QByteArray folderBytes = folder.toLocal8Bit();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(90);
+        execl(program.constData(), program.constData(), folderBytes.constData(), "segv",
+              static_cast<char *>(nullptr));
+        _exit(91);
+    }
+    QVERIFY(pid > 0);
+    int status = 0;
+    while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+        const int passOn = WSTOPSIG(status) == SIGTRAP ? 0 : WSTOPSIG(status);
+        ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void *>(static_cast<long>(passOn)));
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 90)
+        QSKIP("tracing is not allowed here");
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGSEGV);
+    QVERIFY(QDir(folder).entryList({"*.dmp"}, QDir::Files).isEmpty());
 }
 
 KUVO_TEST_GUILESS_MAIN(tst_CrashDump)
