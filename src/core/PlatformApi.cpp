@@ -65,7 +65,12 @@ QHash<QString, QString> signKeyWords(const QSettings *settings)
 
 QString serviceUrl(const QString &pathWord)
 {
-    return QStringLiteral("http://%1/%2/sys/execute").arg(g_strServerIp, pathWord);
+    return serviceUrl(pathWord, g_strServerIp);
+}
+
+QString serviceUrl(const QString &pathWord, const QString &apiHost)
+{
+    return QStringLiteral("http://%1/%2/sys/execute").arg(apiHost, pathWord);
 }
 
 QString uploadUrl()

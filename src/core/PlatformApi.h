@@ -44,6 +44,8 @@ QHash<QString, QString> signKeyWords(const QSettings *settings = nullptr);
 
 // "http://<g_strServerIp>/<path word>/sys/execute".
 QString serviceUrl(const QString &pathWord);
+// The same on the API host a caller names, for requests that take their host.
+QString serviceUrl(const QString &pathWord, const QString &apiHost);
 
 // "http://<g_strUdsServerIp>/uds/upload": the target of NAManager::UploadPng.
 QString uploadUrl();

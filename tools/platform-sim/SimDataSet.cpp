@@ -53,3 +53,43 @@ void SimDataSet::setServer(const QString &key, const QString &hostAndPort)
     servers.insert(key, hostAndPort);
     m_root.insert("servers", servers);
 }
+
+QJsonObject SimDataSet::course(int ciId) const
+{
+    for (const QJsonValue &value : courses()) {
+        if (value.toObject().value("ciId").toInt() == ciId)
+            return value.toObject();
+    }
+    return QJsonObject();
+}
+
+bool SimDataSet::setCourseMembers(int ciId, const QJsonArray &members)
+{
+    QJsonArray all = courses();
+    for (int i = 0; i < all.size(); ++i) {
+        QJsonObject course = all.at(i).toObject();
+        if (course.value("ciId").toInt() != ciId)
+            continue;
+        course.insert("members", members);
+        all.replace(i, course);
+        m_root.insert("courses", all);
+        return true;
+    }
+    return false;
+}
+
+bool SimDataSet::removeFriendship(int uiId, int friendId)
+{
+    QJsonArray pairs = friendships();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const QJsonArray ids = pairs.at(i).toArray();
+        const int first = ids.at(0).toInt();
+        const int second = ids.at(1).toInt();
+        if ((first == uiId && second == friendId) || (first == friendId && second == uiId)) {
+            pairs.removeAt(i);
+            m_root.insert("friends", pairs);
+            return true;
+        }
+    }
+    return false;
+}

@@ -6,8 +6,9 @@
 
 // The seeded world of the platform simulator, read from a JSON file (seed.json beside
 // the simulator's sources): users with their passwords, courses with members and
-// lessons, friendships, the SMS code every phone receives, and the server addresses a
-// login reply hands out. Read-only once loaded.
+// lessons, friendships, the SMS code every phone receives, the sensitive words, and the
+// server addresses a login reply hands out. Friendships and course members change as
+// the simulated users change them; the file is never written.
 class SimDataSet
 {
 public:
@@ -25,6 +26,15 @@ public:
     // Overrides a server address of the login reply ("chat_server", "file_server", ...),
     // for fakes started beside the platform.
     void setServer(const QString &key, const QString &hostAndPort);
+
+    // The platform's sensitive words.
+    QJsonArray keywords() const { return m_root.value("keywords").toArray(); }
+    QJsonObject course(int ciId) const;
+    // Replaces a course's member list ({"uiId", "cjuType"} objects); false when there is
+    // no such course.
+    bool setCourseMembers(int ciId, const QJsonArray &members);
+    // Ends the friendship of the two users; false when they were no friends.
+    bool removeFriendship(int uiId, int friendId);
 
 private:
     QJsonObject m_root;

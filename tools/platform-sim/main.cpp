@@ -8,8 +8,11 @@
 // stay as they are).
 
 #include "SimAccounts.h"
+#include "SimCourseMembers.h"
 #include "SimCourses.h"
 #include "SimDataSet.h"
+#include "SimKeywords.h"
+#include "SimUserInfo.h"
 
 #include "FakeFileServer/FakeFileServer.h"
 #include "FakeMessageServer/FakeMessageServer.h"
@@ -123,6 +126,12 @@ int main(int argc, char *argv[])
     accounts.install(platform);
     SimCourses courses(data);
     courses.install(platform);
+    SimUserInfo userInfo(data);
+    userInfo.install(platform);
+    SimKeywords keywords(data);
+    keywords.install(platform);
+    SimCourseMembers courseMembers(data);
+    courseMembers.install(platform);
     logRequests(platform);
 
     bool isPortValid = false;

@@ -1,0 +1,78 @@
+#include "SimCourseMembers.h"
+
+#include "SimDataSet.h"
+
+#include "FakePlatform/FakePlatform.h"
+
+namespace {
+
+constexpr int kAssistantJoinType = 4;
+const QString kTakeOut = QStringLiteral("1");
+const QString kPutIn = QStringLiteral("2");
+
+} // namespace
+
+SimCourseMembers::SimCourseMembers(SimDataSet &data)
+    : m_data(data)
+{
+}
+
+void SimCourseMembers::install(FakePlatform &platform)
+{
+    platform.addRoute("rms", "courseJoinUser", "batchRemoveUser",
+                      [this](const QJsonObject &params) { return batchRemoveUser(params); });
+}
+
+QJsonObject SimCourseMembers::batchRemoveUser(const QJsonObject &params)
+{
+    const int ciId = params.value("ciId").toString().toInt();
+    const QString flag = params.value("flag").toString();
+    const QString uflIds = params.value("uflIds").toString();
+    const int joinType = params.value("type").toString().toInt();
+    const QJsonObject course = m_data.course(ciId);
+    if (course.isEmpty())
+        return FakePlatform::errorReply(QStringLiteral("课程不存在"));
+    if (!mayManage(course, params.value("tiId").toString().toInt()))
+        return FakePlatform::errorReply(QStringLiteral("您无权管理该课程的成员"));
+    if (flag != kTakeOut && flag != kPutIn)
+        return FakePlatform::errorReply(QStringLiteral("参数错误"));
+
+    const QStringList ids = uflIds.split(',', Qt::SkipEmptyParts);
+    const QJsonArray members = course.value("members").toArray();
+    m_data.setCourseMembers(ciId, flag == kTakeOut ? withoutUsers(members, ids)
+                                                   : withUsers(members, ids, joinType));
+    return FakePlatform::okReply(QJsonObject{
+        {"ciId", ciId}, {"flag", flag.toInt()}, {"type", joinType}, {"uflIds", uflIds}});
+}
+
+bool SimCourseMembers::mayManage(const QJsonObject &course, int uiId)
+{
+    if (course.value("tiId").toInt() == uiId)
+        return true;
+    for (const QJsonValue &member : course.value("members").toArray()) {
+        const QJsonObject entry = member.toObject();
+        if (entry.value("uiId").toInt() == uiId
+            && entry.value("cjuType").toInt() == kAssistantJoinType)
+            return true;
+    }
+    return false;
+}
+
+QJsonArray SimCourseMembers::withoutUsers(const QJsonArray &members, const QStringList &ids)
+{
+    QJsonArray kept;
+    for (const QJsonValue &member : members) {
+        if (!ids.contains(QString::number(member.toObject().value("uiId").toInt())))
+            kept.append(member);
+    }
+    return kept;
+}
+
+QJsonArray SimCourseMembers::withUsers(QJsonArray members, const QStringList &ids, int joinType)
+{
+    for (const QString &id : ids) {
+        members = withoutUsers(members, {id});
+        members.append(QJsonObject{{"uiId", id.toInt()}, {"cjuType", joinType}});
+    }
+    return members;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+
+class FakePlatform;
+class SimDataSet;
+
+// Taking users out of a course and putting them in (rms courseJoinUser/batchRemoveUser):
+// flag "1" removes the users of uflIds, flag "2" adds them with the join type `type`.
+// Only the course's teacher or an assistant (tiId) may change its members.
+class SimCourseMembers
+{
+public:
+    explicit SimCourseMembers(SimDataSet &data);
+
+    // Adds the route to the platform; this object must outlive it.
+    void install(FakePlatform &platform);
+
+    QJsonObject batchRemoveUser(const QJsonObject &params);
+
+private:
+    static bool mayManage(const QJsonObject &course, int uiId);
+    static QJsonArray withoutUsers(const QJsonArray &members, const QStringList &ids);
+    static QJsonArray withUsers(QJsonArray members, const QStringList &ids, int joinType);
+
+    SimDataSet &m_data;
+};
