@@ -85,6 +85,7 @@ void HfileDialog::startPicker()
 bool HfileDialog::removeStaleAnswer() const
 {
     QSettings ini(iniFile(), QSettings::IniFormat);
+    ini.setIniCodec("UTF-8");
     if (!ini.contains(kAnswerKey))
         return true;
     ini.remove(kAnswerKey);
