@@ -1,7 +1,12 @@
 #include "Global.h"
 
+#include "devprobe/audio_playout_test.h"
+
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace Global {
 
@@ -14,6 +19,13 @@ bool DeleteDir(const QString &path)
     if (!folder.isDir())
         return true;
     return QDir(folder.absoluteFilePath()).removeRecursively();
+}
+
+int GetAudioOutCount()
+{
+    qInfo() << "Global::GetAudioOutCount";
+    const std::unique_ptr<audio_playout_test> speakers(audio_playout_test::create());
+    return speakers ? speakers->count() : 0;
 }
 
 } // namespace Global

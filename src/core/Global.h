@@ -11,4 +11,8 @@ namespace Global {
 // Returns false when something could not be removed.
 bool DeleteDir(const QString &path);
 
+// The number of audio output devices, as the device-test library lists them (in the
+// media player's order); 0 when the audio system cannot be opened.
+int GetAudioOutCount();
+
 } // namespace Global

@@ -39,6 +39,12 @@ void tst_FilterDrag::drag_data()
         << true << false << true << QPoint(70, 0) << QPoint(0, -50) << 1;
     QTest::newRow("right edge dropped inside bounds meets their right edge")
         << true << false << true << QPoint(-150, 0) << QPoint(-100, -50) << 1;
+    QTest::newRow("top edge dropped inside bounds snaps to 0")
+        << true << false << true << QPoint(0, 70) << QPoint(-50, 0) << 1;
+    QTest::newRow("bottom edge dropped inside bounds meets their bottom edge")
+        << true << false << true << QPoint(0, -80) << QPoint(-50, -100) << 1;
+    QTest::newRow("two edges dropped inside snap both")
+        << true << false << true << QPoint(70, 70) << QPoint(0, 0) << 1;
     QTest::newRow("covering drop keeps its place")
         << true << false << true << QPoint(-30, -20) << QPoint(-80, -70) << 1;
 }
