@@ -121,22 +121,10 @@ void courseware_play_impl::run()
 bool courseware_play_impl::position_at_seek_target()
 {
     m_seekTargetMs -= seekLeadMs;
-    record_header header;
-    if (!m_file.next_header(header))
+    std::uint32_t keyOffsetMs = 0;
+    if (!m_file.seek_to_key_frame(m_seekTargetMs, keyOffsetMs))
         return false;
-    const std::uint32_t firstTimestamp = header.timestamp;
-    const std::uint32_t limit = firstTimestamp + static_cast<std::uint32_t>(m_seekTargetMs);
-    while (ts_before(header.timestamp, limit)) {
-        if (!m_file.skip_payload(header) || !m_file.next_header(header))
-            return false;
-    }
-    while (header.sub == 0) {
-        if (!m_file.skip_payload(header) || !m_file.next_header(header))
-            return false;
-    }
-    if (!m_file.rewind_to_last_header())
-        return false;
-    m_video->set_time_offset(header.timestamp - firstTimestamp + seekOffsetRoundingMs);
+    m_video->set_time_offset(keyOffsetMs + seekOffsetRoundingMs);
     return true;
 }
 

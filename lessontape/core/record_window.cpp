@@ -11,8 +11,9 @@ bool record_window::add(std::uint8_t type, std::uint32_t timestamp, const std::u
     if (m_waitingForKey) {
         if (!key)
             return false;
+        m_firstKey = timestamp;
         m_waitingForKey = false;
-    } else if (m_hasWritten && !ts_before(m_lastWritten, timestamp)) {
+    } else if (m_hasWritten ? !ts_before(m_lastWritten, timestamp) : ts_before(timestamp, m_firstKey)) {
         return false;
     }
     if (!bytes && length > 0)

@@ -26,9 +26,10 @@ struct media_record
 class record_window
 {
 public:
-    // Takes a copy of one packet, or drops it: everything before the first key
-    // frame, and a packet that is not after the record written last. Returns
-    // whether it was taken.
+    // Takes a copy of one packet, or drops it: everything that arrives or was
+    // captured before the first key frame, so that the file starts with it, and
+    // once records are written, a packet that is not after the record written last.
+    // Returns whether it was taken.
     bool add(std::uint8_t type, std::uint32_t timestamp, const std::uint8_t *bytes, std::uint32_t length, bool key);
 
     std::size_t size();
@@ -56,6 +57,7 @@ private:
     };
 
     std::atomic<bool> m_waitingForKey{true};
+    std::atomic<std::uint32_t> m_firstKey{0}; // set before m_waitingForKey clears
     std::atomic<bool> m_hasWritten{false};
     std::atomic<std::uint32_t> m_lastWritten{0};
 

@@ -4,6 +4,11 @@
 
 namespace courseware {
 
+namespace {
+// The stream buffer: a seek reads headers through it, a few records at a time.
+constexpr std::size_t readBufferBytes = 64 * 1024;
+} // namespace
+
 tape_reader::~tape_reader()
 {
     close();
@@ -20,11 +25,13 @@ bool tape_reader::open_stream(std::FILE *file)
 {
     close();
     m_file = file;
-    if (!m_file || std::fseek(m_file, 0, SEEK_END) != 0) {
+    if (!m_file || std::setvbuf(m_file, nullptr, _IOFBF, readBufferBytes) != 0
+        || std::fseek(m_file, 0, SEEK_END) != 0) {
         close();
         return false;
     }
-    m_size = position();
+    m_size = static_cast<std::int64_t>(ftello(m_file));
+    m_position = m_size;
     if (m_size < 0 || !seek_to(0) || !read_headers()) {
         close();
         return false;
@@ -97,19 +104,56 @@ bool tape_reader::rewind_to_last_header()
     return m_lastHeaderOffset >= 0 && seek_to(m_lastHeaderOffset);
 }
 
+bool tape_reader::seek_to_key_frame(std::int32_t target_ms, std::uint32_t &key_offset_ms)
+{
+    record_header header;
+    if (!rewind_to_records() || !next_header(header))
+        return false;
+    const std::uint32_t first = header.timestamp;
+    // Wrap order, as everywhere in the format: a clock that wrapped during the
+    // recording, or a target before the start, still finds its place.
+    const std::uint32_t limit = first + static_cast<std::uint32_t>(target_ms);
+    while (ts_before(header.timestamp, limit) || header.sub == 0) {
+        if (!skip_payload(header) || !next_header(header))
+            return false;
+    }
+    key_offset_ms = header.timestamp - first;
+    return rewind_to_last_header();
+}
+
 bool tape_reader::read_exact(std::uint8_t *bytes, std::size_t count)
 {
-    return m_file && std::fread(bytes, 1, count, m_file) == count;
+    if (!m_file)
+        return false;
+    if (std::fread(bytes, 1, count, m_file) != count) {
+        // A short read moved the stream by an unknown amount: ask it where it is.
+        std::clearerr(m_file);
+        m_position = static_cast<std::int64_t>(ftello(m_file));
+        return false;
+    }
+    m_position += static_cast<std::int64_t>(count);
+    return true;
 }
 
 bool tape_reader::seek_to(std::int64_t offset)
 {
-    return m_file && offset >= 0 && offset <= m_size && fseeko(m_file, static_cast<off_t>(offset), SEEK_SET) == 0;
+    if (!m_file || offset < 0 || offset > m_size)
+        return false;
+    std::int64_t ahead = offset - m_position;
+    if (ahead >= 0 && ahead <= static_cast<std::int64_t>(sizeof m_skipBuffer)) {
+        // A short step forward reads through the stream's buffer: a real seek would
+        // throw that buffer away, and a seek walks over thousands of short records.
+        return read_exact(m_skipBuffer, static_cast<std::size_t>(ahead));
+    }
+    if (fseeko(m_file, static_cast<off_t>(offset), SEEK_SET) != 0)
+        return false;
+    m_position = offset;
+    return true;
 }
 
 std::int64_t tape_reader::position() const
 {
-    return m_file ? static_cast<std::int64_t>(ftello(m_file)) : -1;
+    return m_file ? m_position : -1;
 }
 
 } // namespace courseware

@@ -43,6 +43,12 @@ public:
     // Goes back to the start of the record whose header was read last.
     bool rewind_to_last_header();
 
+    // From the first record, goes to the first key frame that is not before
+    // `target_ms` past the first record (a negative target means the first key frame),
+    // ready to read that key frame's header. `key_offset_ms` gets its distance from
+    // the first record. False when the file ends first.
+    bool seek_to_key_frame(std::int32_t target_ms, std::uint32_t &key_offset_ms);
+
 private:
     bool read_headers();
     bool read_exact(std::uint8_t *bytes, std::size_t count);
@@ -51,6 +57,8 @@ private:
 
     std::FILE *m_file = nullptr;
     std::int64_t m_size = 0;
+    std::int64_t m_position = 0; // kept here: asking the stream costs a system call
+    std::uint8_t m_skipBuffer[16 * 1024];
     std::uint8_t m_flags = 0;
     std::uint32_t m_duration = 0;
     std::int64_t m_lastHeaderOffset = -1;

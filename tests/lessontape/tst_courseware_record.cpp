@@ -93,21 +93,26 @@ void tst_courseware_record::recordsPicturesAndSoundInCaptureOrder()
     QCOMPARE(records.first().header.type, record_video);
     QCOMPARE(records.first().header.sub, std::uint8_t{1});
     int keyFrames = 0;
-    int sounds = 0;
+    QList<std::uint32_t> sounds;
     qint64 bytesRead = 25;
     for (int i = 0; i < records.size(); ++i) {
         const record_header &header = records[i].header;
         bytesRead += 9 + header.length;
         QVERIFY(header.type == record_audio || header.type == record_video);
         keyFrames += header.sub;
-        sounds += header.type == record_audio;
+        if (header.type == record_audio)
+            sounds.append(header.timestamp);
         if (i > 0)
             QVERIFY2(!ts_before(header.timestamp, records[i - 1].header.timestamp), qPrintable(QString::number(i)));
     }
     QCOMPARE(bytesRead, qint64(bytes.size())); // every record read, none cut
-    QVERIFY(keyFrames >= 2);                    // a key frame at least every two seconds
-    QVERIFY(sounds >= 180);                     // 20 ms packets for nearly 4 s
+    QVERIFY(keyFrames >= 2); // a key frame at least every two seconds
     std::uint32_t span = records.last().header.timestamp - records.first().header.timestamp;
+    // Sound that the microphone hands over before the first key frame is encoded is
+    // dropped; from then on not one 20 ms packet may be missing.
+    QVERIFY(sounds.size() > 150);
+    for (int i = 1; i < sounds.size(); ++i)
+        QCOMPARE(sounds[i] - sounds[i - 1], 20u);
     QCOMPARE(reader.duration(), tape_duration(records.first().header.timestamp, records.last().header.timestamp));
     QVERIFY(span >= 3500 && span <= 4100);
 

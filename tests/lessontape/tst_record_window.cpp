@@ -41,12 +41,9 @@ void tst_record_window::nothingBeforeTheFirstKeyFrame()
     QVERIFY(!add(window, record_audio, 100));
     QVERIFY(!add(window, record_video, 110));
     QVERIFY(add(window, record_video, 120, true));
-    QVERIFY(add(window, record_audio, 100)); // earlier than the key frame, but nothing is written yet
+    QVERIFY(!add(window, record_audio, 100)); // captured before the key frame, arriving after it
+    QVERIFY(add(window, record_audio, 120));
     QVERIFY(add(window, record_video, 130));
-    media_record first;
-    QVERIFY(window.take_earliest(first));
-    QCOMPARE(first.timestamp, 100u);
-    QCOMPARE(first.sub, std::uint8_t{0});
     media_record key;
     QVERIFY(window.take_earliest(key));
     QCOMPARE(key.sub, std::uint8_t{1});

@@ -82,6 +82,8 @@ private slots:
     void writerWritesHeadersRecordsAndDuration();
     void readerHandlesDamagedFiles_data();
     void readerHandlesDamagedFiles();
+    void seekFindsTheKeyFrameAfterTheTarget_data();
+    void seekFindsTheKeyFrameAfterTheTarget();
 };
 
 void tst_tape_format::headersHaveTheirBytes_data()
@@ -224,6 +226,48 @@ void tst_tape_format::readerHandlesDamagedFiles()
     ReadResult result = readAll(bytes);
     QCOMPARE(result.opened, opens);
     QCOMPARE(result.timestamps, timestamps);
+}
+
+void tst_tape_format::seekFindsTheKeyFrameAfterTheTarget_data()
+{
+    QTest::addColumn<int>("targetMs");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<quint32>("keyOffsetMs");
+    QTest::newRow("before the start") << -500 << true << 0u;
+    QTest::newRow("at the start") << 0 << true << 0u;
+    QTest::newRow("just after a key frame") << 1 << true << 300u;
+    QTest::newRow("on a key frame across the wrap") << 300 << true << 300u;
+    QTest::newRow("between key frames") << 301 << true << 700u;
+    QTest::newRow("after the last key frame") << 701 << false << 0u;
+}
+
+// The clock wraps between the first key frame and the second, so a comparison that
+// is not in wrap order lands on the wrong key frame.
+void tst_tape_format::seekFindsTheKeyFrameAfterTheTarget()
+{
+    QFETCH(int, targetMs);
+    QFETCH(bool, found);
+    QFETCH(quint32, keyOffsetMs);
+    const std::uint32_t first = 0xFFFFFF00u;
+    QByteArray bytes = headersOf(recorder_flags, 1) + recordBytes(record_video, 1, first, "K0")
+                     + recordBytes(record_audio, 0, first + 16, "a") + recordBytes(record_video, 0, first + 128, "d")
+                     + recordBytes(record_video, 1, first + 300, "K1") + recordBytes(record_video, 0, first + 400, "d")
+                     + recordBytes(record_audio, 0, first + 600, "a") + recordBytes(record_video, 1, first + 700, "K2")
+                     + recordBytes(record_video, 0, first + 800, "d");
+    QTemporaryDir dir;
+    QString path = dir.filePath("seek.vqmr");
+    QVERIFY(writeFile(path, bytes));
+    tape_reader reader;
+    QVERIFY(reader.open(QFile::encodeName(path).constData()));
+    std::uint32_t offset = 0;
+    QCOMPARE(reader.seek_to_key_frame(targetMs, offset), found);
+    if (!found)
+        return;
+    QCOMPARE(offset, keyOffsetMs);
+    record_header header;
+    QVERIFY(reader.next_header(header));
+    QCOMPARE(header.sub, std::uint8_t{1});
+    QCOMPARE(header.timestamp, first + keyOffsetMs);
 }
 
 KUVO_TEST_GUILESS_MAIN(tst_tape_format)
