@@ -1,0 +1,108 @@
+#include "core/DialogTip.h"
+#include "core/ForOneLogin.h"
+#include "core/LoginState.h"
+#include "vz8msgs.h"
+
+#include "FakeMessageServer/FakeMessageServer.h"
+
+#include "ModalCloser.h"
+#include "TestMain.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+
+#include <memory>
+
+namespace {
+constexpr quint32 singleLoginRoom = 100000;
+const QDateTime firstLoginTime(QDate(2026, 5, 1), QTime(9, 0, 0));
+} // namespace
+
+class tst_ForOneLogin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void laterLoginSendsTheEarlierOneAway();
+    void loginsOfTheSameSecondDoNotSeeEachOther();
+    void otherUsersAndOwnEchoAreIgnored();
+
+private:
+    std::unique_ptr<FakeMessageServer> m_server;
+};
+
+void tst_ForOneLogin::init()
+{
+    m_server = std::make_unique<FakeMessageServer>();
+    QVERIFY(m_server->listen());
+    g_strChatServerHost = "127.0.0.1";
+    g_nChatServerPort = m_server->port();
+    g_nUserId = 55;
+}
+
+void tst_ForOneLogin::cleanup()
+{
+    delete g_pDialogTip;
+    g_pDialogTip = nullptr;
+    m_server.reset();
+}
+
+void tst_ForOneLogin::laterLoginSendsTheEarlierOneAway()
+{
+    g_pDialogTip = new DialogTip;
+    ForOneLogin first(nullptr, firstLoginTime);
+    QSignalSpy firstOut(&first, &ForOneLogin::signal_SelfLogin);
+    // The first login has announced itself before the second one exists.
+    QTRY_COMPARE(m_server->received().size(), 1);
+    QCOMPARE(m_server->received().first().receiver, QString("55"));
+
+    QString notice;
+    ModalCloser::whenShown([&notice](QWidget *modal) {
+        notice = modal->findChild<QLabel *>("LabelContent")->text();
+        modal->close();
+    });
+    ForOneLogin second(nullptr, firstLoginTime.addSecs(60));
+    QSignalSpy secondOut(&second, &ForOneLogin::signal_SelfLogin);
+    QVERIFY(firstOut.wait());
+    QCOMPARE(notice, QString("账号在其他地方登录！"));
+    QCOMPARE(secondOut.size(), 0);
+}
+
+void tst_ForOneLogin::loginsOfTheSameSecondDoNotSeeEachOther()
+{
+    ForOneLogin first(nullptr, firstLoginTime);
+    ForOneLogin second(nullptr, firstLoginTime);
+    QSignalSpy firstOut(&first, &ForOneLogin::signal_SelfLogin);
+    QSignalSpy secondOut(&second, &ForOneLogin::signal_SelfLogin);
+    QTRY_COMPARE(m_server->received().size(), 2);
+    QTest::qWait(200); // the deliveries of both announcements
+    QCOMPARE(firstOut.size() + secondOut.size(), 0);
+}
+
+void tst_ForOneLogin::otherUsersAndOwnEchoAreIgnored()
+{
+    ForOneLogin watch(nullptr, firstLoginTime);
+    QSignalSpy out(&watch, &ForOneLogin::signal_SelfLogin);
+    QTRY_COMPARE(m_server->received().size(), 1); // its own announcement, echoed back to it
+
+    // Messages that reach the watch's user in the room but are no other login of it.
+    struct Silent : vz8msg::msg_observer
+    {
+        void recieved_msg(const char *, unsigned int, unsigned int) override {}
+        void connect2msgs_state(int) override {}
+        void disconnect_from_msgs() override {}
+    } silent;
+    std::unique_ptr<vz8msg::vz8msgs> sender(
+        vz8msg::vz8msgs::create(&silent, 55, singleLoginRoom, "127.0.0.1", m_server->port()));
+    for (const char *text : {R"({"content":"2026-05-01 10:00:00","sendUserId":"56"})",
+                             R"({"content":"2026-05-01 10:00:00"})", R"(["2026-05-01 10:00:00","55"])",
+                             "not json", R"({"content":"2026-05-01 09:00:00","sendUserId":"55"})"})
+        QCOMPARE(sender->send(text, "55"), 0);
+    QTRY_COMPARE(m_server->received().size(), 6);
+    QTest::qWait(200); // the deliveries
+    QCOMPARE(out.size(), 0);
+}
+
+KUVO_TEST_MAIN(tst_ForOneLogin)
+#include "tst_ForOneLogin.moc"
