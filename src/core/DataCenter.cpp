@@ -16,8 +16,9 @@ DataCenter *s_instance = nullptr;
 const QString kNetworkError = QStringLiteral("网络异常，请求失败！");
 constexpr int kErrorTipMs = 2000;
 
-const QString kTakeOut = QStringLiteral("1");
-const QString kPutIn = QStringLiteral("2");
+// The member-change flag: 1 takes users out of a course, 2 puts them in.
+constexpr int kTakeOut = 1;
+constexpr int kPutIn = 2;
 
 } // namespace
 
@@ -260,7 +261,7 @@ void DataCenter::batchRemoveUser(int ciId, const QString &uflIds, int tiId,
                        {"flag", flag},
                        {"tiId", QString::number(tiId)},
                        {"uflIds", uflIds}};
-    if (flag == kPutIn)
+    if (flag == QString::number(kPutIn))
         params.insert("type", type);
     post(PlatformApi::serviceUrl("rms"), "rms", "courseJoinUser", "batchRemoveUser", params,
          &DataCenter::slot_batchRemoveUser_reply_finished);
@@ -356,7 +357,7 @@ void DataCenter::applyMemberChange(int ciId, CourseEntry &course, const QJsonObj
 {
     const QStringList ids = body.value("uflIds").toString().split(QLatin1Char(','));
     const int flag = body.value("flag").toInt();
-    if (flag == kTakeOut.toInt()) {
+    if (flag == kTakeOut) {
         course.members.erase(std::remove_if(course.members.begin(), course.members.end(),
                                             [&ids](const CourseMember &member) {
                                                 return ids.contains(QString::number(member.uiId));
@@ -365,7 +366,7 @@ void DataCenter::applyMemberChange(int ciId, CourseEntry &course, const QJsonObj
         emit signal_courseMember_removed(ciId);
         if (ids.contains(QString::number(g_nUserId)))
             emit signal_remove_from_course(ciId);
-    } else if (flag == kPutIn.toInt()) {
+    } else if (flag == kPutIn) {
         const CourseRole role = roleFromJoinType(body.value("type").toInt());
         for (const QString &id : ids) {
             // An empty or broken id (as in "7,,9") names nobody; it never becomes member 0.
