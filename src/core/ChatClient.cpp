@@ -3,6 +3,8 @@
 #include "core/ChatMessageParser.h"
 #include "core/ChatRecordRow.h"
 #include "core/ChatSession.h"
+#include "core/DataCenter.h"
+#include "core/DialogTip.h"
 #include "core/LoginState.h"
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
@@ -272,6 +274,39 @@ void ChatClient::slot_QueryCourseChatRecord_reply(QJsonObject data, void *)
     const ChatHistory::PageResult page = histories.appendCoursePage(pageRows(data));
     if (page.index > 0)
         emit signal_course_chat_msg_loaded(page.chatId, page.index);
+}
+
+void ChatClient::updateLastReadTime(int kind, int id)
+{
+    if (id < 0)
+        return;
+    const QString now = QDateTime::currentDateTime().toString(ChatMessageParser::timeFormat);
+    const QString userId = QString::number(g_nUserId);
+    if (kind == 1 && DataCenter::instance()->isFriend(id))
+        post("aas", "user", "saveOrUpdateFriend",
+             {{"flag", "2"}, {"lastReadTime", now}, {"uflUiId", QString::number(id)}, {"uiId", userId}},
+             &ChatClient::slot_updateLastReadTime_reply_finished);
+    else if (kind == 2 && DataCenter::instance()->courseEntry(id))
+        post("rms", "courseJoinUser", "saveOrUpdate",
+             {{"ciId", QString::number(id)}, {"flag", "2"}, {"lastReadTime", now}, {"uiId", userId}},
+             &ChatClient::slot_updateLastReadTime_reply_finished);
+}
+
+void ChatClient::markRead(unsigned int roomId, int id)
+{
+    if (roomId == FriendRoomId)
+        updateLastReadTime(1, id);
+    else
+        updateLastReadTime(2, static_cast<int>(roomId));
+}
+
+void ChatClient::slot_updateLastReadTime_reply_finished(QJsonObject obj, void *)
+{
+    const QString error = obj.isEmpty() ? QStringLiteral("网络异常！") : obj.value("msg").toString();
+    if (error.isEmpty() || !g_pDialogTip)
+        return;
+    g_pDialogTip->SetTipContent(error, QString(), QString(), 2000, false);
+    g_pDialogTip->exec();
 }
 
 void ChatClient::slot_msg_received(quint32 roomId, quint32 uiId, QJsonObject obj)

@@ -67,6 +67,12 @@ public:
     void queryFriendHistory(int friendId, int rows);
     void queryCourseHistory(int ciId, int rows);
 
+    // Tells the platform the user read a friend chat (kind 1, id the friend) or a
+    // course chat (kind 2, id the course); only for a friend or a cached course.
+    void updateLastReadTime(int kind, int id);
+    // The same for the chat (roomId, id) as the histories name it.
+    void markRead(unsigned int roomId, int id);
+
 signals:
     void signal_news_chat_msg_received(QJsonObject obj);
     void signal_friend_chat_msg_received(QDateTime sendTime, uint sendUserId, uint receiverId, uint msgType,
@@ -90,6 +96,7 @@ private slots:
     void slot_msg_received(quint32 roomId, quint32 uiId, QJsonObject obj);
     void slot_QueryFriendChatRecord_reply(QJsonObject data, void *);
     void slot_QueryCourseChatRecord_reply(QJsonObject data, void *);
+    void slot_updateLastReadTime_reply_finished(QJsonObject obj, void *);
 
 private:
     struct Received;

@@ -1,13 +1,18 @@
 #include "core/ChatClient.h"
 #include "core/ChatHistory.h"
 #include "core/ChatRecordRow.h"
+#include "core/DataCenter.h"
+#include "core/DialogTip.h"
 #include "core/LoginState.h"
 #include "core/PlatformApi.h"
 
 #include "FakePlatform/FakeChatRecords.h"
 #include "FakePlatform/FakePlatform.h"
 
+#include "ModalCloser.h"
 #include "TestMain.h"
+
+#include <QLabel>
 
 #include <QSignalSpy>
 
@@ -71,12 +76,17 @@ private slots:
     void friendPagesComeOlderAndSignalFromTheSecond();
     void coursePageBehindALiveMessageSignalsAtOnce();
     void failedPageIsAskedAgain();
+    void readMarkGoesOnlyForFriendsAndCachedCourses_data();
+    void readMarkGoesOnlyForFriendsAndCachedCourses();
+    void failedReadMarkIsShown_data();
+    void failedReadMarkIsShown();
 
 private:
     // A platform with 15 records of the friend chat 101/202 (one a minute, alternating
     // senders) and 3 of course 5001; the client is user 101.
     void startPlatform();
     QList<FakeRequest> recordRequests() const;
+    QList<FakeRequest> readMarkRequests() const;
 
     std::unique_ptr<FakePlatform> m_platform;
     FakeChatRecords m_records;
@@ -342,5 +352,96 @@ void tst_ChatHistory::failedPageIsAskedAgain()
         QCOMPARE(request.params.value("page").toString(), QString("1"));
 }
 
-KUVO_TEST_GUILESS_MAIN(tst_ChatHistory)
+QList<FakeRequest> tst_ChatHistory::readMarkRequests() const
+{
+    QList<FakeRequest> requests;
+    for (const FakeRequest &request : m_platform->requests())
+        if (request.method.startsWith("saveOrUpdate"))
+            requests.append(request);
+    return requests;
+}
+
+Q_DECLARE_METATYPE(FakeReply)
+
+void tst_ChatHistory::readMarkGoesOnlyForFriendsAndCachedCourses_data()
+{
+    QTest::addColumn<int>("roomId"); // -1: updateLastReadTime(kind, id), else markRead(roomId, id)
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("method"); // empty: nothing is sent
+    QTest::newRow("friend") << -1 << 1 << 202 << "user/saveOrUpdateFriend";
+    QTest::newRow("not a friend") << -1 << 1 << 909 << "";
+    QTest::newRow("cached course") << -1 << 2 << int(courseRoom) << "courseJoinUser/saveOrUpdate";
+    QTest::newRow("course not cached") << -1 << 2 << 6001 << "";
+    QTest::newRow("no chat") << -1 << 0 << 202 << "";
+    QTest::newRow("negative id") << -1 << 1 << -1 << "";
+    QTest::newRow("unknown kind") << -1 << 3 << 202 << "";
+    QTest::newRow("friend room") << int(FriendRoomId) << 0 << 202 << "user/saveOrUpdateFriend";
+    QTest::newRow("course room") << int(courseRoom) << 0 << -1 << "courseJoinUser/saveOrUpdate";
+}
+
+void tst_ChatHistory::readMarkGoesOnlyForFriendsAndCachedCourses()
+{
+    QFETCH(int, roomId);
+    QFETCH(int, kind);
+    QFETCH(int, id);
+    QFETCH(QString, method);
+    startPlatform();
+    DataCenter::instance()->addFriend(202, "Bob", "/h.png", "13800000002");
+    DataCenter::instance()->addCourse(int(courseRoom), "语文", "/c.png", selfId, "王老师");
+    ChatClient client;
+    if (roomId < 0)
+        client.updateLastReadTime(kind, id);
+    else
+        client.markRead(static_cast<unsigned int>(roomId), id);
+    // A page request behind it: once that arrived, a read mark would have too.
+    client.queryCourseHistory(int(courseRoom), 10);
+    QTRY_COMPARE(recordRequests().size(), 1);
+    if (method.isEmpty()) {
+        QTest::qWait(100);
+        QCOMPARE(readMarkRequests().size(), 0);
+        return;
+    }
+    QTRY_COMPARE(readMarkRequests().size(), 1);
+    const FakeRequest request = readMarkRequests().first();
+    QCOMPARE(request.service + "/" + request.method, method);
+    QVERIFY(request.isSignValid);
+    QCOMPARE(request.params.value("flag").toString(), QString("2"));
+    QCOMPARE(request.params.value("uiId").toString(), QString::number(selfId));
+    QVERIFY(QDateTime::fromString(request.params.value("lastReadTime").toString(), "yyyy-MM-dd hh:mm:ss").isValid());
+    if (request.pathWord == "aas")
+        QCOMPARE(request.params.value("uflUiId").toString(), QString("202"));
+    else
+        QCOMPARE(request.params.value("ciId").toString(), QString::number(courseRoom));
+}
+
+void tst_ChatHistory::failedReadMarkIsShown_data()
+{
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("platform error") << FakeReply::json(FakePlatform::errorReply("好友关系已解除")) << "好友关系已解除";
+    QTest::newRow("server error status") << FakeReply::status(500) << "网络异常！";
+}
+
+void tst_ChatHistory::failedReadMarkIsShown()
+{
+    QFETCH(FakeReply, reply);
+    QFETCH(QString, notice);
+    startPlatform();
+    m_platform->script("aas", "user", "saveOrUpdateFriend", reply);
+    DataCenter::instance()->addFriend(202, "Bob", "/h.png", "13800000002");
+    g_pDialogTip = new DialogTip;
+    QString shown;
+    ModalCloser::whenShown([&shown](QWidget *modal) {
+        shown = modal->findChild<QLabel *>("LabelContent")->text();
+        modal->close();
+    });
+    ChatClient client;
+    client.updateLastReadTime(1, 202);
+    QTRY_COMPARE(shown, notice);
+    delete g_pDialogTip;
+    g_pDialogTip = nullptr;
+}
+
+KUVO_TEST_MAIN(tst_ChatHistory)
 #include "tst_ChatHistory.moc"
