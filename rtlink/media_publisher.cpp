@@ -1,0 +1,183 @@
+#include "media_publisher.h"
+
+#include "video_ctrl.h"
+
+media_publisher::media_publisher(void (*callback)(int, const void *, void *), void *owner,
+                                 unsigned own_user_id)
+    : m_ownUserId(own_user_id), m_callback(callback), m_owner(owner)
+{
+}
+
+media_publisher::~media_publisher()
+{
+    stop(2);
+    vz8mutex_lock lock(m_tableMutex);
+    for (auto &entry : m_captures)
+        entry.second->stop();
+    m_captures.clear();
+    m_params.clear();
+}
+
+int media_publisher::published_types()
+{
+    int types = 0;
+    {
+        vz8mutex_lock lock(m_audioMutex);
+        if (m_isSendingAudio)
+            types |= 2;
+    }
+    vz8mutex_lock lock(m_tableMutex);
+    for (const auto &entry : m_captures)
+        types |= entry.first;
+    return types;
+}
+
+bool media_publisher::get_format(int type, int &width, int &height)
+{
+    vz8mutex_lock lock(m_tableMutex);
+    auto found = m_params.find(type);
+    if (found == m_params.end())
+        return false;
+    width = found->second.width;
+    height = found->second.height;
+    return true;
+}
+
+void media_publisher::set_params(int type, int width, int height, int fps, int start, int max,
+                                 int min, unsigned short port)
+{
+    vz8mutex_lock lock(m_tableMutex);
+    media_params &params = m_params[type];
+    params.width = width;
+    params.height = height;
+    params.fps = fps;
+    params.start_bitrate = start;
+    params.min_bitrate = min;
+    params.max_bitrate = max;
+    if (port != 0)
+        params.port = port;
+}
+
+void media_publisher::select_camera(int type, int index)
+{
+    vz8mutex_lock lock(m_tableMutex);
+    m_params[type].camera_index = index;
+}
+
+void media_publisher::set_audio_params(int first, int second, unsigned short port)
+{
+    vz8mutex_lock lock(m_audioMutex);
+    m_audioFirst = first;
+    m_audioSecond = second;
+    m_audioPort = port;
+}
+
+// The captures and the audio sender come with the media toolkit; until then no type
+// can be started and the link answers as it does for a missing device.
+std::shared_ptr<video_ctrl> media_publisher::make_capture(int, const media_params &)
+{
+    return nullptr;
+}
+
+int media_publisher::start(const char *mcu_address, int type)
+{
+    if (type == 2) {
+        vz8mutex_lock lock(m_audioMutex);
+        return -1; // no audio sender can be made yet
+    }
+    if (type != 1 && type != 4 && type != 8)
+        return -1;
+    vz8mutex_lock lock(m_tableMutex);
+    if (m_captures.count(type))
+        return -1;
+    const media_params &params = m_params[type];
+    std::shared_ptr<video_ctrl> capture = make_capture(type, params);
+    if (!capture)
+        return -1;
+    int result = capture->start(mcu_address, params.port, m_ownUserId, params.max_bitrate,
+                                params.min_bitrate);
+    m_captures[type] = capture; // stays also when its start failed: it reports by itself
+    return result;
+}
+
+void media_publisher::stop(int type)
+{
+    if (type == 2) {
+        vz8mutex_lock lock(m_audioMutex);
+        m_isSendingAudio = false;
+        return;
+    }
+    std::shared_ptr<video_ctrl> capture;
+    {
+        vz8mutex_lock lock(m_tableMutex);
+        auto found = m_captures.find(type);
+        if (found == m_captures.end())
+            return;
+        capture = std::move(found->second);
+        m_captures.erase(found);
+    }
+    capture->stop();
+}
+
+int media_publisher::update(int type)
+{
+    vz8mutex_lock lock(m_tableMutex);
+    auto found = m_captures.find(type);
+    if (found == m_captures.end())
+        return -1;
+    const media_params &params = m_params[type];
+    found->second->set_format(params.width, params.height, params.fps, params.camera_index);
+    found->second->set_rates(params.start_bitrate, params.max_bitrate, params.min_bitrate);
+    return 0;
+}
+
+std::shared_ptr<video_ctrl> media_publisher::capture_of(int type)
+{
+    vz8mutex_lock lock(m_tableMutex);
+    auto found = m_captures.find(type);
+    return found == m_captures.end() ? nullptr : found->second;
+}
+
+void media_publisher::resend(int type, const unsigned short *sequence_numbers, int count)
+{
+    if (auto capture = capture_of(type))
+        capture->resend(sequence_numbers, count);
+}
+
+void media_publisher::set_fec_value(int type, int value)
+{
+    if (type == 2)
+        return;
+    if (auto capture = capture_of(type))
+        capture->set_fec_value(value);
+}
+
+void media_publisher::set_net_level(int type, int level)
+{
+    if (auto capture = capture_of(type))
+        capture->set_net_level(level);
+}
+
+void media_publisher::on_request(int type)
+{
+    if (auto capture = capture_of(type))
+        capture->on_request();
+}
+
+void media_publisher::put_frame(const unsigned char *rgb888, int width, int height, int bytes_per_line)
+{
+    if (auto capture = capture_of(4))
+        capture->put_frame(rgb888, width, height, bytes_per_line);
+}
+
+void media_publisher::add_pcm(const short *, int, int, int)
+{
+    vz8mutex_lock lock(m_audioMutex);
+    // Nothing to mix into until an audio sender runs.
+}
+
+int media_publisher::set_audio_loop(bool)
+{
+    vz8mutex_lock lock(m_audioMutex);
+    return -1; // no audio sender runs
+}

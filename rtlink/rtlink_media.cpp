@@ -1,0 +1,443 @@
+// Media state of rtlink that the signalling commands drive: own streams, other users'
+// streams, the room audio, the media receiver, scene and video mode.
+#include "rtlink_p.h"
+
+#include "audio_rtp_recv.h"
+#include "byte_order.h"
+#include "local_media_op.h"
+#include "media_event.h"
+#include "media_publisher.h"
+#include "media_recv.h"
+#include "user_media_ctrl.h"
+#include "video_profiles.h"
+
+#include <algorithm>
+
+namespace {
+
+std::uint32_t field(const std::uint8_t *payload, unsigned index)
+{
+    return byte_order::get_be32(payload + 4 * index);
+}
+
+bool is_media_bit(unsigned type)
+{
+    return type == 1 || type == 2 || type == 4 || type == 8;
+}
+
+bool is_video_type(unsigned type)
+{
+    return type == 1 || type == 4 || type == 8;
+}
+
+} // namespace
+
+void rtlink::stop_media()
+{
+    stop_all_streams();
+    std::unique_ptr<local_media_op> worker;
+    {
+        vz8mutex_lock lock(m_localOpMutex);
+        worker = std::move(m_localOp);
+    }
+    worker.reset(); // carries out the stops just queued, with their close_media calls
+    vz8mutex_lock lock(m_publisherMutex);
+    m_publisher.reset();
+}
+
+void rtlink::stop_all_streams()
+{
+    {
+        vz8mutex_lock lock(m_usersMutex);
+        m_users.clear();
+    }
+    {
+        vz8mutex_lock lock(m_audioMutex);
+        if (m_roomAudio) {
+            if (std::shared_ptr<media_recv> receiver = current_media_recv())
+                receiver->clear_audio_receiver();
+            m_roomAudio.reset();
+        }
+        m_audioUsers.clear();
+    }
+    vz8mutex_lock lock(m_publisherMutex);
+    if (!m_publisher)
+        return;
+    const int published = m_publisher->published_types();
+    for (int type : {2, 1, 4, 8}) {
+        if (published & type)
+            push_local_op(local_media_op::op_stop, type);
+    }
+}
+
+// The room audio is asked for once, on behalf of the first user who has audio.
+void rtlink::request_room_audio(unsigned user_id)
+{
+    vz8mutex_lock lock(m_audioMutex);
+    if (m_audioUsers.empty())
+        send_stream_request(17, user_id, 2);
+    m_audioUsers.push_back(user_id);
+}
+
+// Forgets a user's audio; when nobody with audio is left the room audio stops (or its
+// waiting request is withdrawn). True when the user had audio.
+bool rtlink::drop_audio_user(unsigned user_id)
+{
+    vz8mutex_lock lock(m_audioMutex);
+    auto found = std::find(m_audioUsers.begin(), m_audioUsers.end(), user_id);
+    if (found == m_audioUsers.end())
+        return false;
+    m_audioUsers.erase(found);
+    if (m_audioUsers.empty()) {
+        send_stream_request(18, user_id, 2);
+        if (m_roomAudio) {
+            if (std::shared_ptr<media_recv> receiver = current_media_recv())
+                receiver->clear_audio_receiver();
+            m_roomAudio.reset();
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<media_recv> rtlink::current_media_recv()
+{
+    vz8mutex_lock lock(m_mediaRecvMutex);
+    return m_mediaRecv;
+}
+
+// A new media receiver replaces the current one; controls made earlier keep theirs.
+void rtlink::make_media_recv(unsigned short port)
+{
+    auto fresh = std::make_shared<media_recv>(m_mcuAddress, port, m_userId);
+    {
+        vz8mutex_lock lock(m_queueMutex);
+        if (m_isMediaReady)
+            fresh->set_media_ready();
+    }
+    vz8mutex_lock audioLock(m_audioMutex);
+    vz8mutex_lock lock(m_mediaRecvMutex);
+    if (m_mediaRecv)
+        m_mediaRecv->clear_audio_receiver();
+    if (m_roomAudio)
+        fresh->set_audio_receiver(m_roomAudio.get());
+    m_mediaRecv = std::move(fresh);
+}
+
+void rtlink::drop_media_recv()
+{
+    vz8mutex_lock audioLock(m_audioMutex);
+    vz8mutex_lock lock(m_mediaRecvMutex);
+    if (m_mediaRecv)
+        m_mediaRecv->clear_audio_receiver();
+    m_mediaRecv.reset();
+}
+
+void rtlink::set_scene_value(int scene, bool clears_mode)
+{
+    vz8mutex_lock lock(m_classMutex);
+    m_scene = scene;
+    if (clears_mode)
+        m_videoMode = video_mode_table{};
+}
+
+void rtlink::store_video_mode(int mode, int count, const user_media_t *entries)
+{
+    vz8mutex_lock lock(m_classMutex);
+    m_videoMode.mode = mode;
+    m_videoMode.count = std::clamp(count, 0, static_cast<int>(video_mode_table::max_entries));
+    std::copy(entries, entries + m_videoMode.count, m_videoMode.entries);
+}
+
+// Which profile the own camera takes in the current video mode, and for which type.
+bool rtlink::video_role(int &profile_index, int &role_type)
+{
+    vz8mutex_lock lock(m_classMutex);
+    const video_mode_table &table = m_videoMode;
+    auto own_at = [&](int first, int last) {
+        for (int i = first; i <= last && i < table.count; ++i) {
+            if (table.entries[i].user_id == m_userId) {
+                role_type = static_cast<int>(table.entries[i].media_type);
+                return true;
+            }
+        }
+        return false;
+    };
+    profile_index = 0;
+    role_type = 0;
+    if (m_scene == 3 && own_at(0, 0))
+        profile_index = video_profiles::super;
+    else if (table.mode == 1 && own_at(0, 0))
+        profile_index = video_profiles::big1;
+    else if (table.mode == 2 && own_at(0, 1))
+        profile_index = video_profiles::big2;
+    else if (table.mode == 3 && own_at(0, 0))
+        profile_index = video_profiles::big2;
+    else if (table.mode == 3 && own_at(1, 2))
+        profile_index = video_profiles::big3;
+    else if (table.mode == 4 && own_at(0, 3))
+        profile_index = video_profiles::big3;
+    if (profile_index == 0)
+        role_type = 0;
+    return profile_index != 0;
+}
+
+// Under the publisher lock: gives a camera type a profile when its picture width changes.
+void rtlink::bring_to_profile(int type, int profile_index)
+{
+    const video_profiles *profiles = video_profiles::get();
+    if (!profiles)
+        return;
+    const video_profile &p = profiles->profiles[profile_index];
+    int width = 0;
+    int height = 0;
+    if (m_publisher->get_format(type, width, height) && width == p.width)
+        return;
+    m_publisher->set_params(type, p.width, p.height, p.fps, p.start_bitrate, p.max_bitrate,
+                            p.min_bitrate, 0);
+    push_local_op(local_media_op::op_update, type);
+}
+
+void rtlink::apply_video_mode()
+{
+    int index = 0;
+    int role = 0;
+    video_role(index, role);
+    vz8mutex_lock lock(m_publisherMutex);
+    if (!m_publisher)
+        return;
+    const int published = m_publisher->published_types();
+    if (index == 0) {
+        if (published & 1)
+            bring_to_profile(1, video_profiles::mini);
+        if (published & 8)
+            bring_to_profile(8, video_profiles::mini);
+    } else if (role == 8 || role == 1) {
+        const int other = role == 8 ? 1 : 8;
+        bring_to_profile(role, index);
+        if (published & other)
+            bring_to_profile(other, video_profiles::mini);
+    }
+}
+
+// Own streams ---------------------------------------------------------------------------
+
+void rtlink::on_own_media_opened(const std::uint8_t *payload, unsigned length)
+{
+    const int type = static_cast<int>(field(payload, 1));
+    const unsigned short port = byte_order::get_be16(payload + 8);
+    {
+        vz8mutex_lock lock(m_publisherMutex);
+        if (m_publisher && (m_publisher->published_types() & type))
+            return;
+    }
+    int profile = -1;
+    if (type == 1 || type == 8) {
+        int scene = 0;
+        {
+            vz8mutex_lock lock(m_classMutex);
+            scene = m_scene;
+        }
+        int index = 0;
+        int role = 0;
+        if (scene == 1)
+            profile = video_profiles::mini;
+        else if (scene == 2 || scene == 3)
+            profile = video_role(index, role) && role == type ? index : video_profiles::mini;
+    } else if (type == 4) {
+        profile = video_profiles::screen;
+    } else if (type == 2) {
+        vz8mutex_lock lock(m_publisherMutex);
+        if (m_publisher) {
+            m_publisher->set_audio_params(2, 96000, port);
+            push_local_op(local_media_op::op_start, 2);
+        }
+    }
+    const video_profiles *profiles = video_profiles::get();
+    if (type != 2 && (profile < 0 || !profiles))
+        return; // no class runs, or a type we do not publish
+    if (type != 2) {
+        const video_profile &p = profiles->profiles[profile];
+        vz8mutex_lock lock(m_publisherMutex);
+        if (m_publisher) {
+            m_publisher->set_params(type, p.width, p.height, p.fps, p.start_bitrate,
+                                    p.max_bitrate, p.min_bitrate, port);
+            push_local_op(local_media_op::op_start, type);
+        }
+        send_fields(16, {m_userId, static_cast<std::uint32_t>(type), static_cast<std::uint32_t>(p.min_bitrate)});
+    }
+    user_media_t opened{m_userId, static_cast<unsigned>(type)};
+    m_callbacks->new_media_coming(&opened);
+}
+
+void rtlink::on_own_media_closed(const std::uint8_t *payload, unsigned length)
+{
+    user_media_t closed{field(payload, 0), field(payload, 1)};
+    {
+        vz8mutex_lock lock(m_publisherMutex);
+        if (m_publisher) {
+            // The worker's stop reports close_media when it is carried out.
+            if (m_publisher->published_types() & closed.media_type)
+                push_local_op(local_media_op::op_stop, static_cast<int>(closed.media_type));
+            return;
+        }
+    }
+    m_callbacks->close_media(&closed);
+}
+
+void rtlink::on_resend_request(const std::uint8_t *payload, unsigned length)
+{
+    const std::uint64_t count = field(payload, 1);
+    if (length != 8 + 2 * count)
+        return;
+    std::vector<unsigned short> sequence_numbers(count);
+    for (std::size_t i = 0; i < count; ++i)
+        sequence_numbers[i] = byte_order::get_be16(payload + 8 + 2 * i);
+    vz8mutex_lock lock(m_publisherMutex);
+    if (m_publisher)
+        m_publisher->resend(static_cast<int>(field(payload, 0)), sequence_numbers.data(),
+                            static_cast<int>(count));
+}
+
+void rtlink::on_fec_value(const std::uint8_t *payload, unsigned length)
+{
+    const int type = static_cast<int>(field(payload, 0));
+    if (type == 2)
+        return;
+    vz8mutex_lock lock(m_publisherMutex);
+    if (m_publisher)
+        m_publisher->set_fec_value(type, static_cast<int>(field(payload, 1)));
+}
+
+void rtlink::on_net_level(const std::uint8_t *payload, unsigned length)
+{
+    const int type = static_cast<int>(field(payload, 0));
+    const int level = static_cast<int>(field(payload, 1));
+    if (type == 2)
+        return;
+    {
+        vz8mutex_lock lock(m_publisherMutex);
+        if (m_publisher)
+            m_publisher->set_net_level(type, level);
+    }
+    m_callbacks->net_level(level);
+}
+
+void rtlink::on_key_frame_request(const std::uint8_t *payload, unsigned length)
+{
+    vz8mutex_lock lock(m_publisherMutex);
+    if (m_publisher)
+        m_publisher->on_request(static_cast<int>(field(payload, 0)));
+}
+
+// Other users' streams --------------------------------------------------------------------
+
+// Under the per-user table lock: the user's control, made when missing.
+user_media_ctrl &rtlink::user_control(unsigned user_id)
+{
+    std::unique_ptr<user_media_ctrl> &control = m_users[user_id];
+    if (!control) {
+        auto send = [this](unsigned command, const void *payload, unsigned length) {
+            return length <= max_sent_payload ? send_command(command, payload, length) : -1;
+        };
+        control = std::make_unique<user_media_ctrl>(user_id, send, media_callback, this, m_userId,
+                                                    current_media_recv());
+    }
+    return *control;
+}
+
+void rtlink::on_media_available(const std::uint8_t *payload, unsigned length)
+{
+    user_media_t media{field(payload, 0), field(payload, 1)};
+    {
+        vz8mutex_lock lock(m_usersMutex);
+        user_control(media.user_id);
+    }
+    if (media.media_type == 2)
+        request_room_audio(media.user_id);
+    if (is_media_bit(media.media_type))
+        m_callbacks->new_media_coming(&media);
+}
+
+void rtlink::on_media_closed(const std::uint8_t *payload, unsigned length)
+{
+    user_media_t media{field(payload, 0), field(payload, 1)};
+    if (is_video_type(media.media_type)) {
+        vz8mutex_lock lock(m_usersMutex);
+        auto found = m_users.find(media.user_id);
+        if (found != m_users.end())
+            found->second->remove_video(static_cast<int>(media.media_type));
+    } else if (media.media_type == 2) {
+        drop_audio_user(media.user_id);
+    }
+    if (is_media_bit(media.media_type))
+        m_callbacks->close_media(&media);
+}
+
+void rtlink::on_user_left(const std::uint8_t *payload, unsigned length)
+{
+    const unsigned user_id = field(payload, 0);
+    int received = 0;
+    {
+        vz8mutex_lock lock(m_usersMutex);
+        auto found = m_users.find(user_id);
+        if (found != m_users.end()) {
+            received = found->second->received_types();
+            m_users.erase(found);
+        }
+    }
+    for (unsigned bit : {1u, 2u, 4u, 8u}) {
+        if (received & bit) {
+            user_media_t closed{user_id, bit};
+            m_callbacks->close_media(&closed);
+        }
+    }
+    if (drop_audio_user(user_id)) {
+        user_media_t closed{user_id, 2};
+        m_callbacks->close_media(&closed);
+    }
+    m_callbacks->user_leave_room(user_id);
+}
+
+void rtlink::on_stream_start(const std::uint8_t *payload, unsigned length)
+{
+    const unsigned user_id = field(payload, 0);
+    const unsigned type = field(payload, 1);
+    if (is_video_type(type)) {
+        vz8mutex_lock lock(m_usersMutex);
+        user_control(user_id).add_video(static_cast<int>(type));
+    } else if (type == 2) {
+        vz8mutex_lock lock(m_audioMutex);
+        if (m_roomAudio)
+            return; // the room has one audio receiver; a repeated start keeps it
+        m_roomAudio = std::make_unique<audio_rtp_recv>(m_speakerIndex.load());
+        if (std::shared_ptr<media_recv> receiver = current_media_recv())
+            receiver->set_audio_receiver(m_roomAudio.get());
+    }
+}
+
+void rtlink::on_exist_media(const std::uint8_t *payload, unsigned length)
+{
+    const unsigned count = length / 8;
+    const user_media_t *records = host_records(payload, count);
+    for (unsigned i = 0; i < count; ++i) {
+        if (records[i].media_type & 2)
+            request_room_audio(records[i].user_id);
+    }
+    m_callbacks->exist_media_info(static_cast<int>(count), const_cast<user_media_t *>(records));
+}
+
+void rtlink::on_media_port(const std::uint8_t *payload, unsigned length)
+{
+    make_media_recv(byte_order::get_be16(payload));
+}
+
+void rtlink::on_media_ready(const std::uint8_t *, unsigned)
+{
+    vz8mutex_lock lock(m_queueMutex);
+    m_isMediaReady = true;
+    if (std::shared_ptr<media_recv> receiver = current_media_recv())
+        receiver->set_media_ready();
+    for (const queued_request &request : m_queue)
+        send_fields(request.command, {request.user_id, request.media_type});
+    m_queue.clear();
+}

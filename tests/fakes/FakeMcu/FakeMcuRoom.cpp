@@ -1,0 +1,251 @@
+#include "FakeMcuRoom.h"
+
+#include "byte_order.h"
+
+#include <algorithm>
+
+namespace {
+
+std::uint32_t fieldAt(const FakeMcuRoom::Bytes &payload, std::size_t index)
+{
+    return payload.size() >= 4 * (index + 1) ? byte_order::get_be32(payload.data() + 4 * index) : 0;
+}
+
+} // namespace
+
+FakeMcuRoom::Bytes FakeMcuRoom::fields(const Fields &values)
+{
+    Bytes out(4 * values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        byte_order::put_be32(out.data() + 4 * i, values[i]);
+    return out;
+}
+
+FakeMcuRoom::Bytes FakeMcuRoom::withPort(const Fields &values, std::uint16_t port)
+{
+    Bytes out = fields(values);
+    out.resize(out.size() + 2);
+    byte_order::put_be16(out.data() + out.size() - 2, port);
+    return out;
+}
+
+// The payload with its first field replaced by the member who sent it.
+FakeMcuRoom::Bytes FakeMcuRoom::withSource(std::uint32_t source, const Bytes &payload)
+{
+    Bytes out = payload;
+    byte_order::put_be32(out.data(), source);
+    return out;
+}
+
+FakeMcuRoom::Bytes FakeMcuRoom::userList(std::uint32_t except) const
+{
+    Fields records;
+    for (std::uint32_t id : m_order) {
+        if (id != except) {
+            records.push_back(id);
+            records.push_back(m_bits.at(id));
+        }
+    }
+    return fields(records);
+}
+
+void FakeMcuRoom::toOthers(std::vector<Outgoing> &out, std::uint32_t sender, std::uint32_t command,
+                           const Bytes &payload) const
+{
+    for (std::uint32_t id : m_order) {
+        if (id != sender)
+            out.push_back({id, command, payload});
+    }
+}
+
+std::vector<FakeMcuRoom::Outgoing> FakeMcuRoom::handle(std::uint32_t sender, std::uint32_t command,
+                                                       const Bytes &payload)
+{
+    std::vector<Outgoing> out;
+    if (command == 0) {
+        join(out, sender);
+        return out;
+    }
+    if (!hasUser(sender))
+        return out;
+    switch (command) {
+    case 1:
+        return remove(sender);
+    case 2:
+        out.push_back({sender, 2, fields({fieldAt(payload, 0), std::uint32_t(m_order.size())})});
+        break;
+    case 3:
+    case 4:
+        openOrClose(out, command, payload);
+        break;
+    case 5:
+        out.push_back({sender, 5, userList(0)});
+        break;
+    case 17:
+        startReceiving(out, sender, payload);
+        break;
+    case 100000:
+        out.push_back({sender, 100002, {}}); // a probe keeps a quiet member's link busy
+        break;
+    default:
+        if (!handleClass(out, sender, command, payload))
+            handleRoomData(out, sender, command, payload);
+        break;
+    }
+    return out;
+}
+
+void FakeMcuRoom::join(std::vector<Outgoing> &out, std::uint32_t sender)
+{
+    if (!hasUser(sender)) {
+        m_order.push_back(sender);
+        m_bits[sender] = 0;
+    }
+    out.push_back({sender, 0, userList(0)});
+    toOthers(out, sender, 11, fields({sender, 0}));
+    Fields present;
+    for (std::uint32_t id : m_order) {
+        if (id != sender && m_bits[id] != 0) {
+            present.push_back(id);
+            present.push_back(m_bits[id]);
+        }
+    }
+    if (!present.empty())
+        out.push_back({sender, 21, fields(present)});
+    out.push_back({sender, 53, withPort({}, m_mediaPort)});
+    out.push_back({sender, 54, {}});
+}
+
+std::vector<FakeMcuRoom::Outgoing> FakeMcuRoom::remove(std::uint32_t userId)
+{
+    std::vector<Outgoing> out;
+    if (!hasUser(userId))
+        return out;
+    m_order.erase(std::find(m_order.begin(), m_order.end(), userId));
+    m_bits.erase(userId);
+    m_tagged.erase(userId);
+    toOthers(out, userId, 1, fields({userId}));
+    return out;
+}
+
+// 3 and 4 name the member whose stream opens or closes: that member is told to start
+// (7) or stop (8) publishing, every other member hears of it (9, 10).
+void FakeMcuRoom::openOrClose(std::vector<Outgoing> &out, std::uint32_t command, const Bytes &payload)
+{
+    const std::uint32_t owner = fieldAt(payload, 0);
+    const std::uint32_t type = fieldAt(payload, 1);
+    if (payload.size() != 8 || !hasUser(owner))
+        return;
+    if (command == 3) {
+        m_bits[owner] |= type;
+        out.push_back({owner, 7, withPort({0, type}, m_mediaPort)});
+        toOthers(out, owner, 9, payload);
+    } else {
+        m_bits[owner] &= ~type;
+        out.push_back({owner, 8, payload});
+        toOthers(out, owner, 10, payload);
+    }
+}
+
+void FakeMcuRoom::startReceiving(std::vector<Outgoing> &out, std::uint32_t sender, const Bytes &payload)
+{
+    const std::uint32_t owner = fieldAt(payload, 0);
+    const std::uint32_t type = fieldAt(payload, 1);
+    bool isPublished = hasUser(owner) && (m_bits[owner] & type);
+    if (type == 2)
+        isPublished = std::any_of(m_bits.begin(), m_bits.end(), [](const auto &entry) { return entry.second & 2; });
+    if (payload.size() == 8 && isPublished)
+        out.push_back({sender, 19, payload});
+}
+
+bool FakeMcuRoom::handleClass(std::vector<Outgoing> &out, std::uint32_t sender, std::uint32_t command,
+                              const Bytes &payload)
+{
+    const std::uint32_t first = fieldAt(payload, 0);
+    switch (command) {
+    case 24:
+        m_scene = static_cast<int>(first);
+        m_isClassRunning = true;
+        m_classStarter = sender;
+        out.push_back({sender, 25, withPort({0}, m_mediaPort)});
+        toOthers(out, sender, 24, withPort({sender, first}, m_mediaPort));
+        return true;
+    case 26:
+        m_scene = 0;
+        m_isClassRunning = false;
+        out.push_back({sender, 27, fields({0})});
+        toOthers(out, sender, 26, fields({sender}));
+        return true;
+    case 28:
+        out.push_back({sender, 29, withPort({m_isClassRunning ? 1u : 0u, std::uint32_t(m_scene)}, m_mediaPort)});
+        return true;
+    case 30:
+    case 32: {
+        const std::uint32_t tagged = command == 30 ? sender : first;
+        if (command == 30)
+            m_tagged.insert(tagged);
+        else
+            m_tagged.erase(tagged);
+        out.push_back({sender, command + 1, fields({0})});
+        toOthers(out, sender, command, fields({tagged}));
+        return true;
+    }
+    case 34: {
+        Fields answer{0, std::uint32_t(m_tagged.size())};
+        answer.insert(answer.end(), m_tagged.begin(), m_tagged.end());
+        out.push_back({sender, 35, fields(answer)});
+        return true;
+    }
+    case 38:
+        out.push_back({sender, 39, m_isClassRunning ? fields({0, 1, m_classStarter}) : fields({0, 0})});
+        return true;
+    case 47:
+        m_scene = static_cast<int>(first);
+        out.push_back({sender, 48, fields({0})});
+        toOthers(out, sender, 47, payload);
+        return true;
+    case 49:
+        out.push_back({sender, 49, fields({std::uint32_t(m_scene)})});
+        return true;
+    case 50:
+        m_videoMode = payload;
+        out.push_back({sender, 51, fields({0})});
+        toOthers(out, sender, 50, payload);
+        return true;
+    case 52:
+        out.push_back({sender, 52, m_videoMode});
+        return true;
+    default:
+        return false;
+    }
+}
+
+// In-room data: the MCU writes the sender's id into the first field of what it
+// forwards; echoes and completions go back to the member named in their first field.
+bool FakeMcuRoom::handleRoomData(std::vector<Outgoing> &out, std::uint32_t sender,
+                                 std::uint32_t command, const Bytes &payload)
+{
+    if (payload.size() < 4)
+        return false;
+    const std::uint32_t named = fieldAt(payload, 0);
+    switch (command) {
+    case 36:
+    case 43:
+    case 40:
+    case 45:
+        if (hasUser(named))
+            out.push_back({named, command, withSource(sender, payload)});
+        return true;
+    case 37:
+        toOthers(out, sender, 37, withSource(sender, payload));
+        out.push_back({sender, 41, withSource(sender, payload)});
+        return true;
+    case 44:
+        toOthers(out, sender, 44, withSource(sender, payload));
+        if (payload.size() >= 12 && fieldAt(payload, 1) + (payload.size() - 12) == fieldAt(payload, 2))
+            out.push_back({sender, 46, fields({sender})});
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+// The room logic of the fake MCU: what it answers and forwards for each command a
+// member sends. No I/O; FakeMcu carries the messages. Rules in README.md.
+class FakeMcuRoom
+{
+public:
+    using Bytes = std::vector<std::uint8_t>;
+    struct Outgoing
+    {
+        std::uint32_t userId;
+        std::uint32_t command;
+        Bytes payload;
+    };
+
+    explicit FakeMcuRoom(std::uint16_t mediaPort) : m_mediaPort(mediaPort) {}
+
+    // Handles one message of member `sender` (for join: the id it announces).
+    std::vector<Outgoing> handle(std::uint32_t sender, std::uint32_t command, const Bytes &payload);
+
+    // Takes a member out as if it had left (link ended by the server).
+    std::vector<Outgoing> remove(std::uint32_t userId);
+
+    bool hasUser(std::uint32_t userId) const { return m_bits.count(userId) != 0; }
+    std::vector<std::uint32_t> users() const { return m_order; }
+    int scene() const { return m_scene; }
+
+private:
+    using Fields = std::vector<std::uint32_t>;
+    static Bytes fields(const Fields &values);
+    static Bytes withPort(const Fields &values, std::uint16_t port);
+    static Bytes withSource(std::uint32_t source, const Bytes &payload);
+    Bytes userList(std::uint32_t except) const;
+    void toOthers(std::vector<Outgoing> &out, std::uint32_t sender, std::uint32_t command,
+                  const Bytes &payload) const;
+    void join(std::vector<Outgoing> &out, std::uint32_t sender);
+    void openOrClose(std::vector<Outgoing> &out, std::uint32_t command, const Bytes &payload);
+    void startReceiving(std::vector<Outgoing> &out, std::uint32_t sender, const Bytes &payload);
+    bool handleClass(std::vector<Outgoing> &out, std::uint32_t sender, std::uint32_t command,
+                     const Bytes &payload);
+    bool handleRoomData(std::vector<Outgoing> &out, std::uint32_t sender, std::uint32_t command,
+                        const Bytes &payload);
+
+    const std::uint16_t m_mediaPort;
+    std::vector<std::uint32_t> m_order;             // members in join order
+    std::map<std::uint32_t, std::uint32_t> m_bits;  // member -> media bits published
+    std::set<std::uint32_t> m_tagged;
+    int m_scene = 0;
+    bool m_isClassRunning = false;
+    std::uint32_t m_classStarter = 0;
+    Bytes m_videoMode = Bytes(8, 0);
+};
