@@ -39,6 +39,25 @@ using packet_ptr = std::unique_ptr<AVPacket, packet_free>;
 using sws_ptr = std::unique_ptr<SwsContext, sws_free>;
 using swr_ptr = std::unique_ptr<SwrContext, swr_context_free>;
 
+// What every coder holds: its codec context, one frame and one packet to reuse.
+struct codec_session
+{
+    codec_context_ptr context;
+    frame_ptr frame;
+    packet_ptr packet;
+
+    // Allocates all three for `codec`; false when the codec is missing or memory is short.
+    bool allocate(const AVCodec *codec)
+    {
+        if (!codec)
+            return false;
+        context.reset(avcodec_alloc_context3(codec));
+        frame.reset(av_frame_alloc());
+        packet.reset(av_packet_alloc());
+        return context && frame && packet;
+    }
+};
+
 // The codecs report only errors: a recording must not fill the caller's console.
 inline void quiet_codec_logs()
 {

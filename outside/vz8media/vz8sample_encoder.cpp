@@ -57,14 +57,9 @@ bool vz8sample_encoder::openCodec(int channels, int bitrate, int sampleRate, boo
 {
     quiet_codec_logs();
     const AVCodec *codec = avcodec_find_encoder_by_name("libopus");
-    if (!codec)
+    if (!m_codec.allocate(codec))
         return false;
-    m_context.reset(avcodec_alloc_context3(codec));
-    m_frame.reset(av_frame_alloc());
-    m_packet.reset(av_packet_alloc());
-    if (!m_context || !m_frame || !m_packet)
-        return false;
-    AVCodecContext *context = m_context.get();
+    AVCodecContext *context = m_codec.context.get();
     context->sample_fmt = AV_SAMPLE_FMT_S16;
     context->sample_rate = sampleRate;
     context->bit_rate = bitrate;
@@ -74,10 +69,10 @@ bool vz8sample_encoder::openCodec(int channels, int bitrate, int sampleRate, boo
     av_opt_set_double(context->priv_data, "frame_duration", frameMs, 0);
     if (avcodec_open2(context, codec, nullptr) < 0)
         return false;
-    m_frame->format = AV_SAMPLE_FMT_S16;
-    m_frame->sample_rate = sampleRate;
-    m_frame->nb_samples = context->frame_size;
-    return av_channel_layout_copy(&m_frame->ch_layout, &context->ch_layout) == 0;
+    m_codec.frame->format = AV_SAMPLE_FMT_S16;
+    m_codec.frame->sample_rate = sampleRate;
+    m_codec.frame->nb_samples = context->frame_size;
+    return av_channel_layout_copy(&m_codec.frame->ch_layout, &context->ch_layout) == 0;
 }
 
 void vz8sample_encoder::onCaptured(const short *samples, int frames)
@@ -85,7 +80,7 @@ void vz8sample_encoder::onCaptured(const short *samples, int frames)
     if (frames <= 0)
         return;
     m_captured.insert(m_captured.end(), samples, samples + static_cast<std::size_t>(frames) * m_channels);
-    std::size_t frameSamples = static_cast<std::size_t>(m_context->frame_size) * m_channels;
+    std::size_t frameSamples = static_cast<std::size_t>(m_codec.context->frame_size) * m_channels;
     std::size_t used = 0;
     while (m_captured.size() - used >= frameSamples) {
         encodeFrame(m_captured.data() + used);
@@ -96,22 +91,22 @@ void vz8sample_encoder::onCaptured(const short *samples, int frames)
 
 void vz8sample_encoder::encodeFrame(short *samples)
 {
-    std::size_t count = static_cast<std::size_t>(m_context->frame_size) * m_channels;
+    std::size_t count = static_cast<std::size_t>(m_codec.context->frame_size) * m_channels;
     mixAdded(samples, count);
     loopBack(samples, count);
-    m_frame->data[0] = reinterpret_cast<uint8_t *>(samples);
-    m_frame->linesize[0] = static_cast<int>(count * sizeof(short));
-    m_frame->pts = m_nextPts;
-    m_nextPts += m_context->frame_size;
-    if (avcodec_send_frame(m_context.get(), m_frame.get()) < 0)
+    m_codec.frame->data[0] = reinterpret_cast<uint8_t *>(samples);
+    m_codec.frame->linesize[0] = static_cast<int>(count * sizeof(short));
+    m_codec.frame->pts = m_nextPts;
+    m_nextPts += m_codec.context->frame_size;
+    if (avcodec_send_frame(m_codec.context.get(), m_codec.frame.get()) < 0)
         return;
-    while (avcodec_receive_packet(m_context.get(), m_packet.get()) == 0) {
+    while (avcodec_receive_packet(m_codec.context.get(), m_codec.packet.get()) == 0) {
         // The codec's look-ahead makes the first packet start slightly before 0.
-        std::int64_t scaled = static_cast<std::int64_t>(m_packet->pts) * 1000;
+        std::int64_t scaled = static_cast<std::int64_t>(m_codec.packet->pts) * 1000;
         std::int64_t offsetMs = scaled >= 0 ? scaled / m_sampleRate : -((-scaled + m_sampleRate - 1) / m_sampleRate);
         auto timestamp = static_cast<std::uint32_t>(m_openTick + static_cast<std::uint32_t>(offsetMs));
-        m_callback(m_packet->data, static_cast<unsigned>(m_packet->size), timestamp, m_user);
-        av_packet_unref(m_packet.get());
+        m_callback(m_codec.packet->data, static_cast<unsigned>(m_codec.packet->size), timestamp, m_user);
+        av_packet_unref(m_codec.packet.get());
     }
 }
 

@@ -38,9 +38,7 @@ private:
     std::unique_ptr<vz8pcm_source> m_source;
 
     // Capture thread only.
-    codec_context_ptr m_context;
-    frame_ptr m_frame;
-    packet_ptr m_packet;
+    codec_session m_codec;
     std::vector<short> m_captured;   // samples short of a whole frame
     std::int64_t m_nextPts = 0;      // in samples per channel
 

@@ -27,9 +27,7 @@ private:
 
     vz8video_dec_callback m_callback;
     void *m_user;
-    codec_context_ptr m_context;
-    frame_ptr m_frame;
-    packet_ptr m_packet;
+    codec_session m_codec;
     sws_ptr m_scaler;                   // for streams that are not plain 4:2:0
     std::vector<unsigned char> m_i420;  // the converted picture of m_scaler
 };
@@ -37,17 +35,12 @@ private:
 bool h264_decoder::open()
 {
     const AVCodec *codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-    if (!codec)
-        return false;
-    m_context.reset(avcodec_alloc_context3(codec));
-    m_frame.reset(av_frame_alloc());
-    m_packet.reset(av_packet_alloc());
-    if (!m_context || !m_frame || !m_packet)
+    if (!m_codec.allocate(codec))
         return false;
     // One thread and low delay: a picture leaves with the frame that completes it.
-    m_context->thread_count = 1;
-    m_context->flags |= AV_CODEC_FLAG_LOW_DELAY;
-    return avcodec_open2(m_context.get(), codec, nullptr) == 0;
+    m_codec.context->thread_count = 1;
+    m_codec.context->flags |= AV_CODEC_FLAG_LOW_DELAY;
+    return avcodec_open2(m_codec.context.get(), codec, nullptr) == 0;
 }
 
 int h264_decoder::decode(const unsigned char *data, unsigned length)
@@ -55,16 +48,16 @@ int h264_decoder::decode(const unsigned char *data, unsigned length)
     if (!data || length == 0 || length > INT_MAX - AV_INPUT_BUFFER_PADDING_SIZE)
         return -1;
     // The parser-less decoder reads a little past the end: give it padded bytes.
-    if (av_new_packet(m_packet.get(), static_cast<int>(length)) < 0)
+    if (av_new_packet(m_codec.packet.get(), static_cast<int>(length)) < 0)
         return -1;
-    std::copy(data, data + length, m_packet->data);
-    int sent = avcodec_send_packet(m_context.get(), m_packet.get());
-    av_packet_unref(m_packet.get());
+    std::copy(data, data + length, m_codec.packet->data);
+    int sent = avcodec_send_packet(m_codec.context.get(), m_codec.packet.get());
+    av_packet_unref(m_codec.packet.get());
     if (sent < 0)
         return -1;
-    while (avcodec_receive_frame(m_context.get(), m_frame.get()) == 0) {
-        deliver(*m_frame);
-        av_frame_unref(m_frame.get());
+    while (avcodec_receive_frame(m_codec.context.get(), m_codec.frame.get()) == 0) {
+        deliver(*m_codec.frame);
+        av_frame_unref(m_codec.frame.get());
     }
     return 0;
 }

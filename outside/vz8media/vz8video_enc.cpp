@@ -30,9 +30,7 @@ private:
 
     vz8video_enc_callback m_callback;
     void *m_user;
-    codec_context_ptr m_context;
-    frame_ptr m_frame;
-    packet_ptr m_packet;
+    codec_session m_codec;
     std::int64_t m_nextPts = 0;
     std::atomic<bool> m_keyRequested{false};
 };
@@ -42,14 +40,9 @@ bool x264_encoder::open(int width, int height, int fps, int kbps)
     if (width < 2 || height < 2 || width % 2 || height % 2 || fps < 1 || fps > 255 || kbps < 1)
         return false;
     const AVCodec *codec = avcodec_find_encoder_by_name("libx264");
-    if (!codec)
+    if (!m_codec.allocate(codec))
         return false;
-    m_context.reset(avcodec_alloc_context3(codec));
-    m_frame.reset(av_frame_alloc());
-    m_packet.reset(av_packet_alloc());
-    if (!m_context || !m_frame || !m_packet)
-        return false;
-    AVCodecContext *context = m_context.get();
+    AVCodecContext *context = m_codec.context.get();
     context->width = width;
     context->height = height;
     context->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -64,21 +57,21 @@ bool x264_encoder::open(int width, int height, int fps, int kbps)
     av_opt_set_int(context->priv_data, "forced-idr", 1, 0);
     if (avcodec_open2(context, codec, nullptr) < 0)
         return false;
-    m_frame->format = AV_PIX_FMT_YUV420P;
-    m_frame->width = width;
-    m_frame->height = height;
+    m_codec.frame->format = AV_PIX_FMT_YUV420P;
+    m_codec.frame->width = width;
+    m_codec.frame->height = height;
     return true;
 }
 
 int x264_encoder::encode(const unsigned char *const planes[3], const int strides[3], unsigned timestamp)
 {
     for (int plane = 0; plane < 3; ++plane) {
-        m_frame->data[plane] = const_cast<unsigned char *>(planes[plane]);
-        m_frame->linesize[plane] = strides[plane];
+        m_codec.frame->data[plane] = const_cast<unsigned char *>(planes[plane]);
+        m_codec.frame->linesize[plane] = strides[plane];
     }
-    m_frame->pts = m_nextPts++;
-    m_frame->pict_type = m_keyRequested.exchange(false) ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
-    if (avcodec_send_frame(m_context.get(), m_frame.get()) < 0)
+    m_codec.frame->pts = m_nextPts++;
+    m_codec.frame->pict_type = m_keyRequested.exchange(false) ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    if (avcodec_send_frame(m_codec.context.get(), m_codec.frame.get()) < 0)
         return -1;
     return drain(timestamp);
 }
@@ -86,14 +79,14 @@ int x264_encoder::encode(const unsigned char *const planes[3], const int strides
 int x264_encoder::drain(unsigned timestamp)
 {
     for (;;) {
-        int result = avcodec_receive_packet(m_context.get(), m_packet.get());
+        int result = avcodec_receive_packet(m_codec.context.get(), m_codec.packet.get());
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
             return 0;
         if (result < 0)
             return -1;
-        int frameType = (m_packet->flags & AV_PKT_FLAG_KEY) ? 1 : 0;
-        m_callback(m_packet->data, static_cast<unsigned>(m_packet->size), timestamp, frameType, m_user);
-        av_packet_unref(m_packet.get());
+        int frameType = (m_codec.packet->flags & AV_PKT_FLAG_KEY) ? 1 : 0;
+        m_callback(m_codec.packet->data, static_cast<unsigned>(m_codec.packet->size), timestamp, frameType, m_user);
+        av_packet_unref(m_codec.packet.get());
     }
 }
 
