@@ -14,6 +14,9 @@ namespace {
 // memory (a full-HD picture is 8 MB).
 constexpr std::size_t pictureQueueLimit = 8;
 constexpr int encodingStep = 100;
+// Longest time between two key frames, in ms of capture time: a seek starts at a key
+// frame, and pictures that come slower than the frame rate must not stretch the gap.
+constexpr std::uint32_t keyFrameIntervalMs = 2000;
 // The scaler's vector code may read a little past the last row of a picture.
 constexpr std::size_t pictureReadPadding = 64;
 } // namespace
@@ -135,13 +138,21 @@ void picture_encode::encode(const picture_item &item)
         return;
     const unsigned char *planes[3] = {m_i420.get() + m_layout.offsets[0], m_i420.get() + m_layout.offsets[1],
                                       m_i420.get() + m_layout.offsets[2]};
+    if (m_hasKeyFrame && item.timestamp - m_lastKeyFrame >= keyFrameIntervalMs)
+        m_encoder->request();
     m_encoder->encode(planes, m_layout.strides, item.timestamp);
 }
 
 void picture_encode::on_video_packet(const unsigned char *data, unsigned length, unsigned timestamp,
                                      int frame_type, void *user)
 {
-    static_cast<picture_encode *>(user)->m_sink->put_video_packet(data, length, timestamp, frame_type);
+    auto *self = static_cast<picture_encode *>(user);
+    if (frame_type == 1) {
+        // Encoding thread: the encoder calls back inside encode().
+        self->m_hasKeyFrame = true;
+        self->m_lastKeyFrame = timestamp;
+    }
+    self->m_sink->put_video_packet(data, length, timestamp, frame_type);
 }
 
 } // namespace courseware

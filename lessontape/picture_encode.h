@@ -70,6 +70,8 @@ private:
     int m_frameRate;
     std::unique_ptr<unsigned char[]> m_i420;
     vz8i420_layout m_layout{};
+    bool m_hasKeyFrame = false;
+    std::uint32_t m_lastKeyFrame = 0; // timestamp of the last key frame encoded
 
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_failed{false};

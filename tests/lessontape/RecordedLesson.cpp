@@ -6,11 +6,14 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace {
+
+constexpr int soundLagSteps = 3;
 
 struct ProgressLog
 {
@@ -25,17 +28,17 @@ void logProgress(unsigned seconds, void *user)
     log->reports.append(seconds);
 }
 
-std::vector<unsigned char> greyPicture(int grey)
+} // namespace
+
+std::vector<unsigned char> RecordedLesson::greyPicture(int grey, int pictureWidth, int pictureHeight)
 {
-    std::vector<unsigned char> argb(static_cast<std::size_t>(RecordedLesson::width) * RecordedLesson::height * 4);
+    std::vector<unsigned char> argb(static_cast<std::size_t>(pictureWidth) * pictureHeight * 4);
     for (std::size_t i = 0; i < argb.size(); i += 4) {
         argb[i] = argb[i + 1] = argb[i + 2] = static_cast<unsigned char>(grey);
         argb[i + 3] = 255;
     }
     return argb;
 }
-
-} // namespace
 
 bool RecordedLesson::record(const QString &path, int seconds, std::uint32_t startTick)
 {
@@ -47,14 +50,21 @@ bool RecordedLesson::record(const QString &path, int seconds, std::uint32_t star
         return false;
     if (!QTest::qWaitFor([&] { return microphone.isOpen(); }))
         return false;
-    for (int step = 0; step < seconds * 1000 / stepMs; ++step) {
-        microphone.advance(stepMs);
-        std::vector<unsigned char> picture = greyPicture(greyOfStep(step));
+    // The sound of a step arrives a few steps after its picture, as from a device that
+    // buffers: the pictures, encoded on their own thread, then never come late to the
+    // recorder, however slowly this machine encodes them.
+    const int steps = seconds * 1000 / stepMs;
+    for (int step = 0; step < steps; ++step) {
+        microphone.advanceClock(stepMs);
+        std::vector<unsigned char> picture = greyPicture(greyOfStep(step), width, height);
         recorder->put_picture(picture.data(), width, height, 0);
+        if (step >= soundLagSteps)
+            microphone.capture(stepMs);
         // Lets the encoder thread take the picture before the next one: the clock
         // is driven by hand, so nothing here waits for capture time.
-        QTest::qWait(5);
+        QTest::qWait(10);
     }
+    microphone.capture(stepMs * std::min(steps, soundLagSteps));
     recorder.reset();
     progress = log.reports;
     return true;

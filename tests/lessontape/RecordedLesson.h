@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // A lesson recorded through the public recorder with the clock and the microphone
 // driven by hand: every 100 ms of capture one 320 x 240 picture of a single grey,
@@ -18,6 +19,9 @@ struct RecordedLesson
 
     // The grey of the picture of step `step`.
     static int greyOfStep(int step) { return 30 + 4 * step; }
+
+    // ARGB words of a picture of one grey.
+    static std::vector<unsigned char> greyPicture(int grey, int pictureWidth, int pictureHeight);
 
     // Records `seconds` of lesson into `path`; false when the recorder failed.
     bool record(const QString &path, int seconds, std::uint32_t startTick);

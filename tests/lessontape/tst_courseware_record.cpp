@@ -4,9 +4,11 @@
 #include "RecordedLesson.h"
 #include "tape_format.h"
 #include "tape_reader.h"
+#include "vz8video_dec.h"
 
 #include "TestMain.h"
 
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -65,6 +67,7 @@ class tst_courseware_record : public QObject
     Q_OBJECT
 private slots:
     void recordsPicturesAndSoundInCaptureOrder();
+    void newPictureSizeStartsAtAKeyFrame();
     void missingMicrophoneLeavesAnEmptyFile();
     void recordingWithoutPacketsIsHeadersOnly();
     void createFails_data();
@@ -120,6 +123,53 @@ void tst_courseware_record::recordsPicturesAndSoundInCaptureOrder()
     QCOMPARE(lesson.progress.first(), 1u);
     for (int i = 1; i < lesson.progress.size(); ++i)
         QCOMPARE(lesson.progress[i], lesson.progress[i - 1] + 1);
+}
+
+static void collectSize(const unsigned char *const[3], const int[3], int width, int height, void *user)
+{
+    static_cast<QList<QSize> *>(user)->append(QSize(width, height));
+}
+
+// Pictures are encoded at their size rounded down to whole hundreds; a new size makes
+// a new encoder, whose first frame is a key frame the replay can start from.
+void tst_courseware_record::newPictureSizeStartsAtAKeyFrame()
+{
+    ManualMicrophone microphone(5000);
+    const QString path = m_dir.filePath("resized.vqmr");
+    ProgressCount count;
+    auto recorder = makeRecorder(path, count);
+    QVERIFY(recorder);
+    QTRY_VERIFY(microphone.isOpen());
+    for (int step = 0; step < 20; ++step) {
+        QSize size = step < 10 ? QSize(RecordedLesson::width, RecordedLesson::height) : QSize(266, 199);
+        microphone.advanceClock(RecordedLesson::stepMs);
+        auto picture = RecordedLesson::greyPicture(100, size.width(), size.height());
+        recorder->put_picture(picture.data(), size.width(), size.height(), 0);
+        if (step >= 3)
+            microphone.capture(RecordedLesson::stepMs);
+        QTest::qWait(10);
+    }
+    microphone.capture(3 * RecordedLesson::stepMs);
+    recorder.reset();
+
+    tape_reader reader;
+    QList<QSize> sizes;
+    vz8video_dec *decoder = vz8video_dec::create(collectSize, &sizes, VIDEO_TYPE_H264);
+    QVERIFY(decoder);
+    int firstSmall = -1;
+    for (const ReadRecord &record : readRecords(path, reader)) {
+        if (record.header.type != record_video)
+            continue;
+        decoder->decode(reinterpret_cast<const unsigned char *>(record.payload.constData()), record.header.length);
+        if (firstSmall < 0 && !sizes.isEmpty() && sizes.last() == QSize(200, 100)) {
+            firstSmall = sizes.size() - 1;
+            QCOMPARE(record.header.sub, std::uint8_t{1});
+        }
+    }
+    vz8video_dec::destory(decoder);
+    QVERIFY(firstSmall > 0);
+    for (int i = 0; i < sizes.size(); ++i)
+        QCOMPARE(sizes[i], i < firstSmall ? QSize(300, 200) : QSize(200, 100));
 }
 
 void tst_courseware_record::missingMicrophoneLeavesAnEmptyFile()

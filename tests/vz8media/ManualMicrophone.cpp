@@ -65,7 +65,17 @@ bool ManualMicrophone::isOpen()
 
 void ManualMicrophone::advance(unsigned ms)
 {
+    advanceClock(ms);
+    capture(ms);
+}
+
+void ManualMicrophone::advanceClock(unsigned ms)
+{
     manualTick += ms;
+}
+
+void ManualMicrophone::capture(unsigned ms)
+{
     std::lock_guard<std::mutex> lock(m_sinkMutex);
     if (!m_sink)
         return;

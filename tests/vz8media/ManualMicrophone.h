@@ -23,6 +23,10 @@ public:
     // Moves the clock on by `ms` and captures a tone of that length.
     void advance(unsigned ms);
 
+    // The two halves of advance(), for a microphone whose sound arrives late.
+    void advanceClock(unsigned ms);
+    void capture(unsigned ms);
+
     static std::uint32_t tick();
 
 private:
