@@ -70,6 +70,7 @@ private slots:
     void newPictureSizeStartsAtAKeyFrame();
     void missingMicrophoneLeavesAnEmptyFile();
     void recordingWithoutPacketsIsHeadersOnly();
+    void destroyedAtOnceClosesTheMicrophone();
     void createFails_data();
     void createFails();
 
@@ -202,6 +203,20 @@ void tst_courseware_record::recordingWithoutPacketsIsHeadersOnly()
     recorder.reset();
     QCOMPARE(fileBytes(path).toHex(), QByteArray("56514d520300000000" "010a014000f000000fa0" "01020000bb80"));
     QCOMPARE(count.calls.load(), 0);
+}
+
+// Destroyed while the writer may still be opening the microphone: the microphone must
+// end up closed (an open one would call into the freed recorder) and the file finished.
+void tst_courseware_record::destroyedAtOnceClosesTheMicrophone()
+{
+    ManualMicrophone microphone(1000);
+    const QString path = m_dir.filePath("brief.vqmr");
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        ProgressCount count;
+        makeRecorder(path, count).reset();
+        QVERIFY(!microphone.isOpen());
+        QCOMPARE(QFileInfo(path).size(), 25);
+    }
 }
 
 void tst_courseware_record::createFails_data()
