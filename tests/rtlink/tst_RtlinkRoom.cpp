@@ -19,6 +19,7 @@ private slots:
     void unreachableServerTakesLinkDown();
     void classAndSceneCommandsReachEveryone();
     void streamsAreRoutedAndClosed();
+    void streamRequestsWaitForMediaPath();
     void roomDataArrivesWholeAndInOrder_data();
     void roomDataArrivesWholeAndInOrder();
     void destroyedLinkCallsNoMore();
@@ -205,6 +206,48 @@ void TestRtlinkRoom::streamsAreRoutedAndClosed()
     b->callbacks.clear();
     room.destroy(a);
     QTRY_COMPARE(b->callbacks.events(), (QStringList{"close_media(81,4)", "user_leave_room(81)"}));
+}
+
+static QList<FakeMcu::Bytes> requestsFrom(const FakeMcu &mcu, std::uint32_t userId, std::uint32_t command)
+{
+    QList<FakeMcu::Bytes> payloads;
+    for (const FakeMcu::Message &message : mcu.received()) {
+        if (message.userId == userId && message.command == command)
+            payloads << message.payload;
+    }
+    return payloads;
+}
+
+// Stream requests made before the media path is ready wait for it (the server holds
+// its 54 back here); a stop withdraws its waiting start, and of the members with audio
+// only the first is asked for.
+void TestRtlinkRoom::streamRequestsWaitForMediaPath()
+{
+    LinkFixture room;
+    QVERIFY(room.startServer());
+    JOIN(room, a, 111);
+    room.mcu.delayNext(54, 800);
+    JOIN(room, b, 112);
+    QCOMPARE(a->link->start_screen_share(), 0);
+    QTRY_COMPARE(b->callbacks.matching("new_media_coming"), QStringList{"new_media_coming(111,4)"});
+    QVERIFY(room.mcu.inject(112, 9, {0, 0, 0, 111, 0, 0, 0, 8}));
+    QVERIFY(room.mcu.inject(112, 9, {0, 0, 0, 113, 0, 0, 0, 2}));
+    QVERIFY(room.mcu.inject(112, 9, {0, 0, 0, 114, 0, 0, 0, 2}));
+    QVERIFY(room.sync(b));
+    const user_media_t screen{111, 4};
+    const user_media_t second{111, 8};
+    QCOMPARE(b->link->get_video(&screen), 0);
+    QCOMPARE(b->link->get_video(&second), 0);
+    QCOMPARE(b->link->stop_video(&second), 0);
+    QVERIFY(room.sync(b));
+    QVERIFY(requestsFrom(room.mcu, 112, 17).isEmpty());
+    QVERIFY(requestsFrom(room.mcu, 112, 18).isEmpty());
+
+    QVERIFY(room.mcu.waitForCommand(112, 17, 3000, 2));
+    QVERIFY(room.sync(b));
+    QCOMPARE(requestsFrom(room.mcu, 112, 17),
+             (QList<FakeMcu::Bytes>{{0, 0, 0, 113, 0, 0, 0, 2}, {0, 0, 0, 111, 0, 0, 0, 4}}));
+    QVERIFY(requestsFrom(room.mcu, 112, 18).isEmpty());
 }
 
 void TestRtlinkRoom::roomDataArrivesWholeAndInOrder_data()

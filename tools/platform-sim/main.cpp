@@ -15,6 +15,7 @@
 #include "SimUserInfo.h"
 
 #include "FakeFileServer/FakeFileServer.h"
+#include "FakeMcu/FakeMcu.h"
 #include "FakeMessageServer/FakeMessageServer.h"
 #include "FakePlatform/FakePlatform.h"
 #include "core/PlatformApi.h"
@@ -119,6 +120,15 @@ int main(int argc, char *argv[])
         err() << "platform-sim: cannot start the message and file servers" << Qt::endl;
         return 1;
     }
+
+    // The classroom media server: signalling of live classes over KCP.
+    FakeMcu mcu;
+    if (!mcu.start()) {
+        err() << "platform-sim: cannot start the classroom media server" << Qt::endl;
+        return 1;
+    }
+    data.setServer("mcu_server", QStringLiteral("127.0.0.1:%1").arg(mcu.port()));
+    out() << "platform-sim: classroom media server on 127.0.0.1:" << mcu.port() << Qt::endl;
 
     FakePlatform platform;
     platform.setSignKeyWords(PlatformApi::signKeyWords(clientConfig.get()));
