@@ -29,7 +29,7 @@ public:
     LinkFixture()
     {
         link_timing::set_heartbeat_ms(300);
-        link_timing::set_receive_timeout_ms(250);
+        link_timing::set_receive_timeout_ms(400);
         link_timing::set_connect_timeout_ms(400);
     }
 
