@@ -97,7 +97,8 @@ int audio_output::open(const AVChannelLayout &wanted, int wantedRate)
     want.callback = &audio_output::device_callback;
     want.userdata = this;
     // An index outside the list gives no name, which opens the default device.
-    const char *name = SDL_GetAudioDeviceName(m_context.audioDevice, 0);
+    const int device = m_context.audioDevice;
+    const char *name = device >= 0 && device < SDL_GetNumAudioDevices(0) ? SDL_GetAudioDeviceName(device, 0) : nullptr;
     SDL_AudioSpec got{};
     while (!(m_device = SDL_OpenAudioDevice(name, 0, &want, &got, kAllowedDeviceChanges))) {
         want.channels = Uint8(kNextChannelCount[std::min(7, int(want.channels))]);

@@ -7,6 +7,8 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <SDL_thread.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -97,13 +99,16 @@ int media_reader::interrupt(void *self)
 
 void media_reader::run()
 {
-    if (!open_input())
-        return;
-    open_streams();
-    if (!m_context.has_audio() && !m_context.has_video())
-        return;
-    publish_input();
-    read_loop();
+    if (open_input()) {
+        open_streams();
+        if (m_context.has_audio() || m_context.has_video()) {
+            publish_input();
+            read_loop();
+        }
+    }
+    // The device open may have left an error text in SDL's storage for this thread,
+    // which SDL frees only for threads of its own.
+    SDL_TLSCleanup();
 }
 
 bool media_reader::open_input()

@@ -102,12 +102,14 @@ void movie_deck_impl::run()
     avformat_network_init();
     if (!init_sdl_subsystems()) {
         avformat_network_deinit();
+        SDL_TLSCleanup();
         return;
     }
     if (std::unique_ptr<play_context> context = play_context::open(m_path, m_audioDevice, *this))
         command_loop(*context);
     avformat_network_deinit();
     quit_sdl_subsystems();
+    SDL_TLSCleanup(); // this thread's error text, which SDL frees only for its own threads
 }
 
 void movie_deck_impl::command_loop(play_context &context)
