@@ -100,11 +100,11 @@ int media_reader::interrupt(void *self)
 void media_reader::run()
 {
     if (open_input()) {
+        // The length is known before any decoder reports a position against it.
+        publish_input();
         open_streams();
-        if (m_context.has_audio() || m_context.has_video()) {
-            publish_input();
+        if (m_context.has_audio() || m_context.has_video())
             read_loop();
-        }
     }
     // The device open may have left an error text in SDL's storage for this thread,
     // which SDL frees only for threads of its own.
