@@ -58,23 +58,21 @@ QString copyStandInClient(const QString &folder, const QString &fileName)
     return target;
 }
 
-void whenModalShown(std::function<void(QWidget *)> action)
+ModalAnswer::ModalAnswer(std::function<void(QWidget *)> action)
+    : m_action(std::move(action)), m_timer(new QTimer(this))
 {
     constexpr int pollMs = 5;
-    constexpr int givesUpAfterPolls = 2000;
-    auto *timer = new QTimer(qApp);
-    auto pollsLeft = std::make_shared<int>(givesUpAfterPolls);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, pollsLeft, action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        } else if (--*pollsLeft <= 0) {
-            timer->deleteLater();
-        }
-    });
-    timer->start(pollMs);
+    connect(m_timer, &QTimer::timeout, this, &ModalAnswer::poll);
+    m_timer->start(pollMs);
+}
+
+void ModalAnswer::poll()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    m_timer->stop();
+    m_action(modal);
 }
 
 ShownWindows::ShownWindows()

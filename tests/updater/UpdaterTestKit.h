@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
 class QWidget;
 
 // A fresh Ed25519 key pair made for one test run, standing in for the release key:
@@ -30,10 +31,20 @@ private:
 // the given file name; returns the copy's path, or an empty text on failure.
 QString copyStandInClient(const QString &folder, const QString &fileName);
 
-// Runs action once on the first modal widget that shows (checked every few
-// milliseconds, given up after ten seconds), so a test can answer a dialog that the
-// code under test runs with exec().
-void whenModalShown(std::function<void(QWidget *)> action);
+// Runs action once on the first modal widget that shows while this object lives
+// (checked every few milliseconds), so a test can answer a dialog that the code under
+// test runs with exec(). Scoped, so a watcher left unanswered never meets a later test.
+class ModalAnswer : public QObject
+{
+public:
+    explicit ModalAnswer(std::function<void(QWidget *)> action);
+
+private:
+    void poll();
+
+    std::function<void(QWidget *)> m_action;
+    QTimer *m_timer;
+};
 
 // Records the class of every window that shows while it lives.
 class ShownWindows : public QObject

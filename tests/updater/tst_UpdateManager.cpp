@@ -248,17 +248,20 @@ void tst_UpdateManager::staysQuietUnlessNewer_data()
     QTest::addColumn<QString>("serverVersion");
     QTest::addColumn<bool>("isScripted");
     QTest::addColumn<FakeReply>("scripted");
+    QTest::addColumn<bool>("clientHasVersion");
     const FakeReply none;
-    QTest::newRow("same version") << "2.1.9" << false << none;
-    QTest::newRow("older") << "2.1.8" << false << none;
-    QTest::newRow("same but for leading zeros") << "2.01.09" << false << none;
-    QTest::newRow("fewer parts") << "2.1" << false << none;
-    QTest::newRow("empty version") << "" << false << none;
-    QTest::newRow("no rows") << "" << true
-                             << FakeReply::json(FakePlatform::okReply(QJsonObject{{"rows", QJsonArray()}}));
-    QTest::newRow("platform error") << "" << true << FakeReply::json(FakePlatform::errorReply("系统繁忙"));
-    QTest::newRow("not JSON") << "" << true << FakeReply::raw("<html>busy</html>");
-    QTest::newRow("connection dropped") << "" << true << FakeReply::closeConnection();
+    const FakeReply noRows = FakeReply::json(FakePlatform::okReply(QJsonObject{{"rows", QJsonArray()}}));
+    QTest::newRow("same version") << "2.1.9" << false << none << true;
+    QTest::newRow("older") << "2.1.8" << false << none << true;
+    QTest::newRow("same but for leading zeros") << "2.01.09" << false << none << true;
+    QTest::newRow("fewer parts") << "2.1" << false << none << true;
+    QTest::newRow("empty version") << "" << false << none << true;
+    QTest::newRow("no rows") << "" << true << noRows << true;
+    // Nothing to install, so even a client without a version is left alone.
+    QTest::newRow("no rows, client without version") << "" << true << noRows << false;
+    QTest::newRow("platform error") << "" << true << FakeReply::json(FakePlatform::errorReply("系统繁忙")) << true;
+    QTest::newRow("not JSON") << "" << true << FakeReply::raw("<html>busy</html>") << true;
+    QTest::newRow("connection dropped") << "" << true << FakeReply::closeConnection() << true;
 }
 
 void tst_UpdateManager::staysQuietUnlessNewer()
@@ -266,6 +269,7 @@ void tst_UpdateManager::staysQuietUnlessNewer()
     QFETCH(QString, serverVersion);
     QFETCH(bool, isScripted);
     QFETCH(FakeReply, scripted);
+    QFETCH(bool, clientHasVersion);
 
     UpdateRun run;
     run.platform.publishSoftware(serverVersion, installerStoredPath, installerScript,
@@ -273,8 +277,10 @@ void tst_UpdateManager::staysQuietUnlessNewer()
     if (isScripted)
         run.platform.script("svs", "software", "getSoftwareVersionsTop", scripted, -1);
     ShownWindows shown;
+    // A notice shown by mistake is closed, so the fault fails the test instead of hanging it.
+    ModalAnswer answer([](QWidget *modal) { modal->close(); });
 
-    QCOMPARE(run.runUpdater(), 0);
+    QCOMPARE(run.runUpdater(clientHasVersion ? run.clientPath : run.folder.filePath("KuvoRuVuvuza")), 0);
     QVERIFY(shown.classNames().isEmpty());
     QCOMPARE(run.client.state(), QProcess::Running);
     // The network layer may send a post again once when the connection drops.
@@ -303,7 +309,7 @@ void tst_UpdateManager::declinedNoticeKeepsClient()
     run.platform.publishSoftware(serverVersion, installerStoredPath, installerScript,
                                  run.release.sign(installerScript));
     QString noticeClass;
-    whenModalShown([&noticeClass](QWidget *modal) {
+    ModalAnswer answer([&noticeClass](QWidget *modal) {
         noticeClass = modal->metaObject()->className();
         QTest::mouseClick(modal->findChild<QPushButton *>("btnClose"), Qt::LeftButton);
     });
@@ -319,7 +325,7 @@ void tst_UpdateManager::acceptedUpdateEndsClientAndStartsSignedInstaller()
     UpdateRun run;
     run.platform.publishSoftware("2.2.0", installerStoredPath, installerScript, run.release.sign(installerScript));
     QProcess::ProcessState clientWhileAsked = QProcess::NotRunning;
-    whenModalShown([&run, &clientWhileAsked](QWidget *modal) {
+    ModalAnswer answer([&run, &clientWhileAsked](QWidget *modal) {
         clientWhileAsked = run.client.state();
         QTest::mouseClick(modal->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
     });
@@ -362,7 +368,7 @@ void tst_UpdateManager::refusesInstallerWithoutValidSignature()
     case SignatureFault::NoSignatureFile: signature = QByteArray(); break;
     }
     run.platform.publishSoftware("2.2.0", installerStoredPath, served, signature);
-    whenModalShown([](QWidget *modal) {
+    ModalAnswer answer([](QWidget *modal) {
         QTest::mouseClick(modal->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
     });
 
@@ -378,11 +384,12 @@ void tst_UpdateManager::reportsFailedDownload()
     run.platform.publishSoftware("2.2.0", installerStoredPath, installerScript, run.release.sign(installerScript));
     run.platform.script("uds", "upload", "GET", FakeReply::status(404));
     QString failureText;
-    whenModalShown([&failureText](QWidget *notice) {
-        whenModalShown([&failureText](QWidget *box) {
+    std::unique_ptr<ModalAnswer> failureAnswer;
+    ModalAnswer noticeAnswer([&failureText, &failureAnswer](QWidget *notice) {
+        failureAnswer.reset(new ModalAnswer([&failureText](QWidget *box) {
             failureText = box->findChild<QLabel *>("qt_msgbox_label")->text();
             static_cast<QMessageBox *>(box)->accept();
-        });
+        }));
         QTest::mouseClick(notice->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
     });
 
