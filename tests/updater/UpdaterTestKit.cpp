@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
-#include <QTimer>
 #include <QWidget>
 
 #include <openssl/evp.h>
@@ -56,23 +55,6 @@ QString copyStandInClient(const QString &folder, const QString &fileName)
         return {};
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return target;
-}
-
-ModalAnswer::ModalAnswer(std::function<void(QWidget *)> action)
-    : m_action(std::move(action)), m_timer(new QTimer(this))
-{
-    constexpr int pollMs = 5;
-    connect(m_timer, &QTimer::timeout, this, &ModalAnswer::poll);
-    m_timer->start(pollMs);
-}
-
-void ModalAnswer::poll()
-{
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
-        return;
-    m_timer->stop();
-    m_action(modal);
 }
 
 ShownWindows::ShownWindows()

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "ModalCloser.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
-class QTimer;
-class QWidget;
 
 // A fresh Ed25519 key pair made for one test run, standing in for the release key:
 // no private key lives in the tree.
@@ -31,19 +30,18 @@ private:
 // the given file name; returns the copy's path, or an empty text on failure.
 QString copyStandInClient(const QString &folder, const QString &fileName);
 
-// Runs action once on the first modal widget that shows while this object lives
-// (checked every few milliseconds), so a test can answer a dialog that the code under
-// test runs with exec(). Scoped, so a watcher left unanswered never meets a later test.
-class ModalAnswer : public QObject
+// Holds a ModalCloser for one scope: one left unanswered goes with the scope instead of
+// acting on a dialog of a later case.
+class ScopedModalCloser
 {
 public:
-    explicit ModalAnswer(std::function<void(QWidget *)> action);
+    explicit ScopedModalCloser(QPointer<ModalCloser> closer) : m_closer(std::move(closer)) {}
+    ~ScopedModalCloser() { delete m_closer.data(); }
+    ScopedModalCloser(const ScopedModalCloser &) = delete;
+    ScopedModalCloser &operator=(const ScopedModalCloser &) = delete;
 
 private:
-    void poll();
-
-    std::function<void(QWidget *)> m_action;
-    QTimer *m_timer;
+    QPointer<ModalCloser> m_closer;
 };
 
 // Records the class of every window that shows while it lives.

@@ -278,7 +278,7 @@ void tst_UpdateManager::staysQuietUnlessNewer()
         run.platform.script("svs", "software", "getSoftwareVersionsTop", scripted, -1);
     ShownWindows shown;
     // A notice shown by mistake is closed, so the fault fails the test instead of hanging it.
-    ModalAnswer answer([](QWidget *modal) { modal->close(); });
+    ScopedModalCloser safety(ModalCloser::reject());
 
     QCOMPARE(run.runUpdater(clientHasVersion ? run.clientPath : run.folder.filePath("KuvoRuVuvuza")), 0);
     QVERIFY(shown.classNames().isEmpty());
@@ -309,10 +309,10 @@ void tst_UpdateManager::declinedNoticeKeepsClient()
     run.platform.publishSoftware(serverVersion, installerStoredPath, installerScript,
                                  run.release.sign(installerScript));
     QString noticeClass;
-    ModalAnswer answer([&noticeClass](QWidget *modal) {
+    ScopedModalCloser answer(ModalCloser::whenShown([&noticeClass](QWidget *modal) {
         noticeClass = modal->metaObject()->className();
         QTest::mouseClick(modal->findChild<QPushButton *>("btnClose"), Qt::LeftButton);
-    });
+    }));
 
     QCOMPARE(run.runUpdater(clientHasVersion ? run.clientPath : run.folder.filePath("KuvoRuVuvuza")), 0);
     QCOMPARE(noticeClass, QString("DialogUpdateTip"));
@@ -325,10 +325,10 @@ void tst_UpdateManager::acceptedUpdateEndsClientAndStartsSignedInstaller()
     UpdateRun run;
     run.platform.publishSoftware("2.2.0", installerStoredPath, installerScript, run.release.sign(installerScript));
     QProcess::ProcessState clientWhileAsked = QProcess::NotRunning;
-    ModalAnswer answer([&run, &clientWhileAsked](QWidget *modal) {
+    ScopedModalCloser answer(ModalCloser::whenShown([&run, &clientWhileAsked](QWidget *modal) {
         clientWhileAsked = run.client.state();
         QTest::mouseClick(modal->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
-    });
+    }));
     ShownWindows shown;
 
     QCOMPARE(run.runUpdater(), 0);
@@ -368,9 +368,8 @@ void tst_UpdateManager::refusesInstallerWithoutValidSignature()
     case SignatureFault::NoSignatureFile: signature = QByteArray(); break;
     }
     run.platform.publishSoftware("2.2.0", installerStoredPath, served, signature);
-    ModalAnswer answer([](QWidget *modal) {
-        QTest::mouseClick(modal->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
-    });
+    ScopedModalCloser answer(ModalCloser::clickButton("btnOK"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no valid signature"));
 
     QCOMPARE(run.runUpdater(), 0);
     QVERIFY(run.downloadedAnything());
@@ -384,14 +383,14 @@ void tst_UpdateManager::reportsFailedDownload()
     run.platform.publishSoftware("2.2.0", installerStoredPath, installerScript, run.release.sign(installerScript));
     run.platform.script("uds", "upload", "GET", FakeReply::status(404));
     QString failureText;
-    std::unique_ptr<ModalAnswer> failureAnswer;
-    ModalAnswer noticeAnswer([&failureText, &failureAnswer](QWidget *notice) {
-        failureAnswer.reset(new ModalAnswer([&failureText](QWidget *box) {
+    std::unique_ptr<ScopedModalCloser> failureAnswer;
+    ScopedModalCloser noticeAnswer(ModalCloser::whenShown([&failureText, &failureAnswer](QWidget *notice) {
+        failureAnswer.reset(new ScopedModalCloser(ModalCloser::whenShown([&failureText](QWidget *box) {
             failureText = box->findChild<QLabel *>("qt_msgbox_label")->text();
             static_cast<QMessageBox *>(box)->accept();
-        }));
+        })));
         QTest::mouseClick(notice->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
-    });
+    }));
 
     QCOMPARE(run.runUpdater(), 0);
     QCOMPARE(failureText, QString("下载升级包失败！"));

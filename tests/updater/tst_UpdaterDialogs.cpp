@@ -1,6 +1,7 @@
 #include "DialogDownloadProgress.h"
 #include "DialogUpdateTip.h"
 
+#include "ModalCloser.h"
 #include "TestMain.h"
 
 #include <QPushButton>
@@ -28,9 +29,7 @@ void tst_UpdaterDialogs::noticeButtonsDecide()
     QFETCH(QString, button);
     QFETCH(int, result);
     DialogUpdateTip tip;
-    QTimer::singleShot(0, &tip, [&tip, button] {
-        QTest::mouseClick(tip.findChild<QPushButton *>(button), Qt::LeftButton);
-    });
+    ModalCloser::clickButton(button);
     QCOMPARE(tip.exec(), result);
 }
 
