@@ -1,19 +1,57 @@
 #include "DialogLogin.h"
 #include "ui_DialogLogin.h"
 
-#include "core/DialogTip.h"
+#include "AccountTip.h"
+#include "ApplyLoginReply.h"
+#include "CrashDumpUpload.h"
+#include "DialogNewUserNotice.h"
+#include "DialogUserAgreement.h"
+#include "LoginRequest.h"
+#include "StoredTicket.h"
+
+#include "core/CachePath.h"
+#include "core/ConfigureManage.h"
+#include "core/DataCenter.h"
+#include "core/DeviceIdProbe.h"
 #include "core/DrawWindowShadow.h"
 #include "core/FilterDrag.h"
+#include "core/Global.h"
 #include "core/LoginState.h"
+#include "core/NAManager.h"
+#include "core/PlatformApi.h"
+#include "core/Singleton.h"
+#include "home/DialogHomePage.h"
 
 #include <QButtonGroup>
+#include <QDebug>
+#include <QJsonArray>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
-// Notices about the form's own input close after this long.
-static constexpr int kNoticeMs = 2000;
+namespace {
+
+const QString kUserHint = QStringLiteral("请输入用户名");
+const QString kPhoneHint = QStringLiteral("请输入手机号");
+const QString kPasswordHint = QStringLiteral("请输入密码");
+const QString kCodeHint = QStringLiteral("请输入验证码");
+const QString kCodeButtonText = QStringLiteral("获取验证码");
+
+// A phone number of mainland China; the code button waits for exactly this many digits.
+constexpr int kPhoneLength = 11;
+// Fewer characters than this cannot be a number worth sending a code to.
+constexpr int kShortestPhone = 4;
+constexpr int kCodeCountdownSeconds = 60;
+
+bool isHintEvent(const QEvent *event)
+{
+    return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease
+        || event->type() == QEvent::InputMethodQuery;
+}
+
+} // namespace
 
 DialogLogin::DialogLogin(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogLogin>())
@@ -22,7 +60,7 @@ DialogLogin::DialogLogin(QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
-    ui->widgetDrag->installEventFilter(new FilterDrag(this));
+    watchInputFields();
 
     connect(ui->PButtonClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->PButtonLogin, &QPushButton::clicked, this, &DialogLogin::slot_PButtonLogin_clicked);
@@ -31,17 +69,124 @@ DialogLogin::DialogLogin(QWidget *parent)
     m_modeButtons->addButton(ui->pushButtonSMLogin);
     m_modeButtons->setExclusive(true);
 
+    ui->CBoxUser->setEditText(kUserHint);
+    ui->CBoxPhoneNo->setEditText(kPhoneHint);
+    InitLoginRecords();
     auto *digitsOnly = new QRegularExpressionValidator(QRegularExpression("[0-9\\.]+$"), this);
     ui->CBoxPhoneNo->setValidator(digitsOnly);
     ui->LEditVerifyNo->setValidator(digitsOnly);
+    if (ui->CBoxAutomaticLogon->isChecked())
+        QTimer::singleShot(0, this, &DialogLogin::slot_auto_login);
     ui->CBoxUser->setView(new QListView(ui->CBoxUser));
     ui->CBoxPhoneNo->setView(new QListView(ui->CBoxPhoneNo));
-    ui->CBoxUser->setEditText(QStringLiteral("请输入用户名"));
-    ui->CBoxPhoneNo->setEditText(QStringLiteral("请输入手机号"));
+    updateCodeButton();
     applyStyle();
+
+    // The id comes from a child process, so the window shows without waiting for it.
+    m_deviceIdProbe = new DeviceIdProbe(this);
+    connect(m_deviceIdProbe, &DeviceIdProbe::signal_device_id, this,
+            [](const QString &deviceId) { g_strDeviceId = deviceId; });
+    m_deviceIdProbe->start();
+    UploadDumpFiles();
 }
 
-DialogLogin::~DialogLogin() = default;
+DialogLogin::~DialogLogin()
+{
+    if (!g_strAppDataPath.isEmpty())
+        Global::DeleteDir(g_strAppDataPath + QStringLiteral("course_poster_temp/"));
+}
+
+void DialogLogin::watchInputFields()
+{
+    ui->widgetDrag->installEventFilter(new FilterDrag(this));
+    for (QWidget *field : {static_cast<QWidget *>(ui->CBoxUser), static_cast<QWidget *>(ui->CBoxPhoneNo),
+                           static_cast<QWidget *>(ui->LEditPassword),
+                           static_cast<QWidget *>(ui->LEditVerifyNo)})
+        field->installEventFilter(this);
+}
+
+void DialogLogin::UploadDumpFiles()
+{
+    m_crashDumpUpload = new CrashDumpUpload(this);
+    m_crashDumpUpload->start(g_strAppDataPath);
+}
+
+void DialogLogin::SetAutoLogin(bool isAutoLogin)
+{
+    ui->CBoxAutomaticLogon->setChecked(isAutoLogin);
+}
+
+void DialogLogin::InitLoginRecords()
+{
+    ConfigureManage *records = Singleton<ConfigureManage>::instance();
+    if (!records->load())
+        qWarning() << "DialogLogin::InitLoginRecords:saved records unreadable";
+    const QList<UserLoginRecord> users = records->userLoginRecords();
+    for (auto it = users.crbegin(); it != users.crend(); ++it)
+        ui->CBoxUser->addItem(it->userName);
+    const QStringList phones = records->phoneLoginRecords();
+    for (auto it = phones.crbegin(); it != phones.crend(); ++it)
+        ui->CBoxPhoneNo->addItem(*it);
+}
+
+void DialogLogin::on_CBoxUser_currentIndexChanged(const QString &userName)
+{
+    const UserLoginRecord record = Singleton<ConfigureManage>::instance()->userLoginRecord(userName);
+    if (record.rememberPassword)
+        ui->LEditPassword->setText(record.password);
+    else
+        ui->LEditPassword->clear();
+    ui->CBoxRememberPassword->setChecked(record.rememberPassword);
+    ui->CBoxAutomaticLogon->setChecked(record.autoLogin);
+}
+
+void DialogLogin::on_CBoxRememberPassword_toggled(bool isChecked)
+{
+    if (!isChecked)
+        ui->CBoxAutomaticLogon->setChecked(false);
+}
+
+bool DialogLogin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!isHintEvent(event))
+        return QDialog::eventFilter(watched, event);
+    if (watched == ui->CBoxUser) {
+        if (ui->CBoxUser->currentText() == kUserHint)
+            ui->CBoxUser->setEditText(QString());
+        else if (ui->LEditPassword->text().isEmpty())
+            ui->LEditPassword->setPlaceholderText(kPasswordHint);
+    } else if (watched == ui->CBoxPhoneNo) {
+        if (ui->CBoxPhoneNo->currentText() == kPhoneHint)
+            ui->CBoxPhoneNo->setEditText(QString());
+        else if (ui->LEditVerifyNo->text().isEmpty())
+            ui->LEditVerifyNo->setPlaceholderText(kCodeHint);
+        updateCodeButton();
+    } else if (watched == ui->LEditPassword) {
+        ui->LEditPassword->setPlaceholderText(QString());
+        if (ui->CBoxUser->currentText().isEmpty())
+            ui->CBoxUser->setEditText(kUserHint);
+    } else if (watched == ui->LEditVerifyNo) {
+        ui->LEditVerifyNo->setPlaceholderText(QString());
+        if (ui->CBoxPhoneNo->currentText().isEmpty())
+            ui->CBoxPhoneNo->setEditText(kPhoneHint);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DialogLogin::updateCodeButton()
+{
+    // A running count keeps the button disabled until it has run out and shows its
+    // normal text again.
+    if (ui->pushButtonGetVerifyNO->text() != kCodeButtonText)
+        return;
+    ui->pushButtonGetVerifyNO->setEnabled(ui->CBoxPhoneNo->currentText().size() == kPhoneLength);
+}
+
+void DialogLogin::on_CBoxPhoneNo_editTextChanged(const QString &phone)
+{
+    if (phone.size() > kPhoneLength)
+        AccountTip::showOwn(QStringLiteral("手机号码不能大于11位！"));
+}
 
 void DialogLogin::paintEvent(QPaintEvent *)
 {
@@ -66,31 +211,211 @@ void DialogLogin::on_pushButtonSMLogin_clicked()
     ui->stackedWidget->setCurrentWidget(ui->pageShortMsg);
 }
 
-QString DialogLogin::missingInput() const
+void DialogLogin::on_pushButtonUserAgreement_clicked()
 {
-    if (ui->pushButtonPWLogin->isChecked()) {
-        if (ui->CBoxUser->currentText().isEmpty())
-            return QStringLiteral("请输入用户名！");
+    DialogUserAgreement agreement;
+    agreement.exec();
+}
+
+void DialogLogin::on_pushButtonGetVerifyNO_clicked()
+{
+    const QString phone = ui->CBoxPhoneNo->currentText();
+    if (phone.size() < kShortestPhone || phone == kPhoneHint) {
+        AccountTip::showOwn(QStringLiteral("手机号码不能小于4位！"));
+        return;
+    }
+    ui->pushButtonGetVerifyNO->setup(kCodeCountdownSeconds, QString());
+    ui->pushButtonGetVerifyNO->start();
+    auto *manager = new NAManager;
+    connect(manager, QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished), this,
+            &DialogLogin::slot_get_old_verify_number_reply_finished);
+    const QJsonObject params{{QStringLiteral("phone"), phone}, {QStringLiteral("type"), QStringLiteral("send")}};
+    manager->Request(PlatformApi::serviceUrl(QStringLiteral("cds")),
+                     PlatformApi::signedBody(QStringLiteral("cds"), QStringLiteral("sysCode"),
+                                             QStringLiteral("putCode"), params),
+                     NAManager::ModeFormPost, nullptr, QString());
+}
+
+void DialogLogin::slot_get_old_verify_number_reply_finished(QJsonObject object, void *)
+{
+    QString message = object.value(QLatin1String("msg")).toString();
+    if (object.isEmpty())
+        message = QStringLiteral("网络异常，获取验证码失败！");
+    if (message.isEmpty())
+        return;
+    AccountTip::showOwn(message);
+    ui->pushButtonGetVerifyNO->stop();
+}
+
+bool DialogLogin::isPasswordMode() const
+{
+    return ui->pushButtonPWLogin->isChecked();
+}
+
+QString DialogLogin::typedAccount() const
+{
+    const QString account = isPasswordMode() ? ui->CBoxUser->currentText()
+                                             : ui->CBoxPhoneNo->currentText();
+    // The hints live in the combo boxes' own text; they are never anybody's name.
+    return account == kUserHint || account == kPhoneHint ? QString() : account;
+}
+
+DialogLogin::InputProblem DialogLogin::inputProblem() const
+{
+    if (isPasswordMode()) {
+        if (typedAccount().isEmpty())
+            return {QStringLiteral("请输入用户名！"), false};
+        // The words are there only after a first login of this run.
+        if (!DataCenter::instance()->checkKeywords(typedAccount()))
+            return {QStringLiteral("用户名非法，请检查！"), true};
         if (ui->LEditPassword->text().isEmpty())
-            return QStringLiteral("请输入密码！");
-        return QString();
+            return {QStringLiteral("请输入密码！"), false};
+        return {};
     }
     if (!ui->CBoxAgree->isChecked())
-        return QStringLiteral("请同意用户协议！");
-    if (ui->CBoxPhoneNo->currentText().isEmpty())
-        return QStringLiteral("请输入手机号！");
+        return {QStringLiteral("请同意用户协议！"), false};
+    if (typedAccount().isEmpty())
+        return {QStringLiteral("请输入手机号！"), false};
     if (ui->LEditVerifyNo->text().isEmpty())
-        return QStringLiteral("请输入验证码！");
-    return QString();
+        return {QStringLiteral("请输入验证码！"), false};
+    return {};
 }
 
 void DialogLogin::slot_PButtonLogin_clicked()
 {
-    const QString message = missingInput();
-    if (message.isEmpty() || !g_pDialogTip)
+    const InputProblem problem = inputProblem();
+    if (problem.text.isEmpty())
+        sendLogin(QString());
+    else if (problem.isOwnBox)
+        AccountTip::showOwn(problem.text);
+    else
+        AccountTip::showShared(problem.text);
+}
+
+void DialogLogin::slot_auto_login()
+{
+    if (!ui->CBoxAutomaticLogon->isChecked())
         return;
-    g_pDialogTip->SetTipContent(message, QString(), QString(), kNoticeMs, true);
-    g_pDialogTip->exec();
+    g_strTicketId = StoredTicket::read(g_pSettings);
+    if (g_strTicketId.isEmpty() || typedAccount().isEmpty())
+        return;
+    sendLogin(g_strTicketId);
+}
+
+void DialogLogin::sendLogin(const QString &ticketId)
+{
+    ui->PButtonLogin->setEnabled(false);
+    LoginRequest request;
+    request.username = typedAccount();
+    request.password = isPasswordMode() ? ui->LEditPassword->text() : ui->LEditVerifyNo->text();
+    request.flag = isPasswordMode() ? LoginRequest::kPasswordFlag : LoginRequest::kSmsFlag;
+    request.ticketId = ticketId;
+    request.send(this, &DialogLogin::slot_PButtonLogin_reply_finished);
+}
+
+void DialogLogin::slot_PButtonLogin_reply_finished(QJsonObject object, void *)
+{
+    const bool isLoggedIn = ApplyLoginReply(
+        object, this, [this](const QPixmap &picture, const QString &headImg) {
+            saveHeadPicture(picture, headImg);
+        });
+    if (!isLoggedIn) {
+        ui->PButtonLogin->setEnabled(true);
+        return;
+    }
+    SaveLoginRecord();
+    openHomePage();
+    hide();
+    QueryAnswerCourses();
+}
+
+void DialogLogin::openHomePage()
+{
+    auto *home = new DialogHomePage();
+    g_pHomePage = home;
+    if (g_nNewUser == 1) {
+        DialogNewUserNotice notice;
+        connect(home, &DialogHomePage::signal_SelfLogin, &notice, &DialogNewUserNotice::slot_SelfLogin);
+        notice.setUserInfo(g_strNickName, g_strUserPwd);
+        if (notice.exec() == QDialog::Accepted && g_pHomePage == home)
+            home->ShowPage(QStringLiteral("PersonalProfile"));
+    }
+    if (g_pHomePage == home)
+        home->show();
+}
+
+void DialogLogin::SaveLoginRecord()
+{
+    ConfigureManage *records = Singleton<ConfigureManage>::instance();
+    if (isPasswordMode()) {
+        records->addUserRecord(typedAccount(), ui->LEditPassword->text(),
+                               ui->CBoxRememberPassword->isChecked(),
+                               ui->CBoxAutomaticLogon->isChecked(), true);
+    } else {
+        records->addPhoneRecord(typedAccount(), true);
+    }
+}
+
+void DialogLogin::saveHeadPicture(const QPixmap &picture, const QString &headImg)
+{
+    if (picture.isNull()) {
+        ui->PButtonLogin->setEnabled(true);
+        return;
+    }
+    const QString path = CachePath::prepare(g_strAppDataPath + QStringLiteral("images"), headImg);
+    if (path.isEmpty() || !picture.save(path))
+        qWarning() << "DialogLogin::saveHeadPicture:not saved";
+    if (g_pHomePage)
+        g_pHomePage->slot_load_head_img();
+}
+
+void DialogLogin::QueryAnswerCourses()
+{
+    const QJsonObject params{
+        {QStringLiteral("page"), QStringLiteral("1")},
+        {QStringLiteral("rows"), QStringLiteral("10000")},
+        {QStringLiteral("cjuType"), QStringLiteral("1,3,4")},
+        {QStringLiteral("uiId"), QString::number(g_nUserId)},
+    };
+    auto *manager = new NAManager;
+    connect(manager, QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished), this,
+            &DialogLogin::slot_GetCoursesLeft_reply);
+    manager->Request(PlatformApi::serviceUrl(QStringLiteral("rms")),
+                     PlatformApi::signedBody(QStringLiteral("rms"), QStringLiteral("course"),
+                                             QStringLiteral("queryMyCourseAnswerList"), params),
+                     NAManager::ModeFormPost, nullptr, QString());
+}
+
+void DialogLogin::slot_GetCoursesLeft_reply(QJsonObject object, void *)
+{
+    ui->PButtonLogin->setEnabled(true);
+    QString message = object.value(QLatin1String("msg")).toString();
+    if (object.isEmpty())
+        message = QStringLiteral("网络异常，请求失败！");
+    if (!message.isEmpty()) {
+        AccountTip::showShared(message);
+        return;
+    }
+    DataCenter *dataCenter = DataCenter::instance();
+    QList<int> teaching;
+    QList<int> assisting;
+    const QJsonArray rows = object.value(QLatin1String("body")).toObject().value(QLatin1String("rows")).toArray();
+    for (const QJsonValue &value : rows) {
+        const QJsonObject row = value.toObject();
+        const int ciId = row.value(QLatin1String("ciId")).toInt();
+        const int joinType = row.value(QLatin1String("cjuType")).toInt();
+        if (DataCenter::roleFromJoinType(joinType) == CourseRole::Teacher)
+            teaching << ciId;
+        else if (DataCenter::roleFromJoinType(joinType) == CourseRole::Assistant)
+            assisting << ciId;
+        dataCenter->addCourse(ciId, row.value(QLatin1String("ciName")).toString(),
+                              row.value(QLatin1String("ciCoverImg")).toString(),
+                              row.value(QLatin1String("tiId")).toInt(),
+                              row.value(QLatin1String("nickName")).toString());
+    }
+    dataCenter->setTeachingCourseIds(teaching);
+    dataCenter->setAssistCourseIds(assisting);
+    dataCenter->queryKeywords();
 }
 
 void DialogLogin::applyStyle()

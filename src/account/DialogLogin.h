@@ -1,15 +1,21 @@
 #pragma once
 
 #include <QDialog>
+#include <QJsonObject>
+#include <QPixmap>
 
 #include <memory>
 
+class CrashDumpUpload;
+class DeviceIdProbe;
 class QButtonGroup;
 namespace Ui { class DialogLogin; }
 
 // The login window: frameless with a painted drop shadow, dragged by its upper part,
-// login by user name and password or by phone number and SMS code. Deletes itself
-// when closed.
+// login by user name and password or by phone number and SMS code, the remembered
+// users of this computer and automatic login with the stored ticket. Its construction
+// also computes the device id and reports crash dumps. After a successful login it
+// stays alive, hidden, until logout closes it; it deletes itself when closed.
 class DialogLogin : public QDialog
 {
     Q_OBJECT
@@ -17,7 +23,15 @@ public:
     explicit DialogLogin(QWidget *parent = nullptr);
     ~DialogLogin() override;
 
+    // Ticks or unticks automatic login; logout unticks it before the loop runs again.
+    void SetAutoLogin(bool isAutoLogin);
+    // Stores the record of the login that has just succeeded.
+    void SaveLoginRecord();
+    // Asks for the user's course list for the data centre.
+    void QueryAnswerCourses();
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     // Escape never closes the login window.
     void keyPressEvent(QKeyEvent *event) override;
@@ -25,13 +39,40 @@ protected:
 private slots:
     void on_pushButtonPWLogin_clicked();
     void on_pushButtonSMLogin_clicked();
+    void on_CBoxUser_currentIndexChanged(const QString &userName);
+    void on_CBoxRememberPassword_toggled(bool isChecked);
+    void on_CBoxPhoneNo_editTextChanged(const QString &phone);
+    void on_pushButtonGetVerifyNO_clicked();
+    void on_pushButtonUserAgreement_clicked();
     void slot_PButtonLogin_clicked();
+    void slot_auto_login();
+    void slot_get_old_verify_number_reply_finished(QJsonObject object, void *user_data);
+    void slot_PButtonLogin_reply_finished(QJsonObject object, void *user_data);
+    void slot_GetCoursesLeft_reply(QJsonObject object, void *user_data);
 
 private:
     void applyStyle();
-    // The first failed input check's message, or empty when the form may be sent.
-    QString missingInput() const;
+    void watchInputFields();
+    void InitLoginRecords();
+    void UploadDumpFiles();
+    bool isPasswordMode() const;
+    // The user name or phone as typed; empty while the field shows its hint.
+    QString typedAccount() const;
+    // The first failed input check: its message (empty when the form may be sent) and
+    // whether it shows in a box of its own rather than the shared one.
+    struct InputProblem
+    {
+        QString text;
+        bool isOwnBox = false;
+    };
+    InputProblem inputProblem() const;
+    void sendLogin(const QString &ticketId);
+    void openHomePage();
+    void saveHeadPicture(const QPixmap &picture, const QString &headImg);
+    void updateCodeButton();
 
     std::unique_ptr<Ui::DialogLogin> ui;
     QButtonGroup *m_modeButtons = nullptr;
+    DeviceIdProbe *m_deviceIdProbe = nullptr;
+    CrashDumpUpload *m_crashDumpUpload = nullptr;
 };

@@ -11,7 +11,9 @@
 #include "SimCourseMembers.h"
 #include "SimCourses.h"
 #include "SimDataSet.h"
+#include "SimErrorLogs.h"
 #include "SimKeywords.h"
+#include "SimSmsCodes.h"
 #include "SimUserInfo.h"
 
 #include "FakeFileServer/FakeFileServer.h"
@@ -142,6 +144,10 @@ int main(int argc, char *argv[])
     keywords.install(platform);
     SimCourseMembers courseMembers(data);
     courseMembers.install(platform);
+    SimSmsCodes smsCodes(data, [](const QString &line) { out() << "platform-sim: " << line << Qt::endl; });
+    smsCodes.install(platform);
+    SimErrorLogs errorLogs;
+    errorLogs.install(platform);
     logRequests(platform);
 
     bool isPortValid = false;

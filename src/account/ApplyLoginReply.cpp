@@ -1,0 +1,141 @@
+#include "ApplyLoginReply.h"
+
+#include "AccountTip.h"
+#include "StoredTicket.h"
+
+#include "core/CachePath.h"
+#include "core/LoginState.h"
+#include "core/NAManager.h"
+#include "core/PlatformApi.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QJsonValue>
+
+namespace {
+
+const QString kDefaultHeadImg = QStringLiteral("/image/default.png");
+
+bool isPresent(const QJsonObject &body, const char *key)
+{
+    const QJsonValue value = body.value(QLatin1String(key));
+    return !value.isUndefined() && !value.isNull();
+}
+
+QString text(const QJsonObject &body, const char *key)
+{
+    return body.value(QLatin1String(key)).toString();
+}
+
+int integer(const QJsonObject &body, const char *key)
+{
+    return body.value(QLatin1String(key)).toInt();
+}
+
+double number(const QJsonObject &body, const char *key)
+{
+    return body.value(QLatin1String(key)).toDouble();
+}
+
+// The keys that are read only when present keep what the state held otherwise.
+void fillProfile(const QJsonObject &body)
+{
+    if (isPresent(body, "area"))
+        g_strArea = text(body, "area");
+    if (isPresent(body, "city"))
+        g_strCity = text(body, "city");
+    if (isPresent(body, "birthday"))
+        g_strBirthday = text(body, "birthday").section(QLatin1Char(' '), 0, 0);
+    if (isPresent(body, "age"))
+        g_nAge = integer(body, "age");
+    if (isPresent(body, "sex"))
+        g_nSex = integer(body, "sex");
+    if (isPresent(body, "shortDesc"))
+        g_strShortDesc = text(body, "shortDesc");
+    if (isPresent(body, "blance"))
+        g_dBalance = number(body, "blance");
+}
+
+void storeTicket(const QJsonObject &body)
+{
+    if (!isPresent(body, "ticketId"))
+        return;
+    const QString ticket = text(body, "ticketId");
+    if (ticket == g_strTicketId)
+        return;
+    g_strTicketId = ticket;
+    if (!StoredTicket::write(g_pSettings, ticket))
+        qWarning() << "ApplyLoginReply:ticket not stored; no automatic login next time";
+}
+
+void fetchHeadPicture(const QString &previousHeadImg, QObject *receiver,
+                      const HeadPictureHandler &onHeadPicture)
+{
+    const QString cacheFile = HeadPictureCachePath(g_strHeadImg);
+    if (cacheFile.isEmpty()) {
+        qWarning() << "ApplyLoginReply:head picture path refused";
+        return;
+    }
+    // The default picture is made at start-up and never asked for; another picture is
+    // fetched when missing and refreshed whenever the platform names a new one.
+    const bool isNamedAnew = g_strHeadImg != kDefaultHeadImg && g_strHeadImg != previousHeadImg;
+    if (QFile::exists(cacheFile) && !isNamedAnew)
+        return;
+    auto *manager = new NAManager;
+    QObject::connect(manager, QOverload<QPixmap, void *>::of(&NAManager::signal_reply_finished),
+                     receiver, [onHeadPicture, headImg = g_strHeadImg](const QPixmap &picture, void *) {
+                         onHeadPicture(picture, headImg);
+                     });
+    manager->Request(PlatformApi::storedFileUrl(g_strHeadImg), QString(), NAManager::ModeGet,
+                     nullptr, QString());
+}
+
+} // namespace
+
+void ParseServerAddress(const QString &address, QString *host, int *port)
+{
+    const QStringList fields = address.split(QLatin1Char(':'));
+    *host = fields.value(0);
+    bool isNumber = false;
+    const ushort value = fields.value(1).toUShort(&isNumber);
+    *port = isNumber ? value : 0;
+}
+
+QString HeadPictureCachePath(const QString &headImg)
+{
+    return CachePath::localPath(g_strAppDataPath + QStringLiteral("images"), headImg);
+}
+
+bool ApplyLoginReply(const QJsonObject &reply, QObject *receiver,
+                     const HeadPictureHandler &onHeadPicture)
+{
+    if (reply.isEmpty()) {
+        AccountTip::showShared(QStringLiteral("网络异常，登录失败！"));
+        return false;
+    }
+    const QString message = reply.value(QLatin1String("msg")).toString();
+    if (!message.isEmpty()) {
+        StoredTicket::write(g_pSettings, QString());
+        AccountTip::showShared(message);
+        return false;
+    }
+    const QJsonObject body = reply.value(QLatin1String("body")).toObject();
+    g_nUserId = integer(body, "uiId");
+    ParseServerAddress(text(body, "chat_server"), &g_strChatServerHost, &g_nChatServerPort);
+    g_strNickName = text(body, "nickName");
+    g_strUserPwd = text(body, "userPwd");
+    g_dUserIncome = number(body, "userIncome");
+    g_nNewUser = integer(body, "newUser");
+    g_nOrgId = integer(body, "niId");
+    const QString previousHeadImg = g_strHeadImg;
+    const QString headImg = text(body, "headimg");
+    g_strHeadImg = !isPresent(body, "headimg") || headImg == QLatin1String("default.jpg")
+        ? kDefaultHeadImg : headImg;
+    fetchHeadPicture(previousHeadImg, receiver, onHeadPicture);
+    g_strPhone = text(body, "phone");
+    fillProfile(body);
+    ParseServerAddress(text(body, "file_server"), &g_strFileServerHost, &g_nFileServerPort);
+    g_strFdfsServer = text(body, "fdfs_server");
+    storeTicket(body);
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+
+class QObject;
+
+// The head picture a login reply named, fetched from the upload server (null when the
+// fetch failed), with the platform path it was fetched for.
+using HeadPictureHandler = std::function<void(const QPixmap &picture, const QString &headImg)>;
+
+// The one handling of a login reply, shared by every window that logs in.
+// An empty reply shows "网络异常，登录失败！"; a reply with a `msg` empties the stored
+// ticket and shows the `msg`; both return false. Otherwise the reply's `body` fills the
+// login state and true is returned. When the head picture it names is not cached, or
+// the platform names another picture than the one held, the picture is fetched and
+// handed to onHeadPicture (while receiver lives).
+bool ApplyLoginReply(const QJsonObject &reply, QObject *receiver,
+                     const HeadPictureHandler &onHeadPicture);
+
+// The cache file of a head picture path: the data folder's "images" + the path; empty
+// when the path would leave that folder.
+QString HeadPictureCachePath(const QString &headImg);
+
+// A "host:port" of the reply: the host before the first ":", the port after it as an
+// unsigned 16-bit number; 0 when it is missing, no number or out of range.
+void ParseServerAddress(const QString &text, QString *host, int *port);

@@ -1,0 +1,28 @@
+#include "LoginRequest.h"
+
+#include "core/PlatformApi.h"
+
+const QString LoginRequest::kPasswordFlag = QStringLiteral("5");
+const QString LoginRequest::kSmsFlag = QStringLiteral("4");
+
+QJsonObject LoginRequest::params() const
+{
+    QJsonObject params{
+        {QStringLiteral("address"), QStringLiteral("未知")},
+        {QStringLiteral("username"), username},
+        {QStringLiteral("password"), password},
+        {QStringLiteral("source"), QStringLiteral("1")},
+        {QStringLiteral("flag"), flag},
+    };
+    if (!ticketId.isEmpty())
+        params.insert(QStringLiteral("ticketId"), ticketId);
+    return params;
+}
+
+void LoginRequest::post(NAManager *manager) const
+{
+    manager->Request(PlatformApi::serviceUrl(QStringLiteral("aas")),
+                     PlatformApi::signedBody(QStringLiteral("aas"), QStringLiteral("user"),
+                                             QStringLiteral("login"), params()),
+                     NAManager::ModeFormPost, nullptr, QString());
+}

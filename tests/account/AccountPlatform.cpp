@@ -1,0 +1,76 @@
+#include "AccountPlatform.h"
+
+#include "core/DialogTip.h"
+#include "core/LoginState.h"
+#include "core/PlatformApi.h"
+#include "core/Startup.h"
+
+AccountPlatform::AccountPlatform()
+{
+    Startup::setFolders();
+    Startup::prepareDataFolder(g_strAppDataPath);
+    settings = std::make_unique<QSettings>(g_strAppDataPath + "config.ini", QSettings::IniFormat);
+    g_pSettings = settings.get();
+    if (!g_pDialogTip)
+        g_pDialogTip = new DialogTip();
+
+    QString error;
+    const QString seed = qEnvironmentVariable("KUVO_SOURCE_DIR") + "/tools/platform-sim/seed.json";
+    if (!m_data.load(seed, &error)) {
+        qWarning("AccountPlatform: %s", qPrintable(error));
+        return;
+    }
+    m_accounts = std::make_unique<SimAccounts>(m_data);
+    m_accounts->install(platform);
+    m_smsCodes = std::make_unique<SimSmsCodes>(m_data, [this](const QString &line) { smsLog << line; });
+    m_smsCodes->install(platform);
+    errorLogs.install(platform);
+    m_courses = std::make_unique<SimCourses>(m_data);
+    m_courses->install(platform);
+    m_keywords = std::make_unique<SimKeywords>(m_data);
+    m_keywords->install(platform);
+    platform.setSignKeyWords(PlatformApi::signKeyWords());
+    m_isReady = platform.listen();
+    g_strServerIp = platform.hostAndPort();
+    g_strUdsServerIp = platform.hostAndPort();
+}
+
+AccountPlatform::~AccountPlatform()
+{
+    g_pSettings = nullptr;
+}
+
+QList<FakeRequest> AccountPlatform::requestsFor(const QString &service, const QString &method) const
+{
+    QList<FakeRequest> found;
+    for (const FakeRequest &request : platform.requests()) {
+        if (request.service == service && request.method == method)
+            found << request;
+    }
+    return found;
+}
+
+void AccountPlatform::resetLoginState()
+{
+    g_nUserId = -1;
+    g_strNickName.clear();
+    g_strUserPwd.clear();
+    g_strTicketId.clear();
+    g_nNewUser = -1;
+    g_nOrgId = -1;
+    g_strHeadImg.clear();
+    g_strPhone.clear();
+    g_strArea = QStringLiteral("北京");
+    g_strCity = QStringLiteral("北京");
+    g_strBirthday = QStringLiteral("2000-01-01");
+    g_nAge = 0;
+    g_nSex = 1;
+    g_strShortDesc.clear();
+    g_dBalance = 0.0;
+    g_dUserIncome = 0.0;
+    g_strChatServerHost.clear();
+    g_nChatServerPort = -1;
+    g_strFileServerHost.clear();
+    g_nFileServerPort = -1;
+    g_strFdfsServer.clear();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "SimAccounts.h"
+#include "SimCourses.h"
+#include "SimDataSet.h"
+#include "SimErrorLogs.h"
+#include "SimKeywords.h"
+#include "SimSmsCodes.h"
+
+#include "FakePlatform/FakePlatform.h"
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The client's world for an account test: the simulator's seeded accounts, SMS codes,
+// crash-report records, courses and sensitive words answering
+// on a fake platform, "config.ini" of the test's data folder as g_pSettings, the data
+// folder prepared as start-up leaves it, and g_pDialogTip. Tests add scripts or routes
+// to `platform` for the replies they need beyond the seed.
+class AccountPlatform
+{
+public:
+    AccountPlatform();
+    ~AccountPlatform();
+
+    bool isReady() const { return m_isReady; }
+
+    FakePlatform platform;
+    std::unique_ptr<QSettings> settings;
+
+    // The SMS codes the simulator "sent", as its log lines.
+    QStringList smsLog;
+    SimErrorLogs errorLogs;
+
+    // The requests recorded for one service method.
+    QList<FakeRequest> requestsFor(const QString &service, const QString &method) const;
+
+    // Puts every value of the login state back to its value before any login.
+    static void resetLoginState();
+
+private:
+    SimDataSet m_data;
+    std::unique_ptr<SimAccounts> m_accounts;
+    std::unique_ptr<SimSmsCodes> m_smsCodes;
+    std::unique_ptr<SimCourses> m_courses;
+    std::unique_ptr<SimKeywords> m_keywords;
+    bool m_isReady = false;
+};

@@ -1,0 +1,341 @@
+#include "AccountPlatform.h"
+
+#include "account/DialogLogin.h"
+#include "core/ConfigureManage.h"
+#include "core/DataCenter.h"
+#include "core/DialogTip.h"
+#include "core/LoginState.h"
+#include "home/DialogHomePage.h"
+
+#include "ModalCloser.h"
+#include "TestMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+// The login window against the simulator's accounts on a fake platform.
+class tst_DialogLogin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void escapeNeverClosesButCloseButtonDeletes();
+    void loginChecksInput_data();
+    void loginChecksInput();
+    void hintTextsAndPhoneField();
+    void loginOpensHomeWindow_data();
+    void loginOpensHomeWindow();
+    void failedLoginShowsItsText_data();
+    void failedLoginShowsItsText();
+    void rememberedUserLogsInAutomaticallyAfterRestart();
+    void refusedCodeRequestStopsTheCount();
+    void sensitiveUserNameRefusedOnceWordsAreLoaded();
+
+private:
+    std::unique_ptr<AccountPlatform> m_world;
+};
+
+template <typename T>
+static T *child(QWidget *window, const char *name)
+{
+    return window->findChild<T *>(QLatin1String(name));
+}
+
+// Answers the next modal box with a rejection and hands back its text.
+static QPointer<ModalCloser> catchNotice(QString *shown)
+{
+    return ModalCloser::whenShown([shown](QWidget *box) {
+        if (auto *label = box->findChild<QLabel *>("LabelContent"))
+            *shown = label->text();
+        static_cast<QDialog *>(box)->reject();
+    });
+}
+
+void tst_DialogLogin::initTestCase()
+{
+    m_world = std::make_unique<AccountPlatform>();
+    QVERIFY(m_world->isReady());
+}
+
+void tst_DialogLogin::init()
+{
+    AccountPlatform::resetLoginState();
+    QFile::remove(g_strAppDataPath + "config.data");
+    g_pSettings->remove("set/ticketId");
+    m_world->platform.clearRequests();
+}
+
+void tst_DialogLogin::cleanup()
+{
+    delete g_pHomePage;
+    QList<QPointer<DialogLogin>> logins;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *login = qobject_cast<DialogLogin *>(window))
+            logins << login;
+    }
+    qDeleteAll(logins);
+}
+
+void tst_DialogLogin::escapeNeverClosesButCloseButtonDeletes()
+{
+    QPointer<DialogLogin> login = new DialogLogin();
+    login->show();
+    QTest::keyClick(login, Qt::Key_Escape);
+    QVERIFY(login->isVisible());
+    QTest::mouseClick(child<QPushButton>(login, "PButtonClose"), Qt::LeftButton);
+    QTRY_VERIFY(login.isNull());
+}
+
+void tst_DialogLogin::loginChecksInput_data()
+{
+    QTest::addColumn<bool>("isSmsMode");
+    QTest::addColumn<QString>("name");      // user name or phone number
+    QTest::addColumn<QString>("secret");    // password or SMS code
+    QTest::addColumn<bool>("agrees");
+    QTest::addColumn<QString>("message");   // empty: nothing to complain about
+    QTest::newRow("password: no user") << false << "" << "pw" << true << "请输入用户名！";
+    QTest::newRow("password: no password") << false << "li" << "" << true << "请输入密码！";
+    QTest::newRow("password: hint text is no name")
+        << false << "请输入用户名" << "pw" << true << "请输入用户名！";
+    QTest::newRow("password: agreement does not matter") << false << "li" << "pw" << false << "";
+    QTest::newRow("sms: agreement first") << true << "" << "" << false << "请同意用户协议！";
+    QTest::newRow("sms: no phone") << true << "" << "1234" << true << "请输入手机号！";
+    QTest::newRow("sms: hint text is no phone") << true << "请输入手机号" << "1234" << true
+                                                << "请输入手机号！";
+    QTest::newRow("sms: no code") << true << "13800000000" << "" << true << "请输入验证码！";
+    QTest::newRow("sms: complete") << true << "13800000000" << "1234" << true << "";
+}
+
+void tst_DialogLogin::loginChecksInput()
+{
+    QFETCH(bool, isSmsMode);
+    QFETCH(QString, name);
+    QFETCH(QString, secret);
+    QFETCH(bool, agrees);
+    QFETCH(QString, message);
+    auto *login = new DialogLogin();
+    login->show();
+    if (isSmsMode)
+        QTest::mouseClick(child<QPushButton>(login, "pushButtonSMLogin"), Qt::LeftButton);
+    child<QComboBox>(login, isSmsMode ? "CBoxPhoneNo" : "CBoxUser")->setEditText(name);
+    child<QLineEdit>(login, isSmsMode ? "LEditVerifyNo" : "LEditPassword")->setText(secret);
+    child<QCheckBox>(login, "CBoxAgree")->setChecked(agrees);
+
+    QString shown;
+    QPointer<ModalCloser> closer = catchNotice(&shown);
+    QTest::mouseClick(child<QPushButton>(login, "PButtonLogin"), Qt::LeftButton);
+    delete closer;   // still waiting when no box showed
+    QCOMPARE(shown, message);
+    // Only a complete form goes out, and the button waits for its answer.
+    QCOMPARE(child<QPushButton>(login, "PButtonLogin")->isEnabled(), !message.isEmpty());
+}
+
+void tst_DialogLogin::hintTextsAndPhoneField()
+{
+    auto *login = new DialogLogin();
+    login->show();
+    auto *user = child<QComboBox>(login, "CBoxUser");
+    auto *password = child<QLineEdit>(login, "LEditPassword");
+    QCOMPARE(user->currentText(), QString("请输入用户名"));
+    QTest::keyClicks(user, "li");
+    QCOMPARE(user->currentText(), QString("li"));   // the hint went before the first key
+    user->setEditText(QString());
+    QTest::keyClick(password, Qt::Key_A);
+    QCOMPARE(user->currentText(), QString("请输入用户名"));
+
+    QTest::mouseClick(child<QPushButton>(login, "pushButtonSMLogin"), Qt::LeftButton);
+    auto *phone = child<QComboBox>(login, "CBoxPhoneNo");
+    auto *codeButton = child<QPushButton>(login, "pushButtonGetVerifyNO");
+    QTest::keyClicks(phone, "1380000000a");
+    QCOMPARE(phone->currentText(), QString("1380000000"));   // letters never get in
+    QVERIFY(!codeButton->isEnabled());
+    QTest::keyClicks(phone, ".");
+    QVERIFY(codeButton->isEnabled());                         // eleven characters, dot included
+    QString shown;
+    QPointer<ModalCloser> closer = catchNotice(&shown);
+    QTest::keyClicks(phone, "1");
+    delete closer;
+    QCOMPARE(shown, QString("手机号码不能大于11位！"));
+    QVERIFY(!codeButton->isEnabled());
+}
+
+void tst_DialogLogin::loginOpensHomeWindow_data()
+{
+    QTest::addColumn<bool>("isSmsMode");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("secret");      // empty: the SMS code the simulator sends
+    QTest::addColumn<int>("uiId");
+    QTest::addColumn<QString>("noticeButton"); // empty: no new-user notice expected
+    QTest::addColumn<bool>("isProfileShown");
+
+    QTest::newRow("teacher by password") << false << "13800000001" << "teacher123" << 1001
+                                         << "" << false;
+    QTest::newRow("new student by SMS code, goes to profile")
+        << true << "13800000002" << "" << 1002 << "pushButtonNow" << true;
+    QTest::newRow("new student by password, later") << false << "13800000002" << "student123"
+                                                     << 1002 << "pushButtonLater" << false;
+}
+
+void tst_DialogLogin::loginOpensHomeWindow()
+{
+    QFETCH(bool, isSmsMode);
+    QFETCH(QString, account);
+    QFETCH(QString, secret);
+    QFETCH(int, uiId);
+    QFETCH(QString, noticeButton);
+    QFETCH(bool, isProfileShown);
+
+    auto *login = new DialogLogin();
+    login->show();
+    if (isSmsMode) {
+        QTest::mouseClick(child<QPushButton>(login, "pushButtonSMLogin"), Qt::LeftButton);
+        QTest::keyClicks(child<QComboBox>(login, "CBoxPhoneNo"), account);
+        QTest::mouseClick(child<QPushButton>(login, "pushButtonGetVerifyNO"), Qt::LeftButton);
+        QTRY_COMPARE(m_world->smsLog.size(), 1);
+        secret = m_world->smsLog.takeFirst().section(": ", 1);
+        QTest::keyClicks(child<QLineEdit>(login, "LEditVerifyNo"), secret);
+    } else {
+        child<QComboBox>(login, "CBoxUser")->setEditText(account);
+        child<QLineEdit>(login, "LEditPassword")->setText(secret);
+    }
+
+    QStringList noticeShown;
+    QPointer<ModalCloser> closer = ModalCloser::whenShown([&](QWidget *notice) {
+        noticeShown << child<QLabel>(notice, "labelUsername")->text()
+                    << child<QLabel>(notice, "labelPassword")->text();
+        QTest::mouseClick(child<QPushButton>(notice, qPrintable(noticeButton)), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(login, "PButtonLogin"), Qt::LeftButton);
+    QTRY_VERIFY(g_pHomePage && g_pHomePage->isVisible());
+    delete closer;
+
+    QCOMPARE(g_nUserId, uiId);
+    QVERIFY(!login->isVisible());
+    const QStringList expectedNotice = noticeButton.isEmpty()
+        ? QStringList() : QStringList{g_strNickName, g_strUserPwd};
+    QCOMPARE(noticeShown, expectedNotice);
+    auto *pages = child<QStackedWidget>(g_pHomePage, "stackedWidgetPersonalCenter");
+    QCOMPARE(pages->currentWidget()->objectName(),
+             QString(isProfileShown ? "pagePersonalProfile" : "pageMyOnlineSchool"));
+
+    // The record is on disk for the next start, in the list of its login mode.
+    ConfigureManage saved(g_strAppDataPath + "config.data");
+    QVERIFY(saved.load());
+    QCOMPARE(saved.phoneLoginRecords(), isSmsMode ? QStringList{account} : QStringList());
+    QCOMPARE(saved.userLoginRecords().size(), isSmsMode ? 0 : 1);
+    // The course list follows the login into the data centre.
+    QTRY_VERIFY(!DataCenter::instance()->courseIdList().isEmpty());
+}
+
+void tst_DialogLogin::failedLoginShowsItsText_data()
+{
+    QTest::addColumn<bool>("isCut");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("wrong password") << false << "wrong" << "用户名或密码错误";
+    QTest::newRow("no answer") << true << "teacher123" << "网络异常，登录失败！";
+}
+
+void tst_DialogLogin::failedLoginShowsItsText()
+{
+    QFETCH(bool, isCut);
+    QFETCH(QString, password);
+    QFETCH(QString, text);
+    if (isCut)
+        m_world->platform.script("aas", "user", "login", FakeReply::status(500));
+    auto *login = new DialogLogin();
+    login->show();
+    child<QComboBox>(login, "CBoxUser")->setEditText("13800000001");
+    child<QLineEdit>(login, "LEditPassword")->setText(password);
+    QString shown;
+    catchNotice(&shown);
+    QTest::mouseClick(child<QPushButton>(login, "PButtonLogin"), Qt::LeftButton);
+    QTRY_COMPARE(shown, text);
+    QTRY_VERIFY(child<QPushButton>(login, "PButtonLogin")->isEnabled());
+    QVERIFY(login->isVisible());
+    QVERIFY(!g_pHomePage);
+    QCOMPARE(g_nUserId, -1);
+}
+
+void tst_DialogLogin::rememberedUserLogsInAutomaticallyAfterRestart()
+{
+    auto *first = new DialogLogin();
+    first->show();
+    child<QComboBox>(first, "CBoxUser")->setEditText("13800000001");
+    child<QLineEdit>(first, "LEditPassword")->setText("teacher123");
+    child<QCheckBox>(first, "CBoxRememberPassword")->setChecked(true);
+    child<QCheckBox>(first, "CBoxAutomaticLogon")->setChecked(true);
+    QTest::mouseClick(child<QPushButton>(first, "PButtonLogin"), Qt::LeftButton);
+    QTRY_VERIFY(g_pHomePage && g_pHomePage->isVisible());
+    cleanup();
+    AccountPlatform::resetLoginState();
+    m_world->platform.clearRequests();
+
+    // A new window, as at the next start: the record fills the form and logs in.
+    auto *second = new DialogLogin();
+    QCOMPARE(child<QComboBox>(second, "CBoxUser")->currentText(), QString("13800000001"));
+    QCOMPARE(child<QLineEdit>(second, "LEditPassword")->text(), QString("teacher123"));
+    QVERIFY(child<QCheckBox>(second, "CBoxRememberPassword")->isChecked());
+    QVERIFY(child<QCheckBox>(second, "CBoxAutomaticLogon")->isChecked());
+    second->show();
+    QTRY_VERIFY(g_pHomePage && g_pHomePage->isVisible());
+    QCOMPARE(g_nUserId, 1001);
+    const QList<FakeRequest> logins = m_world->requestsFor("user", "login");
+    QCOMPARE(logins.size(), 1);
+    QVERIFY(!logins.first().params.value("ticketId").toString().isEmpty());
+    cleanup();
+    m_world->platform.clearRequests();
+
+    // A window made by logout never logs in by itself.
+    auto *afterLogout = new DialogLogin();
+    afterLogout->show();
+    afterLogout->SetAutoLogin(false);
+    QTest::qWait(100);
+    QVERIFY(m_world->requestsFor("user", "login").isEmpty());
+    QVERIFY(!g_pHomePage);
+}
+
+void tst_DialogLogin::refusedCodeRequestStopsTheCount()
+{
+    m_world->platform.script("cds", "sysCode", "putCode",
+                             FakeReply::json(FakePlatform::errorReply("请求过于频繁")));
+    auto *login = new DialogLogin();
+    login->show();
+    QTest::mouseClick(child<QPushButton>(login, "pushButtonSMLogin"), Qt::LeftButton);
+    QTest::keyClicks(child<QComboBox>(login, "CBoxPhoneNo"), "13800000002");
+    auto *codeButton = child<QPushButton>(login, "pushButtonGetVerifyNO");
+    QString shown;
+    catchNotice(&shown);
+    QTest::mouseClick(codeButton, Qt::LeftButton);
+    QCOMPARE(codeButton->text(), QString("60秒倒计时"));
+    QTRY_COMPARE(shown, QString("请求过于频繁"));
+    QCOMPARE(codeButton->text(), QString("获取验证码"));
+    QVERIFY(codeButton->isEnabled());
+    QVERIFY(m_world->smsLog.isEmpty());
+}
+
+void tst_DialogLogin::sensitiveUserNameRefusedOnceWordsAreLoaded()
+{
+    DataCenter::instance()->queryKeywords();
+    QTRY_VERIFY(!DataCenter::instance()->checkKeywords(QStringLiteral("赌博")));
+    auto *login = new DialogLogin();
+    login->show();
+    child<QComboBox>(login, "CBoxUser")->setEditText(QStringLiteral("我爱赌博"));
+    child<QLineEdit>(login, "LEditPassword")->setText("pw");
+    QString shown;
+    QPointer<ModalCloser> closer = catchNotice(&shown);
+    QTest::mouseClick(child<QPushButton>(login, "PButtonLogin"), Qt::LeftButton);
+    delete closer;
+    QCOMPARE(shown, QString("用户名非法，请检查！"));
+    QVERIFY(m_world->requestsFor("user", "login").isEmpty());
+}
+
+KUVO_TEST_MAIN(tst_DialogLogin)
+#include "tst_DialogLogin.moc"
