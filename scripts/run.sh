@@ -37,6 +37,7 @@ for _ in $(seq 100); do
 done
 [ -s "$port_file" ] || { echo "run: the platform simulator did not report its port" >&2; exit 1; }
 echo "run: platform simulator on 127.0.0.1:$(cat "$port_file") (log: $sim_log)"
+echo "run: log in as 13800000001 / teacher123; SMS codes the simulator sends are in its log"
 
 client=(build/bin/KuvoRuVuvuza)
 if [ -z "${DISPLAY:-}" ]; then

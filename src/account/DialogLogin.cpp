@@ -15,6 +15,7 @@
 #include "core/DeviceIdProbe.h"
 #include "core/DrawWindowShadow.h"
 #include "core/FilterDrag.h"
+#include "core/ForOneLogin.h"
 #include "core/Global.h"
 #include "core/LoginState.h"
 #include "core/NAManager.h"
@@ -336,6 +337,9 @@ void DialogLogin::openHomePage()
     if (g_nNewUser == 1) {
         DialogNewUserNotice notice;
         connect(home, &DialogHomePage::signal_SelfLogin, &notice, &DialogNewUserNotice::slot_SelfLogin);
+        if (g_pForOneLogin)
+            connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &notice,
+                    &DialogNewUserNotice::slot_SelfLogin);
         notice.setUserInfo(g_strNickName, g_strUserPwd);
         if (notice.exec() == QDialog::Accepted && g_pHomePage == home)
             home->ShowPage(QStringLiteral("PersonalProfile"));

@@ -42,6 +42,7 @@ void DialogUserAgreement::applyStyle()
     ui->label_2->setStyleSheet("color: #444444; line-height: 150%;");
     ui->scrollArea->setStyleSheet(
         "QScrollArea, #scrollAreaWidgetContents { background: transparent; border: none; }"
+        "QScrollArea > QWidget { background: transparent; }"
         "QScrollBar:vertical { width: 10px; background: transparent; }"
         "QScrollBar::handle:vertical { background: #cccccc; border-radius: 5px; min-height: 30px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }");
