@@ -40,9 +40,12 @@ void DialogUserAgreement::applyStyle()
         "QPushButton:hover { color: #333333; }");
     ui->label->setStyleSheet("color: #333333; padding: 6px;");
     ui->label_2->setStyleSheet("color: #444444; line-height: 150%;");
+    // The scroll area fills its page with the window colour unless told not to; the
+    // agreement reads on the dialog's white.
+    ui->scrollArea->viewport()->setAutoFillBackground(false);
+    ui->scrollAreaWidgetContents->setAutoFillBackground(false);
     ui->scrollArea->setStyleSheet(
         "QScrollArea, #scrollAreaWidgetContents { background: transparent; border: none; }"
-        "QScrollArea > QWidget { background: transparent; }"
         "QScrollBar:vertical { width: 10px; background: transparent; }"
         "QScrollBar::handle:vertical { background: #cccccc; border-radius: 5px; min-height: 30px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }");

@@ -3,6 +3,7 @@
 #include "account/DialogLogin.h"
 #include "core/ConfigureManage.h"
 #include "core/DataCenter.h"
+#include "core/DeviceId.h"
 #include "core/DialogTip.h"
 #include "core/LoginState.h"
 #include "home/DialogHomePage.h"
@@ -37,6 +38,7 @@ private slots:
     void rememberedUserLogsInAutomaticallyAfterRestart();
     void refusedCodeRequestStopsTheCount();
     void sensitiveUserNameRefusedOnceWordsAreLoaded();
+    void constructionFindsDeviceIdAndReportsDumps();
 
 private:
     std::unique_ptr<AccountPlatform> m_world;
@@ -335,6 +337,24 @@ void tst_DialogLogin::sensitiveUserNameRefusedOnceWordsAreLoaded()
     delete closer;
     QCOMPARE(shown, QString("用户名非法，请检查！"));
     QVERIFY(m_world->requestsFor("user", "login").isEmpty());
+}
+
+void tst_DialogLogin::constructionFindsDeviceIdAndReportsDumps()
+{
+    const QString dump = g_strAppDataPath + "4242.dmp";
+    QFile file(dump);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("dump");
+    file.close();
+    g_strDeviceId = "placeholder";
+
+    auto *login = new DialogLogin();
+    // The id arrives from a child process after the window exists.
+    QCOMPARE(g_strDeviceId, QString("placeholder"));
+    login->show();
+    QTRY_COMPARE(g_strDeviceId, DeviceId::GetDeviceId());
+    QTRY_VERIFY(!QFile::exists(dump));
+    QCOMPARE(m_world->requestsFor("errorLogs", "saveOrUpdate").size(), 1);
 }
 
 KUVO_TEST_MAIN(tst_DialogLogin)
