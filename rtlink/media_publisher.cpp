@@ -1,6 +1,7 @@
 #include "media_publisher.h"
 
 #include "video_ctrl.h"
+#include "vz8video_capture.h"
 
 media_publisher::media_publisher(void (*callback)(int, const void *, void *), void *owner,
                                  unsigned own_user_id)
@@ -72,11 +73,14 @@ void media_publisher::set_audio_params(int first, int second, unsigned short por
     m_audioPort = port;
 }
 
-// The captures and the audio sender come with the media toolkit; until then no type
-// can be started and the link answers as it does for a missing device.
-std::shared_ptr<video_ctrl> media_publisher::make_capture(int, const media_params &)
+// Cameras publish types 1 and 8; the screen capture is not there yet.
+std::shared_ptr<video_ctrl> media_publisher::make_capture(int type, const media_params &params)
 {
-    return nullptr;
+    if (type != 1 && type != 8)
+        return nullptr;
+    return std::make_shared<vz8video_capture>(params.width, params.height, params.fps,
+                                              params.start_bitrate, params.camera_index,
+                                              m_callback, m_owner, m_ownUserId, type);
 }
 
 int media_publisher::start(const char *mcu_address, int type)

@@ -1,0 +1,327 @@
+#include "gen_fec_packet.h"
+#include "video_rtp_send.h"
+#include "vz8capture.h"
+#include "vz8media.h"
+#include "vz8video_capture.h"
+#include "vz8video_dec.h"
+
+#include "TestMain.h"
+
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+struct Datagram
+{
+    Bytes bytes;
+    unsigned short sequence() const { return quint16(bytes[2] << 8 | bytes[3]); }
+    unsigned timestamp() const
+    {
+        return unsigned(bytes[4]) << 24 | unsigned(bytes[5]) << 16 | unsigned(bytes[6]) << 8 | bytes[7];
+    }
+    bool marker() const { return bytes[1] & 0x80; }
+    int payloadType() const { return bytes[1] & 0x7f; }
+    int redType() const { return bytes[12] & 0x7f; }
+};
+
+void collect(const unsigned char *datagram, unsigned length, unsigned, unsigned short, void *user)
+{
+    static_cast<std::vector<Datagram> *>(user)->push_back({Bytes(datagram, datagram + length)});
+}
+
+// Rebuilds the media datagram that parity `fec` covers and `lost` names, from the others.
+Bytes repair(const Datagram &fec, const std::map<unsigned short, Bytes> &received,
+             unsigned short lost)
+{
+    const unsigned char *r = fec.bytes.data() + 13;
+    const unsigned short first = quint16((r[0] << 8 | r[1]) + r[2]);
+    const int stride = r[3], count = r[4];
+    unsigned length = unsigned(r[5] << 8 | r[6]);
+    unsigned char second = r[7];
+    Bytes body(r + 8, fec.bytes.data() + fec.bytes.size());
+    for (int i = 0; i < count; ++i) {
+        const unsigned short seq = quint16(first + i * stride);
+        if (seq == lost)
+            continue;
+        const Bytes &other = received.at(seq);
+        length ^= unsigned(other.size() - 12);
+        second ^= other[1];
+        for (size_t b = 12; b < other.size(); ++b)
+            body[b - 12] ^= other[b];
+    }
+    Bytes rebuilt(fec.bytes.begin(), fec.bytes.begin() + 12);
+    rebuilt[1] = second;
+    rebuilt[2] = quint8(lost >> 8);
+    rebuilt[3] = quint8(lost);
+    rebuilt.insert(rebuilt.end(), body.begin(), body.begin() + length);
+    return rebuilt;
+}
+
+// The frames of datagrams in arrival order: media chunks of one timestamp joined.
+std::map<unsigned, Bytes> framesOf(const std::vector<Datagram> &datagrams, int mediaType)
+{
+    std::map<unsigned, Bytes> frames;
+    for (const Datagram &d : datagrams)
+        if (d.redType() == mediaType)
+            frames[d.timestamp()].insert(frames[d.timestamp()].end(), d.bytes.begin() + 13, d.bytes.end());
+    return frames;
+}
+
+struct Picture
+{
+    int width = 0, height = 0;
+    Bytes i420;
+};
+
+void keepPicture(const unsigned char *const planes[3], const int strides[3], int width, int height,
+                 void *user)
+{
+    auto *picture = static_cast<Picture *>(user);
+    picture->width = width;
+    picture->height = height;
+    picture->i420.clear();
+    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+    for (int row = 0; row < height; ++row)
+        picture->i420.insert(picture->i420.end(), planes[0] + row * strides[0], planes[0] + row * strides[0] + width);
+    for (int p = 1; p < 3; ++p)
+        for (int row = 0; row < ch; ++row)
+            picture->i420.insert(picture->i420.end(), planes[p] + row * strides[p], planes[p] + row * strides[p] + cw);
+}
+
+double meanDifference(const Bytes &a, const Bytes &b)
+{
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += std::abs(int(a[i]) - int(b[i]));
+    return sum / double(a.size());
+}
+
+std::vector<Datagram> readAll(QUdpSocket &socket, int atLeast)
+{
+    std::vector<Datagram> datagrams;
+    QElapsedTimer timer;
+    timer.start();
+    while (int(datagrams.size()) < atLeast && timer.elapsed() < 5000) {
+        if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(200))
+            continue;
+        while (socket.hasPendingDatagrams()) {
+            QByteArray data(int(socket.pendingDatagramSize()), 0);
+            socket.readDatagram(data.data(), data.size());
+            datagrams.push_back({Bytes(data.begin(), data.end())});
+        }
+    }
+    return datagrams;
+}
+
+void noEvent(int, const void *data, void *)
+{
+    (void)data;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<int>)
+
+class TestVideoPublish : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { vz8media_init(); }
+    void cleanupTestCase() { vz8media_destroy(); }
+    void cutsFramesWithParity_data();
+    void cutsFramesWithParity();
+    void senderRaisesTimestampsAndResends();
+    void historyLetsOldFramesGo();
+    void cameraFrameDecodesToTestPattern();
+    void netLevelStepsRate_data();
+    void netLevelStepsRate();
+};
+
+void TestVideoPublish::cutsFramesWithParity_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("mediaDatagrams");
+    QTest::addColumn<int>("fecDatagrams");
+    QTest::newRow("one byte") << 1 << 25 << 1 << 1;
+    QTest::newRow("one full chunk") << 1438 << 25 << 1 << 1;
+    QTest::newRow("one byte over") << 1439 << 25 << 2 << 1;
+    QTest::newRow("big frame at 10%") << 40000 << 25 << 28 << 3;
+    QTest::newRow("big frame at 30%") << 40000 << 76 << 28 << 9;
+    QTest::newRow("no protection") << 5000 << 0 << 4 << 0;
+}
+
+// Every datagram is well-formed, the chunks join to the frame, and each media datagram
+// lost alone is rebuilt from its parity datagram.
+void TestVideoPublish::cutsFramesWithParity()
+{
+    QFETCH(int, length);
+    QFETCH(int, rate);
+    QFETCH(int, mediaDatagrams);
+    QFETCH(int, fecDatagrams);
+    std::vector<Datagram> out;
+    auto generator = gen_fec_packet::create(4711, collect, &out);
+    generator->configure(1, 102, 101, 1);
+    const fec_protection level{rate, 30};
+    generator->set_protection(&level, &level);
+    Bytes frame(size_t(length), 0);
+    for (int i = 0; i < length; ++i)
+        frame[size_t(i)] = quint8(i * 7 + i / 300);
+    const unsigned short first = generator->next_sequence_number();
+    generator->protect(frame.data(), unsigned(length), 90000, false);
+
+    QCOMPARE(int(out.size()), mediaDatagrams + fecDatagrams);
+    std::map<unsigned short, Bytes> received;
+    Bytes joined;
+    for (int i = 0; i < int(out.size()); ++i) {
+        const Datagram &d = out[size_t(i)];
+        const bool media = i < mediaDatagrams;
+        QVERIFY(d.bytes.size() <= 1460);
+        QCOMPARE(int(d.bytes[0]), 0x80);
+        QCOMPARE(d.payloadType(), 102);
+        QCOMPARE(d.sequence(), quint16(first + i));
+        QCOMPARE(d.timestamp(), 90000u);
+        QCOMPARE(d.bytes[8] << 24 | d.bytes[9] << 16 | d.bytes[10] << 8 | d.bytes[11], 4711);
+        QCOMPARE(d.redType(), media ? 1 : 101);
+        QCOMPARE(d.marker(), i == mediaDatagrams - 1);
+        if (media) {
+            joined.insert(joined.end(), d.bytes.begin() + 13, d.bytes.end());
+            received[d.sequence()] = d.bytes;
+        }
+    }
+    QVERIFY(joined == frame);
+    for (int f = mediaDatagrams; f < int(out.size()); ++f) {
+        const Datagram &fec = out[size_t(f)];
+        const int k = fec.bytes[15], n = fec.bytes[16], covered = fec.bytes[17];
+        QCOMPARE(quint16(fec.bytes[13] << 8 | fec.bytes[14]), first);
+        QCOMPARE(k, f - mediaDatagrams);
+        QCOMPARE(n, fecDatagrams);
+        for (int i = 0; i < covered; ++i) {
+            const unsigned short lost = quint16(first + k + i * n);
+            QVERIFY(repair(fec, received, lost) == received.at(lost));
+        }
+    }
+}
+
+void TestVideoPublish::senderRaisesTimestampsAndResends()
+{
+    QUdpSocket mcu;
+    QVERIFY(mcu.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    video_rtp_send sender("127.0.0.1", mcu.localPort(), 77, 8);
+    QVERIFY(sender.connected());
+    const Bytes frame(100, 0x42);
+    for (unsigned stamp : {1000u, 1000u, 999u})
+        QCOMPARE(sender.send_frame(frame.data(), unsigned(frame.size()), stamp, 0), 0);
+    std::vector<Datagram> sent = readAll(mcu, 6); // one media and one parity datagram each
+    QCOMPARE(int(sent.size()), 6);
+    QCOMPARE(sent[0].timestamp(), 1000u);
+    QCOMPARE(sent[2].timestamp(), 1001u);
+    QCOMPARE(sent[4].timestamp(), 1002u);
+    QCOMPARE(sent[0].payloadType(), 109);
+    QCOMPARE(sent[0].redType(), 8);
+
+    const unsigned short missing = quint16(sent[5].sequence() + 1);
+    const unsigned short asked[] = {sent[2].sequence(), missing, sent[2].sequence(), sent[5].sequence()};
+    sender.resend(asked, 4);
+    std::vector<Datagram> again = readAll(mcu, 3);
+    QCOMPARE(int(again.size()), 3);
+    QVERIFY(again[0].bytes == sent[2].bytes);
+    QVERIFY(again[1].bytes == sent[2].bytes);
+    QVERIFY(again[2].bytes == sent[5].bytes);
+
+    video_rtp_send refused("127.0.0.1", 0, 77, 1);
+    QVERIFY(!refused.connected());
+    QCOMPARE(refused.send_frame(frame.data(), 100, 1, 1), -1);
+}
+
+// With a frame every 40 ms, a frame leaves the history once a datagram stamped more than
+// two seconds later is kept.
+void TestVideoPublish::historyLetsOldFramesGo()
+{
+    QUdpSocket mcu;
+    QVERIFY(mcu.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    video_rtp_send sender("127.0.0.1", mcu.localPort(), 77, 1);
+    const Bytes frame(10, 1);
+    for (unsigned stamp = 0; stamp <= 2000; stamp += 40)
+        sender.send_frame(frame.data(), 10, stamp, 0);
+    std::vector<Datagram> sent = readAll(mcu, 2 * 51);
+    QCOMPARE(int(sent.size()), 2 * 51);
+    const unsigned short firstFrame[] = {sent[0].sequence()};
+    sender.resend(firstFrame, 1);
+    QCOMPARE(int(readAll(mcu, 1).size()), 1); // 2000 ms: still kept
+    sender.send_frame(frame.data(), 10, 2040, 0);
+    readAll(mcu, 2);
+    sender.resend(firstFrame, 1);
+    const unsigned short secondFrame[] = {sent[2].sequence()};
+    sender.resend(secondFrame, 1);
+    std::vector<Datagram> after = readAll(mcu, 2);
+    QCOMPARE(int(after.size()), 1);
+    QVERIFY(after[0].bytes == sent[2].bytes);
+}
+
+// A published test camera reaches the MCU as a decodable key frame of its pattern.
+void TestVideoPublish::cameraFrameDecodesToTestPattern()
+{
+    QUdpSocket mcu;
+    QVERIFY(mcu.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    vz8video_capture camera(320, 240, 25, 400, 0, noEvent, nullptr, 5, 1);
+    QCOMPARE(camera.start("127.0.0.1", mcu.localPort(), 5, 500, 100), 0);
+    std::vector<Datagram> datagrams = readAll(mcu, 40);
+    camera.stop();
+    QVERIFY(datagrams.size() >= 40);
+    QCOMPARE(datagrams[0].payloadType(), 102);
+    QCOMPARE(datagrams[0].bytes[8] << 24 | datagrams[0].bytes[9] << 16 | datagrams[0].bytes[10] << 8 | datagrams[0].bytes[11], 5);
+
+    std::map<unsigned, Bytes> frames = framesOf(datagrams, 1);
+    QVERIFY(!frames.empty());
+    Picture picture;
+    vz8video_dec *decoder = vz8video_dec::create(keepPicture, &picture, VIDEO_TYPE_H264);
+    const Bytes &first = frames.begin()->second;
+    QCOMPARE(decoder->decode(first.data(), unsigned(first.size())), 0);
+    vz8video_dec::destory(decoder);
+    QCOMPARE(picture.width, 320);
+    QCOMPARE(picture.height, 240);
+    Bytes expected(picture.i420.size());
+    double best = 255;
+    for (unsigned number = 0; number < 10; ++number) {
+        vz8capture_test_pattern(number, 320, 240, expected.data());
+        best = std::min(best, meanDifference(picture.i420, expected));
+    }
+    QVERIFY2(best < 6, qPrintable(QString::number(best)));
+}
+
+void TestVideoPublish::netLevelStepsRate_data()
+{
+    QTest::addColumn<std::vector<int>>("levels");
+    QTest::addColumn<std::vector<int>>("rates");
+    QTest::newRow("up at base") << std::vector<int>{0} << std::vector<int>{1000};
+    QTest::newRow("3 and 4") << std::vector<int>{3, 4} << std::vector<int>{800, 800};
+    QTest::newRow("5 to 9") << std::vector<int>{5, 9} << std::vector<int>{600, 600};
+    QTest::newRow("12 repeated") << std::vector<int>{12, 12} << std::vector<int>{500, 500};
+    QTest::newRow("back up") << std::vector<int>{12, 1, 1, 1, 1}
+                             << std::vector<int>{500, 600, 800, 1000, 1000};
+    QTest::newRow("down then deeper") << std::vector<int>{3, 5, 10, 2}
+                                      << std::vector<int>{800, 600, 500, 600};
+}
+
+void TestVideoPublish::netLevelStepsRate()
+{
+    QFETCH(std::vector<int>, levels);
+    QFETCH(std::vector<int>, rates);
+    vz8video_capture camera(160, 120, 10, 1000, 0, noEvent, nullptr, 5, 1);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        camera.set_net_level(levels[i]);
+        QCOMPARE(camera.current_rate(), rates[i]);
+        QCOMPARE(camera.base_rate(), 1000);
+    }
+}
+
+KUVO_TEST_GUILESS_MAIN(TestVideoPublish)
+#include "tst_VideoPublish.moc"
