@@ -119,7 +119,7 @@ void rtlink::make_media_recv(unsigned short port)
     if (m_mediaRecv)
         m_mediaRecv->clear_audio_receiver();
     if (m_roomAudio)
-        fresh->set_audio_receiver(m_roomAudio.get());
+        fresh->set_audio_receiver(&audio_rtp_recv::on_packet, m_roomAudio.get());
     m_mediaRecv = std::move(fresh);
 }
 
@@ -411,7 +411,7 @@ void rtlink::on_stream_start(const std::uint8_t *payload, unsigned length)
             return; // the room has one audio receiver; a repeated start keeps it
         m_roomAudio = std::make_unique<audio_rtp_recv>(m_speakerIndex.load());
         if (std::shared_ptr<media_recv> receiver = current_media_recv())
-            receiver->set_audio_receiver(m_roomAudio.get());
+            receiver->set_audio_receiver(&audio_rtp_recv::on_packet, m_roomAudio.get());
     }
 }
 
