@@ -148,6 +148,10 @@ int main(int argc, char *argv[])
     smsCodes.install(platform);
     SimErrorLogs errorLogs;
     errorLogs.install(platform);
+    // The updater asks for the newest client; the simulator offers the one being run,
+    // so a start against it finds nothing to update.
+    platform.publishSoftware(QStringLiteral(KUVO_CLIENT_VERSION), QStringLiteral("/software/setup.run"),
+                             QByteArray(), QByteArray());
     logRequests(platform);
 
     bool isPortValid = false;
