@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <set>
+#include <vector>
 
 class media_recv;
 
@@ -24,6 +26,15 @@ public:
     bool is_receiving(int type) const { return m_types.count(type) != 0; }
     // OR of the types received.
     int received_types() const;
+
+    // Most sequence numbers one retransmission request carries; a longer list waits.
+    static constexpr std::size_t max_nack_numbers = 2000;
+    // The payload of a retransmission request (command 13), all fields big-endian:
+    // publisher, media type, count, asking user, then the numbers in order. Empty when
+    // there is nothing to ask for or more than max_nack_numbers.
+    static std::vector<std::uint8_t> nack_payload(unsigned remote_user_id, int media_type,
+                                                  unsigned own_user_id,
+                                                  const std::vector<std::uint16_t> &missing);
 
 private:
     const unsigned m_userId;
