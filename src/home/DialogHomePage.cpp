@@ -1,46 +1,221 @@
 #include "DialogHomePage.h"
 #include "ui_DialogHomePage.h"
 
-#include "account/ApplyLoginReply.h"
+#include "account/DialogLogin.h"
+#include "core/ChatClient.h"
+#include "core/DataCenter.h"
 #include "core/DrawWindowShadow.h"
 #include "core/FilterDrag.h"
+#include "core/ForOneLogin.h"
 #include "core/LoginState.h"
+#include "core/NAManager.h"
+#include "core/PlatformApi.h"
+#include "home/HomeTip.h"
+#include "courses/CourseInfo.h"
+#include "courses/WidgetCourse.h"
+#include "home/WidgetCourseLeft.h"
+#include "home/WidgetMenu.h"
+#include "social/DialogNewsCenter.h"
+#include "social/WidgetFriend.h"
+#include "social/WidgetSearchFriend.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QListView>
 #include <QPainter>
-#include <QPixmap>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTimer>
+
+namespace {
+
+constexpr int kRowHeight = 90;          // every row of the lists and user results
+constexpr int kCourseCardHeight = 140;  // a course card of the course results
+constexpr int kMoreButtonHeight = 20;   // the "more" button under the results
+constexpr int kSearchPageRows = 10;
+
+const QString kSelectedRowStyle = QStringLiteral("QWidget#WidgetMain{background-color: #f5f5f5;}");
+
+} // namespace
 
 DialogHomePage::DialogHomePage(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogHomePage>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
-    ui->WidgetRightTop->installEventFilter(new FilterDrag(this));
-    connect(ui->PButtonClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->PButtonMinimize, &QPushButton::clicked, this, &QWidget::showMinimized);
-    ui->labelNickName->setText(g_strNickName);
-    ui->labelBalance->setText(QString::number(g_dBalance, 'f', 2));
     applyStyle();
+
+    m_pWidgetMenu = new WidgetMenu(this);
+    connect(m_pWidgetMenu, &WidgetMenu::signal_SubMark, this, &DialogHomePage::slot_ShowMarkDialog_clicked);
+    connect(DataCenter::instance(), &DataCenter::signal_friend_removed, this, &DialogHomePage::slot_friend_removed);
+    m_pWidgetMenu->hide();
+
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_pFilterDrag = new FilterDrag(this);
+    ui->WidgetRightTop->installEventFilter(m_pFilterDrag);
+    for (QWidget *watched : {static_cast<QWidget *>(ui->CBoxCourseStatus), static_cast<QWidget *>(ui->CBoxCourseType),
+                             ui->WidgetRightTop, static_cast<QWidget *>(ui->LEditFind),
+                             static_cast<QWidget *>(ui->LEditAnswerFind)})
+        watched->installEventFilter(this);
+    connect(ui->PButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->PButtonMinimize, &QPushButton::clicked, this, &QWidget::showMinimized);
+
+    // Return in a search field must not click a button of the window.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
+    buildButtonGroups();
+    // The type box fires its change slot as it is filled, which asks the course list
+    // for its first page under ("全部", "全部"); the status box is filled first, while
+    // the type box is empty, and so fires nothing.
+    ui->CBoxCourseStatus->addItems({QStringLiteral("全部"), QStringLiteral("进行中"), QStringLiteral("未开始"),
+                                    QStringLiteral("已结束")});
+    ui->CBoxCourseType->addItems({QStringLiteral("全部"), QStringLiteral("教师课程"), QStringLiteral("学生课程")});
+    setAttribute(Qt::WA_DeleteOnClose);
+    connect(ui->PButtonLoginOut, &QPushButton::clicked, this, &DialogHomePage::slot_PButtonLoginOut_clicked);
     slot_load_head_img();
+    UpdateBalance();
+    connectPages();
+
+    ui->SWidgetAnswer->setCurrentWidget(ui->SWAPageFriend);
+    ui->PButtonMoreFriends->setText(QStringLiteral("查找……"));
+    ui->labelReadFlag->hide();
+    joinRoom(SpiritRoomId);
+    joinRoom(FriendRoomId);
+    connectChatClient();
+    QDir().mkpath(g_strAppDataPath + QStringLiteral("chats/%1/%2").arg(FriendRoomId).arg(g_nUserId));
+    ui->PButtonCourse->click();
+    ui->CBoxCourseStatus->setView(new QListView(ui->CBoxCourseStatus));
+    ui->CBoxCourseType->setView(new QListView(ui->CBoxCourseType));
+
+    g_pForOneLogin = new ForOneLogin;
+    connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, this, &DialogHomePage::slot_SelfLogin);
+    ui->labelUserIncome->setText(QString::number(g_dUserIncome, 'g', 6));
+
+    m_pNewsCenter = new DialogNewsCenter;
+    connect(m_pNewsCenter, &DialogNewsCenter::signal_FriendAdd, this, &DialogHomePage::slot_WidgetNews_FriendAdd);
+    connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, m_pNewsCenter.data(), &DialogNewsCenter::slot_SelfLogin);
+    QTimer::singleShot(0, this, &DialogHomePage::slot_init);
 }
 
 DialogHomePage::~DialogHomePage()
 {
+    delete g_pForOneLogin;
+    g_pForOneLogin = nullptr;
+    // The message centre may still be inside its exec() when a forced logout closes us.
+    if (m_pNewsCenter)
+        m_pNewsCenter->deleteLater();
     if (g_pHomePage == this)
         g_pHomePage = nullptr;
 }
 
-void DialogHomePage::ShowPage(const QString &pageName)
+void DialogHomePage::buildButtonGroups()
 {
-    if (pageName == QLatin1String("PersonalProfile"))
-        ui->stackedWidgetPersonalCenter->setCurrentWidget(ui->pagePersonalProfile);
+    auto group = [this](std::initializer_list<QAbstractButton *> buttons) {
+        auto *buttonGroup = new QButtonGroup(this);
+        int id = 0;
+        for (QAbstractButton *button : buttons)
+            buttonGroup->addButton(button, id++);
+        return buttonGroup;
+    };
+    group({ui->PButtonCourseCalendar, ui->PButtonCourseList, ui->PButtonFind});
+    group({ui->pushButtonHead, ui->PButtonCourse, ui->PButtonAnswer, ui->PButtonCloud});
+    group({ui->PButtonGoodFriend, ui->PButtonAnswerCourse});
+    group({ui->pushButtonMyOnlineSchool, ui->pushButtonPersonalProfile, ui->pushButtonRechargeCenter,
+           ui->pushButtonMyOrder, ui->pushButtonMyBill, ui->pushButtonWithdraw, ui->pushButtonMyCoupon});
+    QButtonGroup *cloudTabs = group({ui->pushButtonCarriage, ui->pushButtonAuthorize, ui->pushButtonMyCloudDisk});
+    connect(cloudTabs, QOverload<QAbstractButton *>::of(&QButtonGroup::buttonClicked), ui->SWRBPageCloudDisk,
+            &FormCloudDisk::slot_CloudDiskButtonClicked);
 }
 
-void DialogHomePage::slot_load_head_img()
+void DialogHomePage::connectPages()
 {
-    const QPixmap picture(HeadPictureCachePath(g_strHeadImg));
-    ui->pushButtonHead->setIcon(QIcon(picture));
+    connect(ui->PButtonCourseCalendar, &QPushButton::clicked, this, &DialogHomePage::slot_PButtonCourseCalendar_clicked);
+    connect(ui->PButtonCourseList, &QPushButton::clicked, this, &DialogHomePage::slot_PButtonCourseList_clicked);
+    connect(ui->PButtonCreateCourse, &QPushButton::clicked, this, &DialogHomePage::slot_PButtonCreateCourse_clicked);
+    connect(ui->PButtonBackCourse, &QPushButton::clicked, this, &DialogHomePage::slot_PButtonBackCourse_clicked);
+    connect(ui->SWRBPageWCR, &WidgetCreateRevise::signal_PButtonCancel_clicked, this,
+            &DialogHomePage::slot_PButtonBackCourse_clicked);
+    connect(ui->PButtonCourse, &QPushButton::clicked, this, &DialogHomePage::slot_PButtonCourse_clicked);
+    connect(ui->PButtonAnswer, &QPushButton::clicked, this, &DialogHomePage::slot_PButtonAnswer_clicked);
+    connect(ui->PButtonAnswerFind, &QPushButton::clicked, this, &DialogHomePage::slot_PButtonAnswerFind_clicked);
+    connect(ui->PButtonMoreFriends, &QPushButton::clicked, this, &DialogHomePage::slot_PButtonMoreFriends_clicked);
+    connect(ui->PButtonGoodFriend, &QPushButton::clicked, this, &DialogHomePage::slot_PButtonGoodFriend_clicked);
+    connect(ui->PButtonAnswerCourse, &QPushButton::clicked, this, &DialogHomePage::slot_PButtonAnswerCourse_clicked);
+
+    FormCloudDisk *cloud = ui->SWRBPageCloudDisk;
+    connect(cloud, &FormCloudDisk::signal_player_return, this, &DialogHomePage::slot_player_return);
+    connect(cloud, &FormCloudDisk::signal_carriage_success, ui->pushButtonCarriage, &QPushButton::click);
+    connect(cloud, &FormCloudDisk::signal_authorize_success, this, &DialogHomePage::slot_authorize_success);
+    connect(this, &DialogHomePage::signal_SelfLogin, cloud, &FormCloudDisk::slot_SelfLogin);
+    connect(ui->PButtonCloud, &QPushButton::clicked, cloud, &FormCloudDisk::slot_ShowCloudDisk);
+
+    connect(ui->pushButtonMyCoupon, &QPushButton::clicked, ui->pageMyCoupon, &FormMyCoupon::slot_ShowMyCoupon);
+    connect(ui->pushButtonMyBill, &QPushButton::clicked, ui->pageMyBill, &FormMyBill::slot_ShowMyBill);
+    connect(ui->pushButtonMyOrder, &QPushButton::clicked, ui->pageMyOrder, &FormMyOrder::slot_showMyOrder);
+
+    connect(ui->SWRBPageWCR, &WidgetCreateRevise::signal_AddCourse, this, &DialogHomePage::slot_AddCourse);
+    connect(ui->SWRBPageCourseList, &WidgetCourseList::signal_update_calendar, this,
+            &DialogHomePage::slot_update_calendar_Course);
+    connect(ui->PButtonMoreCourses, &QPushButton::clicked, this, &DialogHomePage::slot_PButtonMoreCourses_clicked);
+
+    connect(ui->pageMyOrder, &FormMyOrder::Signal_ShowMask, this, &DialogHomePage::slot_ShowMarkDialog_clicked);
+    connect(ui->SWRBPageSearchCourseList, &WidgetSearchCourseList::Signal_ShowMask, this,
+            &DialogHomePage::slot_ShowMarkDialog_clicked);
+    connect(cloud, &FormCloudDisk::Signal_ShowMask, this, &DialogHomePage::slot_ShowMarkDialog_clicked);
+    connect(ui->SWAPageChatting, &FormChat::Signal_ShowMask, this, &DialogHomePage::slot_ShowMarkDialog_clicked);
+    connect(ui->SWRBPageWCC, &WidgetCourseCalendar::Signal_ShowMask, this, &DialogHomePage::slot_ShowMarkDialog_clicked);
+
+    connect(ui->SWAPageChatting, &FormChat::signal_redirect_friend_chat, this, &DialogHomePage::slot_redirect_friend_chat);
+    connect(ui->SWAPageChatting, &FormChat::signal_remove_from_course, this, &DialogHomePage::slot_remove_from_course);
+    connect(this, &DialogHomePage::signal_SelfLogin, ui->SWAPageChatting, &FormChat::slot_SelfLogin);
+}
+
+void DialogHomePage::connectChatClient()
+{
+    ChatClient *chat = ChatClient::instance();
+    connect(chat, &ChatClient::signal_news_chat_msg_received, this, &DialogHomePage::slot_news_chat_msg_received);
+    connect(chat, &ChatClient::signal_friend_chat_msg_received, this, &DialogHomePage::slot_friend_chat_msg_received);
+    connect(chat, &ChatClient::signal_course_chat_msg_received, this, &DialogHomePage::slot_course_chat_msg_received);
+    connect(chat, &ChatClient::signal_room_cmd_msg_received, this, &DialogHomePage::slot_room_cmd_chat_msg_received);
+    connect(chat, &ChatClient::signal_update_balance, this, &DialogHomePage::slot_update_balance);
+    connect(chat, &ChatClient::signal_bind_wechat, ui->pageWithdraw, &Withdraw::slot_bind_wechat);
+    connect(chat, &ChatClient::signal_delete_friend, this, &DialogHomePage::slot_WidgetNews_deleteFriend);
+    connect(chat, &ChatClient::signal_get_coupon, this, &DialogHomePage::slot_get_coupon);
+}
+
+void DialogHomePage::joinRoom(int roomId)
+{
+    ChatClient::instance()->joinRoom(g_nUserId, roomId, g_strChatServerHost.toLatin1().constData(),
+                                     static_cast<unsigned short>(g_nChatServerPort));
+}
+
+void DialogHomePage::sendRequest(const QString &pathWord, const QString &service, const QString &method,
+                                 const QJsonObject &params, void (DialogHomePage::*slot)(QJsonObject, void *),
+                                 void *userData, QObject *managerParent)
+{
+    auto *manager = new NAManager(managerParent);
+    connect(manager, QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished), this, slot);
+    manager->Request(PlatformApi::serviceUrl(pathWord), PlatformApi::signedBody(pathWord, service, method, params),
+                     NAManager::ModeFormPost, userData, QString());
+}
+
+void DialogHomePage::slot_init()
+{
+    queryOrganizationDetail();
+    DataCenter::instance()->setUserInfo(g_nUserId, g_strNickName, g_strHeadImg, g_strPhone);
+    const QString uiId = QString::number(g_nUserId);
+    sendRequest("cds", "notice", "queryNotReadCountByUiId", {{"uiId", uiId}},
+                &DialogHomePage::slot_queryNotReadCount_reply_finished);
+    sendRequest("aas", "user", "queryFriendList", {{"page", "1"}, {"rows", "10000"}, {"uiId", uiId}},
+                &DialogHomePage::slot_GetFriends_reply_finished);
+    sendRequest("rms", "course", "queryMyCourseAnswerList",
+                {{"page", "1"}, {"rows", "10000"}, {"cjuType", "1,3,4"}, {"uiId", uiId}},
+                &DialogHomePage::slot_GetCoursesLeft_reply);
 }
 
 void DialogHomePage::paintEvent(QPaintEvent *)
@@ -51,11 +226,1200 @@ void DialogHomePage::paintEvent(QPaintEvent *)
 
 void DialogHomePage::applyStyle()
 {
-    ui->WidgetLeft->setStyleSheet("#WidgetLeft { background: #2b3340; }"
-                                  "QPushButton { border: none; border-radius: 21px; }");
-    ui->WidgetRightTop->setStyleSheet("#WidgetRightTop { background: #2f8cf0; }"
-                                      "QLabel, QPushButton { color: white; font-size: 14px; }"
-                                      "QPushButton { border: none; padding: 4px 10px; }");
-    ui->stackedWidgetPersonalCenter->setStyleSheet("QWidget#pagePersonalProfile,"
-                                                   " QWidget#pageMyOnlineSchool { background: white; }");
+    ui->WidgetLeft->setStyleSheet("QWidget#WidgetLeft{background-color:#2b3340;}"
+                                  "QPushButton{border:none;}");
+    auto navStyle = [](const QString &name) {
+        return QStringLiteral("QPushButton{border:none; border-image:url(:/res/home_page/%1未选中.png);}"
+                              "QPushButton:checked{border-image:url(:/res/home_page/%1选中.png);}")
+            .arg(name);
+    };
+    ui->PButtonCourse->setStyleSheet(navStyle(QStringLiteral("课程")));
+    ui->PButtonAnswer->setStyleSheet(navStyle(QStringLiteral("答疑")));
+    ui->PButtonCloud->setStyleSheet(navStyle(QStringLiteral("云盘")));
+    ui->PButtonSet->setStyleSheet("QPushButton{border-image:url(:/res/home_page/setting.png);}"
+                                  "QPushButton:hover{border-image:url(:/res/home_page/setting_hover.png);}");
+    ui->PButtonNews->setStyleSheet("QPushButton{border-image:url(:/res/home_page/msg.png);}"
+                                   "QPushButton:hover{border-image:url(:/res/home_page/msg_hover.png);}");
+    ui->labelReadFlag->setStyleSheet("background-color: rgba(255, 0, 0, 1);\nborder-radius:4px;\n");
+    ui->WidgetRightTop->setStyleSheet(
+        "QWidget#WidgetRightTop{background-color:#2f8cf0;}"
+        "QLabel{color:white; font:14px \"黑体\";}"
+        "QPushButton{color:white; border:none; padding:4px 10px; font:14px \"黑体\";}"
+        "QPushButton:checked{border-bottom:2px solid white;}"
+        "QLineEdit{border:none; border-radius:4px; padding:4px 8px; min-width:220px;}"
+        "QComboBox{background:white; border-radius:4px; padding:2px 8px;}");
+    ui->widgetLeftMenu->setStyleSheet(
+        "QWidget#widgetLeftMenu{background-color:white; border-right:1px solid #eeeeee;}"
+        "QPushButton{border:none; min-height:50px; padding-left:25px; text-align:left; font:16px;}"
+        "QPushButton:checked{color:#2D9DFF;}");
+    ui->pushButtonWithdraw->setStyleSheet("padding-left:25px; text-align: left; font: 16px;");
+    ui->pushButtonMyCoupon->setStyleSheet("padding-left:25px; text-align: left; font: 16px;");
+    ui->SWidgetFriendCourse->setStyleSheet("QStackedWidget#SWidgetFriendCourse{background-color:white;"
+                                           " border-right:1px solid #eeeeee;}");
+    ui->SWidgetRightBottom->setStyleSheet("QStackedWidget#SWidgetRightBottom{background-color:white;}");
+    for (QPushButton *more : {ui->PButtonMoreFriends, ui->PButtonMoreCourses})
+        more->setStyleSheet("border:none; background:transparent; font-family:\"黑体\"; color:#888888;");
+}
+
+// ---- balance, income and head picture ---------------------------------------------
+
+QString DialogHomePage::amountText(double amount)
+{
+    return QString::number(amount, 'f', 2);
+}
+
+void DialogHomePage::ShowBalance(const double &balance)
+{
+    ui->labelBalance->setText(amountText(balance));
+}
+
+void DialogHomePage::UpdateBalance()
+{
+    ShowBalance(g_dBalance);
+}
+
+void DialogHomePage::UpdateIncome()
+{
+    ui->labelUserIncome->setText(amountText(g_dUserIncome));
+}
+
+void DialogHomePage::slot_load_head_img()
+{
+    const QPixmap picture(g_strAppDataPath + QStringLiteral("images") + g_strHeadImg);
+    const QSize buttonSize = ui->pushButtonHead->size();
+    QPixmap round(buttonSize);
+    round.fill(Qt::transparent);
+    if (!picture.isNull()) {
+        QPainter painter(&round);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addEllipse(QRectF(round.rect()));
+        painter.setClipPath(clip);
+        painter.drawPixmap(round.rect(), picture);
+    }
+    ui->pushButtonHead->setIcon(QIcon(round));
+    ui->pushButtonHead->setIconSize(buttonSize);
+}
+
+void DialogHomePage::sendReLogin()
+{
+    const QJsonObject params{{"address", QStringLiteral("未知")}, {"username", g_strNickName},
+                             {"password", g_strUserPwd},        {"source", "1"},
+                             {"flag", "5"}};
+    sendRequest("aas", "user", "login", params, &DialogHomePage::slot_reply_update_income_finished);
+}
+
+void DialogHomePage::slot_reply_update_income_finished(QJsonObject obj, void *)
+{
+    if (obj.isEmpty()) {
+        HomeTip::showShared(QStringLiteral("网络异常，登录失败！"));
+        return;
+    }
+    const QString msg = obj.value("msg").toString();
+    if (!msg.isEmpty()) {
+        if (g_pSettings)
+            g_pSettings->setValue("set/ticketId", QString());
+        HomeTip::showShared(msg);
+        return;
+    }
+    const QJsonObject body = obj.value("body").toObject();
+    g_dUserIncome = body.value("userIncome").toVariant().toDouble();
+    if (g_pHomePage)
+        g_pHomePage->UpdateIncome();
+    const QJsonValue ticket = body.value("ticketId");
+    if (ticket.isUndefined() || ticket.isNull() || ticket.toString() == g_strTicketId)
+        return;
+    g_strTicketId = ticket.toString();
+    if (g_pSettings)
+        g_pSettings->setValue("set/ticketId", g_strTicketId);
+}
+
+void DialogHomePage::slot_update_balance()
+{
+    // The balance changed on the platform: read it again, and the income with it.
+    sendRequest("aas", "organization", "queryDetailByUiId", {{"uiId", QString::number(g_nUserId)}, {"page", "1"}},
+                &DialogHomePage::slot_reply_update_balance);
+    sendReLogin();
+}
+
+void DialogHomePage::slot_video_billing_reply(QJsonObject obj, void *)
+{
+    const QString error = HomeTip::replyError(obj, QStringLiteral("音视频计费失败！"));
+    if (!error.isEmpty()) {
+        HomeTip::showShared(error);
+        return;
+    }
+    sendRequest("aas", "organization", "queryDetailByUiId", {{"uiId", QString::number(g_nUserId)}, {"page", "1"}},
+                &DialogHomePage::slot_reply_update_balance);
+}
+
+void DialogHomePage::slot_reply_update_balance(QJsonObject obj, void *)
+{
+    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，查询余额失败！"));
+    if (!error.isEmpty()) {
+        HomeTip::showShared(error);
+        return;
+    }
+    g_dBalance = obj.value("body").toObject().value("blance").toVariant().toDouble();
+    if (g_pHomePage)
+        g_pHomePage->UpdateBalance();
+}
+
+void DialogHomePage::slot_enter_recharge_centre()
+{
+    on_pushButtonHead_clicked();
+    on_pushButtonRechargeCenter_clicked();
+}
+
+void DialogHomePage::slot_get_coupon()
+{
+    ui->pushButtonMyCoupon->click();
+}
+
+// ---- online school ------------------------------------------------------------------
+
+void DialogHomePage::queryOrganizationDetail()
+{
+    sendRequest("aas", "organization", "queryDetailByUiId",
+                {{"page", "1"}, {"rows", "10"}, {"uiId", QString::number(g_nUserId)}},
+                &DialogHomePage::slot_getDetailById_finished);
+}
+
+void DialogHomePage::slot_getDetailById_finished(QJsonObject obj, void *)
+{
+    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，请求失败！"));
+    if (!error.isEmpty()) {
+        HomeTip::showShared(error);
+        return;
+    }
+    const QJsonObject body = obj.value("body").toObject();
+    if (!body.contains("niName")) {
+        ui->pageMyOnlineSchool->showNotCertifiedPage();
+        return;
+    }
+    ui->pageMyOnlineSchool->loadLogo(body.value("niName").toString(), body.value("niLogo").toString(),
+                                     body.value("niLinkMan").toString(), body.value("niLinknUmber").toString(),
+                                     body.value("niMain").toString());
+}
+
+// ---- logout -------------------------------------------------------------------------
+
+void DialogHomePage::slot_PButtonLoginOut_clicked()
+{
+    ChatClient::logoutReset();
+    DataCenter::clearFriends();
+    // The new login window shows before this one closes, so the program never finds
+    // itself without a visible window.
+    DialogLogin *oldLogin = g_pLoginDialog;
+    g_pLoginDialog = new DialogLogin;
+    g_pLoginDialog->show();
+    if (auto *automatic = g_pLoginDialog->findChild<QCheckBox *>("CBoxAutomaticLogon"))
+        automatic->setChecked(false);
+    close();
+    if (oldLogin)
+        oldLogin->close();
+}
+
+void DialogHomePage::slot_SelfLogin()
+{
+    QPointer<DialogHomePage> self(this);
+    emit signal_SelfLogin();
+    if (self)
+        slot_PButtonLoginOut_clicked();
+}
+
+void DialogHomePage::slot_ShowMarkDialog_clicked(bool bState)
+{
+    if (!bState) {
+        if (m_pMaskWidget)
+            m_pMaskWidget->hide();
+        return;
+    }
+    if (!m_pMaskWidget)
+        m_pMaskWidget = new QWidget(this);
+    m_pMaskWidget->setStyleSheet("background-color: rgba(0, 0, 0, 0.6);");
+    m_pMaskWidget->setGeometry(rect().adjusted(5, 5, -5, -5));
+    m_pMaskWidget->raise();
+    m_pMaskWidget->show();
+}
+
+// ---- navigation ---------------------------------------------------------------------
+
+void DialogHomePage::clearSearchFields()
+{
+    ui->LEditFind->clear();
+    ui->LEditAnswerFind->clear();
+}
+
+void DialogHomePage::slot_PButtonCourse_clicked()
+{
+    ui->SWidgetLeft->setCurrentWidget(ui->WRTSWLPageWCN);
+    ui->PButtonCourseCalendar->setChecked(true);
+    ui->CBoxCourseStatus->hide();
+    ui->CBoxCourseType->hide();
+    ui->PButtonCreateCourse->hide();
+    ui->SWidgetRightBottom->setCurrentWidget(ui->SWRBPageWCC);
+    ui->SWRBPageWCC->refreshToday();
+    ui->SWAPageChatting->StopVoicePlay();
+    clearSearchFields();
+}
+
+void DialogHomePage::slot_PButtonBackCourse_clicked()
+{
+    slot_PButtonCourse_clicked();
+}
+
+void DialogHomePage::slot_PButtonCourseCalendar_clicked()
+{
+    clearSearchFields();
+    ui->CBoxCourseStatus->hide();
+    ui->CBoxCourseType->hide();
+    ui->PButtonCreateCourse->hide();
+    ui->SWidgetRightBottom->setCurrentWidget(ui->SWRBPageWCC);
+    ui->SWRBPageWCC->refreshToday();
+    ui->SWAPageChatting->StopVoicePlay();
+    queryOrganizationDetail();
+}
+
+void DialogHomePage::slot_PButtonCourseList_clicked()
+{
+    clearSearchFields();
+    ui->SWRBPageCourseList->loadOnce();
+    ui->PButtonCourseList->setChecked(true);
+    ui->CBoxCourseStatus->show();
+    ui->CBoxCourseType->show();
+    ui->PButtonCreateCourse->show();
+    ui->SWidgetRightBottom->setCurrentWidget(ui->SWRBPageCourseList);
+    ui->SWAPageChatting->StopVoicePlay();
+    queryOrganizationDetail();
+}
+
+void DialogHomePage::slot_PButtonCreateCourse_clicked()
+{
+    ui->SWidgetLeft->setCurrentWidget(ui->WRTSWLPageCR);
+    ui->SWidgetRightBottom->setCurrentWidget(ui->SWRBPageWCR);
+    ui->LabelCreateRevise->setText(QStringLiteral("创建课程"));
+    clearSearchFields();
+}
+
+void DialogHomePage::on_PButtonFind_clicked()
+{
+    ui->SWidgetRightBottom->setCurrentWidget(ui->SWRBPageSearchCourseList);
+    ui->SWRBPageSearchCourseList->search(ui->LEditFind->text().trimmed());
+}
+
+void DialogHomePage::on_CBoxCourseStatus_currentIndexChanged(const QString &text)
+{
+    if (ui->CBoxCourseType->currentIndex() < 0)
+        return;
+    clearSearchFields();
+    ui->SWidgetRightBottom->setCurrentWidget(ui->SWRBPageCourseList);
+    ui->SWRBPageCourseList->setFilter(text, ui->CBoxCourseType->currentText());
+}
+
+void DialogHomePage::on_CBoxCourseType_currentIndexChanged(const QString &text)
+{
+    if (ui->CBoxCourseStatus->currentIndex() < 0)
+        return;
+    clearSearchFields();
+    ui->SWidgetRightBottom->setCurrentWidget(ui->SWRBPageCourseList);
+    ui->SWRBPageCourseList->setFilter(ui->CBoxCourseStatus->currentText(), text);
+}
+
+void DialogHomePage::slot_PButtonAnswer_clicked()
+{
+    ui->LEditAnswerFind->clear();
+    ui->SWidgetLeft->setCurrentWidget(ui->WRTSWLPageAnswer);
+    ui->PButtonGoodFriend->setChecked(true);
+    ui->SWidgetRightBottom->setCurrentWidget(ui->SWRBPageAnswer);
+    slot_PButtonGoodFriend_clicked();
+}
+
+void DialogHomePage::on_PButtonCloud_clicked()
+{
+    ui->SWidgetLeft->setCurrentWidget(ui->WRTSWLPageCloudDisk);
+    ui->SWidgetRightBottom->setCurrentWidget(ui->SWRBPageCloudDisk);
+    ui->SWAPageChatting->StopVoicePlay();
+}
+
+void DialogHomePage::slot_player_return()
+{
+    switch (ui->SWRBPageCloudDisk->currentType()) {
+    case FormCloudDisk::MyDisk:
+        ui->pushButtonMyCloudDisk->click();
+        break;
+    case FormCloudDisk::Carriage:
+        ui->pushButtonCarriage->click();
+        break;
+    case FormCloudDisk::Authorized:
+        ui->pushButtonAuthorize->click();
+        break;
+    default:
+        break;
+    }
+}
+
+void DialogHomePage::slot_authorize_success(int courseIndex)
+{
+    ui->pushButtonAuthorize->click();
+    ui->SWRBPageCloudDisk->setCourseIndex(courseIndex);
+}
+
+void DialogHomePage::on_pushButtonHead_clicked()
+{
+    ui->pushButtonHead->setChecked(true);
+    ui->SWidgetLeft->setCurrentWidget(ui->WRTSWLPagePersonalCenter);
+    ui->SWidgetRightBottom->setCurrentWidget(ui->SWRBPagePersonalCenter);
+    ui->pushButtonMyOnlineSchool->click();
+    sendReLogin();
+}
+
+void DialogHomePage::showPersonalPage(QWidget *page, QAbstractButton *menuButton)
+{
+    ui->stackedWidgetPersonalCenter->setCurrentWidget(page);
+    ui->labelMenuName->setText(menuButton->text());
+}
+
+void DialogHomePage::on_pushButtonPersonalProfile_clicked()
+{
+    showPersonalPage(ui->pagePersonalProfile, ui->pushButtonPersonalProfile);
+}
+
+void DialogHomePage::on_pushButtonRechargeCenter_clicked()
+{
+    ui->pushButtonRechargeCenter->setChecked(true);
+    showPersonalPage(ui->pageRecharge, ui->pushButtonRechargeCenter);
+    ui->pageRecharge->showAccount();
+}
+
+void DialogHomePage::on_pushButtonMyOrder_clicked()
+{
+    showPersonalPage(ui->pageMyOrder, ui->pushButtonMyOrder);
+}
+
+void DialogHomePage::on_pushButtonMyBill_clicked()
+{
+    showPersonalPage(ui->pageMyBill, ui->pushButtonMyBill);
+}
+
+void DialogHomePage::on_pushButtonWithdraw_clicked()
+{
+    showPersonalPage(ui->pageWithdraw, ui->pushButtonWithdraw);
+}
+
+void DialogHomePage::on_pushButtonMyCoupon_clicked()
+{
+    showPersonalPage(ui->pageMyCoupon, ui->pushButtonMyCoupon);
+}
+
+void DialogHomePage::on_pushButtonMyOnlineSchool_clicked()
+{
+    showPersonalPage(ui->pageMyOnlineSchool, ui->pushButtonMyOnlineSchool);
+}
+
+void DialogHomePage::on_pushButtonRechargeShort_clicked()
+{
+    ui->pushButtonRechargeCenter->click();
+}
+
+void DialogHomePage::on_pushButtonWithdrawShort_clicked()
+{
+    ui->pushButtonWithdraw->click();
+}
+
+void DialogHomePage::on_SWidgetAnswer_currentChanged(int index)
+{
+    if (ui->SWidgetAnswer->widget(index) != ui->SWAPageChatting)
+        ui->SWAPageChatting->switchChat(FormChat::NoChat, -1);
+}
+
+void DialogHomePage::on_SWidgetRightBottom_currentChanged(int index)
+{
+    QWidget *page = ui->SWidgetRightBottom->widget(index);
+    if (page != ui->SWRBPageAnswer)
+        ui->SWAPageChatting->switchChat(FormChat::NoChat, -1);
+    if (page != ui->SWRBPageCloudDisk)
+        ui->SWRBPageCloudDisk->closePlayer();
+}
+
+void DialogHomePage::ShowPage(const QString &pageName)
+{
+    if (pageName == QLatin1String("MyCoupon")) {
+        on_pushButtonHead_clicked();
+        showPersonalPage(ui->pageMyCoupon, ui->pushButtonMyCoupon);
+    } else if (pageName == QLatin1String("PersonalProfile")) {
+        ui->pushButtonHead->click();
+        ui->pushButtonPersonalProfile->click();
+    }
+}
+
+void DialogHomePage::ShowReadFlag()
+{
+    ui->labelReadFlag->show();
+}
+
+void DialogHomePage::slot_queryNotReadCount_reply_finished(QJsonObject obj, void *)
+{
+    if (obj.isEmpty() || !obj.value("msg").toString().isEmpty())
+        return;
+    if (obj.value("body").toObject().value("num").toInt() > 0)
+        ui->labelReadFlag->show();
+}
+
+void DialogHomePage::on_PButtonNews_clicked()
+{
+    qInfo("DialogHomePage::on_PButtonNews_clicked");
+    if (!m_pNewsCenter)
+        return;
+    if (m_pNewsCenter->needsReload() || !ui->labelReadFlag->isHidden())
+        m_pNewsCenter->reload(10);
+    ui->labelReadFlag->hide();
+    ui->SWAPageChatting->StopVoicePlay();
+    slot_ShowMarkDialog_clicked(true);
+    QPointer<DialogHomePage> self(this);
+    m_pNewsCenter->exec();
+    if (self)
+        slot_ShowMarkDialog_clicked(false);
+}
+
+bool DialogHomePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == ui->CBoxCourseStatus || watched == ui->CBoxCourseType)
+            m_pFilterDrag->disableDrag();
+        else if (watched == ui->WidgetRightTop)
+            m_pFilterDrag->enableDrag();
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool isEnter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (isEnter && watched == ui->LEditFind && !ui->LEditFind->text().isEmpty())
+            on_PButtonFind_clicked();
+        else if (isEnter && watched == ui->LEditAnswerFind && !ui->LEditAnswerFind->text().isEmpty())
+            slot_PButtonAnswerFind_clicked();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DialogHomePage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void DialogHomePage::showPlaceHolders()
+{
+    ui->SWidgetFriendCourse->setCurrentWidget(ui->SWFCPlaceHolder);
+    ui->SWidgetAnswer->setCurrentWidget(ui->SWAPagePlaceHolder);
+}
+
+void DialogHomePage::showAnswerArea(QAbstractButton *tab)
+{
+    if (ui->SWidgetRightBottom->currentWidget() == ui->SWRBPageAnswer)
+        return;
+    ui->SWidgetRightBottom->setCurrentWidget(ui->SWRBPageAnswer);
+    ui->PButtonAnswer->setChecked(true);
+    ui->SWidgetLeft->setCurrentWidget(ui->WRTSWLPageAnswer);
+    tab->setChecked(true);
+}
+
+// ---- course list of the answer area --------------------------------------------------
+
+QList<WidgetCourseLeft *> DialogHomePage::courseRows() const
+{
+    QList<WidgetCourseLeft *> rows;
+    for (int i = 0; i < ui->VLayoutCourses->count(); ++i) {
+        if (auto *row = qobject_cast<WidgetCourseLeft *>(ui->VLayoutCourses->itemAt(i)->widget()))
+            rows.append(row);
+    }
+    return rows;
+}
+
+WidgetCourseLeft *DialogHomePage::addCourseRow(const QJsonObject &course, bool append)
+{
+    auto *row = new WidgetCourseLeft(
+        false, course.value("ciId").toInt(), course.value("ciCoverImg").toString(), course.value("ciName").toString(),
+        course.value("nickName").toString(), course.value("unReadNum").toInt(),
+        QDateTime::fromString(course.value("lastSendTime").toString(), "yyyy-MM-dd hh:mm:ss"), this);
+    connect(row, &WidgetCourseLeft::signal_checked, this, &DialogHomePage::slot_wcl_checked);
+    row->setFixedHeight(kRowHeight);
+    if (append)
+        ui->VLayoutCourses->addWidget(row);
+    return row;
+}
+
+void DialogHomePage::updateCourseListHeight()
+{
+    ui->SAWContentsCourse->setFixedHeight(kRowHeight * ui->VLayoutCourses->count());
+}
+
+void DialogHomePage::queryCourseMembers(int ciId)
+{
+    sendRequest("rms", "courseJoinUser", "queryUserListByCiId", {{"ciId", QString::number(ciId)}, {"flag", "3"}},
+                &DialogHomePage::slot_queryStudentListByCiId_finished, nullptr, this);
+}
+
+void DialogHomePage::queryCourseChatRecords(int ciId)
+{
+    sendRequest("cs", "courseChat", "queryChatRecordByTime",
+                {{"ciId", QString::number(ciId)}, {"page", "1"}, {"rows", "10"}},
+                &DialogHomePage::slot_QueryCourseChatRecord_reply);
+}
+
+void DialogHomePage::slot_GetCoursesLeft_reply(QJsonObject obj, void *)
+{
+    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，请求失败！"));
+    if (!error.isEmpty()) {
+        HomeTip::showShared(error);
+        return;
+    }
+    for (const QJsonValue &value : obj.value("body").toObject().value("rows").toArray()) {
+        const int ciId = addCourseRow(value.toObject())->courseId();
+        joinRoom(ciId);
+        queryCourseChatRecords(ciId);
+        queryCourseMembers(ciId);
+    }
+    updateCourseListHeight();
+}
+
+void DialogHomePage::slot_queryStudentListByCiId_finished(QJsonObject obj, void *)
+{
+    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，请求失败！"));
+    if (!error.isEmpty()) {
+        HomeTip::showShared(error);
+        return;
+    }
+    DataCenter *data = DataCenter::instance();
+    QList<CourseMember> members;
+    int ciId = -1;
+    for (const QJsonValue &value : obj.value("body").toObject().value("rows").toArray()) {
+        const QJsonObject member = value.toObject();
+        ciId = member.value("ciId").toInt();
+        const int uiId = member.value("uiId").toInt();
+        data->setUserInfo(uiId, member.value("nickName").toString(), member.value("headimg").toString(),
+                          member.value("phone").toString());
+        members.append({uiId, DataCenter::roleFromJoinType(member.value("cjuType").toInt())});
+    }
+    data->setCourseMembers(ciId, members);
+}
+
+void DialogHomePage::slot_update_couse_list(int nCourseId)
+{
+    ui->PButtonAnswerCourse->setChecked(true);
+    m_nNewCourseId = nCourseId;
+    sendRequest("rms", "course", "queryMyCourseAnswerList",
+                {{"page", "1"}, {"rows", "10000"}, {"uiId", QString::number(g_nUserId)}},
+                &DialogHomePage::slot_UpdateCouse_reply);
+}
+
+void DialogHomePage::slot_UpdateCouse_reply(QJsonObject obj, void *)
+{
+    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，获取答疑区课程列表失败！"));
+    if (!error.isEmpty()) {
+        HomeTip::showShared(error);
+        return;
+    }
+    qDeleteAll(courseRows());
+    const QJsonArray rows = obj.value("body").toObject().value("rows").toArray();
+    for (const QJsonValue &value : rows) {
+        if (value.toObject().value("ciId").toInt() == m_nNewCourseId) {
+            addCourseRow(value.toObject());
+            joinRoom(m_nNewCourseId);
+            break;
+        }
+    }
+    for (const QJsonValue &value : rows) {
+        if (value.toObject().value("ciId").toInt() != m_nNewCourseId)
+            joinRoom(addCourseRow(value.toObject())->courseId());
+    }
+    updateCourseListHeight();
+    ui->SAreaCourse->verticalScrollBar()->setValue(0);
+    slot_wcl_checked(m_nNewCourseId);
+}
+
+void DialogHomePage::slot_AddCourse(QJsonObject obj)
+{
+    slot_PButtonCourse_clicked();
+    QJsonObject course = obj;
+    course.insert("nickName", g_strNickName);
+    course.insert("unReadNum", 0);
+    addCourseRow(course);
+    updateCourseListHeight();
+    ui->SWRBPageCourseList->reload();
+    ui->SWRBPageWCR->resetForm();
+    ui->SWRBPageWCC->refreshToday();
+    slot_PButtonCourseList_clicked();
+}
+
+void DialogHomePage::slot_course_answer_list_added(int ciId)
+{
+    sendRequest("rms", "course", "findCourseinfoById", {{"ciId", QString::number(ciId)}},
+                &DialogHomePage::slot_reply_course_answer_list_added);
+}
+
+void DialogHomePage::slot_reply_course_answer_list_added(QJsonObject obj, void *)
+{
+    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，获取用户列表失败！"));
+    if (!error.isEmpty()) {
+        HomeTip::showShared(error);
+        return;
+    }
+    const QJsonObject course = obj.value("body").toObject();
+    const int ciId = course.value("ciId").toInt();
+    for (WidgetCourseLeft *row : courseRows()) {
+        if (row->courseId() == ciId)
+            return;
+    }
+    addCourseRow(course);
+    updateCourseListHeight();
+    joinRoom(ciId);
+    queryCourseMembers(ciId);
+}
+
+void DialogHomePage::slot_remove_from_course(int ciId)
+{
+    ChatClient::instance()->leaveRoom(ciId);
+    for (WidgetCourseLeft *row : courseRows()) {
+        if (row->courseId() == ciId)
+            delete row;
+    }
+    updateCourseListHeight();
+    const QList<WidgetCourseLeft *> rows = courseRows();
+    if (!rows.isEmpty()) {
+        slot_wcl_checked(rows.first()->courseId());
+        return;
+    }
+    m_nCurCourseId = -1;
+    showPlaceHolders();
+}
+
+void DialogHomePage::slot_wcl_checked(int CourseId)
+{
+    m_nCurCourseId = CourseId;
+    for (WidgetCourseLeft *row : courseRows()) {
+        const bool isSelected = row->courseId() == CourseId;
+        row->setRowStyle(isSelected ? kSelectedRowStyle : QString());
+        if (isSelected)
+            row->clearUnread();
+    }
+    ui->SWAPageChatting->switchChat(FormChat::CourseChat, CourseId);
+    ui->SWidgetAnswer->setCurrentWidget(ui->SWAPageChatting);
+    showAnswerArea(ui->PButtonAnswerCourse);
+    ui->SWidgetFriendCourse->setCurrentWidget(ui->SWFCPageCourse);
+}
+
+void DialogHomePage::slot_PButtonAnswerCourse_clicked()
+{
+    ui->LEditAnswerFind->clear();
+    ui->LEditAnswerFind->setPlaceholderText(QStringLiteral("输入课程名称/老师姓名"));
+    ui->SWidgetFriendCourse->setCurrentWidget(ui->SWFCPageCourse);
+    const QList<WidgetCourseLeft *> rows = courseRows();
+    if (m_nCurCourseId >= 1)
+        slot_wcl_checked(m_nCurCourseId);
+    else if (!rows.isEmpty())
+        slot_wcl_checked(rows.first()->courseId());
+    else
+        showPlaceHolders();
+}
+
+void DialogHomePage::slot_update_calendar_Course()
+{
+    ui->SWRBPageCourseList->setFilter(ui->CBoxCourseStatus->currentText(), ui->CBoxCourseType->currentText());
+}
+
+// ---- course messages ----------------------------------------------------------------
+
+void DialogHomePage::slot_QueryCourseChatRecord_reply(QJsonObject obj, void *)
+{
+    if (obj.isEmpty())
+        return;
+    const QString msg = obj.value("msg").toString();
+    if (!msg.isEmpty()) {
+        HomeTip::showOwn(msg);
+        return;
+    }
+    for (const QJsonValue &value : obj.value("body").toObject().value("rows").toArray())
+        storeCourseChatRecord(value.toObject());
+}
+
+void DialogHomePage::storeCourseChatRecord(const QJsonObject &record)
+{
+    const int ciId = record.value("ciId").toInt();
+    const int sender = record.value("uiId").toInt();
+    const int type = record.value("ccrType").toInt();
+    const QJsonObject message{{"content", record.value("ccrContent")},
+                              {"msgSendTime", record.value("createTime")},
+                              {"roomId", QString::number(ciId)},
+                              {"sendUserId", QString::number(sender)},
+                              {"sendUserImg", record.value("uiHeadimg")},
+                              {"sendUserRole", "*"},
+                              {"sendUsername", record.value("uiNickname")},
+                              {"typeId", QString::number(type)},
+                              {"uuid", record.value("uuid")},
+                              {"voiceSeconds", QString::number(record.value("voiceSeconds").toInt())}};
+    const QDateTime time = QDateTime::fromString(record.value("createTime").toString(), "yyyy-MM-dd hh:mm:ss");
+    ChatClient::instance()->storeMessage(ciId, -1, time, sender, type, message, false, true);
+}
+
+void DialogHomePage::slot_course_chat_msg_received(uint roomId, QDateTime, uint, uint msgType, QJsonObject)
+{
+    for (WidgetCourseLeft *row : courseRows()) {
+        if (row->courseId() != static_cast<int>(roomId))
+            continue;
+        if (!ui->SWAPageChatting->isCurrentChat(FormChat::CourseChat, row->courseId()))
+            row->addUnread();
+        if (msgType == ChatNoticeCard)
+            ui->labelReadFlag->show();
+        return;
+    }
+}
+
+void DialogHomePage::slot_room_cmd_chat_msg_received(uint, uint, uint, QJsonObject)
+{
+    ui->labelReadFlag->show();
+}
+
+// ---- friend list --------------------------------------------------------------------
+
+QList<WidgetFriend *> DialogHomePage::friendRows() const
+{
+    QList<WidgetFriend *> rows;
+    for (int i = 0; i < ui->VLayoutFriends->count(); ++i) {
+        if (auto *row = qobject_cast<WidgetFriend *>(ui->VLayoutFriends->itemAt(i)->widget()))
+            rows.append(row);
+    }
+    return rows;
+}
+
+void DialogHomePage::connectFriendRow(WidgetFriend *row)
+{
+    connect(row, &WidgetFriend::signal_checked, this, &DialogHomePage::slot_wf_checked);
+    connect(row, &WidgetFriend::signal_contextmenu, this, &DialogHomePage::slot_wf_contextmenu);
+    ui->VLayoutFriends->addWidget(row);
+    updateFriendListHeight();
+}
+
+void DialogHomePage::updateFriendListHeight()
+{
+    ui->SAWContentsFriend->setFixedHeight(ui->VLayoutFriends->count() * kRowHeight);
+}
+
+WidgetFriend *DialogHomePage::addFriendRow(const QJsonObject &record)
+{
+    const int friendId = record.value("uflUiId").toInt();
+    const int lastType = record.value("lastSendType").toInt();
+    const QString lastContent = record.value("lastContent").toString();
+    QString option;
+    if (lastType == ChatClassroomCard) {
+        QJsonParseError parseError;
+        const QJsonDocument card = QJsonDocument::fromJson(lastContent.toUtf8(), &parseError);
+        if (parseError.error == QJsonParseError::NoError)
+            option = card.object().value("option").toString();
+    }
+    const QString name = record.value("friendName").toString();
+    const QString head = record.value("friendHeadimg").toString();
+    const QString phone = record.value("friendPhone").toString();
+    DataCenter::instance()->addFriend(friendId, name, head, phone);
+    auto *row = new WidgetFriend(friendId, head, name, phone, record.value("noreadTotal").toInt(),
+                                 QDateTime::fromString(record.value("lastReadTime").toString(), "yyyy-MM-dd hh:mm:ss"),
+                                 this);
+    row->setLastMessage(lastType, lastContent, QString(), option);
+    row->setFixedHeight(kRowHeight);
+    connectFriendRow(row);
+    return row;
+}
+
+void DialogHomePage::fillFriendList(const QJsonObject &reply, bool queryRecords)
+{
+    for (const QJsonValue &value : reply.value("body").toObject().value("rows").toArray()) {
+        WidgetFriend *row = addFriendRow(value.toObject());
+        if (queryRecords)
+            queryFriendChatRecords(row->friendId(), &DialogHomePage::slot_QueryFriendChatRecord_reply);
+    }
+}
+
+void DialogHomePage::slot_GetFriends_reply_finished(QJsonObject obj, void *)
+{
+    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，请求失败！"));
+    if (!error.isEmpty()) {
+        HomeTip::showShared(error);
+        return;
+    }
+    fillFriendList(obj, true);
+}
+
+void DialogHomePage::reloadFriendList()
+{
+    sendRequest("aas", "user", "queryFriendList",
+                {{"page", "1"}, {"rows", "10000"}, {"uiId", QString::number(g_nUserId)}},
+                &DialogHomePage::slot_UpdateFriend_reply_finished);
+}
+
+void DialogHomePage::slot_UpdateFriend_reply_finished(QJsonObject obj, void *)
+{
+    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，请求失败！"));
+    if (!error.isEmpty()) {
+        HomeTip::showShared(error);
+        return;
+    }
+    fillFriendList(obj, false);
+    const QList<WidgetFriend *> rows = friendRows();
+    if (!rows.isEmpty())
+        slot_wf_checked(rows.first()->friendId());
+    else if (ui->PButtonGoodFriend->isChecked())
+        showPlaceHolders();
+}
+
+void DialogHomePage::queryFriendChatRecords(int friendId, void (DialogHomePage::*slot)(QJsonObject, void *))
+{
+    sendRequest("cs", "friendChat", "queryList",
+                {{"uiId", QString::number(friendId)}, {"reviceUiId", QString::number(g_nUserId)},
+                 {"page", "1"}, {"rows", "10"}},
+                slot);
+}
+
+void DialogHomePage::storeFriendChatRecords(const QJsonObject &reply)
+{
+    const QString error = HomeTip::replyError(reply, QStringLiteral("网络异常，请求失败！"));
+    if (!error.isEmpty()) {
+        HomeTip::showOwn(error);
+        return;
+    }
+    for (const QJsonValue &value : reply.value("body").toObject().value("rows").toArray())
+        storeFriendChatRecord(value.toObject());
+}
+
+void DialogHomePage::slot_QueryFriendChatRecord_reply(QJsonObject obj, void *)
+{
+    storeFriendChatRecords(obj);
+}
+
+void DialogHomePage::slot_AddFriendChatRecord_reply(QJsonObject obj, void *)
+{
+    QPointer<DialogHomePage> self(this);
+    storeFriendChatRecords(obj);
+    if (self && m_nNewFriendId != -1)
+        slot_wf_checked(m_nNewFriendId);
+}
+
+void DialogHomePage::storeFriendChatRecord(const QJsonObject &record)
+{
+    const int sender = record.value("uiId").toInt();
+    const int receiver = record.value("reviceUiId").toInt();
+    const int type = record.value("ucrType").toInt();
+    const QJsonObject message{{"content", record.value("ucrContent")},
+                              {"msgSendTime", record.value("createTime")},
+                              {"reviceUserId", QString::number(receiver)},
+                              {"roomId", QString::number(FriendRoomId)},
+                              {"sendUserId", QString::number(sender)},
+                              {"sendUserImg", record.value("uiHeadimg")},
+                              {"sendUserRole", "*"},
+                              {"sendUsername", record.value("uiName")},
+                              {"typeId", QString::number(type)},
+                              {"voiceSeconds", QString::number(record.value("voiceSeconds").toInt())},
+                              {"uuid", record.value("uuid")}};
+    const QDateTime time = QDateTime::fromString(record.value("createTime").toString(), "yyyy-MM-dd hh:mm:ss");
+    const int peer = sender == g_nUserId ? receiver : sender;
+    ChatClient::instance()->storeMessage(FriendRoomId, peer, time, sender, type, message, false, true);
+}
+
+void DialogHomePage::slot_wf_checked(int FriendId)
+{
+    m_nCurFriendId = FriendId;
+    for (WidgetFriend *row : friendRows()) {
+        const bool isSelected = row->friendId() == FriendId;
+        row->setRowStyle(isSelected ? kSelectedRowStyle : QString());
+        if (isSelected)
+            row->clearUnread();
+    }
+    ui->SWAPageChatting->switchChat(FormChat::FriendChat, FriendId);
+    ui->SWidgetAnswer->setCurrentWidget(ui->SWAPageChatting);
+    showAnswerArea(ui->PButtonGoodFriend);
+    ui->SWidgetFriendCourse->setCurrentWidget(ui->SWFCPageFriend);
+}
+
+void DialogHomePage::slot_PButtonGoodFriend_clicked()
+{
+    ui->LEditAnswerFind->clear();
+    ui->LEditAnswerFind->setPlaceholderText(QStringLiteral("输入用户名称/用户手机"));
+    ui->SWidgetFriendCourse->setCurrentWidget(ui->SWFCPageFriend);
+    const QList<WidgetFriend *> rows = friendRows();
+    if (rows.isEmpty())
+        showPlaceHolders();
+    else
+        slot_wf_checked(m_nCurFriendId > 0 ? m_nCurFriendId : rows.first()->friendId());
+}
+
+void DialogHomePage::slot_friend_chat_msg_received(QDateTime sendTime, uint sendUserId, uint receiverId,
+                                                   uint msgType, QJsonObject obj)
+{
+    const QString content = obj.value("content").toString();
+    QJsonParseError parseError;
+    const QJsonDocument contentJson = QJsonDocument::fromJson(content.toUtf8(), &parseError);
+    const QString option = parseError.error == QJsonParseError::NoError
+                               ? contentJson.object().value("option").toString()
+                               : QString();
+    for (WidgetFriend *row : friendRows()) {
+        const int id = row->friendId();
+        if (id != static_cast<int>(sendUserId) && id != static_cast<int>(receiverId))
+            continue;
+        if (!ui->SWAPageChatting->isCurrentChat(FormChat::FriendChat, id))
+            row->addUnread();
+        row->setLastMessage(static_cast<int>(msgType), content, sendTime.toString("hh:mm"), option);
+        if (msgType == ChatNoticeCard && static_cast<int>(sendUserId) != g_nUserId)
+            ui->labelReadFlag->show();
+        return;
+    }
+}
+
+void DialogHomePage::slot_friend_removed(int friendId)
+{
+    for (WidgetFriend *row : friendRows()) {
+        if (row->friendId() != friendId)
+            continue;
+        ui->SWAPageChatting->closeChatIfCurrent(friendId);
+        delete row;
+    }
+    const QList<WidgetFriend *> rows = friendRows();
+    if (rows.isEmpty()) {
+        m_nCurFriendId = -1;
+        showPlaceHolders();
+        return;
+    }
+    slot_wf_checked(rows.first()->friendId());
+    updateFriendListHeight();
+}
+
+void DialogHomePage::slot_WidgetNews_deleteFriend(int nFriendId)
+{
+    if (m_pWidgetMenu->isVisible())
+        m_pWidgetMenu->hide();
+    if (!DataCenter::instance()->isFriend(nFriendId))
+        return;
+    for (WidgetFriend *row : friendRows()) {
+        if (row->friendId() == nFriendId)
+            ui->SWAPageChatting->closeChatIfCurrent(nFriendId);
+        delete row;
+    }
+    DataCenter::clearFriends();
+    reloadFriendList();
+}
+
+void DialogHomePage::slot_WidgetNews_FriendAdd(int FriendId)
+{
+    DataCenter *data = DataCenter::instance();
+    if (FriendId == g_nUserId || data->isFriend(FriendId)) {
+        slot_wf_checked(FriendId);
+        return;
+    }
+    data->addFriend(FriendId, QString(), QString(), QString());
+    sendRequest("aas", "user", "getUserInfoById", {{"uiId", QString::number(FriendId)}},
+                &DialogHomePage::slot_WidgetNews_FriendAdd_reply);
+}
+
+void DialogHomePage::slot_WidgetNews_FriendAdd_reply(QJsonObject obj, void *)
+{
+    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，同意好友申请失败！"));
+    if (!error.isEmpty()) {
+        HomeTip::showShared(error);
+        return;
+    }
+    const QJsonObject body = obj.value("body").toObject();
+    const int uiId = body.value("uiId").toInt();
+    const QString name = body.value("nickName").toString();
+    const QString head = body.value("headimg").toString();
+    const QString phone = body.value("phone").toString();
+    connectFriendRow(new WidgetFriend(uiId, head, name, phone, 0, QDateTime::currentDateTime(), this));
+    DataCenter::instance()->addFriend(uiId, name, head, phone);
+    queryFriendChatRecords(uiId, &DialogHomePage::slot_AddFriendChatRecord_reply);
+    m_nNewFriendId = uiId;
+}
+
+void DialogHomePage::slot_news_chat_msg_received(QJsonObject obj)
+{
+    ui->labelReadFlag->show();
+    if (obj.value("content").toString().contains(QStringLiteral("通过你的好友请求")))
+        slot_WidgetNews_FriendAdd(obj.value("targetId").toString().toInt());
+}
+
+void DialogHomePage::slot_redirect_friend_chat(int uiId)
+{
+    m_nCurFriendId = uiId;
+    ui->PButtonGoodFriend->click();
+}
+
+void DialogHomePage::slot_update_friend_list(int)
+{
+    ui->PButtonGoodFriend->setChecked(true);
+}
+
+void DialogHomePage::slot_wf_contextmenu(int FriendId)
+{
+    m_pWidgetMenu->hide();
+    m_pWidgetMenu->setFriendId(FriendId);
+    if (!DataCenter::instance()->isFriend(FriendId))
+        return;
+    m_pWidgetMenu->show();
+    m_pWidgetMenu->raise();
+    const QPoint pointer = QCursor::pos() - pos();
+    const int lowest = height() - m_pWidgetMenu->height();
+    m_pWidgetMenu->move(pointer.x(), pointer.y() > lowest ? lowest : pointer.y());
+}
+
+// ---- searches of the answer area ------------------------------------------------------
+
+void DialogHomePage::clearResults(QLayout *layout)
+{
+    // Every item but the last, the "more" button, is a result.
+    while (layout->count() > 1) {
+        QLayoutItem *item = layout->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+}
+
+void DialogHomePage::slot_PButtonAnswerFind_clicked()
+{
+    Search &search = ui->PButtonGoodFriend->isChecked() ? m_userSearch : m_courseSearch;
+    if (!ui->PButtonGoodFriend->isChecked() && !ui->PButtonAnswerCourse->isChecked())
+        return;
+    ui->PButtonAnswerFind->setEnabled(false);
+    search.text = ui->LEditAnswerFind->text().trimmed();
+    ++search.generation;
+    search.pagesShown = 0;
+    search.totalPages = 0;
+    if (&search == &m_userSearch) {
+        ui->SWidgetAnswer->setCurrentWidget(ui->SWAPageFriend);
+        clearResults(ui->VLayoutSearchFriend);
+        ui->SAWContentsSearchFriend->setFixedHeight(kMoreButtonHeight);
+        ui->PButtonMoreFriends->setText(QStringLiteral("查找……"));
+        requestUserPage(1);
+    } else {
+        ui->SWidgetAnswer->setCurrentWidget(ui->SWAPageCourse);
+        clearResults(ui->VLayoutSearchCourse);
+        ui->SAWContentsSearchCourse->setFixedHeight(kMoreButtonHeight);
+        ui->PButtonMoreCourses->setText(QStringLiteral("教室查找……"));
+        requestCoursePage(1);
+    }
+}
+
+void DialogHomePage::requestUserPage(int page)
+{
+    m_userSearch.isLoading = true;
+    QJsonObject params{{"page", QString::number(page)}, {"rows", QString::number(kSearchPageRows)},
+                       {"uiId", QString::number(g_nUserId)}};
+    if (!m_userSearch.text.isEmpty())
+        params.insert("nickName", m_userSearch.text);
+    sendRequest("aas", "user", "findUserByNameOrPhone", params,
+                page == 1 ? &DialogHomePage::slot_UsersFind_reply : &DialogHomePage::slot_PButtonMoreFriends_reply_finished,
+                reinterpret_cast<void *>(static_cast<quintptr>(m_userSearch.generation)));
+}
+
+void DialogHomePage::requestCoursePage(int page)
+{
+    m_courseSearch.isLoading = true;
+    QJsonObject params{{"page", QString::number(page)}, {"rows", QString::number(kSearchPageRows)},
+                       {"uiId", QString::number(g_nUserId)}};
+    if (!m_courseSearch.text.isEmpty())
+        params.insert("searchName", m_courseSearch.text);
+    sendRequest("rms", "course", "searchCourseList", params,
+                page == 1 ? &DialogHomePage::slot_CoursesFind_reply : &DialogHomePage::slot_PButtonMoreCourses_reply,
+                reinterpret_cast<void *>(static_cast<quintptr>(m_courseSearch.generation)));
+}
+
+bool DialogHomePage::acceptSearchReply(Search &search, void *generation, const QJsonObject &obj,
+                                       const QString &networkFailure)
+{
+    // A reply of an earlier search is late: the rows it would add belong to no search shown.
+    if (reinterpret_cast<quintptr>(generation) != static_cast<quintptr>(search.generation))
+        return false;
+    search.isLoading = false;
+    const QString error = HomeTip::replyError(obj, networkFailure);
+    if (error.isEmpty())
+        return true;
+    HomeTip::showShared(error);
+    return false;
+}
+
+void DialogHomePage::finishSearchPage(Search &search, const QJsonObject &body, QAbstractButton *moreButton,
+                                      const QString &moreText)
+{
+    ++search.pagesShown;
+    search.totalPages = body.value("totalPages").toInt();
+    moreButton->setText(search.pagesShown >= search.totalPages ? QStringLiteral("没有更多了……") : moreText);
+}
+
+void DialogHomePage::addUserRows(const QJsonObject &body)
+{
+    for (const QJsonValue &value : body.value("rows").toArray()) {
+        auto *row = new WidgetSearchFriend(value.toObject(), this);
+        connect(row, &WidgetSearchFriend::signal_enter_friend_chat, this, &DialogHomePage::slot_wf_checked);
+        connect(row, &WidgetSearchFriend::signal_UpShowMark, this, &DialogHomePage::slot_ShowMarkDialog_clicked);
+        row->setFixedHeight(kRowHeight);
+        ui->VLayoutSearchFriend->insertWidget(ui->VLayoutSearchFriend->count() - 1, row);
+    }
+    ui->SAWContentsSearchFriend->setFixedHeight(kMoreButtonHeight
+                                                + (ui->VLayoutSearchFriend->count() - 1) * kRowHeight);
+    finishSearchPage(m_userSearch, body, ui->PButtonMoreFriends, QStringLiteral("更多朋友……"));
+}
+
+void DialogHomePage::slot_UsersFind_reply(QJsonObject obj, void *search)
+{
+    if (reinterpret_cast<quintptr>(search) == static_cast<quintptr>(m_userSearch.generation))
+        ui->PButtonAnswerFind->setEnabled(true);
+    if (acceptSearchReply(m_userSearch, search, obj, QStringLiteral("网络异常，查找失败！")))
+        addUserRows(obj.value("body").toObject());
+}
+
+void DialogHomePage::slot_PButtonMoreFriends_clicked()
+{
+    if (ui->PButtonMoreFriends->text() != QStringLiteral("更多朋友……") || m_userSearch.isLoading)
+        return;
+    requestUserPage(m_userSearch.pagesShown + 1);
+}
+
+void DialogHomePage::slot_PButtonMoreFriends_reply_finished(QJsonObject obj, void *search)
+{
+    if (acceptSearchReply(m_userSearch, search, obj, QStringLiteral("网络异常，查找更多用户失败！")))
+        addUserRows(obj.value("body").toObject());
+}
+
+void DialogHomePage::addCourseCards(const QJsonObject &body, bool connectMask)
+{
+    for (const QJsonValue &value : body.value("rows").toArray()) {
+        const QJsonObject row = value.toObject();
+        const CourseInfo info = CourseInfo::fromSearchRow(row);
+        if (info.cjuType == 2 || row.value("ciType").toInt() == 3)
+            continue;
+        auto *card = new WidgetCourse(info, this);
+        connect(card, &WidgetCourse::signal_enter_course_chat, this, &DialogHomePage::slot_wcl_checked);
+        if (connectMask)
+            connect(card, &WidgetCourse::Signal_ShowMask, this, &DialogHomePage::slot_ShowMarkDialog_clicked);
+        ui->VLayoutSearchCourse->insertWidget(ui->VLayoutSearchCourse->count() - 1, card);
+    }
+    ui->SAWContentsSearchCourse->setFixedHeight(kCourseCardHeight * (ui->VLayoutSearchCourse->count() - 1)
+                                                + kMoreButtonHeight);
+    finishSearchPage(m_courseSearch, body, ui->PButtonMoreCourses, QStringLiteral("更多课程……"));
+}
+
+void DialogHomePage::slot_CoursesFind_reply(QJsonObject obj, void *search)
+{
+    if (reinterpret_cast<quintptr>(search) == static_cast<quintptr>(m_courseSearch.generation))
+        ui->PButtonAnswerFind->setEnabled(true);
+    if (acceptSearchReply(m_courseSearch, search, obj, QStringLiteral("网络异常，查找课程失败！")))
+        addCourseCards(obj.value("body").toObject(), true);
+}
+
+void DialogHomePage::slot_PButtonMoreCourses_clicked()
+{
+    if (ui->PButtonMoreCourses->text() != QStringLiteral("更多课程……") || m_courseSearch.isLoading)
+        return;
+    requestCoursePage(m_courseSearch.pagesShown + 1);
+}
+
+void DialogHomePage::slot_PButtonMoreCourses_reply(QJsonObject obj, void *search)
+{
+    if (acceptSearchReply(m_courseSearch, search, obj, QStringLiteral("网络异常，查找更多课程失败！")))
+        addCourseCards(obj.value("body").toObject(), false);
 }

@@ -1,13 +1,27 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
+#include <QJsonObject>
+#include <QPointer>
 
 #include <memory>
 
 namespace Ui { class DialogHomePage; }
+class FilterDrag;
+class DialogNewsCenter;
+class WidgetMenu;
+class WidgetCourseLeft;
+class WidgetFriend;
+class QAbstractButton;
+class QBoxLayout;
+class QLayout;
+class QWidget;
 
-// The main window of a logged-in user: frameless with the painted drop shadow, dragged
-// by its top bar. Stored in g_pHomePage while it lives; deletes itself when closed.
+// The main window of a logged-in user: courses, the answer area with its friend and
+// course lists, chats and searches, the cloud disk and the personal centre. Stored in
+// g_pHomePage while it lives; deletes itself when closed. Logout and a login elsewhere
+// close it and bring up a new login window.
 class DialogHomePage : public QDialog
 {
     Q_OBJECT
@@ -15,22 +29,182 @@ public:
     explicit DialogHomePage(QWidget *parent = nullptr);
     ~DialogHomePage() override;
 
-    // Opens a page by name; "PersonalProfile" is the personal profile.
+    // Opens a page of the personal centre by name: "PersonalProfile" or "MyCoupon".
     void ShowPage(const QString &pageName);
+    void ShowReadFlag();
+    void ShowBalance(const double &balance);
+    void UpdateBalance();
+    void UpdateIncome();
+    void queryOrganizationDetail();
 
-public slots:
-    // Redraws the head picture from its cache file.
-    void slot_load_head_img();
+    // Amount text with exactly two decimals: 12.5 → "12.50".
+    static QString amountText(double amount);
 
 signals:
-    // The account logged in elsewhere; the windows of this login close.
     void signal_SelfLogin();
 
+public slots:
+    void slot_init();
+    void slot_load_head_img();
+    void slot_video_billing_reply(QJsonObject obj, void *);
+    void slot_enter_recharge_centre();
+    void slot_SelfLogin();
+    void slot_PButtonLoginOut_clicked();
+    void slot_ShowMarkDialog_clicked(bool bState);
+
+    // Course list of the answer area.
+    void slot_wcl_checked(int CourseId);
+    void slot_update_couse_list(int nCourseId);
+    void slot_course_answer_list_added(int ciId);
+    void slot_remove_from_course(int ciId);
+    void slot_AddCourse(QJsonObject obj);
+    void slot_update_calendar_Course();
+    void slot_PButtonAnswerCourse_clicked();
+
+    // Friend list.
+    void slot_wf_checked(int FriendId);
+    void slot_wf_contextmenu(int FriendId);
+    void slot_PButtonGoodFriend_clicked();
+    void slot_friend_removed(int friendId);
+    void slot_WidgetNews_deleteFriend(int nFriendId);
+    void slot_WidgetNews_FriendAdd(int FriendId);
+    void slot_news_chat_msg_received(QJsonObject obj);
+    void slot_redirect_friend_chat(int uiId);
+    void slot_update_friend_list(int);
+
+    // Navigation.
+    void slot_PButtonCourse_clicked();
+    void slot_PButtonAnswer_clicked();
+    void slot_PButtonCourseCalendar_clicked();
+    void slot_PButtonCourseList_clicked();
+    void slot_PButtonCreateCourse_clicked();
+    void slot_PButtonBackCourse_clicked();
+    void slot_player_return();
+    void slot_authorize_success(int courseIndex);
+
+    // Searches of the answer area.
+    void slot_PButtonAnswerFind_clicked();
+    void slot_PButtonMoreFriends_clicked();
+    void slot_PButtonMoreCourses_clicked();
+
+private slots:
+    void slot_update_balance();
+    void slot_get_coupon();
+    void slot_reply_update_income_finished(QJsonObject obj, void *);
+    void slot_reply_update_balance(QJsonObject obj, void *);
+    void slot_queryNotReadCount_reply_finished(QJsonObject obj, void *);
+    void slot_getDetailById_finished(QJsonObject obj, void *);
+
+    void slot_GetCoursesLeft_reply(QJsonObject obj, void *);
+    void slot_UpdateCouse_reply(QJsonObject obj, void *);
+    void slot_reply_course_answer_list_added(QJsonObject obj, void *);
+    void slot_queryStudentListByCiId_finished(QJsonObject obj, void *);
+    void slot_QueryCourseChatRecord_reply(QJsonObject obj, void *);
+    void slot_course_chat_msg_received(uint roomId, QDateTime sendTime, uint sendUserId, uint msgType,
+                                       QJsonObject obj);
+    void slot_room_cmd_chat_msg_received(uint roomId, uint sendUserId, uint msgType, QJsonObject obj);
+
+    void slot_GetFriends_reply_finished(QJsonObject obj, void *);
+    void slot_UpdateFriend_reply_finished(QJsonObject obj, void *);
+    void slot_QueryFriendChatRecord_reply(QJsonObject obj, void *);
+    void slot_AddFriendChatRecord_reply(QJsonObject obj, void *);
+    void slot_WidgetNews_FriendAdd_reply(QJsonObject obj, void *);
+    void slot_friend_chat_msg_received(QDateTime sendTime, uint sendUserId, uint receiverId, uint msgType,
+                                       QJsonObject obj);
+
+    void slot_UsersFind_reply(QJsonObject obj, void *search);
+    void slot_PButtonMoreFriends_reply_finished(QJsonObject obj, void *search);
+    void slot_CoursesFind_reply(QJsonObject obj, void *search);
+    void slot_PButtonMoreCourses_reply(QJsonObject obj, void *search);
+
+    void on_PButtonCloud_clicked();
+    void on_PButtonFind_clicked();
+    void on_PButtonNews_clicked();
+    void on_pushButtonHead_clicked();
+    void on_pushButtonPersonalProfile_clicked();
+    void on_pushButtonRechargeCenter_clicked();
+    void on_pushButtonMyOrder_clicked();
+    void on_pushButtonMyBill_clicked();
+    void on_pushButtonWithdraw_clicked();
+    void on_pushButtonMyCoupon_clicked();
+    void on_pushButtonMyOnlineSchool_clicked();
+    void on_pushButtonRechargeShort_clicked();
+    void on_pushButtonWithdrawShort_clicked();
+    void on_CBoxCourseStatus_currentIndexChanged(const QString &text);
+    void on_CBoxCourseType_currentIndexChanged(const QString &text);
+    void on_SWidgetAnswer_currentChanged(int index);
+    void on_SWidgetRightBottom_currentChanged(int index);
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // One search of the answer area, paged by the platform: every page asks with the
+    // key of the first, the next page is the last one answered + 1, and one page at a
+    // time is on its way.
+    struct Search
+    {
+        QString text;
+        int generation = 0;     // bumped by every first page; older replies are dropped
+        int pagesShown = 0;
+        int totalPages = 0;
+        bool isLoading = false;
+    };
+
     void applyStyle();
+    void buildButtonGroups();
+    void connectPages();
+    void connectChatClient();
+    void joinRoom(int roomId);
+    void sendRequest(const QString &pathWord, const QString &service, const QString &method,
+                     const QJsonObject &params, void (DialogHomePage::*slot)(QJsonObject, void *),
+                     void *userData = nullptr, QObject *managerParent = nullptr);
+    void sendReLogin();
+    void showPersonalPage(QWidget *page, QAbstractButton *menuButton);
+    void showAnswerArea(QAbstractButton *tab);
+    void clearSearchFields();
+    void showPlaceHolders();
+
+    // Course list.
+    WidgetCourseLeft *addCourseRow(const QJsonObject &course, bool append = true);
+    QList<WidgetCourseLeft *> courseRows() const;
+    void updateCourseListHeight();
+    void queryCourseMembers(int ciId);
+    void queryCourseChatRecords(int ciId);
+    void storeCourseChatRecord(const QJsonObject &record);
+
+    // Friend list.
+    WidgetFriend *addFriendRow(const QJsonObject &record);
+    void connectFriendRow(WidgetFriend *row);
+    QList<WidgetFriend *> friendRows() const;
+    void fillFriendList(const QJsonObject &reply, bool queryRecords);
+    void updateFriendListHeight();
+    void queryFriendChatRecords(int friendId, void (DialogHomePage::*slot)(QJsonObject, void *));
+    void storeFriendChatRecords(const QJsonObject &reply);
+    void storeFriendChatRecord(const QJsonObject &record);
+    void reloadFriendList();
+
+    // Searches.
+    void requestUserPage(int page);
+    void requestCoursePage(int page);
+    bool acceptSearchReply(Search &search, void *generation, const QJsonObject &obj, const QString &networkFailure);
+    void finishSearchPage(Search &search, const QJsonObject &body, QAbstractButton *moreButton,
+                          const QString &moreText);
+    void addUserRows(const QJsonObject &body);
+    void addCourseCards(const QJsonObject &body, bool connectMask);
+    void clearResults(QLayout *layout);
 
     std::unique_ptr<Ui::DialogHomePage> ui;
+    FilterDrag *m_pFilterDrag = nullptr;          // child
+    QWidget *m_pMaskWidget = nullptr;             // child, made on first use
+    int m_nCurCourseId = -1;
+    int m_nCurFriendId = -1;
+    int m_nNewCourseId = -1;
+    int m_nNewFriendId = -1;
+    QPointer<DialogNewsCenter> m_pNewsCenter;     // no parent; deleted with the window
+    WidgetMenu *m_pWidgetMenu = nullptr;          // child
+    Search m_userSearch;
+    Search m_courseSearch;
 };

@@ -54,15 +54,16 @@ QJsonObject SimAccounts::queryFriendList(const QJsonObject &params) const
         const QJsonObject friendUser = m_data.user(friendId);
         if (friendUser.isEmpty())
             continue;
+        const QJsonObject last = m_data.newestFriendMessage(uiId, friendId);
         rows.append(QJsonObject{
             {"uflUiId", friendId},
             {"friendName", friendUser.value("nickName")},
             {"friendHeadimg", friendUser.value("headimg")},
             {"friendPhone", friendUser.value("phone")},
-            {"noreadTotal", 0},
-            {"lastSendType", 0},
-            {"lastContent", ""},
-            {"lastReadTime", ""},
+            {"noreadTotal", m_data.unreadFriendMessages(uiId, friendId)},
+            {"lastSendType", last.value("ucrType").toInt()},
+            {"lastContent", last.value("ucrContent").toString()},
+            {"lastReadTime", last.value("createTime").toString()},
         });
     }
     return FakePlatform::okReply(QJsonObject{{"rows", rows}, {"totalPages", 1}});

@@ -24,6 +24,12 @@ void SimCourses::install(FakePlatform &platform)
 {
     platform.addRoute("rms", "course", "queryMyCourseAnswerList",
                       [this](const QJsonObject &params) { return queryMyCourseAnswerList(params); });
+    platform.addRoute("rms", "course", "findCourseinfoById",
+                      [this](const QJsonObject &params) { return findCourseinfoById(params); });
+    platform.addRoute("rms", "course", "searchCourseList",
+                      [this](const QJsonObject &params) { return searchCourseList(params); });
+    platform.addRoute("rms", "courseJoinUser", "queryUserListByCiId",
+                      [this](const QJsonObject &params) { return queryUserListByCiId(params); });
     platform.addRoute("rms", "coursePeroid", "queryCpiListByCiId",
                       [this](const QJsonObject &params) { return queryCpiListByCiId(params); });
 }
@@ -31,35 +37,85 @@ void SimCourses::install(FakePlatform &platform)
 QJsonObject SimCourses::queryMyCourseAnswerList(const QJsonObject &params) const
 {
     const int uiId = params.value("uiId").toString().toInt();
-    const QStringList wantedTypes = params.value("cjuType").toString().split(',');
-    const int page = std::max(1, params.value("page").toString().toInt());
-    const int rowsPerPage = std::max(1, params.value("rows").toString().toInt());
+    // Without cjuType every course of the user is listed.
+    const QStringList wantedTypes = params.value("cjuType").toString().split(',', Qt::SkipEmptyParts);
 
     QJsonArray matching;
     for (const QJsonValue &value : m_data.courses()) {
         const QJsonObject course = value.toObject();
         const int type = joinType(course, uiId);
-        if (type == 0 || !wantedTypes.contains(QString::number(type)))
+        if (type == 0 || (!wantedTypes.isEmpty() && !wantedTypes.contains(QString::number(type))))
             continue;
-        const int teacherId = course.value("tiId").toInt();
-        matching.append(QJsonObject{
-            {"ciId", course.value("ciId")},
-            {"ciName", course.value("ciName")},
-            {"ciCoverImg", course.value("ciCoverImg")},
-            {"tiId", teacherId},
-            {"nickName", m_data.user(teacherId).value("nickName")},
-            {"cjuType", type},
-            {"beginDate", course.value("beginDate")},
-            {"endDate", course.value("endDate")},
-        });
+        QJsonObject row = courseRow(course);
+        row.insert("cjuType", type);
+        row.insert("unReadNum", m_data.unreadCourseMessages(course.value("ciId").toInt(), uiId));
+        row.insert("lastSendTime", m_data.newestCourseMessage(course.value("ciId").toInt()).value("createTime"));
+        matching.append(row);
     }
+    return FakePlatform::okReply(SimDataSet::pageOf(matching, params));
+}
 
+QJsonObject SimCourses::courseRow(const QJsonObject &course) const
+{
+    const int teacherId = course.value("tiId").toInt();
+    return QJsonObject{
+        {"ciId", course.value("ciId")},
+        {"ciName", course.value("ciName")},
+        {"ciCoverImg", course.value("ciCoverImg")},
+        {"tiId", teacherId},
+        {"nickName", m_data.user(teacherId).value("nickName")},
+        {"beginDate", course.value("beginDate")},
+        {"endDate", course.value("endDate")},
+        {"ciBeginTime", course.value("beginDate").toString() + " 00:00:00"},
+        {"ciEndTime", course.value("endDate").toString() + " 00:00:00"},
+        {"ciPrice", course.value("ciPrice")},
+        {"markingPrice", course.value("markingPrice")},
+        {"tiPhone", m_data.user(teacherId).value("phone")},
+    };
+}
+
+QJsonObject SimCourses::findCourseinfoById(const QJsonObject &params) const
+{
+    const QJsonObject course = m_data.course(params.value("ciId").toString().toInt());
+    if (course.isEmpty())
+        return FakePlatform::errorReply(QStringLiteral("课程不存在"));
+    return FakePlatform::okReply(courseRow(course));
+}
+
+QJsonObject SimCourses::searchCourseList(const QJsonObject &params) const
+{
+    const int uiId = params.value("uiId").toString().toInt();
+    const QString text = params.value("searchName").toString();
+    QJsonArray matching;
+    for (const QJsonValue &value : m_data.courses()) {
+        const QJsonObject course = value.toObject();
+        QJsonObject row = courseRow(course);
+        if (!text.isEmpty() && !row.value("ciName").toString().contains(text)
+            && !row.value("nickName").toString().contains(text))
+            continue;
+        row.insert("cjuType", joinType(course, uiId));
+        row.insert("ciType", 1);
+        matching.append(row);
+    }
+    return FakePlatform::okReply(SimDataSet::pageOf(matching, params));
+}
+
+QJsonObject SimCourses::queryUserListByCiId(const QJsonObject &params) const
+{
+    const int ciId = params.value("ciId").toString().toInt();
+    const QJsonObject course = m_data.course(ciId);
+    if (course.isEmpty())
+        return FakePlatform::errorReply(QStringLiteral("课程不存在"));
+    QJsonArray members = course.value("members").toArray();
+    members.prepend(QJsonObject{{"uiId", course.value("tiId")}, {"cjuType", kTeacherJoinType}});
     QJsonArray rows;
-    const qint64 first = qint64(page - 1) * rowsPerPage;
-    for (qint64 i = first; i < matching.size() && i < first + rowsPerPage; ++i)
-        rows.append(matching.at(static_cast<int>(i)));
-    const int totalPages = (matching.size() + rowsPerPage - 1) / rowsPerPage;
-    return FakePlatform::okReply(QJsonObject{{"rows", rows}, {"totalPages", totalPages}});
+    for (const QJsonValue &value : members) {
+        const QJsonObject user = m_data.user(value.toObject().value("uiId").toInt());
+        rows.append(QJsonObject{{"ciId", ciId}, {"cjuType", value.toObject().value("cjuType")},
+                                {"phone", user.value("phone")}, {"headimg", user.value("headimg")},
+                                {"nickName", user.value("nickName")}, {"uiId", user.value("uiId")}});
+    }
+    return FakePlatform::okReply(QJsonObject{{"rows", rows}, {"totalPages", 1}});
 }
 
 QJsonObject SimCourses::queryCpiListByCiId(const QJsonObject &params) const

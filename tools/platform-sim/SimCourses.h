@@ -5,8 +5,8 @@
 class FakePlatform;
 class SimDataSet;
 
-// The course service of the simulator (path rms): a user's course list by join type and
-// a course's lessons.
+// The course service of the simulator (path rms): a user's course list by join type, one
+// course, the course search, a course's members and a course's lessons.
 class SimCourses
 {
 public:
@@ -17,8 +17,13 @@ public:
 
     QJsonObject queryMyCourseAnswerList(const QJsonObject &params) const;
     QJsonObject queryCpiListByCiId(const QJsonObject &params) const;
+    QJsonObject findCourseinfoById(const QJsonObject &params) const;
+    // Courses whose name or teacher contains `searchName` (all without it), by page.
+    QJsonObject searchCourseList(const QJsonObject &params) const;
+    QJsonObject queryUserListByCiId(const QJsonObject &params) const;
 
 private:
+    QJsonObject courseRow(const QJsonObject &course) const;
     // The user's join type in a course: 3 teacher, 4 assistant, 1 or 5 student; 0 none.
     static int joinType(const QJsonObject &course, int uiId);
 

@@ -4,6 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <algorithm>
+#include <functional>
+
 bool SimDataSet::load(const QString &path, QString *error)
 {
     QFile file(path);
@@ -92,4 +95,91 @@ bool SimDataSet::removeFriendship(int uiId, int friendId)
         }
     }
     return false;
+}
+
+namespace {
+
+QJsonObject newest(const QJsonArray &records, const std::function<bool(const QJsonObject &)> &wanted)
+{
+    QJsonObject best;
+    for (const QJsonValue &value : records) {
+        const QJsonObject record = value.toObject();
+        if (wanted(record) && record.value("createTime").toString() >= best.value("createTime").toString())
+            best = record;
+    }
+    return best;
+}
+
+int count(const QJsonArray &records, const std::function<bool(const QJsonObject &)> &wanted)
+{
+    int matching = 0;
+    for (const QJsonValue &value : records)
+        matching += wanted(value.toObject()) ? 1 : 0;
+    return matching;
+}
+
+} // namespace
+
+QJsonObject SimDataSet::newestFriendMessage(int uiId, int friendId) const
+{
+    return newest(friendMessages(), [uiId, friendId](const QJsonObject &record) {
+        const int from = record.value("uiId").toInt();
+        const int to = record.value("reviceUiId").toInt();
+        return (from == uiId && to == friendId) || (from == friendId && to == uiId);
+    });
+}
+
+int SimDataSet::unreadFriendMessages(int receiverId, int senderId) const
+{
+    return count(friendMessages(), [receiverId, senderId](const QJsonObject &record) {
+        return record.value("unread").toBool() && record.value("uiId").toInt() == senderId
+               && record.value("reviceUiId").toInt() == receiverId;
+    });
+}
+
+QJsonObject SimDataSet::newestCourseMessage(int ciId) const
+{
+    return newest(courseMessages(),
+                  [ciId](const QJsonObject &record) { return record.value("ciId").toInt() == ciId; });
+}
+
+int SimDataSet::unreadCourseMessages(int ciId, int readerId) const
+{
+    return count(courseMessages(), [ciId, readerId](const QJsonObject &record) {
+        return record.value("unread").toBool() && record.value("ciId").toInt() == ciId
+               && record.value("uiId").toInt() != readerId;
+    });
+}
+
+QJsonObject SimDataSet::organization(int uiId) const
+{
+    for (const QJsonValue &value : m_root.value("organizations").toArray()) {
+        if (value.toObject().value("uiId").toInt() == uiId)
+            return value.toObject();
+    }
+    return QJsonObject();
+}
+
+bool SimDataSet::areFriends(int uiId, int otherId) const
+{
+    for (const QJsonValue &pair : friendships()) {
+        const QJsonArray ids = pair.toArray();
+        const int first = ids.at(0).toInt();
+        const int second = ids.at(1).toInt();
+        if ((first == uiId && second == otherId) || (first == otherId && second == uiId))
+            return true;
+    }
+    return false;
+}
+
+QJsonObject SimDataSet::pageOf(const QJsonArray &matching, const QJsonObject &params)
+{
+    const int page = std::max(1, params.value("page").toString().toInt());
+    const int rowsPerPage = std::max(1, params.value("rows").toString().toInt());
+    QJsonArray rows;
+    const qint64 first = qint64(page - 1) * rowsPerPage;
+    for (qint64 i = first; i < matching.size() && i < first + rowsPerPage; ++i)
+        rows.append(matching.at(static_cast<int>(i)));
+    const int totalPages = (matching.size() + rowsPerPage - 1) / rowsPerPage;
+    return QJsonObject{{"rows", rows}, {"totalPages", totalPages}};
 }

@@ -18,6 +18,7 @@ public:
     // The user whose phone or nickname is `account`; empty when none.
     QJsonObject findAccount(const QString &account) const;
     QJsonObject user(int uiId) const;
+    QJsonArray users() const { return m_root.value("users").toArray(); }
     QJsonArray courses() const { return m_root.value("courses").toArray(); }
     QJsonArray friendships() const { return m_root.value("friends").toArray(); }
     QJsonObject servers() const { return m_root.value("servers").toObject(); }
@@ -33,6 +34,25 @@ public:
     // Replaces a course's member list ({"uiId", "cjuType"} objects); false when there is
     // no such course.
     bool setCourseMembers(int ciId, const QJsonArray &members);
+    // Chat records as the platform stores them ("friendMessages": uiId, reviceUiId,
+    // ucrContent, ucrType, createTime, uuid; "courseMessages": ciId, uiId, ccrContent,
+    // ccrType, createTime, uuid); a record with "unread": true is not yet read by its
+    // receivers.
+    QJsonArray friendMessages() const { return m_root.value("friendMessages").toArray(); }
+    QJsonArray courseMessages() const { return m_root.value("courseMessages").toArray(); }
+    // The newest record between the two users; empty when they never chatted.
+    QJsonObject newestFriendMessage(int uiId, int friendId) const;
+    int unreadFriendMessages(int receiverId, int senderId) const;
+    QJsonObject newestCourseMessage(int ciId) const;
+    int unreadCourseMessages(int ciId, int readerId) const;
+    // The online school of a user ("organizations", by "uiId"); empty when none.
+    QJsonObject organization(int uiId) const;
+    bool areFriends(int uiId, int otherId) const;
+
+    // One page of `matching` as a reply body ("rows" and "totalPages"), by the request's
+    // "page" (from 1) and "rows".
+    static QJsonObject pageOf(const QJsonArray &matching, const QJsonObject &params);
+
     // Ends the friendship of the two users; false when they were no friends.
     bool removeFriendship(int uiId, int friendId);
 

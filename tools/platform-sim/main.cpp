@@ -8,13 +8,16 @@
 // stay as they are).
 
 #include "SimAccounts.h"
+#include "SimChatRecords.h"
 #include "SimCourseMembers.h"
 #include "SimCourses.h"
 #include "SimDataSet.h"
 #include "SimErrorLogs.h"
 #include "SimKeywords.h"
+#include "SimSchool.h"
 #include "SimSmsCodes.h"
 #include "SimUserInfo.h"
+#include "SimUserSearch.h"
 
 #include "FakeFileServer/FakeFileServer.h"
 #include "FakeMcu/FakeMcu.h"
@@ -148,6 +151,12 @@ int main(int argc, char *argv[])
     smsCodes.install(platform);
     SimErrorLogs errorLogs;
     errorLogs.install(platform);
+    SimUserSearch userSearch(data);
+    userSearch.install(platform);
+    SimSchool school(data);
+    school.install(platform);
+    SimChatRecords chatRecords(data);
+    chatRecords.install(platform);
     // The updater asks for the newest client; the simulator offers the one being run,
     // so a start against it finds nothing to update.
     platform.publishSoftware(QStringLiteral(KUVO_CLIENT_VERSION), QStringLiteral("/software/setup.run"),

@@ -1,0 +1,11 @@
+#include "FormMyOrder.h"
+
+FormMyOrder::FormMyOrder(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void FormMyOrder::slot_showMyOrder()
+{
+    ++m_nLoads;
+}

@@ -1,0 +1,11 @@
+#include "Withdraw.h"
+
+Withdraw::Withdraw(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void Withdraw::slot_bind_wechat()
+{
+    ++m_nAccountReads;
+}

@@ -1,0 +1,418 @@
+#include "account/DialogLogin.h"
+#include "core/ChatClient.h"
+#include "core/DataCenter.h"
+#include "core/DialogTip.h"
+#include "core/ForOneLogin.h"
+#include "core/LoginState.h"
+#include "core/PlatformApi.h"
+#include "courses/WidgetCourse.h"
+#include "home/DialogHomePage.h"
+#include "home/WidgetCourseLeft.h"
+#include "social/WidgetFriend.h"
+#include "social/WidgetSearchFriend.h"
+#include "vz8msgs.h"
+
+#include "FakeMessageServer/FakeMessageServer.h"
+#include "FakePlatform/FakePlatform.h"
+#include "SimAccounts.h"
+#include "SimChatRecords.h"
+#include "SimCourseMembers.h"
+#include "SimCourses.h"
+#include "SimDataSet.h"
+#include "SimSchool.h"
+#include "SimUserInfo.h"
+#include "SimUserSearch.h"
+
+#include "ModalCloser.h"
+#include "TestMain.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+
+#include <memory>
+
+namespace {
+
+template <typename Row>
+Row *rowOf(QWidget *home, int id, int (Row::*idOf)() const)
+{
+    for (Row *row : home->findChildren<Row *>()) {
+        if ((row->*idOf)() == id)
+            return row;
+    }
+    return nullptr;
+}
+
+QString badgeOf(QWidget *row)
+{
+    auto *badge = row->findChild<QLabel *>("LabelUnread");
+    return badge->isHidden() ? QString() : badge->text();
+}
+
+QString currentPage(QWidget *home, const char *stack)
+{
+    return home->findChild<QStackedWidget *>(stack)->currentWidget()->objectName();
+}
+
+// Nothing but the room connection of a second user of the message server.
+struct Silent : vz8msg::msg_observer
+{
+    void recieved_msg(const char *, unsigned int, unsigned int) override {}
+    void connect2msgs_state(int) override {}
+    void disconnect_from_msgs() override {}
+};
+
+} // namespace
+
+// The teacher 1001 of the simulator's seed logs in: friends 1002 (two unread messages)
+// and 1003 (one), courses 2001 (three unread) and 2002 (none), two unread notices, a
+// certified online school and twelve users to find.
+class tst_DialogHomePage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void showsSeededListsWithUnreadCounts();
+    void friendMessageRaisesUnreadUnlessItsChatIsOpen();
+    void navigationShowsEveryPage_data();
+    void navigationShowsEveryPage();
+    void showPageByName_data();
+    void showPageByName();
+    void amountsShowTwoDecimals_data();
+    void amountsShowTwoDecimals();
+    void logoutShowsNewLoginWithoutAutomaticLogin();
+    void loginElsewhereClosesWindow();
+    void userSearchPagesByPlatform();
+    void courseSearchPagesByPlatformNotByCards();
+
+private:
+    void clickButton(const char *name);
+    QList<FakeRequest> requestsOf(const QString &method) const;
+
+    SimDataSet m_seed;
+    FakePlatform m_platform;
+    FakeMessageServer m_messages;
+    std::unique_ptr<SimAccounts> m_accounts;
+    std::unique_ptr<SimCourses> m_courses;
+    std::unique_ptr<SimUserInfo> m_userInfo;
+    std::unique_ptr<SimCourseMembers> m_members;
+    std::unique_ptr<SimUserSearch> m_userSearch;
+    std::unique_ptr<SimSchool> m_school;
+    std::unique_ptr<SimChatRecords> m_chatRecords;
+    QPointer<DialogHomePage> m_home;
+};
+
+void tst_DialogHomePage::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_seed.load(qEnvironmentVariable("KUVO_SOURCE_DIR") + "/tools/platform-sim/seed.json", &error),
+             qPrintable(error));
+    m_accounts = std::make_unique<SimAccounts>(m_seed);
+    m_accounts->install(m_platform);
+    m_courses = std::make_unique<SimCourses>(m_seed);
+    m_courses->install(m_platform);
+    m_userInfo = std::make_unique<SimUserInfo>(m_seed);
+    m_userInfo->install(m_platform);
+    m_members = std::make_unique<SimCourseMembers>(m_seed);
+    m_members->install(m_platform);
+    m_userSearch = std::make_unique<SimUserSearch>(m_seed);
+    m_userSearch->install(m_platform);
+    m_school = std::make_unique<SimSchool>(m_seed);
+    m_school->install(m_platform);
+    m_chatRecords = std::make_unique<SimChatRecords>(m_seed);
+    m_chatRecords->install(m_platform);
+    m_platform.setSignKeyWords(PlatformApi::signKeyWords());
+    QVERIFY(m_platform.listen());
+    QVERIFY(m_messages.listen());
+
+    g_strServerIp = m_platform.hostAndPort();
+    g_strUdsServerIp = m_platform.hostAndPort();
+    g_strChatServerHost = "127.0.0.1";
+    g_nChatServerPort = m_messages.port();
+    g_strAppDataPath = QDir::homePath() + "/AppData/Local/KuvoRuVuvuza/";
+    g_pSettings = new QSettings(g_strAppDataPath + "config.ini", QSettings::IniFormat);
+    g_pDialogTip = new DialogTip;
+    g_nUserId = 1001;
+    g_strNickName = "王老师";
+    g_strUserPwd = "teacher123";
+    g_strHeadImg = "/image/default.png";
+    g_dBalance = 500;
+    g_dUserIncome = 128.5;
+}
+
+void tst_DialogHomePage::init()
+{
+    m_platform.clearRequests();
+    m_home = new DialogHomePage;
+    g_pHomePage = m_home;
+    m_home->show();
+    QTRY_COMPARE(m_home->findChildren<WidgetFriend *>().size(), 2);
+    QTRY_COMPARE(m_home->findChildren<WidgetCourseLeft *>().size(), 2);
+}
+
+void tst_DialogHomePage::cleanup()
+{
+    delete m_home;
+    delete g_pLoginDialog;
+    g_pLoginDialog = nullptr;
+    ChatClient::logoutReset();
+    DataCenter::clearFriends();
+}
+
+void tst_DialogHomePage::clickButton(const char *name)
+{
+    auto *button = m_home->findChild<QPushButton *>(name);
+    QVERIFY2(button, name);
+    button->click();
+}
+
+QList<FakeRequest> tst_DialogHomePage::requestsOf(const QString &method) const
+{
+    QList<FakeRequest> matching;
+    for (const FakeRequest &request : m_platform.requests()) {
+        if (request.method == method)
+            matching.append(request);
+    }
+    return matching;
+}
+
+void tst_DialogHomePage::showsSeededListsWithUnreadCounts()
+{
+    WidgetFriend *student = rowOf(m_home.data(), 1002, &WidgetFriend::friendId);
+    QVERIFY(student);
+    QCOMPARE(badgeOf(student), QString("2"));
+    QCOMPARE(student->findChild<QLabel *>("LabelMobileNumber")->text(), QString("还有第五题……"));
+    QCOMPARE(badgeOf(rowOf(m_home.data(), 1003, &WidgetFriend::friendId)), QString("1"));
+    QCOMPARE(badgeOf(rowOf(m_home.data(), 2001, &WidgetCourseLeft::courseId)), QString("3"));
+    QCOMPARE(badgeOf(rowOf(m_home.data(), 2002, &WidgetCourseLeft::courseId)), QString());
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsFriend")->height(), 2 * 90);
+
+    QTRY_VERIFY(!m_home->findChild<QLabel *>("labelReadFlag")->isHidden());
+    QTRY_COMPARE(m_home->findChild<QLabel *>("labelNiName")->text(), QString("王老师数学网校"));
+    QCOMPARE(m_home->findChild<QLabel *>("labelJobCategory")->text(), QString("K12"));
+    QCOMPARE(m_home->findChild<QLabel *>("labelBalance")->text(), QString("500.00"));
+    QCOMPARE(DataCenter::instance()->friendIds(), QList<int>({1002, 1003}));
+    // The newest chat records of every friend and course are preloaded, read.
+    QTRY_COMPARE(ChatClient::instance()->chatHistory(FriendRoomId, 1002).size(), 4);
+    QTRY_COMPARE(ChatClient::instance()->chatHistory(2001, -1).size(), 4);
+}
+
+void tst_DialogHomePage::friendMessageRaisesUnreadUnlessItsChatIsOpen()
+{
+    Silent silent;
+    std::unique_ptr<vz8msg::vz8msgs> student(
+        vz8msg::vz8msgs::create(&silent, 1002, FriendRoomId, "127.0.0.1", m_messages.port()));
+    auto send = [&student](const QString &text, const QString &uuid) {
+        const QJsonObject message{{"content", text}, {"msgSendTime", "2026-12-17 08:00:00"},
+                                  {"reviceUserId", "1001"}, {"roomId", "888"}, {"sendUserId", "1002"},
+                                  {"sendUserImg", ""}, {"sendUsername", "李同学"}, {"sendUserRole", "*"},
+                                  {"typeId", "0"}, {"uuid", uuid}};
+        return student->send(QJsonDocument(message).toJson(QJsonDocument::Compact).constData(), "1001");
+    };
+    WidgetFriend *row = rowOf(m_home.data(), 1002, &WidgetFriend::friendId);
+    // The home window's own session and the student's.
+    QTRY_COMPARE(m_messages.joinedCount(FriendRoomId), 2);
+    QCOMPARE(send("第六题呢？", "u-1"), 0);
+    QTRY_COMPARE(badgeOf(row), QString("3"));
+    QCOMPARE(row->findChild<QLabel *>("LabelLastTime")->text(), QString("08:00"));
+
+    m_home->slot_wf_checked(1002);
+    QCOMPARE(badgeOf(row), QString());
+    QCOMPARE(send("老师在吗？", "u-2"), 0);
+    QTRY_COMPARE(row->findChild<QLabel *>("LabelMobileNumber")->text(), QString("老师在吗？"));
+    QCOMPARE(badgeOf(row), QString());
+    QCOMPARE(badgeOf(rowOf(m_home.data(), 1003, &WidgetFriend::friendId)), QString("1"));
+}
+
+void tst_DialogHomePage::navigationShowsEveryPage_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("mainPage");
+    QTest::addColumn<QString>("topPage");
+    QTest::addColumn<QString>("personalPage");
+    QTest::newRow("courses") << QStringList{"PButtonCloud", "PButtonCourse"} << "SWRBPageWCC" << "WRTSWLPageWCN" << "";
+    QTest::newRow("course list") << QStringList{"PButtonCourseList"} << "SWRBPageCourseList" << "WRTSWLPageWCN" << "";
+    QTest::newRow("create course") << QStringList{"PButtonCourseList", "PButtonCreateCourse"} << "SWRBPageWCR"
+                                   << "WRTSWLPageCR" << "";
+    QTest::newRow("back from creation") << QStringList{"PButtonCreateCourse", "PButtonBackCourse"} << "SWRBPageWCC"
+                                        << "WRTSWLPageWCN" << "";
+    QTest::newRow("course search") << QStringList{"PButtonFind"} << "SWRBPageSearchCourseList" << "WRTSWLPageWCN" << "";
+    QTest::newRow("answer area") << QStringList{"PButtonAnswer"} << "SWRBPageAnswer" << "WRTSWLPageAnswer" << "";
+    QTest::newRow("cloud disk") << QStringList{"PButtonCloud"} << "SWRBPageCloudDisk" << "WRTSWLPageCloudDisk" << "";
+    QTest::newRow("personal centre") << QStringList{"pushButtonHead"} << "SWRBPagePersonalCenter"
+                                     << "WRTSWLPagePersonalCenter" << "pageMyOnlineSchool";
+    const QList<QPair<const char *, const char *>> menu{
+        {"pushButtonPersonalProfile", "pagePersonalProfile"}, {"pushButtonRechargeCenter", "pageRecharge"},
+        {"pushButtonMyOrder", "pageMyOrder"},                 {"pushButtonMyBill", "pageMyBill"},
+        {"pushButtonWithdraw", "pageWithdraw"},               {"pushButtonMyCoupon", "pageMyCoupon"},
+        {"pushButtonRechargeShort", "pageRecharge"},          {"pushButtonWithdrawShort", "pageWithdraw"}};
+    for (const auto &entry : menu)
+        QTest::newRow(entry.first) << QStringList{"pushButtonHead", entry.first} << "SWRBPagePersonalCenter"
+                                   << "WRTSWLPagePersonalCenter" << entry.second;
+}
+
+void tst_DialogHomePage::navigationShowsEveryPage()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, mainPage);
+    QFETCH(QString, topPage);
+    QFETCH(QString, personalPage);
+    for (const QString &name : clicks)
+        clickButton(qPrintable(name));
+    QCOMPARE(currentPage(m_home, "SWidgetRightBottom"), mainPage);
+    QCOMPARE(currentPage(m_home, "SWidgetLeft"), topPage);
+    if (!personalPage.isEmpty())
+        QCOMPARE(currentPage(m_home, "stackedWidgetPersonalCenter"), personalPage);
+}
+
+void tst_DialogHomePage::showPageByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("personalPage");
+    QTest::addColumn<QString>("menuName");
+    QTest::newRow("profile") << "PersonalProfile" << "pagePersonalProfile" << "个人资料";
+    QTest::newRow("coupons") << "MyCoupon" << "pageMyCoupon" << "优惠券";
+}
+
+void tst_DialogHomePage::showPageByName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, personalPage);
+    QFETCH(QString, menuName);
+    m_home->ShowPage("Unknown");
+    QCOMPARE(currentPage(m_home, "SWidgetRightBottom"), QString("SWRBPageWCC"));
+    m_home->ShowPage(name);
+    QCOMPARE(currentPage(m_home, "SWidgetRightBottom"), QString("SWRBPagePersonalCenter"));
+    QCOMPARE(currentPage(m_home, "stackedWidgetPersonalCenter"), personalPage);
+    QCOMPARE(m_home->findChild<QLabel *>("labelMenuName")->text(), menuName);
+}
+
+void tst_DialogHomePage::amountsShowTwoDecimals_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("whole") << 3.0 << "3.00";
+    QTest::newRow("one decimal") << 12.5 << "12.50";
+    QTest::newRow("zero") << 0.0 << "0.00";
+    QTest::newRow("rounded") << 0.125 << "0.13";
+}
+
+void tst_DialogHomePage::amountsShowTwoDecimals()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, shown);
+    m_home->ShowBalance(amount);
+    QCOMPARE(m_home->findChild<QLabel *>("labelBalance")->text(), shown);
+}
+
+void tst_DialogHomePage::logoutShowsNewLoginWithoutAutomaticLogin()
+{
+    clickButton("PButtonLoginOut");
+    QTRY_VERIFY(!m_home);
+    QVERIFY(!g_pHomePage);
+    QVERIFY(!g_pForOneLogin);
+    QVERIFY(g_pLoginDialog);
+    QVERIFY(g_pLoginDialog->isVisible());
+    auto *automatic = g_pLoginDialog->findChild<QCheckBox *>("CBoxAutomaticLogon");
+    QVERIFY(automatic);
+    QVERIFY(!automatic->isChecked());
+    QVERIFY(DataCenter::instance()->friendIds().isEmpty());
+    QVERIFY(!ChatClient::instance()->hasRoom(FriendRoomId));
+}
+
+void tst_DialogHomePage::loginElsewhereClosesWindow()
+{
+    QSignalSpy forwarded(m_home.data(), &DialogHomePage::signal_SelfLogin);
+    QString notice;
+    ModalCloser::whenShown([&notice](QWidget *modal) {
+        if (auto *content = modal->findChild<QLabel *>("LabelContent"))
+            notice = content->text();
+        modal->close();
+    });
+    ForOneLogin elsewhere(nullptr, QDateTime::currentDateTime().addSecs(60));
+    QTRY_VERIFY(!m_home);
+    QCOMPARE(forwarded.size(), 1);
+    QTRY_COMPARE(notice, QString("账号在其他地方登录！"));
+    QVERIFY(g_pLoginDialog && g_pLoginDialog->isVisible());
+}
+
+void tst_DialogHomePage::userSearchPagesByPlatform()
+{
+    clickButton("PButtonAnswer");
+    m_home->findChild<QLineEdit *>("LEditAnswerFind")->setText("  ");
+    auto *more = m_home->findChild<QPushButton *>("PButtonMoreFriends");
+    clickButton("PButtonAnswerFind");
+    QCOMPARE(currentPage(m_home, "SWidgetAnswer"), QString("SWAPageFriend"));
+    QTRY_COMPARE(more->text(), QString("更多朋友……"));
+    QCOMPARE(m_home->findChildren<WidgetSearchFriend *>().size(), 10);
+
+    // A second click while the page is on its way asks for nothing more.
+    more->click();
+    more->click();
+    QTRY_COMPARE(more->text(), QString("没有更多了……"));
+    QCOMPARE(m_home->findChildren<WidgetSearchFriend *>().size(), 12);
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsSearchFriend")->height(), 20 + 12 * 90);
+    const QList<FakeRequest> pages = requestsOf("findUserByNameOrPhone");
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages.at(1).params.value("page").toString(), QString("2"));
+    QVERIFY(!pages.at(0).params.contains("nickName"));
+    more->click();
+    QCOMPARE(requestsOf("findUserByNameOrPhone").size(), 2);
+
+    // The user found himself has neither button; a friend only the chat button.
+    WidgetSearchFriend *self = rowOf(m_home.data(), 1001, &WidgetSearchFriend::userId);
+    QVERIFY(self->findChild<QPushButton *>("PButtonAddFriend")->isHidden());
+    QVERIFY(self->findChild<QPushButton *>("PButtonEnterAnswer")->isHidden());
+    WidgetSearchFriend *student = rowOf(m_home.data(), 1002, &WidgetSearchFriend::userId);
+    QVERIFY(student->findChild<QPushButton *>("PButtonAddFriend")->isHidden());
+    student->findChild<QPushButton *>("PButtonEnterAnswer")->click();
+    QCOMPARE(currentPage(m_home, "SWidgetAnswer"), QString("SWAPageChatting"));
+}
+
+void tst_DialogHomePage::courseSearchPagesByPlatformNotByCards()
+{
+    auto coursePage = [](int firstId, int count, int totalPages) {
+        QJsonArray rows;
+        for (int i = 0; i < count; ++i) {
+            // Courses the user takes part in as a student's application (2) are left out.
+            rows.append(QJsonObject{{"ciId", firstId + i}, {"ciName", QString("课程%1").arg(firstId + i)},
+                                    {"cjuType", i < 2 ? 2 : 0}, {"ciType", 1}});
+        }
+        return FakeReply::json(FakePlatform::okReply(QJsonObject{{"rows", rows}, {"totalPages", totalPages}}));
+    };
+    m_platform.script("rms", "course", "searchCourseList", coursePage(5000, 10, 2));
+    m_platform.script("rms", "course", "searchCourseList", coursePage(6000, 3, 2));
+    clickButton("PButtonAnswer");
+    clickButton("PButtonAnswerCourse");
+    m_home->findChild<QLineEdit *>("LEditAnswerFind")->setText(" 数学 ");
+    auto *more = m_home->findChild<QPushButton *>("PButtonMoreCourses");
+    clickButton("PButtonAnswerFind");
+    QTRY_COMPARE(more->text(), QString("更多课程……"));
+    QCOMPARE(m_home->findChildren<WidgetCourse *>().size(), 8);
+
+    m_home->findChild<QLineEdit *>("LEditAnswerFind")->setText("别的");
+    more->click();
+    more->click();
+    QTRY_COMPARE(more->text(), QString("没有更多了……"));
+    QCOMPARE(m_home->findChildren<WidgetCourse *>().size(), 9);
+    const QList<FakeRequest> pages = requestsOf("searchCourseList");
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages.at(1).params.value("page").toString(), QString("2"));
+    for (const FakeRequest &page : pages)
+        QCOMPARE(page.params.value("searchName").toString(), QString("数学"));
+
+    m_home->findChildren<WidgetCourse *>().constLast()->findChild<QPushButton *>("PButtonEnterChat")->click();
+    QCOMPARE(currentPage(m_home, "SWidgetAnswer"), QString("SWAPageChatting"));
+}
+
+KUVO_TEST_MAIN(tst_DialogHomePage)
+#include "tst_DialogHomePage.moc"
