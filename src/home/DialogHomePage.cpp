@@ -41,6 +41,30 @@ constexpr int kSearchPageRows = 10;
 
 const QString kSelectedRowStyle = QStringLiteral("QWidget#WidgetMain{background-color: #f5f5f5;}");
 
+// The rows of a list layout, top to bottom.
+template <typename Row>
+QList<Row *> rowsIn(const QLayout *layout)
+{
+    QList<Row *> rows;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (auto *row = qobject_cast<Row *>(layout->itemAt(i)->widget()))
+            rows.append(row);
+    }
+    return rows;
+}
+
+// Highlights the rows of that id and clears their unread count; the others go plain.
+template <typename Row>
+void selectRows(const QList<Row *> &rows, int id, int (Row::*idOf)() const)
+{
+    for (Row *row : rows) {
+        const bool isSelected = (row->*idOf)() == id;
+        row->setRowStyle(isSelected ? kSelectedRowStyle : QString());
+        if (isSelected)
+            row->clearUnread();
+    }
+}
+
 } // namespace
 
 DialogHomePage::DialogHomePage(QWidget *parent)
@@ -344,22 +368,16 @@ void DialogHomePage::slot_update_balance()
 
 void DialogHomePage::slot_video_billing_reply(QJsonObject obj, void *)
 {
-    const QString error = HomeTip::replyError(obj, QStringLiteral("音视频计费失败！"));
-    if (!error.isEmpty()) {
-        HomeTip::showShared(error);
+    if (HomeTip::failed(obj, QStringLiteral("音视频计费失败！")))
         return;
-    }
     sendRequest("aas", "organization", "queryDetailByUiId", {{"uiId", QString::number(g_nUserId)}, {"page", "1"}},
                 &DialogHomePage::slot_reply_update_balance);
 }
 
 void DialogHomePage::slot_reply_update_balance(QJsonObject obj, void *)
 {
-    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，查询余额失败！"));
-    if (!error.isEmpty()) {
-        HomeTip::showShared(error);
+    if (HomeTip::failed(obj, QStringLiteral("网络异常，查询余额失败！")))
         return;
-    }
     g_dBalance = obj.value("body").toObject().value("blance").toVariant().toDouble();
     if (g_pHomePage)
         g_pHomePage->UpdateBalance();
@@ -387,11 +405,8 @@ void DialogHomePage::queryOrganizationDetail()
 
 void DialogHomePage::slot_getDetailById_finished(QJsonObject obj, void *)
 {
-    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，请求失败！"));
-    if (!error.isEmpty()) {
-        HomeTip::showShared(error);
+    if (HomeTip::failed(obj, QStringLiteral("网络异常，请求失败！")))
         return;
-    }
     const QJsonObject body = obj.value("body").toObject();
     if (!body.contains("niName")) {
         ui->pageMyOnlineSchool->showNotCertifiedPage();
@@ -714,26 +729,24 @@ void DialogHomePage::showPlaceHolders()
     ui->SWidgetAnswer->setCurrentWidget(ui->SWAPagePlaceHolder);
 }
 
-void DialogHomePage::showAnswerArea(QAbstractButton *tab)
+void DialogHomePage::openChat(int chatType, int targetId, QAbstractButton *tab, QWidget *listPage)
 {
-    if (ui->SWidgetRightBottom->currentWidget() == ui->SWRBPageAnswer)
-        return;
-    ui->SWidgetRightBottom->setCurrentWidget(ui->SWRBPageAnswer);
-    ui->PButtonAnswer->setChecked(true);
-    ui->SWidgetLeft->setCurrentWidget(ui->WRTSWLPageAnswer);
-    tab->setChecked(true);
+    ui->SWAPageChatting->switchChat(chatType, targetId);
+    ui->SWidgetAnswer->setCurrentWidget(ui->SWAPageChatting);
+    if (ui->SWidgetRightBottom->currentWidget() != ui->SWRBPageAnswer) {
+        ui->SWidgetRightBottom->setCurrentWidget(ui->SWRBPageAnswer);
+        ui->PButtonAnswer->setChecked(true);
+        ui->SWidgetLeft->setCurrentWidget(ui->WRTSWLPageAnswer);
+        tab->setChecked(true);
+    }
+    ui->SWidgetFriendCourse->setCurrentWidget(listPage);
 }
 
 // ---- course list of the answer area --------------------------------------------------
 
 QList<WidgetCourseLeft *> DialogHomePage::courseRows() const
 {
-    QList<WidgetCourseLeft *> rows;
-    for (int i = 0; i < ui->VLayoutCourses->count(); ++i) {
-        if (auto *row = qobject_cast<WidgetCourseLeft *>(ui->VLayoutCourses->itemAt(i)->widget()))
-            rows.append(row);
-    }
-    return rows;
+    return rowsIn<WidgetCourseLeft>(ui->VLayoutCourses);
 }
 
 WidgetCourseLeft *DialogHomePage::addCourseRow(const QJsonObject &course, bool append)
@@ -769,11 +782,8 @@ void DialogHomePage::queryCourseChatRecords(int ciId)
 
 void DialogHomePage::slot_GetCoursesLeft_reply(QJsonObject obj, void *)
 {
-    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，请求失败！"));
-    if (!error.isEmpty()) {
-        HomeTip::showShared(error);
+    if (HomeTip::failed(obj, QStringLiteral("网络异常，请求失败！")))
         return;
-    }
     for (const QJsonValue &value : obj.value("body").toObject().value("rows").toArray()) {
         const int ciId = addCourseRow(value.toObject())->courseId();
         joinRoom(ciId);
@@ -785,11 +795,8 @@ void DialogHomePage::slot_GetCoursesLeft_reply(QJsonObject obj, void *)
 
 void DialogHomePage::slot_queryStudentListByCiId_finished(QJsonObject obj, void *)
 {
-    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，请求失败！"));
-    if (!error.isEmpty()) {
-        HomeTip::showShared(error);
+    if (HomeTip::failed(obj, QStringLiteral("网络异常，请求失败！")))
         return;
-    }
     DataCenter *data = DataCenter::instance();
     QList<CourseMember> members;
     int ciId = -1;
@@ -815,11 +822,8 @@ void DialogHomePage::slot_update_couse_list(int nCourseId)
 
 void DialogHomePage::slot_UpdateCouse_reply(QJsonObject obj, void *)
 {
-    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，获取答疑区课程列表失败！"));
-    if (!error.isEmpty()) {
-        HomeTip::showShared(error);
+    if (HomeTip::failed(obj, QStringLiteral("网络异常，获取答疑区课程列表失败！")))
         return;
-    }
     qDeleteAll(courseRows());
     const QJsonArray rows = obj.value("body").toObject().value("rows").toArray();
     for (const QJsonValue &value : rows) {
@@ -860,11 +864,8 @@ void DialogHomePage::slot_course_answer_list_added(int ciId)
 
 void DialogHomePage::slot_reply_course_answer_list_added(QJsonObject obj, void *)
 {
-    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，获取用户列表失败！"));
-    if (!error.isEmpty()) {
-        HomeTip::showShared(error);
+    if (HomeTip::failed(obj, QStringLiteral("网络异常，获取用户列表失败！")))
         return;
-    }
     const QJsonObject course = obj.value("body").toObject();
     const int ciId = course.value("ciId").toInt();
     for (WidgetCourseLeft *row : courseRows()) {
@@ -897,16 +898,8 @@ void DialogHomePage::slot_remove_from_course(int ciId)
 void DialogHomePage::slot_wcl_checked(int CourseId)
 {
     m_nCurCourseId = CourseId;
-    for (WidgetCourseLeft *row : courseRows()) {
-        const bool isSelected = row->courseId() == CourseId;
-        row->setRowStyle(isSelected ? kSelectedRowStyle : QString());
-        if (isSelected)
-            row->clearUnread();
-    }
-    ui->SWAPageChatting->switchChat(FormChat::CourseChat, CourseId);
-    ui->SWidgetAnswer->setCurrentWidget(ui->SWAPageChatting);
-    showAnswerArea(ui->PButtonAnswerCourse);
-    ui->SWidgetFriendCourse->setCurrentWidget(ui->SWFCPageCourse);
+    selectRows(courseRows(), CourseId, &WidgetCourseLeft::courseId);
+    openChat(FormChat::CourseChat, CourseId, ui->PButtonAnswerCourse, ui->SWFCPageCourse);
 }
 
 void DialogHomePage::slot_PButtonAnswerCourse_clicked()
@@ -984,12 +977,7 @@ void DialogHomePage::slot_room_cmd_chat_msg_received(uint, uint, uint, QJsonObje
 
 QList<WidgetFriend *> DialogHomePage::friendRows() const
 {
-    QList<WidgetFriend *> rows;
-    for (int i = 0; i < ui->VLayoutFriends->count(); ++i) {
-        if (auto *row = qobject_cast<WidgetFriend *>(ui->VLayoutFriends->itemAt(i)->widget()))
-            rows.append(row);
-    }
-    return rows;
+    return rowsIn<WidgetFriend>(ui->VLayoutFriends);
 }
 
 void DialogHomePage::connectFriendRow(WidgetFriend *row)
@@ -1041,11 +1029,8 @@ void DialogHomePage::fillFriendList(const QJsonObject &reply, bool queryRecords)
 
 void DialogHomePage::slot_GetFriends_reply_finished(QJsonObject obj, void *)
 {
-    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，请求失败！"));
-    if (!error.isEmpty()) {
-        HomeTip::showShared(error);
+    if (HomeTip::failed(obj, QStringLiteral("网络异常，请求失败！")))
         return;
-    }
     fillFriendList(obj, true);
 }
 
@@ -1058,11 +1043,8 @@ void DialogHomePage::reloadFriendList()
 
 void DialogHomePage::slot_UpdateFriend_reply_finished(QJsonObject obj, void *)
 {
-    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，请求失败！"));
-    if (!error.isEmpty()) {
-        HomeTip::showShared(error);
+    if (HomeTip::failed(obj, QStringLiteral("网络异常，请求失败！")))
         return;
-    }
     fillFriendList(obj, false);
     const QList<WidgetFriend *> rows = friendRows();
     if (!rows.isEmpty())
@@ -1127,16 +1109,8 @@ void DialogHomePage::storeFriendChatRecord(const QJsonObject &record)
 void DialogHomePage::slot_wf_checked(int FriendId)
 {
     m_nCurFriendId = FriendId;
-    for (WidgetFriend *row : friendRows()) {
-        const bool isSelected = row->friendId() == FriendId;
-        row->setRowStyle(isSelected ? kSelectedRowStyle : QString());
-        if (isSelected)
-            row->clearUnread();
-    }
-    ui->SWAPageChatting->switchChat(FormChat::FriendChat, FriendId);
-    ui->SWidgetAnswer->setCurrentWidget(ui->SWAPageChatting);
-    showAnswerArea(ui->PButtonGoodFriend);
-    ui->SWidgetFriendCourse->setCurrentWidget(ui->SWFCPageFriend);
+    selectRows(friendRows(), FriendId, &WidgetFriend::friendId);
+    openChat(FormChat::FriendChat, FriendId, ui->PButtonGoodFriend, ui->SWFCPageFriend);
 }
 
 void DialogHomePage::slot_PButtonGoodFriend_clicked()
@@ -1220,11 +1194,8 @@ void DialogHomePage::slot_WidgetNews_FriendAdd(int FriendId)
 
 void DialogHomePage::slot_WidgetNews_FriendAdd_reply(QJsonObject obj, void *)
 {
-    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，同意好友申请失败！"));
-    if (!error.isEmpty()) {
-        HomeTip::showShared(error);
+    if (HomeTip::failed(obj, QStringLiteral("网络异常，同意好友申请失败！")))
         return;
-    }
     const QJsonObject body = obj.value("body").toObject();
     const int uiId = body.value("uiId").toInt();
     const QString name = body.value("nickName").toString();

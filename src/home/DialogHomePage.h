@@ -163,7 +163,8 @@ private:
                      void *userData = nullptr, QObject *managerParent = nullptr);
     void sendReLogin();
     void showPersonalPage(QWidget *page, QAbstractButton *menuButton);
-    void showAnswerArea(QAbstractButton *tab);
+    // Opens the chat in the answer area, bringing the area up with `tab` checked.
+    void openChat(int chatType, int targetId, QAbstractButton *tab, QWidget *listPage);
     void clearSearchFields();
     void showPlaceHolders();
 

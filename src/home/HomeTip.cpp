@@ -39,4 +39,13 @@ QString replyError(const QJsonObject &reply, const QString &networkFailure)
     return reply.value("msg").toString();
 }
 
+bool failed(const QJsonObject &reply, const QString &networkFailure)
+{
+    const QString error = replyError(reply, networkFailure);
+    if (error.isEmpty())
+        return false;
+    showShared(error);
+    return true;
+}
+
 } // namespace HomeTip

@@ -15,4 +15,7 @@ void showOwn(const QString &text);
 // an empty reply, the platform's `msg` for a refusal.
 QString replyError(const QJsonObject &reply, const QString &networkFailure);
 
+// Shows the reply's error through the shared box; true when there was one.
+bool failed(const QJsonObject &reply, const QString &networkFailure);
+
 } // namespace HomeTip
