@@ -1,5 +1,6 @@
 #include "StoredPicture.h"
 
+#include "core/CachePath.h"
 #include "core/LoginState.h"
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
@@ -22,17 +23,15 @@ QString StoredPicture::normalisedPath(const QString &storedPath)
 
 QString StoredPicture::cachePath(const QString &storedPath)
 {
-    return g_strAppDataPath + QStringLiteral("images") + normalisedPath(storedPath);
+    return CachePath::localPath(g_strAppDataPath + QStringLiteral("images"), normalisedPath(storedPath));
 }
 
 void StoredPicture::fetch(const QString &storedPath)
 {
-    m_cachePath = cachePath(storedPath);
-    // No picture stored; and a server path must not climb out of the cache folder.
-    if (storedPath.isEmpty() || storedPath.contains(QLatin1String(".."))) {
-        m_cachePath.clear();
+    // No picture stored, or a path that would leave the cache folder: nothing to fetch.
+    m_cachePath = storedPath.isEmpty() ? QString() : cachePath(storedPath);
+    if (m_cachePath.isEmpty())
         return;
-    }
     if (QFileInfo::exists(m_cachePath)) {
         emit signal_picture(QPixmap(m_cachePath));
         return;
@@ -49,7 +48,7 @@ void StoredPicture::slot_downloaded(QPixmap picture, void *)
     if (picture.isNull() || m_cachePath.isEmpty())
         return;
     if (!QFileInfo::exists(m_cachePath)) {
-        QDir().mkpath(m_cachePath.left(m_cachePath.lastIndexOf('/')));
+        QDir().mkpath(QFileInfo(m_cachePath).absolutePath());
         picture.save(m_cachePath);
     }
     emit signal_picture(picture);

@@ -16,7 +16,7 @@ public:
     explicit StoredPicture(QObject *parent = nullptr);
 
     // "/" is put in front of a path that holds none; the cache file is
-    // g_strAppDataPath + "images" + that path.
+    // g_strAppDataPath + "images" + that path, empty when the path would leave it.
     static QString normalisedPath(const QString &storedPath);
     static QString cachePath(const QString &storedPath);
 

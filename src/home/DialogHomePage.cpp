@@ -1,6 +1,7 @@
 #include "DialogHomePage.h"
 #include "ui_DialogHomePage.h"
 
+#include "account/ApplyLoginReply.h"
 #include "account/DialogLogin.h"
 #include "core/ChatClient.h"
 #include "core/DataCenter.h"
@@ -309,7 +310,8 @@ void DialogHomePage::UpdateIncome()
 
 void DialogHomePage::slot_load_head_img()
 {
-    const QPixmap picture(g_strAppDataPath + QStringLiteral("images") + g_strHeadImg);
+    const QString file = HeadPictureCachePath(g_strHeadImg);
+    const QPixmap picture = file.isEmpty() ? QPixmap() : QPixmap(file);
     const QSize buttonSize = ui->pushButtonHead->size();
     QPixmap round(buttonSize);
     round.fill(Qt::transparent);

@@ -29,6 +29,11 @@ AccountPlatform::AccountPlatform()
     m_courses->install(platform);
     m_keywords = std::make_unique<SimKeywords>(m_data);
     m_keywords->install(platform);
+    // What the home window asks for once it is open.
+    m_school = std::make_unique<SimSchool>(m_data);
+    m_school->install(platform);
+    m_chatRecords = std::make_unique<SimChatRecords>(m_data);
+    m_chatRecords->install(platform);
     platform.setSignKeyWords(PlatformApi::signKeyWords());
     m_isReady = platform.listen();
     g_strServerIp = platform.hostAndPort();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "SimAccounts.h"
+#include "SimChatRecords.h"
 #include "SimCourses.h"
 #include "SimDataSet.h"
 #include "SimErrorLogs.h"
 #include "SimKeywords.h"
+#include "SimSchool.h"
 #include "SimSmsCodes.h"
 
 #include "FakePlatform/FakePlatform.h"
@@ -47,5 +49,7 @@ private:
     std::unique_ptr<SimSmsCodes> m_smsCodes;
     std::unique_ptr<SimCourses> m_courses;
     std::unique_ptr<SimKeywords> m_keywords;
+    std::unique_ptr<SimSchool> m_school;
+    std::unique_ptr<SimChatRecords> m_chatRecords;
     bool m_isReady = false;
 };
