@@ -50,6 +50,35 @@ QJsonObject SimDataSet::user(int uiId) const
     return QJsonObject();
 }
 
+int SimDataSet::addUser(QJsonObject user)
+{
+    QJsonArray users = m_root.value("users").toArray();
+    int uiId = 1000;
+    for (const QJsonValue &value : users)
+        uiId = qMax(uiId, value.toObject().value("uiId").toInt());
+    ++uiId;
+    user.insert("uiId", uiId);
+    users.append(user);
+    m_root.insert("users", users);
+    return uiId;
+}
+
+bool SimDataSet::updateUser(int uiId, const QJsonObject &fields)
+{
+    QJsonArray users = m_root.value("users").toArray();
+    for (int i = 0; i < users.size(); ++i) {
+        QJsonObject user = users.at(i).toObject();
+        if (user.value("uiId").toInt() != uiId)
+            continue;
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            user.insert(it.key(), it.value());
+        users.replace(i, user);
+        m_root.insert("users", users);
+        return true;
+    }
+    return false;
+}
+
 void SimDataSet::setServer(const QString &key, const QString &hostAndPort)
 {
     QJsonObject servers = m_root.value("servers").toObject();

@@ -19,6 +19,10 @@ public:
     QJsonObject findAccount(const QString &account) const;
     QJsonObject user(int uiId) const;
     QJsonArray users() const { return m_root.value("users").toArray(); }
+    // Adds an account with the next free uiId, which it returns.
+    int addUser(QJsonObject user);
+    // Overwrites the given fields of an account; false when there is no such account.
+    bool updateUser(int uiId, const QJsonObject &fields);
     QJsonArray courses() const { return m_root.value("courses").toArray(); }
     QJsonArray friendships() const { return m_root.value("friends").toArray(); }
     QJsonObject servers() const { return m_root.value("servers").toObject(); }

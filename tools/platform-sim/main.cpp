@@ -7,6 +7,7 @@
 // it, and "set/ServerIp" and "set/udsServerIp" are pointed at the simulator (other keys
 // stay as they are).
 
+#include "SimAccountChanges.h"
 #include "SimAccounts.h"
 #include "SimChatRecords.h"
 #include "SimCourseMembers.h"
@@ -161,6 +162,10 @@ int main(int argc, char *argv[])
     // so a start against it finds nothing to update.
     platform.publishSoftware(QStringLiteral(KUVO_CLIENT_VERSION), QStringLiteral("/software/setup.run"),
                              QByteArray(), QByteArray());
+    // Installed after the SMS codes: its code route also answers registration and
+    // account-number codes, whose check it keeps.
+    SimAccountChanges accountChanges(data);
+    accountChanges.install(platform);
     logRequests(platform);
 
     bool isPortValid = false;

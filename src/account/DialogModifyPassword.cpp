@@ -1,0 +1,115 @@
+#include "DialogModifyPassword.h"
+#include "ui_DialogModifyPassword.h"
+
+#include "AccountNotice.h"
+#include "AccountRequest.h"
+#include "AccountTexts.h"
+#include "FramelessWindow.h"
+#include "core/LoginState.h"
+
+namespace {
+constexpr int kMinPasswordLength = 6;
+
+const char kStyle[] = R"(
+QWidget#widgetBack { background: white; }
+QWidget#widgetTop { background: black; }
+QLabel#LabelTitle, QPushButton#pushButtonClose { color: white; border: none; }
+QLineEdit { border: 1px solid #EAEAEA; min-height: 32px; }
+QPushButton#pushButtonSubmit { color: white; background: #02C7FE; border-radius: 4px; min-height: 34px; }
+QPushButton#pushButtonSubmit:disabled { color: rgb(155, 155, 155); background: rgb(222, 222, 222); }
+)";
+} // namespace
+
+DialogModifyPassword::DialogModifyPassword(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::DialogModifyPassword>())
+{
+    ui->setupUi(this);
+    setStyleSheet(QString::fromUtf8(kStyle));
+    ui->lineEditInputOldPassword->setInputMethodHints(
+        Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoAutoUppercase
+        | Qt::ImhNoPredictiveText);
+    connect(ui->pushButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+    SetupFramelessWindow(this, ui->widgetTop);
+}
+
+DialogModifyPassword::~DialogModifyPassword() = default;
+
+void DialogModifyPassword::updateSubmitEnabled()
+{
+    ui->pushButtonSubmit->setEnabled(!ui->lineEditInputOldPassword->text().isEmpty()
+                                     && !ui->lineEditInputNewPassword->text().isEmpty()
+                                     && !ui->lineEditRepeatNewPassword->text().isEmpty());
+}
+
+void DialogModifyPassword::on_lineEditInputOldPassword_textChanged(const QString &)
+{
+    updateSubmitEnabled();
+}
+
+void DialogModifyPassword::on_lineEditInputNewPassword_textChanged(const QString &)
+{
+    updateSubmitEnabled();
+}
+
+void DialogModifyPassword::on_lineEditRepeatNewPassword_textChanged(const QString &)
+{
+    updateSubmitEnabled();
+}
+
+void DialogModifyPassword::noticeShortPassword(const QString &text)
+{
+    if (!text.isEmpty() && text.length() < kMinPasswordLength)
+        AccountNotice::show(AccountTexts::passwordTooShort(kMinPasswordLength),
+                            AccountNotice::kInputCheckMs);
+}
+
+void DialogModifyPassword::on_lineEditInputNewPassword_editingFinished()
+{
+    noticeShortPassword(ui->lineEditInputNewPassword->text());
+}
+
+void DialogModifyPassword::on_lineEditRepeatNewPassword_editingFinished()
+{
+    noticeShortPassword(ui->lineEditRepeatNewPassword->text());
+}
+
+void DialogModifyPassword::on_pushButtonSubmit_clicked()
+{
+    const QString oldPassword = ui->lineEditInputOldPassword->text();
+    const QString newPassword = ui->lineEditInputNewPassword->text();
+    const QString repeated = ui->lineEditRepeatNewPassword->text();
+    if (oldPassword.length() < kMinPasswordLength || newPassword.length() < kMinPasswordLength
+        || repeated.length() < kMinPasswordLength) {
+        AccountNotice::show(AccountTexts::passwordTooShort(kMinPasswordLength),
+                            AccountNotice::kInputCheckMs);
+        return;
+    }
+    if (repeated != newPassword) {
+        AccountNotice::show(AccountTexts::passwordsDiffer(), AccountNotice::kInputCheckMs);
+        return;
+    }
+    if (oldPassword != g_strUserPwd) {
+        AccountNotice::show(QStringLiteral("原密码不正确！"));
+        return;
+    }
+    m_sentPassword = newPassword;
+    AccountRequest::updateUser(g_nUserId, {{"userPwd", newPassword}})
+        .send(this, &DialogModifyPassword::slot_modify_password_reply_finished);
+}
+
+void DialogModifyPassword::slot_modify_password_reply_finished(QJsonObject obj, void *)
+{
+    const QString failure = AccountRequest::failureText(obj, AccountTexts::requestFailed());
+    if (!failure.isEmpty()) {
+        AccountNotice::show(failure);
+        return;
+    }
+    AccountNotice::show(QStringLiteral("修改密码成功！"));
+    g_strUserPwd = m_sentPassword;
+    accept();
+}
+
+void DialogModifyPassword::slot_SelfLogin()
+{
+    reject();
+}

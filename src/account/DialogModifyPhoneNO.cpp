@@ -1,0 +1,145 @@
+#include "DialogModifyPhoneNO.h"
+#include "ui_DialogModifyPhoneNO.h"
+
+#include "AccountNotice.h"
+#include "AccountRequest.h"
+#include "AccountTexts.h"
+#include "FramelessWindow.h"
+#include "SmsCodeSender.h"
+#include "core/LoginState.h"
+
+#include <QRegExpValidator>
+
+namespace {
+constexpr int kPhoneLength = 11;
+
+const char kStyle[] = R"(
+QWidget#widgetBack { background: white; }
+QWidget#widgetTop { background: black; }
+QLabel#LabelTitle, QPushButton#pushButtonClose { color: white; border: none; }
+QLineEdit { border: 1px solid #EAEAEA; min-height: 32px; }
+QPushButton#pushButtonGetOldVerifyNO, QPushButton#pushButtonGetNewVerifyNO { color: white; background: rgb(0, 200, 255); border-radius: 3px; }
+QPushButton#pushButtonGetOldVerifyNO:disabled, QPushButton#pushButtonGetNewVerifyNO:disabled { color: rgb(155, 155, 155); background: rgb(222, 222, 222); }
+QPushButton#pushButtonSubmit { color: white; background: #02C7FE; border-radius: 4px; min-height: 34px; }
+QPushButton#pushButtonSubmit:disabled { color: rgb(155, 155, 155); background: rgb(222, 222, 222); }
+)";
+
+QString wrongPhone()
+{
+    return QStringLiteral("手机号不正确，请重新输入！");
+}
+} // namespace
+
+DialogModifyPhoneNO::DialogModifyPhoneNO(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::DialogModifyPhoneNO>())
+{
+    ui->setupUi(this);
+    setStyleSheet(QString::fromUtf8(kStyle));
+    auto *digits = new QRegExpValidator(QRegExp(QStringLiteral("[0-9.]+$")), this);
+    ui->lineEditInputOldPhoneNO->setValidator(digits);
+    ui->lineEditInputNewPhoneNO->setValidator(digits);
+    m_oldCodeSender = new SmsCodeSender(ui->pushButtonGetOldVerifyNO);
+    m_newCodeSender = new SmsCodeSender(ui->pushButtonGetNewVerifyNO);
+    connect(ui->pushButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+    SetupFramelessWindow(this, ui->widgetTop);
+}
+
+DialogModifyPhoneNO::~DialogModifyPhoneNO() = default;
+
+void DialogModifyPhoneNO::on_lineEditInputOldPhoneNO_textChanged(const QString &text)
+{
+    const bool isComplete = text.length() == kPhoneLength;
+    if (isComplete && text != g_strPhone) {
+        AccountNotice::show(wrongPhone(), AccountNotice::kInputCheckMs);
+        ui->lineEditInputOldPhoneNO->clear();
+        return;
+    }
+    if (!m_oldCodeSender->isCounting())
+        ui->pushButtonGetOldVerifyNO->setEnabled(isComplete);
+}
+
+void DialogModifyPhoneNO::on_lineEditInputNewPhoneNO_textChanged(const QString &text)
+{
+    if (!m_newCodeSender->isCounting())
+        ui->pushButtonGetNewVerifyNO->setEnabled(text.length() == kPhoneLength);
+}
+
+void DialogModifyPhoneNO::on_pushButtonGetOldVerifyNO_clicked()
+{
+    m_oldCodeSender->send(ui->lineEditInputOldPhoneNO->text(), QStringLiteral("1"));
+}
+
+void DialogModifyPhoneNO::on_pushButtonGetNewVerifyNO_clicked()
+{
+    m_newCodeSender->send(ui->lineEditInputNewPhoneNO->text(), QStringLiteral("sendRegistered"));
+}
+
+bool DialogModifyPhoneNO::isFilled() const
+{
+    return !ui->lineEditInputOldPhoneNO->text().isEmpty()
+           && !ui->lineEditInputOldVerifyNO->text().isEmpty()
+           && !ui->lineEditInputNewPhoneNO->text().isEmpty()
+           && !ui->lineEditInputNewVerifyNO->text().isEmpty();
+}
+
+void DialogModifyPhoneNO::on_lineEditInputNewVerifyNO_editingFinished()
+{
+    if (!ui->pushButtonSubmit->isEnabled() && isFilled())
+        ui->pushButtonSubmit->setEnabled(true);
+}
+
+void DialogModifyPhoneNO::on_pushButtonSubmit_clicked()
+{
+    ui->pushButtonSubmit->setEnabled(false);
+    if (!isFilled()) {
+        AccountNotice::show(wrongPhone(), AccountNotice::kInputCheckMs);
+        return;
+    }
+    AccountRequest::checkCode(ui->lineEditInputOldPhoneNO->text(),
+                              ui->lineEditInputOldVerifyNO->text())
+        .send(this, &DialogModifyPhoneNO::slot_check_old_verify_number_reply_finished);
+}
+
+// Shows a failed step's notice; true when the reply failed.
+bool DialogModifyPhoneNO::failed(const QJsonObject &reply, bool isSubmitGivenBack)
+{
+    const QString failure = AccountRequest::failureText(reply, AccountTexts::requestFailed());
+    if (failure.isEmpty())
+        return false;
+    AccountNotice::show(failure);
+    if (isSubmitGivenBack)
+        ui->pushButtonSubmit->setEnabled(true);
+    return true;
+}
+
+void DialogModifyPhoneNO::slot_check_old_verify_number_reply_finished(QJsonObject obj, void *)
+{
+    if (failed(obj, true))
+        return;
+    AccountRequest::checkCode(ui->lineEditInputNewPhoneNO->text(),
+                              ui->lineEditInputNewVerifyNO->text())
+        .send(this, &DialogModifyPhoneNO::slot_check_new_verify_number_reply_finished);
+}
+
+void DialogModifyPhoneNO::slot_check_new_verify_number_reply_finished(QJsonObject obj, void *)
+{
+    if (failed(obj, true))
+        return;
+    AccountRequest::updateUser(g_nUserId, {{"phone", ui->lineEditInputNewPhoneNO->text()}})
+        .send(this, &DialogModifyPhoneNO::slot_submit_reply_finished);
+}
+
+void DialogModifyPhoneNO::slot_submit_reply_finished(QJsonObject obj, void *)
+{
+    // A failed store keeps "确定" disabled until the new code field is left again.
+    if (failed(obj, false))
+        return;
+    AccountNotice::show(QStringLiteral("修改手机号码成功！"));
+    g_strPhone = ui->lineEditInputNewPhoneNO->text();
+    accept();
+}
+
+void DialogModifyPhoneNO::slot_SelfLogin()
+{
+    reject();
+}

@@ -1,0 +1,73 @@
+#include "DialogRegisterSuccess.h"
+#include "ui_DialogRegisterSuccess.h"
+
+#include "FramelessWindow.h"
+#include "core/ConfigureManage.h"
+#include "core/DrawWindowShadow.h"
+#include "core/LoginState.h"
+#include "core/Singleton.h"
+
+#include <QPainter>
+
+namespace {
+const char kStyle[] = R"(
+QWidget#widgetBack { background: white; border-radius: 4px; }
+QLabel#labelSuccess { color: #02C7FE; font-size: 20px; }
+QWidget[coupon="true"] { border-image: url(":/res/register/天降红包背景.png"); }
+QPushButton#pushButtonCheckCoupon { color: white; background: #02C7FE; border-radius: 4px; min-height: 36px; }
+QPushButton#pushButtonClose { border: none; }
+)";
+} // namespace
+
+DialogRegisterSuccess::DialogRegisterSuccess(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::DialogRegisterSuccess>())
+{
+    ui->setupUi(this);
+    QFont font = this->font();
+    font.setPointSize(9);
+    setFont(font);
+    for (QWidget *card : {ui->widgetCoupon1, ui->widgetCoupon2, ui->widgetCoupon3})
+        card->setProperty("coupon", true);
+    setStyleSheet(QString::fromUtf8(kStyle));
+    connect(ui->pushButtonClose, &QPushButton::clicked, this, &QDialog::reject);
+    SetupFramelessWindow(this);
+}
+
+DialogRegisterSuccess::~DialogRegisterSuccess() = default;
+
+void DialogRegisterSuccess::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    DrawWindowShadow(this, painter);
+}
+
+void DialogRegisterSuccess::SetUserId(int userId)
+{
+    m_userId = userId;
+    g_nUserId = userId;
+}
+
+void DialogRegisterSuccess::SetNickName(const QString &nickName)
+{
+    m_nickName = nickName;
+}
+
+void DialogRegisterSuccess::SetPassword(const QString &password)
+{
+    m_password = password;
+}
+
+void DialogRegisterSuccess::SaveLoginRecord()
+{
+    Singleton<ConfigureManage>::instance()->addUserRecord(m_nickName, m_password, false, false,
+                                                           true);
+}
+
+void DialogRegisterSuccess::on_pushButtonCheckCoupon_clicked()
+{
+}
+
+void DialogRegisterSuccess::slot_SelfLogin()
+{
+    reject();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+
+class CountdownButton;
+
+// The "获取验证码" button of a form: a click starts the button's 60-second count and
+// asks the platform to send the code; a refused or failed request ends the count at
+// once so the user can ask again.
+class SmsCodeSender : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SmsCodeSender(CountdownButton *button);
+
+    // `type` as AccountRequest::putCode takes it.
+    void send(const QString &phone, const QString &type);
+
+    // While the count runs the button must stay disabled whatever the form's rules say.
+    bool isCounting() const;
+
+private slots:
+    void slot_get_verify_number_reply_finished(QJsonObject obj, void *);
+
+private:
+    QPointer<CountdownButton> m_button;
+    QString m_idleText;   // the button's text while no count runs
+};

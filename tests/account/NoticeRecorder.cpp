@@ -1,0 +1,28 @@
+#include "NoticeRecorder.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+
+namespace {
+constexpr int kPollMs = 5;
+}
+
+NoticeRecorder::NoticeRecorder()
+{
+    connect(&m_pollTimer, &QTimer::timeout, this, &NoticeRecorder::poll);
+    m_pollTimer.start(kPollMs);
+}
+
+void NoticeRecorder::poll()
+{
+    auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!modal || !modal->isVisible())
+        return;
+    // The message box is the one modal window with a "LabelContent".
+    const auto *content = modal->findChild<QLabel *>(QStringLiteral("LabelContent"));
+    if (!content)
+        return;
+    m_texts << content->text();
+    modal->reject();
+}

@@ -1,0 +1,264 @@
+#include "account/FormPersonalProfile.h"
+#include "account/ProvinceCityTables.h"
+#include "core/DataCenter.h"
+#include "core/DialogTip.h"
+#include "core/LoginState.h"
+
+#include "FakePicker.h"
+#include "ModalCloser.h"
+#include "NoticeRecorder.h"
+#include "SimulatedPlatform.h"
+#include "TestMain.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+// The profile page of the seed teacher 1001 against the simulator, whose sensitive
+// words include "赌博" and "外挂".
+class tst_FormPersonalProfile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void tablesHoldEveryRegion();
+    void regionFromLoginState_data();
+    void regionFromLoginState();
+    void signatureIsCutAt200();
+    void saveChecks_data();
+    void saveChecks();
+    void profileSavedAndShownAgain();
+    void nicknameEditSavesAlone_data();
+    void nicknameEditSavesAlone();
+    void headPhotoSetThroughDialog();
+
+private:
+    template <typename T> static T *child(QWidget &page, const char *name)
+    {
+        return page.findChild<T *>(QString::fromLatin1(name));
+    }
+
+    SimulatedPlatform m_platform;
+    FakePicker m_picker;
+    QTemporaryDir m_pictures;
+};
+
+void tst_FormPersonalProfile::initTestCase()
+{
+    g_pDialogTip = new DialogTip();
+    QVERIFY(m_picker.isInstalled());
+    QVERIFY(m_pictures.isValid());
+    QVERIFY(m_platform.start());
+    DataCenter::instance()->queryKeywords();
+    QTRY_VERIFY(!DataCenter::instance()->checkKeywords(QStringLiteral("外挂")));
+    g_strAppDataPath = QDir::homePath() + "/AppData/Local/KuvoRuVuvuza/";
+}
+
+void tst_FormPersonalProfile::init()
+{
+    m_platform.fake().clearRequests();
+    g_nUserId = 1001;
+    g_strNickName = QStringLiteral("王老师");
+    g_strPhone = QStringLiteral("13800000001");
+    g_strArea = g_strCity = QStringLiteral("北京");
+    g_strBirthday = QStringLiteral("1990-05-01");
+    g_nSex = 2;
+    g_strShortDesc.clear();
+    g_strHeadImg = QStringLiteral("/image/default.png");
+}
+
+void tst_FormPersonalProfile::tablesHoldEveryRegion()
+{
+    QCOMPARE(g_listProvince.size(), 31);
+    QCOMPARE(g_vecCityList.size(), 31);
+    int cities = 0;
+    for (const QStringList &list : g_vecCityList)
+        cities += list.size();
+    QCOMPARE(cities, 364);
+    QCOMPARE(g_listProvince.last(), QStringLiteral("重庆"));
+}
+
+void tst_FormPersonalProfile::regionFromLoginState_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("city");
+    QTest::addColumn<QString>("province");
+    QTest::addColumn<QString>("cityShown");
+    QTest::addColumn<int>("cityCount");
+    QTest::newRow("defaults") << "北京" << "北京" << "北京" << "北京" << 1;
+    QTest::newRow("unknown province keeps the first") << "北京市" << "北京" << "安徽" << "合肥" << 17;
+    QTest::newRow("empty province") << "" << "芜湖" << "安徽" << "芜湖" << 17;
+    QTest::newRow("city of another province") << "广东" << "成都" << "广东" << "广州" << 21;
+    QTest::newRow("province named like its city") << "吉林" << "吉林" << "吉林" << "吉林" << 9;
+    QTest::newRow("city named like a province") << "青海" << "海南" << "青海" << "海南" << 8;
+    QTest::newRow("capital in the middle") << "广西" << "南宁" << "广西" << "南宁" << 14;
+}
+
+void tst_FormPersonalProfile::regionFromLoginState()
+{
+    QFETCH(QString, area);
+    QFETCH(QString, city);
+    QFETCH(QString, province);
+    QFETCH(QString, cityShown);
+    QFETCH(int, cityCount);
+    g_strArea = area;
+    g_strCity = city;
+    FormPersonalProfile page;
+    QCOMPARE(child<QComboBox>(page, "comboBoxProvince")->currentText(), province);
+    QCOMPARE(child<QComboBox>(page, "comboBoxCity")->currentText(), cityShown);
+    QCOMPARE(child<QComboBox>(page, "comboBoxCity")->count(), cityCount);
+}
+
+void tst_FormPersonalProfile::signatureIsCutAt200()
+{
+    g_strShortDesc = QString(250, QChar(0x4E00));
+    FormPersonalProfile page;
+    auto *signature = child<QPlainTextEdit>(page, "plainTextEdit");
+    QCOMPARE(signature->toPlainText().length(), 200);
+    QCOMPARE(child<QLabel>(page, "LabelChatSurplus")->text(), QStringLiteral("(200/200)"));
+    signature->setPlainText(QString(37, QLatin1Char('a')));
+    QCOMPARE(child<QLabel>(page, "LabelChatSurplus")->text(), QStringLiteral("(37/200)"));
+}
+
+void tst_FormPersonalProfile::saveChecks_data()
+{
+    QTest::addColumn<QString>("nickName");
+    QTest::addColumn<QString>("signature");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("nickname of 1") << "王" << "" << "用户名不能小于2位！";
+    QTest::newRow("sensitive nickname") << "赌博王" << "" << "昵称非法，请检查！";
+    QTest::newRow("sensitive signature") << "王老师" << "卖外挂" << "签名内容非法，请检查！";
+}
+
+void tst_FormPersonalProfile::saveChecks()
+{
+    QFETCH(QString, nickName);
+    QFETCH(QString, signature);
+    QFETCH(QString, notice);
+    FormPersonalProfile page;
+    child<QLineEdit>(page, "lineEditUsername")->setText(nickName);
+    child<QPlainTextEdit>(page, "plainTextEdit")->setPlainText(signature);
+    NoticeRecorder notices;
+    QTest::mouseClick(child<QPushButton>(page, "pushButtonSave"), Qt::LeftButton);
+    QCOMPARE(notices.texts(), QStringList{notice});
+    QVERIFY(child<QPushButton>(page, "pushButtonSave")->isEnabled());
+    QTest::qWait(0);
+    QVERIFY(m_platform.fake().requests().isEmpty());
+}
+
+void tst_FormPersonalProfile::profileSavedAndShownAgain()
+{
+    {
+        FormPersonalProfile page;
+        child<QLineEdit>(page, "lineEditUsername")->setText(" 王老师新 ");
+        child<QRadioButton>(page, "radioButtonMale")->setChecked(true);
+        child<QComboBox>(page, "comboBoxProvince")->setCurrentText("浙江");
+        child<QComboBox>(page, "comboBoxCity")->setCurrentText("宁波");
+        auto *birthday = child<QDateEdit>(page, "dateEditBirthday");
+        birthday->setDate(QDate(QDate::currentDate().year() - 30, 1, 1));
+        emit birthday->editingFinished();
+        child<QPlainTextEdit>(page, "plainTextEdit")->setPlainText("教数学");
+        // The success box has an OK button and no close timer worth waiting for.
+        QPointer<ModalCloser> closer = ModalCloser::clickButton("PButtonOk");
+        QTest::mouseClick(child<QPushButton>(page, "pushButtonSave"), Qt::LeftButton);
+        QTRY_VERIFY(child<QPushButton>(page, "pushButtonSave")->isEnabled());
+        delete closer;
+    }
+    const auto saves = m_platform.requests("aas", "user", "saveOrUpdate");
+    QCOMPARE(saves.size(), 1);
+    const QJsonObject sent = saves.first().params;
+    QCOMPARE(sent.value("nickName").toString(), QStringLiteral("王老师新"));
+    QCOMPARE(sent.value("sex").toString(), QStringLiteral("1"));
+    QCOMPARE(sent.value("age").toString(), QStringLiteral("30"));
+    QCOMPARE(sent.value("area").toString(), QStringLiteral("浙江"));
+    QCOMPARE(sent.value("city").toString(), QStringLiteral("宁波"));
+    QCOMPARE(g_strNickName, QStringLiteral(" 王老师新 "));
+    QCOMPARE(g_nAge, 30);
+    QCOMPARE(m_platform.data().user(1001).value("city").toString(), QStringLiteral("宁波"));
+
+    FormPersonalProfile shown;
+    QCOMPARE(child<QComboBox>(shown, "comboBoxProvince")->currentText(), QStringLiteral("浙江"));
+    QCOMPARE(child<QComboBox>(shown, "comboBoxCity")->currentText(), QStringLiteral("宁波"));
+    QVERIFY(child<QRadioButton>(shown, "radioButtonMale")->isChecked());
+    QCOMPARE(child<QLabel>(shown, "labelAge")->text(), QStringLiteral("30"));
+    QCOMPARE(child<QPlainTextEdit>(shown, "plainTextEdit")->toPlainText(), QStringLiteral("教数学"));
+}
+
+void tst_FormPersonalProfile::nicknameEditSavesAlone_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("new name") << "王二老师" << 1 << "" << "王二老师";
+    QTest::newRow("unchanged name") << "王老师" << 0 << "" << "王老师";
+    QTest::newRow("sensitive name") << "外挂王" << 0 << "昵称非法，请检查！" << "王老师";
+}
+
+void tst_FormPersonalProfile::nicknameEditSavesAlone()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, requests);
+    QFETCH(QString, notice);
+    QFETCH(QString, kept);
+    FormPersonalProfile page;
+    auto *name = child<QLineEdit>(page, "lineEditUsername");
+    QVERIFY(!name->isEnabled());
+    QTest::mouseClick(child<QPushButton>(page, "pushButtonModifyUserName"), Qt::LeftButton);
+    QVERIFY(name->isEnabled());
+    name->setText(typed);
+    NoticeRecorder notices;
+    emit name->editingFinished();
+    QVERIFY(!name->isEnabled());
+    QTRY_COMPARE(m_platform.requests("aas", "user", "saveOrUpdate").size(), requests);
+    QTRY_COMPARE(g_strNickName, kept);
+    QCOMPARE(notices.last(), notice);
+    QCOMPARE(name->text(), kept);
+    if (requests)
+        QCOMPARE(m_platform.requests("aas", "user", "saveOrUpdate").first().params.keys(),
+                 (QStringList{"flag", "nickName", "sign", "uiId"}));
+}
+
+void tst_FormPersonalProfile::headPhotoSetThroughDialog()
+{
+    const QString path = m_pictures.filePath("head.png");
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(path));
+    FakePicker::answer(path);
+
+    FormPersonalProfile page;
+    QSignalSpy masks(&page, &FormPersonalProfile::Signal_ShowMask);
+    QSignalSpy headChanged(&page, &FormPersonalProfile::signal_load_head_img);
+    ModalCloser::whenShown([](QWidget *dialog) {
+        auto click = [dialog](const char *name) {
+            QTest::mouseClick(dialog->findChild<QPushButton *>(name), Qt::LeftButton);
+        };
+        click("pushButtonFile");
+        click("pushButtonCut");
+        click("pushButtonConfirm");
+    });
+    QTest::mouseClick(child<QPushButton>(page, "pushButtonSettingPhoto"), Qt::LeftButton);
+    QCOMPARE(headChanged.size(), 1);
+    QCOMPARE(masks.size(), 2);
+    QCOMPARE(masks.at(0).first().toBool(), true);
+    QCOMPARE(masks.at(1).first().toBool(), false);
+    QVERIFY(g_strHeadImg != QStringLiteral("/image/default.png"));
+    const QPixmap *shown = child<QLabel>(page, "labelPhoto")->pixmap();
+    QVERIFY(shown && !shown->isNull());
+    // Drawn as a circle: the corner stays transparent, the centre holds the picture.
+    const QImage drawn = shown->toImage();
+    QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
+    QCOMPARE(QColor(drawn.pixel(40, 40)), QColor(Qt::darkCyan));
+}
+
+KUVO_TEST_MAIN(tst_FormPersonalProfile)
+#include "tst_FormPersonalProfile.moc"
