@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QToolButton>
 
 namespace {
@@ -236,7 +237,11 @@ bool FormPersonalProfile::runDialog(QDialog &dialog)
     if (g_pForOneLogin)
         connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &dialog, &QDialog::reject);
     emit Signal_ShowMask(true);
+    QPointer<FormPersonalProfile> self(this);
     const bool isAccepted = dialog.exec() == QDialog::Accepted;
+    // A login elsewhere may have closed the home window, and this page with it.
+    if (!self)
+        return false;
     emit Signal_ShowMask(false);
     return isAccepted;
 }

@@ -3,6 +3,7 @@
 
 #include "account/ApplyLoginReply.h"
 #include "account/DialogLogin.h"
+#include "classroom_tools/DialogEquipmentTesting.h"
 #include "core/ChatClient.h"
 #include "core/DataCenter.h"
 #include "core/DrawWindowShadow.h"
@@ -103,6 +104,8 @@ DialogHomePage::DialogHomePage(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     connect(ui->PButtonLoginOut, &QPushButton::clicked, this, &DialogHomePage::slot_PButtonLoginOut_clicked);
     slot_load_head_img();
+    connect(ui->pagePersonalProfile, &FormPersonalProfile::signal_load_head_img, this,
+            &DialogHomePage::slot_load_head_img);
     UpdateBalance();
     connectPages();
 
@@ -188,6 +191,8 @@ void DialogHomePage::connectPages()
             &DialogHomePage::slot_update_calendar_Course);
     connect(ui->PButtonMoreCourses, &QPushButton::clicked, this, &DialogHomePage::slot_PButtonMoreCourses_clicked);
 
+    connect(ui->pagePersonalProfile, &FormPersonalProfile::Signal_ShowMask, this,
+            &DialogHomePage::slot_ShowMarkDialog_clicked);
     connect(ui->pageMyOrder, &FormMyOrder::Signal_ShowMask, this, &DialogHomePage::slot_ShowMarkDialog_clicked);
     connect(ui->SWRBPageSearchCourseList, &WidgetSearchCourseList::Signal_ShowMask, this,
             &DialogHomePage::slot_ShowMarkDialog_clicked);
@@ -427,6 +432,9 @@ void DialogHomePage::slot_PButtonLoginOut_clicked()
     DataCenter::clearFriends();
     // The new login window shows before this one closes, so the program never finds
     // itself without a visible window.
+    // Hiding the settings dialog ends its modal run; on_PButtonSet_clicked deletes it.
+    if (m_pEquipmentTesting)
+        m_pEquipmentTesting->hide();
     DialogLogin *oldLogin = g_pLoginDialog;
     g_pLoginDialog = new DialogLogin;
     g_pLoginDialog->show();
@@ -695,6 +703,24 @@ void DialogHomePage::on_PButtonNews_clicked()
     slot_ShowMarkDialog_clicked(true);
     QPointer<DialogHomePage> self(this);
     m_pNewsCenter->exec();
+    if (self)
+        slot_ShowMarkDialog_clicked(false);
+}
+
+void DialogHomePage::on_PButtonSet_clicked()
+{
+    // A modal run of the open dialog cannot start a second one.
+    if (m_pEquipmentTesting)
+        return;
+    const std::unique_ptr<DialogEquipmentTesting> dialog(new DialogEquipmentTesting);
+    m_pEquipmentTesting = dialog.get();
+    if (g_pForOneLogin)
+        connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, dialog.get(), &DialogEquipmentTesting::slot_SelfLogin);
+    ui->SWAPageChatting->StopVoicePlay();
+    slot_ShowMarkDialog_clicked(true);
+    QPointer<DialogHomePage> self(this);
+    dialog->exec();
+    // A login elsewhere may have closed this window meanwhile; the dialog is ours to delete.
     if (self)
         slot_ShowMarkDialog_clicked(false);
 }

@@ -9,6 +9,7 @@
 
 namespace Ui { class DialogHomePage; }
 class FilterDrag;
+class DialogEquipmentTesting;
 class DialogNewsCenter;
 class WidgetMenu;
 class WidgetCourseLeft;
@@ -120,6 +121,7 @@ private slots:
     void on_PButtonCloud_clicked();
     void on_PButtonFind_clicked();
     void on_PButtonNews_clicked();
+    void on_PButtonSet_clicked();
     void on_pushButtonHead_clicked();
     void on_pushButtonPersonalProfile_clicked();
     void on_pushButtonRechargeCenter_clicked();
@@ -205,6 +207,7 @@ private:
     int m_nNewCourseId = -1;
     int m_nNewFriendId = -1;
     QPointer<DialogNewsCenter> m_pNewsCenter;     // no parent; deleted with the window
+    QPointer<DialogEquipmentTesting> m_pEquipmentTesting;   // while the settings dialog runs
     WidgetMenu *m_pWidgetMenu = nullptr;          // child
     Search m_userSearch;
     Search m_courseSearch;

@@ -1,4 +1,6 @@
 #include "account/DialogLogin.h"
+#include "account/FormPersonalProfile.h"
+#include "classroom_tools/DialogEquipmentTesting.h"
 #include "core/ChatClient.h"
 #include "core/DataCenter.h"
 #include "core/DialogTip.h"
@@ -8,6 +10,10 @@
 #include "courses/WidgetCourse.h"
 #include "home/DialogHomePage.h"
 #include "home/WidgetCourseLeft.h"
+#include "home/WidgetMenu.h"
+#include "social/DialogFriend.h"
+#include "social/DialogMoveInOut.h"
+#include "social/DialogNewsCenter.h"
 #include "social/WidgetFriend.h"
 #include "social/WidgetSearchFriend.h"
 #include "vz8msgs.h"
@@ -26,6 +32,7 @@
 #include "ModalCloser.h"
 #include "TestMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -68,6 +75,25 @@ struct Silent : vz8msg::msg_observer
     void disconnect_from_msgs() override {}
 };
 
+// A text message of the student 1002: to the teacher 1001 in the friend room, to
+// everyone in a course room.
+int sendAsStudent(vz8msg::vz8msgs *session, int roomId, const QString &text, const QString &uuid)
+{
+    const bool isFriendChat = roomId == FriendRoomId;
+    const QJsonObject message{{"content", text},
+                              {"msgSendTime", "2026-12-17 08:00:00"},
+                              {"reviceUserId", isFriendChat ? "1001" : ""},
+                              {"roomId", QString::number(roomId)},
+                              {"sendUserId", "1002"},
+                              {"sendUserImg", ""},
+                              {"sendUsername", "李同学"},
+                              {"sendUserRole", "*"},
+                              {"typeId", "0"},
+                              {"uuid", uuid}};
+    return session->send(QJsonDocument(message).toJson(QJsonDocument::Compact).constData(),
+                         isFriendChat ? "1001" : "*");
+}
+
 } // namespace
 
 // The teacher 1001 of the simulator's seed logs in: friends 1002 (two unread messages)
@@ -83,6 +109,7 @@ private slots:
 
     void showsSeededListsWithUnreadCounts();
     void friendMessageRaisesUnreadUnlessItsChatIsOpen();
+    void courseMessageRaisesUnreadUnlessItsChatIsOpen();
     void navigationShowsEveryPage_data();
     void navigationShowsEveryPage();
     void showPageByName_data();
@@ -91,11 +118,22 @@ private slots:
     void amountsShowTwoDecimals();
     void logoutShowsNewLoginWithoutAutomaticLogin();
     void loginElsewhereClosesWindow();
+    void forcedLogoutEndsOpenModalDialog_data();
+    void forcedLogoutEndsOpenModalDialog();
+    void settingsRunDeviceTestAndDeleteIt();
+    void personalProfilePageDimsAndRedrawsHead();
+    void friendMenuOpensAtPointerForFriendsOnly();
+    void removingFriendAsksFirst_data();
+    void removingFriendAsksFirst();
+    void menuDialogsDimWindow_data();
+    void menuDialogsDimWindow();
     void userSearchPagesByPlatform();
     void courseSearchPagesByPlatformNotByCards();
 
 private:
     void clickButton(const char *name);
+    void openFriendMenu(int friendId);
+    bool isDimmed() const;
     QList<FakeRequest> requestsOf(const QString &method) const;
 
     SimDataSet m_seed;
@@ -175,6 +213,21 @@ void tst_DialogHomePage::clickButton(const char *name)
     button->click();
 }
 
+void tst_DialogHomePage::openFriendMenu(int friendId)
+{
+    QCursor::setPos(m_home->pos() + QPoint(300, 200));
+    m_home->slot_wf_contextmenu(friendId);
+}
+
+bool tst_DialogHomePage::isDimmed() const
+{
+    for (QWidget *child : m_home->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->styleSheet().contains("rgba(0, 0, 0, 0.6)"))
+            return child->isVisible();
+    }
+    return false;
+}
+
 QList<FakeRequest> tst_DialogHomePage::requestsOf(const QString &method) const
 {
     QList<FakeRequest> matching;
@@ -211,26 +264,38 @@ void tst_DialogHomePage::friendMessageRaisesUnreadUnlessItsChatIsOpen()
     Silent silent;
     std::unique_ptr<vz8msg::vz8msgs> student(
         vz8msg::vz8msgs::create(&silent, 1002, FriendRoomId, "127.0.0.1", m_messages.port()));
-    auto send = [&student](const QString &text, const QString &uuid) {
-        const QJsonObject message{{"content", text}, {"msgSendTime", "2026-12-17 08:00:00"},
-                                  {"reviceUserId", "1001"}, {"roomId", "888"}, {"sendUserId", "1002"},
-                                  {"sendUserImg", ""}, {"sendUsername", "李同学"}, {"sendUserRole", "*"},
-                                  {"typeId", "0"}, {"uuid", uuid}};
-        return student->send(QJsonDocument(message).toJson(QJsonDocument::Compact).constData(), "1001");
-    };
     WidgetFriend *row = rowOf(m_home.data(), 1002, &WidgetFriend::friendId);
     // The home window's own session and the student's.
     QTRY_COMPARE(m_messages.joinedCount(FriendRoomId), 2);
-    QCOMPARE(send("第六题呢？", "u-1"), 0);
+    QCOMPARE(sendAsStudent(student.get(), FriendRoomId, "第六题呢？", "u-1"), 0);
     QTRY_COMPARE(badgeOf(row), QString("3"));
     QCOMPARE(row->findChild<QLabel *>("LabelLastTime")->text(), QString("08:00"));
 
     m_home->slot_wf_checked(1002);
     QCOMPARE(badgeOf(row), QString());
-    QCOMPARE(send("老师在吗？", "u-2"), 0);
+    QCOMPARE(sendAsStudent(student.get(), FriendRoomId, "老师在吗？", "u-2"), 0);
     QTRY_COMPARE(row->findChild<QLabel *>("LabelMobileNumber")->text(), QString("老师在吗？"));
     QCOMPARE(badgeOf(row), QString());
     QCOMPARE(badgeOf(rowOf(m_home.data(), 1003, &WidgetFriend::friendId)), QString("1"));
+}
+
+void tst_DialogHomePage::courseMessageRaisesUnreadUnlessItsChatIsOpen()
+{
+    Silent silent;
+    std::unique_ptr<vz8msg::vz8msgs> student(vz8msg::vz8msgs::create(&silent, 1002, 2001, "127.0.0.1", m_messages.port()));
+    QSignalSpy received(ChatClient::instance(), &ChatClient::signal_course_chat_msg_received);
+    WidgetCourseLeft *row = rowOf(m_home.data(), 2001, &WidgetCourseLeft::courseId);
+    QTRY_COMPARE(m_messages.joinedCount(2001), 2);
+    QCOMPARE(sendAsStudent(student.get(), 2001, "第三题怎么做？", "c-1"), 0);
+    QTRY_COMPARE(badgeOf(row), QString("4"));
+    QCOMPARE(badgeOf(rowOf(m_home.data(), 2002, &WidgetCourseLeft::courseId)), QString());
+
+    m_home->slot_wcl_checked(2001);
+    QCOMPARE(badgeOf(row), QString());
+    received.clear();
+    QCOMPARE(sendAsStudent(student.get(), 2001, "懂了", "c-2"), 0);
+    QVERIFY(received.wait());
+    QCOMPARE(badgeOf(row), QString());
 }
 
 void tst_DialogHomePage::navigationShowsEveryPage_data()
@@ -316,6 +381,7 @@ void tst_DialogHomePage::amountsShowTwoDecimals()
 
 void tst_DialogHomePage::logoutShowsNewLoginWithoutAutomaticLogin()
 {
+    QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
     clickButton("PButtonLoginOut");
     QTRY_VERIFY(!m_home);
     QVERIFY(!g_pHomePage);
@@ -327,6 +393,7 @@ void tst_DialogHomePage::logoutShowsNewLoginWithoutAutomaticLogin()
     QVERIFY(!automatic->isChecked());
     QVERIFY(DataCenter::instance()->friendIds().isEmpty());
     QVERIFY(!ChatClient::instance()->hasRoom(FriendRoomId));
+    QCOMPARE(lastWindowClosed.size(), 0);
 }
 
 void tst_DialogHomePage::loginElsewhereClosesWindow()
@@ -343,6 +410,192 @@ void tst_DialogHomePage::loginElsewhereClosesWindow()
     QCOMPARE(forwarded.size(), 1);
     QTRY_COMPARE(notice, QString("账号在其他地方登录！"));
     QVERIFY(g_pLoginDialog && g_pLoginDialog->isVisible());
+}
+
+void tst_DialogHomePage::forcedLogoutEndsOpenModalDialog_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<bool>("fromFriendMenu");
+    QTest::addColumn<QString>("dialogClass");
+    QTest::addColumn<bool>("closesItself");
+    QTest::newRow("settings") << QStringList{"PButtonSet"} << false << "DialogEquipmentTesting" << true;
+    QTest::newRow("message centre") << QStringList{"PButtonNews"} << false << "DialogNewsCenter" << true;
+    QTest::newRow("move into course") << QStringList{"pbAdd2Course"} << true << "DialogMoveInOut" << true;
+    // Nothing closes the friend's card on a login elsewhere; the user does, later.
+    QTest::newRow("friend details") << QStringList{"pbViewProfile"} << true << "DialogFriend" << false;
+    QTest::newRow("head photo") << QStringList{"pushButtonHead", "pushButtonPersonalProfile", "pushButtonSettingPhoto"}
+                                << false << "DialogSettingPhoto" << true;
+}
+
+void tst_DialogHomePage::forcedLogoutEndsOpenModalDialog()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, fromFriendMenu);
+    QFETCH(QString, dialogClass);
+    QFETCH(bool, closesItself);
+    QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
+    QString shownClass;
+    bool isHomeGoneWhileOpen = false;
+    bool didCloseItself = false;
+    ModalCloser::whenShown([&](QWidget *modal) {
+        shownClass = modal->metaObject()->className();
+        emit g_pForOneLogin->signal_SelfLogin();
+        // The worst case: the closed home window is destroyed before the dialog's
+        // exec() has returned into the code that opened it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        isHomeGoneWhileOpen = !m_home;
+        didCloseItself = modal->isHidden();
+        if (!didCloseItself)
+            modal->close();
+    });
+    if (fromFriendMenu)
+        openFriendMenu(1002);
+    for (const QString &name : clicks)
+        clickButton(qPrintable(name));
+    QCOMPARE(shownClass, dialogClass);
+    QVERIFY(isHomeGoneWhileOpen);
+    QCOMPARE(didCloseItself, closesItself);
+    QVERIFY(!g_pHomePage);
+    QVERIFY(g_pLoginDialog && g_pLoginDialog->isVisible());
+    QCOMPARE(lastWindowClosed.size(), 0);
+}
+
+void tst_DialogHomePage::settingsRunDeviceTestAndDeleteIt()
+{
+    g_pSettings->remove("device_test");
+    QList<QPointer<QWidget>> shown;
+    bool wasDimmed = false;
+    for (int run = 0; run < 2; ++run) {
+        ModalCloser::whenShown([&](QWidget *modal) {
+            shown.append(modal);
+            wasDimmed = isDimmed();
+            // A second click while the test runs opens nothing more.
+            clickButton("PButtonSet");
+            QCOMPARE(QApplication::activeModalWidget(), modal);
+            modal->findChild<QPushButton *>("PButtonClose")->click();
+        });
+        clickButton("PButtonSet");
+        QVERIFY(!isDimmed());
+    }
+    QVERIFY(wasDimmed);
+    QCOMPARE(shown.size(), 2);
+    for (const QPointer<QWidget> &dialog : shown)
+        QVERIFY(!dialog);
+    QVERIFY(g_pSettings->contains("device_test/audioOut_index"));
+}
+
+void tst_DialogHomePage::personalProfilePageDimsAndRedrawsHead()
+{
+    auto *head = m_home->findChild<QPushButton *>("pushButtonHead");
+    const QImage before = head->icon().pixmap(head->size()).toImage();
+    const QString headPath = g_strAppDataPath + "images/image/default.png";
+    QDir().mkpath(QFileInfo(headPath).path());
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(headPath));
+    m_home->ShowPage("PersonalProfile");
+    bool wasDimmed = false;
+    ModalCloser::whenShown([&](QWidget *modal) {
+        wasDimmed = isDimmed();
+        modal->close();
+    });
+    clickButton("pushButtonSettingPhoto");
+    QVERIFY(wasDimmed);
+    QVERIFY(!isDimmed());
+
+    emit m_home->findChild<FormPersonalProfile *>("pagePersonalProfile")->signal_load_head_img();
+    QVERIFY(head->icon().pixmap(head->size()).toImage() != before);
+    QFile::remove(headPath);
+}
+
+void tst_DialogHomePage::friendMenuOpensAtPointerForFriendsOnly()
+{
+    auto *menu = m_home->findChild<WidgetMenu *>();
+    QCursor::setPos(m_home->pos() + QPoint(250, 100));
+    m_home->slot_wf_contextmenu(1002);
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->pos(), QPoint(250, 100));
+    QCOMPARE(menu->friendId(), 1002);
+
+    // Near the lower edge the menu's bottom sits on the window's bottom edge.
+    QCursor::setPos(m_home->pos() + QPoint(200, m_home->height() - 10));
+    m_home->slot_wf_contextmenu(1003);
+    QCOMPARE(menu->pos(), QPoint(200, m_home->height() - menu->height()));
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(menu->findChild<QWidget *>("widgetBody"), &leave);
+    QVERIFY(menu->isHidden());
+    // 1004 is a user, not a friend.
+    m_home->slot_wf_contextmenu(1004);
+    QVERIFY(menu->isHidden());
+}
+
+void tst_DialogHomePage::removingFriendAsksFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("isRemoved");
+    QTest::newRow("confirmed") << "PButtonOk" << true;
+    QTest::newRow("closed") << "PButtonClose" << false;
+}
+
+void tst_DialogHomePage::removingFriendAsksFirst()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, isRemoved);
+    if (isRemoved) {
+        m_platform.script("aas", "user", "batchDeleteFriend",
+                          FakeReply::json(FakePlatform::okReply(QJsonObject{{"uflIds", "1003"}})));
+    }
+    openFriendMenu(1003);
+    auto *menu = m_home->findChild<WidgetMenu *>();
+    QString question;
+    bool hasCancel = true;
+    ModalCloser::whenShown([&](QWidget *modal) {
+        question = modal->findChild<QLabel *>("LabelContent")->text();
+        hasCancel = modal->findChild<QPushButton *>("PButtonCancel")->isVisible();
+        QTest::mouseClick(modal->findChild<QPushButton *>(answer), Qt::LeftButton);
+    });
+    menu->findChild<QPushButton *>("pbRemoveFriend")->click();
+    QCOMPARE(question, QString("确定要将赵助教从好友列表移出吗？"));
+    QVERIFY(!hasCancel);
+    if (!isRemoved) {
+        QVERIFY(menu->isVisible());
+        QVERIFY(rowOf(m_home.data(), 1003, &WidgetFriend::friendId));
+        QVERIFY(requestsOf("batchDeleteFriend").isEmpty());
+        return;
+    }
+    QVERIFY(menu->isHidden());
+    QTRY_VERIFY(!rowOf(m_home.data(), 1003, &WidgetFriend::friendId));
+    QCOMPARE(requestsOf("batchDeleteFriend").size(), 1);
+    QCOMPARE(DataCenter::instance()->friendIds(), QList<int>{1002});
+}
+
+void tst_DialogHomePage::menuDialogsDimWindow_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("dialogClass");
+    QTest::newRow("move into course") << "pbAdd2Course" << "DialogMoveInOut";
+    QTest::newRow("friend details") << "pbViewProfile" << "DialogFriend";
+}
+
+void tst_DialogHomePage::menuDialogsDimWindow()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, dialogClass);
+    openFriendMenu(1002);
+    auto *menu = m_home->findChild<WidgetMenu *>();
+    QString shownClass;
+    bool wasDimmed = false;
+    ModalCloser::whenShown([&](QWidget *modal) {
+        shownClass = modal->metaObject()->className();
+        wasDimmed = isDimmed();
+        modal->close();
+    });
+    menu->findChild<QPushButton *>(entry)->click();
+    QCOMPARE(shownClass, dialogClass);
+    QVERIFY(wasDimmed);
+    QVERIFY(!isDimmed());
+    QVERIFY(menu->isHidden());
 }
 
 void tst_DialogHomePage::userSearchPagesByPlatform()
