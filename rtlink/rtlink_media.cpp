@@ -47,10 +47,12 @@ void rtlink::stop_media()
 
 void rtlink::stop_all_streams()
 {
+    std::map<unsigned, std::unique_ptr<user_media_ctrl>> users;
     {
         vz8mutex_lock lock(m_usersMutex);
-        m_users.clear();
+        users.swap(m_users);
     }
+    users.clear(); // their receivers' threads end outside the table lock
     {
         vz8mutex_lock lock(m_audioMutex);
         if (m_roomAudio) {
@@ -377,14 +379,17 @@ void rtlink::on_user_left(const std::uint8_t *payload, unsigned length)
 {
     const unsigned user_id = field(payload, 0);
     int received = 0;
+    std::unique_ptr<user_media_ctrl> leaving;
     {
         vz8mutex_lock lock(m_usersMutex);
         auto found = m_users.find(user_id);
         if (found != m_users.end()) {
             received = found->second->received_types();
+            leaving = std::move(found->second);
             m_users.erase(found);
         }
     }
+    leaving.reset(); // its receivers' threads end outside the table lock
     for (unsigned bit : {1u, 2u, 4u, 8u}) {
         if (received & bit) {
             user_media_t closed{user_id, bit};
