@@ -1,16 +1,17 @@
 #pragma once
 
 // Questions to the capture and playback devices of the machine. Each call asks the
-// devices afresh. Until the media toolkit is wired in, no device can be asked: counts
-// are 0 and name queries -1, which the link treats as "no such device".
+// devices afresh. Cameras come from the media toolkit's camera list (V4L2 devices and
+// the test-pattern camera); microphones and speakers cannot be asked yet: their counts
+// are 0 and their name queries -1, which the link treats as "no such device".
 namespace media_devices {
 
 int camera_count();
 int microphone_count();
 int speaker_count();
 
-// Device names into `name` (at most len bytes, terminated): 0, or -1 when the device
-// cannot be asked.
+// Device names into `name` (at most len bytes, terminated): 0, or -1 for an index
+// outside the list or when the device cannot be asked.
 int camera_name(unsigned short index, char *name, int len);
 int microphone_name(int index, char *name, int len);
 int speaker_name(int index, char *name, int len);

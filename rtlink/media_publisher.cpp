@@ -1,5 +1,6 @@
 #include "media_publisher.h"
 
+#include "screen_capture.h"
 #include "video_ctrl.h"
 #include "vz8video_capture.h"
 
@@ -73,9 +74,12 @@ void media_publisher::set_audio_params(int first, int second, unsigned short por
     m_audioPort = port;
 }
 
-// Cameras publish types 1 and 8; the screen capture is not there yet.
+// Cameras publish types 1 and 8, the desktop type 4.
 std::shared_ptr<video_ctrl> media_publisher::make_capture(int type, const media_params &params)
 {
+    if (type == 4)
+        return std::make_shared<screen_capture>(params.width, params.height, params.fps,
+                                                params.start_bitrate);
     if (type != 1 && type != 8)
         return nullptr;
     return std::make_shared<vz8video_capture>(params.width, params.height, params.fps,

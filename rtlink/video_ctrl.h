@@ -13,7 +13,8 @@ public:
                       int max_kbps, int min_kbps) = 0;
     virtual void stop() = 0;
     virtual void set_format(int width, int height, int fps, int camera_index) = 0;
-    virtual void set_rates(int start_kbps, int max_kbps, int min_kbps) = 0;
+    // Restarts the stream at new rates; negative when it could not start again.
+    virtual int set_rates(int start_kbps, int max_kbps, int min_kbps) = 0;
     virtual void put_frame(const unsigned char *rgb888, int width, int height, int bytes_per_line) = 0;
     // The MCU asks for a key frame.
     virtual void on_request() = 0;

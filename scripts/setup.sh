@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev
   libqrencode-dev libssl-dev
   ffmpeg xvfb xauth x11-utils fonts-wqy-microhei
+  libxcb1-dev libxcb-shm0-dev
   clang libclang-rt-14-dev valgrind
 )
 

@@ -60,7 +60,9 @@ void vz8capture_test_pattern(unsigned number, int width, int height, unsigned ch
 
 vz8capture *vz8capture::create()
 {
-    return new vz8capture();
+    auto *cameras = new vz8capture();
+    cameras->m_devices = v4l2_camera::list();
+    return cameras;
 }
 
 void vz8capture::destory(vz8capture *camera)
@@ -75,14 +77,16 @@ vz8capture::~vz8capture()
 
 int vz8capture::count() const
 {
-    return 1;
+    return static_cast<int>(m_devices.size()) + 1;
 }
 
 int vz8capture::get_name(int index, char *name, int size) const
 {
-    if (index != 0 || !name || size <= 0)
+    if (index < 0 || index >= count() || !name || size <= 0)
         return -1;
-    std::strncpy(name, test_camera_name, static_cast<size_t>(size) - 1);
+    const bool isPattern = index == static_cast<int>(m_devices.size());
+    const char *text = isPattern ? test_camera_name : m_devices[static_cast<size_t>(index)].name.c_str();
+    std::strncpy(name, text, static_cast<size_t>(size) - 1);
     name[size - 1] = '\0';
     return 0;
 }
@@ -90,15 +94,25 @@ int vz8capture::get_name(int index, char *name, int size) const
 int vz8capture::start_capture(int index, int *width, int *height, int *fps,
                               vz8capture_callback callback, void *user)
 {
-    if (index != 0 || !width || !height || !fps || !callback || m_thread.joinable())
+    if (index < 0 || index >= count() || !width || !height || !fps || !callback || m_thread.joinable())
         return -1;
     *width = std::clamp(*width & ~1, 2, 4096);
     *height = std::clamp(*height & ~1, 2, 4096);
     *fps = std::clamp(*fps, 1, 60);
+    const bool isPattern = index == static_cast<int>(m_devices.size());
+    if (!isPattern) {
+        m_camera = std::make_unique<v4l2_camera>();
+        if (!m_camera->open(m_devices[static_cast<size_t>(index)].path, *width, *height, *fps)) {
+            m_camera.reset();
+            return -1;
+        }
+        *fps = std::clamp(*fps, 1, 60);
+    }
     m_callback = callback;
     m_user = user;
     m_isRunning = true;
-    m_thread = std::thread(&vz8capture::pattern_loop, this, *width, *height, *fps);
+    m_thread = isPattern ? std::thread(&vz8capture::pattern_loop, this, *width, *height, *fps)
+                         : std::thread(&vz8capture::camera_loop, this, *fps);
     return 0;
 }
 
@@ -107,6 +121,25 @@ void vz8capture::stop_capture()
     m_isRunning = false;
     if (m_thread.joinable())
         m_thread.join();
+    m_camera.reset();
+}
+
+// A camera that stops delivering is waited for; the capture's own watchdog decides.
+void vz8capture::camera_loop(int fps)
+{
+    std::vector<unsigned char> picture;
+    const int poll_ms = std::max(50, 2000 / fps);
+    int width = 0, height = 0;
+    while (m_isRunning) {
+        if (!m_camera->read_frame(picture, poll_ms))
+            continue;
+        m_camera->size(width, height);
+        const int cw = width / 2, ch = height / 2;
+        const unsigned char *planes[3] = {picture.data(), picture.data() + width * height,
+                                          picture.data() + width * height + cw * ch};
+        const int strides[3] = {width, cw, cw};
+        m_callback(planes, strides, width, height, m_user);
+    }
 }
 
 void vz8capture::pattern_loop(int width, int height, int fps)

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "v4l2_camera.h"
+
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 // Receives one camera picture: I420 plane pointers and strides (valid during the call
 // only), its size and the user pointer given to start_capture().
 typedef void (*vz8capture_callback)(const unsigned char *const planes[3], const int strides[3],
                                     int width, int height, void *user);
 
-// The cameras of the machine. The last index is always the test-pattern camera: a
-// moving pattern with the picture number burnt in, for machines without a camera and
-// for tests. One capture at a time per object; start and stop from one thread.
+// The cameras of the machine: the V4L2 capture devices found when the object was made,
+// then, always last, the test-pattern camera: a moving pattern with the picture number
+// burnt in, for machines without a camera and for tests. One capture at a time per
+// object; start and stop from one thread.
 class vz8capture
 {
 public:
@@ -34,7 +39,10 @@ public:
 private:
     vz8capture() = default;
     void pattern_loop(int width, int height, int fps);
+    void camera_loop(int fps);
 
+    std::vector<v4l2_device> m_devices;
+    std::unique_ptr<v4l2_camera> m_camera; // the capture thread's while it runs
     vz8capture_callback m_callback = nullptr;
     void *m_user = nullptr;
     std::atomic<bool> m_isRunning{false};

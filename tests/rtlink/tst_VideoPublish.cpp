@@ -1,4 +1,6 @@
 #include "gen_fec_packet.h"
+#include "media_devices.h"
+#include "v4l2_camera.h"
 #include "video_rtp_send.h"
 #include "vz8capture.h"
 #include "vz8media.h"
@@ -124,6 +126,12 @@ void noEvent(int, const void *data, void *)
     (void)data;
 }
 
+// The test-pattern camera: always the last camera.
+int testCamera()
+{
+    return media_devices::camera_count() - 1;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<int>)
@@ -142,6 +150,9 @@ private slots:
     void cameraFrameDecodesToTestPattern();
     void netLevelStepsRate_data();
     void netLevelStepsRate();
+    void estimateMovesBaseRate_data();
+    void estimateMovesBaseRate();
+    void listsCamerasBeforeTestPattern();
 };
 
 void TestVideoPublish::cutsFramesWithParity_data()
@@ -271,7 +282,7 @@ void TestVideoPublish::cameraFrameDecodesToTestPattern()
 {
     QUdpSocket mcu;
     QVERIFY(mcu.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    vz8video_capture camera(320, 240, 25, 400, 0, noEvent, nullptr, 5, 1);
+    vz8video_capture camera(320, 240, 25, 400, testCamera(), noEvent, nullptr, 5, 1);
     QCOMPARE(camera.start("127.0.0.1", mcu.localPort(), 5, 500, 100), 0);
     std::vector<Datagram> datagrams = readAll(mcu, 40);
     camera.stop();
@@ -299,28 +310,87 @@ void TestVideoPublish::cameraFrameDecodesToTestPattern()
 
 void TestVideoPublish::netLevelStepsRate_data()
 {
+    QTest::addColumn<bool>("started");
     QTest::addColumn<std::vector<int>>("levels");
     QTest::addColumn<std::vector<int>>("rates");
-    QTest::newRow("up at base") << std::vector<int>{0} << std::vector<int>{1000};
-    QTest::newRow("3 and 4") << std::vector<int>{3, 4} << std::vector<int>{800, 800};
-    QTest::newRow("5 to 9") << std::vector<int>{5, 9} << std::vector<int>{600, 600};
-    QTest::newRow("12 repeated") << std::vector<int>{12, 12} << std::vector<int>{500, 500};
-    QTest::newRow("back up") << std::vector<int>{12, 1, 1, 1, 1}
-                             << std::vector<int>{500, 600, 800, 1000, 1000};
-    QTest::newRow("down then deeper") << std::vector<int>{3, 5, 10, 2}
-                                      << std::vector<int>{800, 600, 500, 600};
+    QTest::addColumn<std::vector<int>>("fecs");
+    QTest::addColumn<int>("encoders");
+    using v = std::vector<int>;
+    QTest::newRow("climb at base") << false << v{0} << v{1000} << v{10} << 0;
+    QTest::newRow("3 and 4") << false << v{3, 4} << v{800, 800} << v{20, 20} << 1;
+    QTest::newRow("5 to 9") << false << v{5, 9} << v{600, 600} << v{30, 30} << 1;
+    QTest::newRow("12 repeated") << false << v{12, 12} << v{500, 500} << v{30, 30} << 1;
+    QTest::newRow("climb back") << false << v{12, 1, 1, 1, 1} << v{500, 600, 800, 1000, 1000}
+                                << v{30, 30, 20, 10, 10} << 4;
+    QTest::newRow("down then deeper") << false << v{3, 5, 10, 2} << v{800, 600, 500, 600}
+                                      << v{20, 30, 30, 30} << 4;
+    // Started, the estimator holds the start rate: once the rate is below it, no deeper step.
+    QTest::newRow("estimate above the rate") << true << v{3, 5, 12} << v{800, 800, 800}
+                                             << v{20, 20, 20} << 1;
 }
 
+// Base rate 1000 kbit/s. Without a start there is no estimator, whose estimate counts as 0.
 void TestVideoPublish::netLevelStepsRate()
 {
+    QFETCH(bool, started);
     QFETCH(std::vector<int>, levels);
     QFETCH(std::vector<int>, rates);
-    vz8video_capture camera(160, 120, 10, 1000, 0, noEvent, nullptr, 5, 1);
+    QFETCH(std::vector<int>, fecs);
+    QFETCH(int, encoders);
+    QUdpSocket mcu;
+    QVERIFY(mcu.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    vz8video_capture camera(160, 120, 10, 1000, testCamera(), noEvent, nullptr, 5, 1);
+    if (started)
+        QCOMPARE(camera.start("127.0.0.1", mcu.localPort(), 5, 1500, 500), 0);
+    const int madeAtStart = camera.encoders_made();
     for (size_t i = 0; i < levels.size(); ++i) {
         camera.set_net_level(levels[i]);
         QCOMPARE(camera.current_rate(), rates[i]);
+        QCOMPARE(camera.fec_level(), fecs[i]);
         QCOMPARE(camera.base_rate(), 1000);
     }
+    QCOMPARE(camera.encoders_made() - madeAtStart, encoders);
+}
+
+void TestVideoPublish::estimateMovesBaseRate_data()
+{
+    QTest::addColumn<unsigned>("bitsPerSecond");
+    QTest::addColumn<int>("base");
+    QTest::addColumn<int>("encoders");
+    QTest::newRow("nothing measured") << 0u << 1000 << 0;
+    QTest::newRow("a tenth of the base") << 100000u << 1000 << 0;
+    QTest::newRow("just over a tenth") << 101000u << 101 << 1;
+    QTest::newRow("the same rate again") << 1000999u << 1000 << 0;
+    QTest::newRow("higher") << 1500000u << 1500 << 1;
+}
+
+// The estimator moves the base rate; only a real change re-makes the encoder, and the
+// current rate of the level steps stays.
+void TestVideoPublish::estimateMovesBaseRate()
+{
+    QFETCH(unsigned, bitsPerSecond);
+    QFETCH(int, base);
+    QFETCH(int, encoders);
+    vz8video_capture camera(160, 120, 10, 1000, testCamera(), noEvent, nullptr, 5, 1);
+    camera.on_bitrate(bitsPerSecond, 0, 0, 0);
+    QCOMPARE(camera.base_rate(), base);
+    QCOMPARE(camera.current_rate(), 1000);
+    QCOMPARE(camera.encoders_made(), encoders);
+}
+
+// Cameras are the machine's V4L2 devices and, last, the test pattern; the link's
+// device queries answer from that list.
+void TestVideoPublish::listsCamerasBeforeTestPattern()
+{
+    const int count = media_devices::camera_count();
+    QCOMPARE(count, int(v4l2_camera::list().size()) + 1);
+    char name[64];
+    QCOMPARE(media_devices::camera_name(quint16(count - 1), name, sizeof name), 0);
+    QCOMPARE(QString(name), QString("Test pattern camera"));
+    char tiny[5];
+    QCOMPARE(media_devices::camera_name(quint16(count - 1), tiny, sizeof tiny), 0);
+    QCOMPARE(QString(tiny), QString("Test"));
+    QCOMPARE(media_devices::camera_name(quint16(count), name, sizeof name), -1);
 }
 
 KUVO_TEST_GUILESS_MAIN(TestVideoPublish)
