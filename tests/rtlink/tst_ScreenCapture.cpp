@@ -1,9 +1,9 @@
 #include "screen_capture.h"
 #include "vz8color.h"
 #include "vz8media.h"
-#include "vz8video_dec.h"
 
 #include "TestMain.h"
+#include "VideoDatagrams.h"
 
 #include <QUdpSocket>
 #include <QtTest>
@@ -30,19 +30,17 @@ Bytes quarters(int width, int height, int bytesPerLine)
     return rgb;
 }
 
-struct Picture
+// The BGR colour of a pixel of a decoded picture.
+QColor colourAt(const video_datagrams::Picture &picture, int x, int y)
 {
-    int width = 0, height = 0;
-    Bytes bgr;
-};
-
-void keepPicture(const unsigned char *const planes[3], const int strides[3], int width, int height, void *user)
-{
-    auto *picture = static_cast<Picture *>(user);
-    picture->width = width;
-    picture->height = height;
-    picture->bgr.resize(size_t(width) * height * 3);
-    yuv4202bgr24(planes, strides, picture->bgr.data(), width, height);
+    const unsigned char *planes[3] = {picture.i420.data(), picture.i420.data() + picture.width * picture.height,
+                                      picture.i420.data() + picture.width * picture.height
+                                          + (picture.width / 2) * (picture.height / 2)};
+    const int strides[3] = {picture.width, picture.width / 2, picture.width / 2};
+    Bytes bgr(size_t(picture.width) * picture.height * 3);
+    yuv4202bgr24(planes, strides, bgr.data(), picture.width, picture.height);
+    const unsigned char *p = &bgr[(size_t(y) * picture.width + x) * 3];
+    return QColor(p[2], p[1], p[0]);
 }
 
 // The first complete frame among the datagrams: media chunks (RED byte 4) of the first
@@ -150,20 +148,13 @@ void TestScreenCapture::screenReachesMcuScaled()
     screen.put_frame(rgb.data(), width, height, bytesPerLine);
     const Bytes frame = firstFrame(mcu);
     QVERIFY(!frame.empty());
-    Picture picture;
-    vz8video_dec *decoder = vz8video_dec::create(keepPicture, &picture, VIDEO_TYPE_H264);
-    QCOMPARE(decoder->decode(frame.data(), unsigned(frame.size())), 0);
-    vz8video_dec::destory(decoder);
+    const video_datagrams::Picture picture = video_datagrams::decode(frame);
     QCOMPARE(picture.width, 960);
     QCOMPARE(picture.height, 720);
-    auto bgrAt = [&](int x, int y) {
-        const unsigned char *p = &picture.bgr[(size_t(y) * 960 + x) * 3];
-        return QColor(p[2], p[1], p[0]);
-    };
     const QColor expected[4] = {Qt::red, Qt::green, Qt::blue, Qt::white};
     const QPoint centres[4] = {{240, 180}, {720, 180}, {240, 540}, {720, 540}};
     for (int i = 0; i < 4; ++i) {
-        const QColor got = bgrAt(centres[i].x(), centres[i].y());
+        const QColor got = colourAt(picture, centres[i].x(), centres[i].y());
         QVERIFY2(qAbs(got.red() - expected[i].red()) < 24 && qAbs(got.green() - expected[i].green()) < 24
                      && qAbs(got.blue() - expected[i].blue()) < 24,
                  qPrintable(got.name()));

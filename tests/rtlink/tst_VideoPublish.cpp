@@ -8,6 +8,7 @@
 #include "vz8video_dec.h"
 
 #include "TestMain.h"
+#include "VideoDatagrams.h"
 
 #include <QUdpSocket>
 #include <QtTest>
@@ -17,20 +18,7 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-struct Datagram
-{
-    Bytes bytes;
-    unsigned short sequence() const { return quint16(bytes[2] << 8 | bytes[3]); }
-    unsigned timestamp() const
-    {
-        return unsigned(bytes[4]) << 24 | unsigned(bytes[5]) << 16 | unsigned(bytes[6]) << 8 | bytes[7];
-    }
-    bool marker() const { return bytes[1] & 0x80; }
-    int payloadType() const { return bytes[1] & 0x7f; }
-    int redType() const { return bytes[12] & 0x7f; }
-};
+using namespace video_datagrams;
 
 void collect(const unsigned char *datagram, unsigned length, unsigned, unsigned short, void *user)
 {
@@ -63,45 +51,6 @@ Bytes repair(const Datagram &fec, const std::map<unsigned short, Bytes> &receive
     rebuilt[3] = quint8(lost);
     rebuilt.insert(rebuilt.end(), body.begin(), body.begin() + length);
     return rebuilt;
-}
-
-// The frames of datagrams in arrival order: media chunks of one timestamp joined.
-std::map<unsigned, Bytes> framesOf(const std::vector<Datagram> &datagrams, int mediaType)
-{
-    std::map<unsigned, Bytes> frames;
-    for (const Datagram &d : datagrams)
-        if (d.redType() == mediaType)
-            frames[d.timestamp()].insert(frames[d.timestamp()].end(), d.bytes.begin() + 13, d.bytes.end());
-    return frames;
-}
-
-struct Picture
-{
-    int width = 0, height = 0;
-    Bytes i420;
-};
-
-void keepPicture(const unsigned char *const planes[3], const int strides[3], int width, int height,
-                 void *user)
-{
-    auto *picture = static_cast<Picture *>(user);
-    picture->width = width;
-    picture->height = height;
-    picture->i420.clear();
-    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
-    for (int row = 0; row < height; ++row)
-        picture->i420.insert(picture->i420.end(), planes[0] + row * strides[0], planes[0] + row * strides[0] + width);
-    for (int p = 1; p < 3; ++p)
-        for (int row = 0; row < ch; ++row)
-            picture->i420.insert(picture->i420.end(), planes[p] + row * strides[p], planes[p] + row * strides[p] + cw);
-}
-
-double meanDifference(const Bytes &a, const Bytes &b)
-{
-    double sum = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        sum += std::abs(int(a[i]) - int(b[i]));
-    return sum / double(a.size());
 }
 
 std::vector<Datagram> readAll(QUdpSocket &socket, int atLeast)
@@ -292,20 +241,11 @@ void TestVideoPublish::cameraFrameDecodesToTestPattern()
 
     std::map<unsigned, Bytes> frames = framesOf(datagrams, 1);
     QVERIFY(!frames.empty());
-    Picture picture;
-    vz8video_dec *decoder = vz8video_dec::create(keepPicture, &picture, VIDEO_TYPE_H264);
-    const Bytes &first = frames.begin()->second;
-    QCOMPARE(decoder->decode(first.data(), unsigned(first.size())), 0);
-    vz8video_dec::destory(decoder);
+    const Picture picture = decode(frames.begin()->second);
     QCOMPARE(picture.width, 320);
     QCOMPARE(picture.height, 240);
-    Bytes expected(picture.i420.size());
-    double best = 255;
-    for (unsigned number = 0; number < 10; ++number) {
-        vz8capture_test_pattern(number, 320, 240, expected.data());
-        best = std::min(best, meanDifference(picture.i420, expected));
-    }
-    QVERIFY2(best < 6, qPrintable(QString::number(best)));
+    const double distance = distanceToTestPattern(picture, 10);
+    QVERIFY2(distance < 6, qPrintable(QString::number(distance)));
 }
 
 void TestVideoPublish::netLevelStepsRate_data()
