@@ -1,5 +1,7 @@
 #include "received_fec_packet.h"
 
+#include "gen_fec_packet.h"
+
 #include <algorithm>
 
 namespace {
@@ -56,7 +58,8 @@ void received_fec_packet::set_parity_callback(received_fec_parity_callback callb
 received_fec_packet::feed_result received_fec_packet::feed(const unsigned char *datagram,
                                                            unsigned length)
 {
-    if (!datagram || length < red_header_size || (datagram[1] & 0x7f) != m_redPayloadType)
+    if (!datagram || length < red_header_size || length > gen_fec_packet::max_datagram
+        || (datagram[1] & 0x7f) != m_redPayloadType)
         return feed_result::malformed;
     const unsigned char red = datagram[rtp_header_size];
     if (red != m_mediaPayloadType && red != m_fecPayloadType)
