@@ -9,6 +9,7 @@
 
 #include "os/tick.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -58,6 +59,7 @@ bool FakeMcu::start()
     m_roomPort = m_room->local_port();
     m_mediaPort = m_media->local_port();
     m_roomLogic = std::make_unique<FakeMcuRoom>(m_mediaPort);
+    m_mediaLogic = std::make_unique<FakeMcuMedia>(*m_roomLogic);
     m_isRunning = true;
     m_server = std::thread([this] { serve(); });
     return true;
@@ -72,16 +74,15 @@ void FakeMcu::stop()
 
 void FakeMcu::serve()
 {
-    std::uint8_t scratch[2048];
     while (m_isRunning) {
         m_room->wait_readable(serveWaitMs);
         drain(*m_room, false);
         drain(*m_negotiation, true);
-        while (m_media->receive(scratch, sizeof scratch) > 0) {
-        }
+        drainMedia();
         std::lock_guard<std::mutex> lock(m_stateMutex);
         const std::uint32_t now = os::tickMs();
         sendDueDelayed(now);
+        sendDueMedia(now);
         for (auto &entry : m_sessions)
             entry.second->kcp->update(now);
     }
@@ -134,6 +135,40 @@ void FakeMcu::onDatagram(udp_socket &socket, bool isNegotiation, const sockaddr_
     while (session.kcp->recv(frame) >= 0)
         onMessage(session, frame);
     session.kcp->flush();
+}
+
+void FakeMcu::drainMedia()
+{
+    std::uint8_t datagram[65536];
+    sockaddr_in from{};
+    long got = 0;
+    while ((got = m_media->receive_from(datagram, sizeof datagram, from)) > 0) {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        onMediaDatagram(from, Bytes(datagram, datagram + got));
+    }
+}
+
+void FakeMcu::onMediaDatagram(const sockaddr_in &from, Bytes datagram)
+{
+    const std::uint32_t now = os::tickMs();
+    std::uint32_t member = 0;
+    for (const FakeMcuMedia::Forward &forward : m_mediaLogic->handle(from, datagram, now, member))
+        m_faults.submit(forward.to, forward.bytes, now);
+    m_mediaReceived.push_back({member, std::move(datagram), now});
+    if (m_mediaReceived.size() > mediaRecordLimit) {
+        m_mediaReceived.pop_front();
+        ++m_mediaForgotten;
+    }
+    m_mediaArrived.notify_all();
+}
+
+void FakeMcu::sendDueMedia(std::uint32_t nowMs)
+{
+    for (const FakeMcuFaults::Due &due : m_faults.takeDue(nowMs)) {
+        sockaddr_in address{};
+        if (m_mediaLogic->addressOf(due.to, address))
+            m_media->send_to(due.bytes.data(), due.bytes.size(), address);
+    }
 }
 
 void FakeMcu::onMessage(Session &session, const Bytes &frame)
@@ -282,4 +317,50 @@ std::vector<std::uint32_t> FakeMcu::users() const
 {
     std::lock_guard<std::mutex> lock(m_stateMutex);
     return m_roomLogic ? m_roomLogic->users() : std::vector<std::uint32_t>{};
+}
+
+std::vector<MediaDatagram> FakeMcu::mediaReceived() const
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    return {m_mediaReceived.begin(), m_mediaReceived.end()};
+}
+
+bool FakeMcu::waitForMedia(const std::function<bool(const MediaDatagram &)> &match, int timeoutMs,
+                           int count) const
+{
+    std::unique_lock<std::mutex> lock(m_stateMutex);
+    // Each datagram is looked at once, however often the wait wakes.
+    std::uint64_t position = m_mediaForgotten;
+    int found = 0;
+    return m_mediaArrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        position = std::max(position, m_mediaForgotten);
+        for (; position < m_mediaForgotten + m_mediaReceived.size(); ++position)
+            found += match(m_mediaReceived[position - m_mediaForgotten]) ? 1 : 0;
+        return found >= count;
+    });
+}
+
+bool FakeMcu::waitForMedia(std::uint32_t userId, int payloadType, int timeoutMs, int count) const
+{
+    return waitForMedia([&](const MediaDatagram &datagram) {
+        return datagram.userId == userId && datagram.payloadType() == payloadType;
+    }, timeoutMs, count);
+}
+
+void FakeMcu::setMediaFaults(const MediaFaultRates &rates)
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    m_faults.setRates(rates);
+}
+
+void FakeMcu::setMediaFilter(FakeMcuFaults::Filter filter)
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    m_faults.setFilter(std::move(filter));
+}
+
+std::vector<MediaForward> FakeMcu::mediaForwarded() const
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    return {m_faults.log().begin(), m_faults.log().end()};
 }

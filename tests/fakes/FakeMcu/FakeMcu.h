@@ -1,10 +1,14 @@
 #pragma once
 
+#include "FakeMcuFaults.h"
+#include "FakeMcuMedia.h"
 #include "FakeMcuRoom.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,9 +21,10 @@
 class kcp_core;
 class udp_socket;
 
-// A fake classroom media server on 127.0.0.1: the signalling side for several members
-// of one room over KCP (see README.md for its rules), with hooks for tests. Its own
-// thread serves the sockets; every public function may be called from any thread.
+// A fake classroom media server on 127.0.0.1: the signalling for several members of one
+// room over KCP and the forwarding of their media over UDP (see README.md for its
+// rules), with hooks for tests. Its own thread serves the sockets; every public
+// function may be called from any thread.
 class FakeMcu
 {
 public:
@@ -63,6 +68,24 @@ public:
     bool waitForCommand(std::uint32_t userId, std::uint32_t command, int timeoutMs, int count = 1) const;
     std::vector<std::uint32_t> users() const;
 
+    // Every datagram that reached the media port (the latest mediaRecordLimit ones), in
+    // arrival order, with the member it came from.
+    std::vector<MediaDatagram> mediaReceived() const;
+    // Waits until `count` datagrams matching `match` were received (counting those before
+    // the call). `match` runs under the fake's lock and must not call it.
+    bool waitForMedia(const std::function<bool(const MediaDatagram &)> &match, int timeoutMs,
+                      int count = 1) const;
+    // The same for datagrams of one member and RTP payload type (-1: registration).
+    bool waitForMedia(std::uint32_t userId, int payloadType, int timeoutMs, int count = 1) const;
+    // Faults on the way from the fake to the members: random rates, and a filter that
+    // decides single datagrams (it runs on the server thread and must not call the fake).
+    void setMediaFaults(const MediaFaultRates &rates);
+    void setMediaFilter(FakeMcuFaults::Filter filter);
+    // Every datagram forwarded to a member, with its fault, in forwarding order.
+    std::vector<MediaForward> mediaForwarded() const;
+    // Received datagrams kept for mediaReceived(); the oldest go first.
+    static constexpr std::size_t mediaRecordLimit = 50000;
+
 private:
     struct Session;
     struct Delayed
@@ -82,6 +105,9 @@ private:
     void sendOnSession(Session &session, const Bytes &frame);
     Session *sessionOf(std::uint32_t userId);
     void sendDueDelayed(std::uint32_t nowMs);
+    void drainMedia();
+    void onMediaDatagram(const sockaddr_in &from, FakeMcuRoom::Bytes datagram);
+    void sendDueMedia(std::uint32_t nowMs);
     std::size_t countOf(std::uint32_t userId, std::uint32_t command) const;
 
     std::unique_ptr<udp_socket> m_negotiation;
@@ -95,8 +121,13 @@ private:
 
     mutable std::mutex m_stateMutex; // guards everything below
     mutable std::condition_variable m_messageArrived;
+    mutable std::condition_variable m_mediaArrived;
     std::map<std::pair<std::uint64_t, std::uint32_t>, std::unique_ptr<Session>> m_sessions;
     std::unique_ptr<FakeMcuRoom> m_roomLogic;
+    std::unique_ptr<FakeMcuMedia> m_mediaLogic; // routes by m_roomLogic's members
+    FakeMcuFaults m_faults;
+    std::deque<MediaDatagram> m_mediaReceived;
+    std::uint64_t m_mediaForgotten = 0; // received datagrams dropped from the front
     std::vector<Message> m_received;
     std::vector<Delayed> m_delayed;
     std::map<std::uint32_t, int> m_delayNext; // command -> delay of its next message

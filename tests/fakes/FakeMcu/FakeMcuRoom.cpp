@@ -81,8 +81,14 @@ std::vector<FakeMcuRoom::Outgoing> FakeMcuRoom::handle(std::uint32_t sender, std
     case 5:
         out.push_back({sender, 5, userList(0)});
         break;
+    case 13:
+        forwardResendRequest(out, sender, payload);
+        break;
     case 17:
         startReceiving(out, sender, payload);
+        break;
+    case 18:
+        stopReceiving(sender, payload);
         break;
     case 100000:
         out.push_back({sender, 100002, {}}); // a probe keeps a quiet member's link busy
@@ -124,6 +130,11 @@ std::vector<FakeMcuRoom::Outgoing> FakeMcuRoom::remove(std::uint32_t userId)
     m_order.erase(std::find(m_order.begin(), m_order.end(), userId));
     m_bits.erase(userId);
     m_tagged.erase(userId);
+    m_audioListeners.erase(userId);
+    for (auto it = m_receiving.begin(); it != m_receiving.end();) {
+        const bool isInvolved = std::get<0>(*it) == userId || std::get<1>(*it) == userId;
+        it = isInvolved ? m_receiving.erase(it) : std::next(it);
+    }
     toOthers(out, userId, 1, fields({userId}));
     return out;
 }
@@ -142,6 +153,7 @@ void FakeMcuRoom::openOrClose(std::vector<Outgoing> &out, std::uint32_t command,
         toOthers(out, owner, 9, payload);
     } else {
         m_bits[owner] &= ~type;
+        forgetStream(owner, type);
         out.push_back({owner, 8, payload});
         toOthers(out, owner, 10, payload);
     }
@@ -154,8 +166,66 @@ void FakeMcuRoom::startReceiving(std::vector<Outgoing> &out, std::uint32_t sende
     bool isPublished = hasUser(owner) && (m_bits[owner] & type);
     if (type == 2)
         isPublished = std::any_of(m_bits.begin(), m_bits.end(), [](const auto &entry) { return entry.second & 2; });
-    if (payload.size() == 8 && isPublished)
-        out.push_back({sender, 19, payload});
+    if (payload.size() != 8 || !isPublished)
+        return;
+    if (type == 2)
+        m_audioListeners.insert(sender);
+    else
+        m_receiving.insert({sender, owner, type});
+    out.push_back({sender, 19, payload});
+}
+
+void FakeMcuRoom::stopReceiving(std::uint32_t sender, const Bytes &payload)
+{
+    if (payload.size() != 8)
+        return;
+    const std::uint32_t type = fieldAt(payload, 1);
+    if (type == 2)
+        m_audioListeners.erase(sender);
+    else
+        m_receiving.erase({sender, fieldAt(payload, 0), type});
+}
+
+void FakeMcuRoom::forgetStream(std::uint32_t owner, std::uint32_t type)
+{
+    for (auto it = m_receiving.begin(); it != m_receiving.end();) {
+        const bool isStream = std::get<1>(*it) == owner && std::get<2>(*it) == type;
+        it = isStream ? m_receiving.erase(it) : std::next(it);
+    }
+}
+
+std::vector<std::uint32_t> FakeMcuRoom::receiversOf(std::uint32_t owner, std::uint32_t type) const
+{
+    std::vector<std::uint32_t> receivers;
+    for (const auto &entry : m_receiving) {
+        if (std::get<1>(entry) == owner && std::get<2>(entry) == type)
+            receivers.push_back(std::get<0>(entry));
+    }
+    return receivers;
+}
+
+std::vector<std::uint32_t> FakeMcuRoom::audioListeners() const
+{
+    return {m_audioListeners.begin(), m_audioListeners.end()};
+}
+
+// A retransmission request {publisher, type, count, asker, count x u16} of a member
+// that receives the stream becomes the publisher's resend command {type, count,
+// count x u16}. The asker field is not trusted: the request is the link's member's.
+void FakeMcuRoom::forwardResendRequest(std::vector<Outgoing> &out, std::uint32_t sender,
+                                       const Bytes &payload) const
+{
+    constexpr std::size_t headBytes = 16;
+    constexpr std::uint32_t maxNumbers = 2000;
+    const std::uint32_t publisher = fieldAt(payload, 0);
+    const std::uint32_t type = fieldAt(payload, 1);
+    const std::uint32_t count = fieldAt(payload, 2);
+    if (count == 0 || count > maxNumbers || payload.size() != headBytes + 2 * count
+        || !m_receiving.count({sender, publisher, type}))
+        return;
+    Bytes command = fields({type, count});
+    command.insert(command.end(), payload.begin() + headBytes, payload.end());
+    out.push_back({publisher, 12, command});
 }
 
 bool FakeMcuRoom::handleClass(std::vector<Outgoing> &out, std::uint32_t sender, std::uint32_t command,

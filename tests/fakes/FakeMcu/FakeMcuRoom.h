@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 // The room logic of the fake MCU: what it answers and forwards for each command a
@@ -27,6 +28,10 @@ public:
     std::vector<Outgoing> remove(std::uint32_t userId);
 
     bool hasUser(std::uint32_t userId) const { return m_bits.count(userId) != 0; }
+    // Members who asked (17) for `owner`'s stream of `type` and were answered with 19.
+    std::vector<std::uint32_t> receiversOf(std::uint32_t owner, std::uint32_t type) const;
+    // Members who asked for the room audio (17 with type 2).
+    std::vector<std::uint32_t> audioListeners() const;
     std::vector<std::uint32_t> users() const { return m_order; }
     int scene() const { return m_scene; }
 
@@ -41,6 +46,9 @@ private:
     void join(std::vector<Outgoing> &out, std::uint32_t sender);
     void openOrClose(std::vector<Outgoing> &out, std::uint32_t command, const Bytes &payload);
     void startReceiving(std::vector<Outgoing> &out, std::uint32_t sender, const Bytes &payload);
+    void stopReceiving(std::uint32_t sender, const Bytes &payload);
+    void forgetStream(std::uint32_t owner, std::uint32_t type);
+    void forwardResendRequest(std::vector<Outgoing> &out, std::uint32_t sender, const Bytes &payload) const;
     bool handleClass(std::vector<Outgoing> &out, std::uint32_t sender, std::uint32_t command,
                      const Bytes &payload);
     bool handleRoomData(std::vector<Outgoing> &out, std::uint32_t sender, std::uint32_t command,
@@ -50,6 +58,9 @@ private:
     std::vector<std::uint32_t> m_order;             // members in join order
     std::map<std::uint32_t, std::uint32_t> m_bits;  // member -> media bits published
     std::set<std::uint32_t> m_tagged;
+    // {receiver, owner, type} of every video stream being received.
+    std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> m_receiving;
+    std::set<std::uint32_t> m_audioListeners;
     int m_scene = 0;
     bool m_isClassRunning = false;
     std::uint32_t m_classStarter = 0;
