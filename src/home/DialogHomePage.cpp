@@ -5,6 +5,7 @@
 #include "account/DialogLogin.h"
 #include "classroom_tools/DialogEquipmentTesting.h"
 #include "core/ChatClient.h"
+#include "core/ChatRecordRow.h"
 #include "core/DataCenter.h"
 #include "core/DrawWindowShadow.h"
 #include "core/FilterDrag.h"
@@ -12,6 +13,7 @@
 #include "core/LoginState.h"
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
+#include "home/AnswerRowList.h"
 #include "home/HomeTip.h"
 #include "courses/CourseInfo.h"
 #include "courses/WidgetCourse.h"
@@ -30,42 +32,17 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
 
 namespace {
 
-constexpr int kRowHeight = 90;          // every row of the lists and user results
+constexpr int kRowHeight = AnswerRowList::kRowHeight;   // also every row of the user results
 constexpr int kCourseCardHeight = 140;  // a course card of the course results
 constexpr int kMoreButtonHeight = 20;   // the "more" button under the results
 constexpr int kSearchPageRows = 10;
-
-const QString kSelectedRowStyle = QStringLiteral("QWidget#WidgetMain{background-color: #f5f5f5;}");
-
-// The rows of a list layout, top to bottom.
-template <typename Row>
-QList<Row *> rowsIn(const QLayout *layout)
-{
-    QList<Row *> rows;
-    for (int i = 0; i < layout->count(); ++i) {
-        if (auto *row = qobject_cast<Row *>(layout->itemAt(i)->widget()))
-            rows.append(row);
-    }
-    return rows;
-}
-
-// Highlights the rows of that id and clears their unread count; the others go plain.
-template <typename Row>
-void selectRows(const QList<Row *> &rows, int id, int (Row::*idOf)() const)
-{
-    for (Row *row : rows) {
-        const bool isSelected = (row->*idOf)() == id;
-        row->setRowStyle(isSelected ? kSelectedRowStyle : QString());
-        if (isSelected)
-            row->clearUnread();
-    }
-}
 
 } // namespace
 
@@ -73,6 +50,9 @@ DialogHomePage::DialogHomePage(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogHomePage>())
 {
     ui->setupUi(this);
+    m_friendList = std::make_unique<AnswerRowList>(ui->VLayoutFriends, ui->SAWContentsFriend);
+    m_courseList = std::make_unique<AnswerRowList>(ui->VLayoutCourses, ui->SAWContentsCourse);
+    initSearches();
     applyStyle();
 
     m_pWidgetMenu = new WidgetMenu(this);
@@ -286,6 +266,14 @@ void DialogHomePage::applyStyle()
     ui->pushButtonMyCoupon->setStyleSheet("padding-left:25px; text-align: left; font: 16px;");
     ui->SWidgetFriendCourse->setStyleSheet("QStackedWidget#SWidgetFriendCourse{background-color:white;"
                                            " border-right:1px solid #eeeeee;}");
+    // The lists lie on white, so the selected row's grey stands out; a thin line parts
+    // the left lists from the chat beside them.
+    for (QScrollArea *area : {ui->SAreaFriend, ui->SAreaCourse, ui->SAreaSearchFriend, ui->SAreaSearchCourse}) {
+        const bool isLeftList = area == ui->SAreaFriend || area == ui->SAreaCourse;
+        area->setStyleSheet(QStringLiteral("QScrollArea, QWidget#%1{background-color:white;}%2")
+                                .arg(area->widget()->objectName(),
+                                     isLeftList ? "QScrollArea{border-right:1px solid #e5e5e5;}" : ""));
+    }
     ui->SWidgetRightBottom->setStyleSheet("QStackedWidget#SWidgetRightBottom{background-color:white;}");
     for (QPushButton *more : {ui->PButtonMoreFriends, ui->PButtonMoreCourses})
         more->setStyleSheet("border:none; background:transparent; font-family:\"黑体\"; color:#888888;");
@@ -476,17 +464,22 @@ void DialogHomePage::clearSearchFields()
     ui->LEditAnswerFind->clear();
 }
 
-void DialogHomePage::slot_PButtonCourse_clicked()
+void DialogHomePage::showCourseCalendar()
 {
-    ui->SWidgetLeft->setCurrentWidget(ui->WRTSWLPageWCN);
-    ui->PButtonCourseCalendar->setChecked(true);
+    clearSearchFields();
     ui->CBoxCourseStatus->hide();
     ui->CBoxCourseType->hide();
     ui->PButtonCreateCourse->hide();
     ui->SWidgetRightBottom->setCurrentWidget(ui->SWRBPageWCC);
     ui->SWRBPageWCC->refreshToday();
     ui->SWAPageChatting->StopVoicePlay();
-    clearSearchFields();
+}
+
+void DialogHomePage::slot_PButtonCourse_clicked()
+{
+    ui->SWidgetLeft->setCurrentWidget(ui->WRTSWLPageWCN);
+    ui->PButtonCourseCalendar->setChecked(true);
+    showCourseCalendar();
 }
 
 void DialogHomePage::slot_PButtonBackCourse_clicked()
@@ -496,13 +489,7 @@ void DialogHomePage::slot_PButtonBackCourse_clicked()
 
 void DialogHomePage::slot_PButtonCourseCalendar_clicked()
 {
-    clearSearchFields();
-    ui->CBoxCourseStatus->hide();
-    ui->CBoxCourseType->hide();
-    ui->PButtonCreateCourse->hide();
-    ui->SWidgetRightBottom->setCurrentWidget(ui->SWRBPageWCC);
-    ui->SWRBPageWCC->refreshToday();
-    ui->SWAPageChatting->StopVoicePlay();
+    showCourseCalendar();
     queryOrganizationDetail();
 }
 
@@ -770,29 +757,48 @@ void DialogHomePage::openChat(int chatType, int targetId, QAbstractButton *tab, 
     ui->SWidgetFriendCourse->setCurrentWidget(listPage);
 }
 
-// ---- course list of the answer area --------------------------------------------------
-
-QList<WidgetCourseLeft *> DialogHomePage::courseRows() const
+void DialogHomePage::showListTab(QWidget *listPage, const QString &findPlaceholder)
 {
-    return rowsIn<WidgetCourseLeft>(ui->VLayoutCourses);
+    ui->LEditAnswerFind->clear();
+    ui->LEditAnswerFind->setPlaceholderText(findPlaceholder);
+    ui->SWidgetFriendCourse->setCurrentWidget(listPage);
 }
 
-WidgetCourseLeft *DialogHomePage::addCourseRow(const QJsonObject &course, bool append)
+void DialogHomePage::selectFirstRow(const AnswerRowList &list, int &currentId, void (DialogHomePage::*select)(int))
+{
+    const int first = list.firstId();
+    if (first != -1) {
+        (this->*select)(first);
+        return;
+    }
+    currentId = -1;
+    showPlaceHolders();
+}
+
+WidgetUnreadRow *DialogHomePage::countUnread(const AnswerRowList &list, int chatType, int id)
+{
+    WidgetUnreadRow *row = list.row(id);
+    if (row && !ui->SWAPageChatting->isCurrentChat(chatType, id))
+        row->addUnread();
+    return row;
+}
+
+QDateTime DialogHomePage::recordTime(const QJsonObject &record)
+{
+    return QDateTime::fromString(record.value("createTime").toString(), "yyyy-MM-dd hh:mm:ss");
+}
+
+// ---- course list of the answer area --------------------------------------------------
+
+WidgetCourseLeft *DialogHomePage::addCourseRow(const QJsonObject &course)
 {
     auto *row = new WidgetCourseLeft(
         false, course.value("ciId").toInt(), course.value("ciCoverImg").toString(), course.value("ciName").toString(),
         course.value("nickName").toString(), course.value("unReadNum").toInt(),
         QDateTime::fromString(course.value("lastSendTime").toString(), "yyyy-MM-dd hh:mm:ss"), this);
     connect(row, &WidgetCourseLeft::signal_checked, this, &DialogHomePage::slot_wcl_checked);
-    row->setFixedHeight(kRowHeight);
-    if (append)
-        ui->VLayoutCourses->addWidget(row);
+    m_courseList->append(row);
     return row;
-}
-
-void DialogHomePage::updateCourseListHeight()
-{
-    ui->SAWContentsCourse->setFixedHeight(kRowHeight * ui->VLayoutCourses->count());
 }
 
 void DialogHomePage::queryCourseMembers(int ciId)
@@ -818,7 +824,6 @@ void DialogHomePage::slot_GetCoursesLeft_reply(QJsonObject obj, void *)
         queryCourseChatRecords(ciId);
         queryCourseMembers(ciId);
     }
-    updateCourseListHeight();
 }
 
 void DialogHomePage::slot_queryStudentListByCiId_finished(QJsonObject obj, void *)
@@ -852,7 +857,7 @@ void DialogHomePage::slot_UpdateCouse_reply(QJsonObject obj, void *)
 {
     if (HomeTip::failed(obj, QStringLiteral("网络异常，获取答疑区课程列表失败！")))
         return;
-    qDeleteAll(courseRows());
+    m_courseList->clear();
     const QJsonArray rows = obj.value("body").toObject().value("rows").toArray();
     for (const QJsonValue &value : rows) {
         if (value.toObject().value("ciId").toInt() == m_nNewCourseId) {
@@ -865,7 +870,6 @@ void DialogHomePage::slot_UpdateCouse_reply(QJsonObject obj, void *)
         if (value.toObject().value("ciId").toInt() != m_nNewCourseId)
             joinRoom(addCourseRow(value.toObject())->courseId());
     }
-    updateCourseListHeight();
     ui->SAreaCourse->verticalScrollBar()->setValue(0);
     slot_wcl_checked(m_nNewCourseId);
 }
@@ -877,7 +881,6 @@ void DialogHomePage::slot_AddCourse(QJsonObject obj)
     course.insert("nickName", g_strNickName);
     course.insert("unReadNum", 0);
     addCourseRow(course);
-    updateCourseListHeight();
     ui->SWRBPageCourseList->reload();
     ui->SWRBPageWCR->resetForm();
     ui->SWRBPageWCC->refreshToday();
@@ -896,12 +899,9 @@ void DialogHomePage::slot_reply_course_answer_list_added(QJsonObject obj, void *
         return;
     const QJsonObject course = obj.value("body").toObject();
     const int ciId = course.value("ciId").toInt();
-    for (WidgetCourseLeft *row : courseRows()) {
-        if (row->courseId() == ciId)
-            return;
-    }
+    if (m_courseList->row(ciId))
+        return;
     addCourseRow(course);
-    updateCourseListHeight();
     joinRoom(ciId);
     queryCourseMembers(ciId);
 }
@@ -909,37 +909,24 @@ void DialogHomePage::slot_reply_course_answer_list_added(QJsonObject obj, void *
 void DialogHomePage::slot_remove_from_course(int ciId)
 {
     ChatClient::instance()->leaveRoom(ciId);
-    for (WidgetCourseLeft *row : courseRows()) {
-        if (row->courseId() == ciId)
-            delete row;
-    }
-    updateCourseListHeight();
-    const QList<WidgetCourseLeft *> rows = courseRows();
-    if (!rows.isEmpty()) {
-        slot_wcl_checked(rows.first()->courseId());
-        return;
-    }
-    m_nCurCourseId = -1;
-    showPlaceHolders();
+    m_courseList->remove(ciId);
+    selectFirstRow(*m_courseList, m_nCurCourseId, &DialogHomePage::slot_wcl_checked);
 }
 
 void DialogHomePage::slot_wcl_checked(int CourseId)
 {
     m_nCurCourseId = CourseId;
-    selectRows(courseRows(), CourseId, &WidgetCourseLeft::courseId);
+    m_courseList->select(CourseId);
     openChat(FormChat::CourseChat, CourseId, ui->PButtonAnswerCourse, ui->SWFCPageCourse);
 }
 
 void DialogHomePage::slot_PButtonAnswerCourse_clicked()
 {
-    ui->LEditAnswerFind->clear();
-    ui->LEditAnswerFind->setPlaceholderText(QStringLiteral("输入课程名称/老师姓名"));
-    ui->SWidgetFriendCourse->setCurrentWidget(ui->SWFCPageCourse);
-    const QList<WidgetCourseLeft *> rows = courseRows();
+    showListTab(ui->SWFCPageCourse, QStringLiteral("输入课程名称/老师姓名"));
     if (m_nCurCourseId >= 1)
         slot_wcl_checked(m_nCurCourseId);
-    else if (!rows.isEmpty())
-        slot_wcl_checked(rows.first()->courseId());
+    else if (m_courseList->firstId() != -1)
+        slot_wcl_checked(m_courseList->firstId());
     else
         showPlaceHolders();
 }
@@ -966,34 +953,15 @@ void DialogHomePage::slot_QueryCourseChatRecord_reply(QJsonObject obj, void *)
 
 void DialogHomePage::storeCourseChatRecord(const QJsonObject &record)
 {
-    const int ciId = record.value("ciId").toInt();
-    const int sender = record.value("uiId").toInt();
-    const int type = record.value("ccrType").toInt();
-    const QJsonObject message{{"content", record.value("ccrContent")},
-                              {"msgSendTime", record.value("createTime")},
-                              {"roomId", QString::number(ciId)},
-                              {"sendUserId", QString::number(sender)},
-                              {"sendUserImg", record.value("uiHeadimg")},
-                              {"sendUserRole", "*"},
-                              {"sendUsername", record.value("uiNickname")},
-                              {"typeId", QString::number(type)},
-                              {"uuid", record.value("uuid")},
-                              {"voiceSeconds", QString::number(record.value("voiceSeconds").toInt())}};
-    const QDateTime time = QDateTime::fromString(record.value("createTime").toString(), "yyyy-MM-dd hh:mm:ss");
-    ChatClient::instance()->storeMessage(ciId, -1, time, sender, type, message, false, true);
+    ChatClient::instance()->storeMessage(record.value("ciId").toInt(), -1, recordTime(record),
+                                         record.value("uiId").toInt(), record.value("ccrType").toInt(),
+                                         ChatRecordRow::courseMessage(record), false, true);
 }
 
 void DialogHomePage::slot_course_chat_msg_received(uint roomId, QDateTime, uint, uint msgType, QJsonObject)
 {
-    for (WidgetCourseLeft *row : courseRows()) {
-        if (row->courseId() != static_cast<int>(roomId))
-            continue;
-        if (!ui->SWAPageChatting->isCurrentChat(FormChat::CourseChat, row->courseId()))
-            row->addUnread();
-        if (msgType == ChatNoticeCard)
-            ui->labelReadFlag->show();
-        return;
-    }
+    if (countUnread(*m_courseList, FormChat::CourseChat, static_cast<int>(roomId)) && msgType == ChatNoticeCard)
+        ui->labelReadFlag->show();
 }
 
 void DialogHomePage::slot_room_cmd_chat_msg_received(uint, uint, uint, QJsonObject)
@@ -1003,22 +971,11 @@ void DialogHomePage::slot_room_cmd_chat_msg_received(uint, uint, uint, QJsonObje
 
 // ---- friend list --------------------------------------------------------------------
 
-QList<WidgetFriend *> DialogHomePage::friendRows() const
-{
-    return rowsIn<WidgetFriend>(ui->VLayoutFriends);
-}
-
 void DialogHomePage::connectFriendRow(WidgetFriend *row)
 {
     connect(row, &WidgetFriend::signal_checked, this, &DialogHomePage::slot_wf_checked);
     connect(row, &WidgetFriend::signal_contextmenu, this, &DialogHomePage::slot_wf_contextmenu);
-    ui->VLayoutFriends->addWidget(row);
-    updateFriendListHeight();
-}
-
-void DialogHomePage::updateFriendListHeight()
-{
-    ui->SAWContentsFriend->setFixedHeight(ui->VLayoutFriends->count() * kRowHeight);
+    m_friendList->append(row);
 }
 
 WidgetFriend *DialogHomePage::addFriendRow(const QJsonObject &record)
@@ -1041,7 +998,6 @@ WidgetFriend *DialogHomePage::addFriendRow(const QJsonObject &record)
                                  QDateTime::fromString(record.value("lastReadTime").toString(), "yyyy-MM-dd hh:mm:ss"),
                                  this);
     row->setLastMessage(lastType, lastContent, QString(), option);
-    row->setFixedHeight(kRowHeight);
     connectFriendRow(row);
     return row;
 }
@@ -1074,9 +1030,8 @@ void DialogHomePage::slot_UpdateFriend_reply_finished(QJsonObject obj, void *)
     if (HomeTip::failed(obj, QStringLiteral("网络异常，请求失败！")))
         return;
     fillFriendList(obj, false);
-    const QList<WidgetFriend *> rows = friendRows();
-    if (!rows.isEmpty())
-        slot_wf_checked(rows.first()->friendId());
+    if (m_friendList->firstId() != -1)
+        slot_wf_checked(m_friendList->firstId());
     else if (ui->PButtonGoodFriend->isChecked())
         showPlaceHolders();
 }
@@ -1115,42 +1070,25 @@ void DialogHomePage::slot_AddFriendChatRecord_reply(QJsonObject obj, void *)
 
 void DialogHomePage::storeFriendChatRecord(const QJsonObject &record)
 {
-    const int sender = record.value("uiId").toInt();
-    const int receiver = record.value("reviceUiId").toInt();
-    const int type = record.value("ucrType").toInt();
-    const QJsonObject message{{"content", record.value("ucrContent")},
-                              {"msgSendTime", record.value("createTime")},
-                              {"reviceUserId", QString::number(receiver)},
-                              {"roomId", QString::number(FriendRoomId)},
-                              {"sendUserId", QString::number(sender)},
-                              {"sendUserImg", record.value("uiHeadimg")},
-                              {"sendUserRole", "*"},
-                              {"sendUsername", record.value("uiName")},
-                              {"typeId", QString::number(type)},
-                              {"voiceSeconds", QString::number(record.value("voiceSeconds").toInt())},
-                              {"uuid", record.value("uuid")}};
-    const QDateTime time = QDateTime::fromString(record.value("createTime").toString(), "yyyy-MM-dd hh:mm:ss");
-    const int peer = sender == g_nUserId ? receiver : sender;
-    ChatClient::instance()->storeMessage(FriendRoomId, peer, time, sender, type, message, false, true);
+    ChatClient::instance()->storeMessage(FriendRoomId, ChatRecordRow::friendOf(record, g_nUserId), recordTime(record),
+                                         record.value("uiId").toInt(), record.value("ucrType").toInt(),
+                                         ChatRecordRow::friendMessage(record), false, true);
 }
 
 void DialogHomePage::slot_wf_checked(int FriendId)
 {
     m_nCurFriendId = FriendId;
-    selectRows(friendRows(), FriendId, &WidgetFriend::friendId);
+    m_friendList->select(FriendId);
     openChat(FormChat::FriendChat, FriendId, ui->PButtonGoodFriend, ui->SWFCPageFriend);
 }
 
 void DialogHomePage::slot_PButtonGoodFriend_clicked()
 {
-    ui->LEditAnswerFind->clear();
-    ui->LEditAnswerFind->setPlaceholderText(QStringLiteral("输入用户名称/用户手机"));
-    ui->SWidgetFriendCourse->setCurrentWidget(ui->SWFCPageFriend);
-    const QList<WidgetFriend *> rows = friendRows();
-    if (rows.isEmpty())
+    showListTab(ui->SWFCPageFriend, QStringLiteral("输入用户名称/用户手机"));
+    if (m_friendList->firstId() == -1)
         showPlaceHolders();
     else
-        slot_wf_checked(m_nCurFriendId > 0 ? m_nCurFriendId : rows.first()->friendId());
+        slot_wf_checked(m_nCurFriendId > 0 ? m_nCurFriendId : m_friendList->firstId());
 }
 
 void DialogHomePage::slot_friend_chat_msg_received(QDateTime sendTime, uint sendUserId, uint receiverId,
@@ -1162,35 +1100,22 @@ void DialogHomePage::slot_friend_chat_msg_received(QDateTime sendTime, uint send
     const QString option = parseError.error == QJsonParseError::NoError
                                ? contentJson.object().value("option").toString()
                                : QString();
-    for (WidgetFriend *row : friendRows()) {
-        const int id = row->friendId();
-        if (id != static_cast<int>(sendUserId) && id != static_cast<int>(receiverId))
-            continue;
-        if (!ui->SWAPageChatting->isCurrentChat(FormChat::FriendChat, id))
-            row->addUnread();
-        row->setLastMessage(static_cast<int>(msgType), content, sendTime.toString("hh:mm"), option);
-        if (msgType == ChatNoticeCard && static_cast<int>(sendUserId) != g_nUserId)
-            ui->labelReadFlag->show();
+    // The user's own message from another device belongs to the chat with its receiver.
+    const bool isOwn = static_cast<int>(sendUserId) == g_nUserId;
+    const int friendId = static_cast<int>(isOwn ? receiverId : sendUserId);
+    auto *row = qobject_cast<WidgetFriend *>(countUnread(*m_friendList, FormChat::FriendChat, friendId));
+    if (!row)
         return;
-    }
+    row->setLastMessage(static_cast<int>(msgType), content, sendTime.toString("hh:mm"), option);
+    if (msgType == ChatNoticeCard && !isOwn)
+        ui->labelReadFlag->show();
 }
 
 void DialogHomePage::slot_friend_removed(int friendId)
 {
-    for (WidgetFriend *row : friendRows()) {
-        if (row->friendId() != friendId)
-            continue;
+    if (m_friendList->remove(friendId))
         ui->SWAPageChatting->closeChatIfCurrent(friendId);
-        delete row;
-    }
-    const QList<WidgetFriend *> rows = friendRows();
-    if (rows.isEmpty()) {
-        m_nCurFriendId = -1;
-        showPlaceHolders();
-        return;
-    }
-    slot_wf_checked(rows.first()->friendId());
-    updateFriendListHeight();
+    selectFirstRow(*m_friendList, m_nCurFriendId, &DialogHomePage::slot_wf_checked);
 }
 
 void DialogHomePage::slot_WidgetNews_deleteFriend(int nFriendId)
@@ -1199,11 +1124,8 @@ void DialogHomePage::slot_WidgetNews_deleteFriend(int nFriendId)
         m_pWidgetMenu->hide();
     if (!DataCenter::instance()->isFriend(nFriendId))
         return;
-    for (WidgetFriend *row : friendRows()) {
-        if (row->friendId() == nFriendId)
-            ui->SWAPageChatting->closeChatIfCurrent(nFriendId);
-        delete row;
-    }
+    ui->SWAPageChatting->closeChatIfCurrent(nFriendId);
+    m_friendList->clear();
     DataCenter::clearFriends();
     reloadFriendList();
 }
@@ -1278,53 +1200,53 @@ void DialogHomePage::clearResults(QLayout *layout)
     }
 }
 
+void DialogHomePage::initSearches()
+{
+    m_userSearch = {"aas", "user", "findUserByNameOrPhone", "nickName",
+                    &DialogHomePage::slot_UsersFind_reply, &DialogHomePage::slot_PButtonMoreFriends_reply_finished,
+                    ui->SWAPageFriend, ui->VLayoutSearchFriend, ui->SAWContentsSearchFriend, kRowHeight,
+                    ui->PButtonMoreFriends, QStringLiteral("查找……"), QStringLiteral("更多朋友……")};
+    m_courseSearch = {"rms", "course", "searchCourseList", "searchName",
+                      &DialogHomePage::slot_CoursesFind_reply, &DialogHomePage::slot_PButtonMoreCourses_reply,
+                      ui->SWAPageCourse, ui->VLayoutSearchCourse, ui->SAWContentsSearchCourse, kCourseCardHeight,
+                      ui->PButtonMoreCourses, QStringLiteral("教室查找……"), QStringLiteral("更多课程……")};
+}
+
 void DialogHomePage::slot_PButtonAnswerFind_clicked()
 {
-    Search &search = ui->PButtonGoodFriend->isChecked() ? m_userSearch : m_courseSearch;
     if (!ui->PButtonGoodFriend->isChecked() && !ui->PButtonAnswerCourse->isChecked())
         return;
+    Search &search = ui->PButtonGoodFriend->isChecked() ? m_userSearch : m_courseSearch;
     ui->PButtonAnswerFind->setEnabled(false);
     search.text = ui->LEditAnswerFind->text().trimmed();
     ++search.generation;
     search.pagesShown = 0;
     search.totalPages = 0;
-    if (&search == &m_userSearch) {
-        ui->SWidgetAnswer->setCurrentWidget(ui->SWAPageFriend);
-        clearResults(ui->VLayoutSearchFriend);
-        ui->SAWContentsSearchFriend->setFixedHeight(kMoreButtonHeight);
-        ui->PButtonMoreFriends->setText(QStringLiteral("查找……"));
-        requestUserPage(1);
-    } else {
-        ui->SWidgetAnswer->setCurrentWidget(ui->SWAPageCourse);
-        clearResults(ui->VLayoutSearchCourse);
-        ui->SAWContentsSearchCourse->setFixedHeight(kMoreButtonHeight);
-        ui->PButtonMoreCourses->setText(QStringLiteral("教室查找……"));
-        requestCoursePage(1);
-    }
+    ui->SWidgetAnswer->setCurrentWidget(search.resultsPage);
+    clearResults(search.results);
+    search.resultsContents->setFixedHeight(kMoreButtonHeight);
+    search.moreButton->setText(search.startText);
+    requestSearchPage(search, 1);
 }
 
-void DialogHomePage::requestUserPage(int page)
+void DialogHomePage::requestSearchPage(Search &search, int page)
 {
-    m_userSearch.isLoading = true;
+    search.isLoading = true;
     QJsonObject params{{"page", QString::number(page)}, {"rows", QString::number(kSearchPageRows)},
                        {"uiId", QString::number(g_nUserId)}};
-    if (!m_userSearch.text.isEmpty())
-        params.insert("nickName", m_userSearch.text);
-    sendRequest("aas", "user", "findUserByNameOrPhone", params,
-                page == 1 ? &DialogHomePage::slot_UsersFind_reply : &DialogHomePage::slot_PButtonMoreFriends_reply_finished,
-                reinterpret_cast<void *>(static_cast<quintptr>(m_userSearch.generation)));
+    if (!search.text.isEmpty())
+        params.insert(search.textParam, search.text);
+    sendRequest(search.pathWord, search.service, search.method, params,
+                page == 1 ? search.firstPageReply : search.nextPageReply,
+                reinterpret_cast<void *>(static_cast<quintptr>(search.generation)));
 }
 
-void DialogHomePage::requestCoursePage(int page)
+void DialogHomePage::requestNextSearchPage(Search &search)
 {
-    m_courseSearch.isLoading = true;
-    QJsonObject params{{"page", QString::number(page)}, {"rows", QString::number(kSearchPageRows)},
-                       {"uiId", QString::number(g_nUserId)}};
-    if (!m_courseSearch.text.isEmpty())
-        params.insert("searchName", m_courseSearch.text);
-    sendRequest("rms", "course", "searchCourseList", params,
-                page == 1 ? &DialogHomePage::slot_CoursesFind_reply : &DialogHomePage::slot_PButtonMoreCourses_reply,
-                reinterpret_cast<void *>(static_cast<quintptr>(m_courseSearch.generation)));
+    // The text says whether pages remain; one page at a time is on its way.
+    if (search.moreButton->text() != search.moreText || search.isLoading)
+        return;
+    requestSearchPage(search, search.pagesShown + 1);
 }
 
 bool DialogHomePage::acceptSearchReply(Search &search, void *generation, const QJsonObject &obj,
@@ -1334,6 +1256,8 @@ bool DialogHomePage::acceptSearchReply(Search &search, void *generation, const Q
     if (reinterpret_cast<quintptr>(generation) != static_cast<quintptr>(search.generation))
         return false;
     search.isLoading = false;
+    if (search.pagesShown == 0)
+        ui->PButtonAnswerFind->setEnabled(true);
     const QString error = HomeTip::replyError(obj, networkFailure);
     if (error.isEmpty())
         return true;
@@ -1341,12 +1265,19 @@ bool DialogHomePage::acceptSearchReply(Search &search, void *generation, const Q
     return false;
 }
 
-void DialogHomePage::finishSearchPage(Search &search, const QJsonObject &body, QAbstractButton *moreButton,
-                                      const QString &moreText)
+void DialogHomePage::addSearchResult(Search &search, QWidget *result)
 {
+    search.results->insertWidget(search.results->count() - 1, result);
+}
+
+void DialogHomePage::finishSearchPage(Search &search, const QJsonObject &body)
+{
+    // Every item of the results but the last, the "more" button, is a result.
+    search.resultsContents->setFixedHeight(kMoreButtonHeight + (search.results->count() - 1) * search.resultHeight);
     ++search.pagesShown;
     search.totalPages = body.value("totalPages").toInt();
-    moreButton->setText(search.pagesShown >= search.totalPages ? QStringLiteral("没有更多了……") : moreText);
+    search.moreButton->setText(search.pagesShown >= search.totalPages ? QStringLiteral("没有更多了……")
+                                                                      : search.moreText);
 }
 
 void DialogHomePage::addUserRows(const QJsonObject &body)
@@ -1356,26 +1287,20 @@ void DialogHomePage::addUserRows(const QJsonObject &body)
         connect(row, &WidgetSearchFriend::signal_enter_friend_chat, this, &DialogHomePage::slot_wf_checked);
         connect(row, &WidgetSearchFriend::signal_UpShowMark, this, &DialogHomePage::slot_ShowMarkDialog_clicked);
         row->setFixedHeight(kRowHeight);
-        ui->VLayoutSearchFriend->insertWidget(ui->VLayoutSearchFriend->count() - 1, row);
+        addSearchResult(m_userSearch, row);
     }
-    ui->SAWContentsSearchFriend->setFixedHeight(kMoreButtonHeight
-                                                + (ui->VLayoutSearchFriend->count() - 1) * kRowHeight);
-    finishSearchPage(m_userSearch, body, ui->PButtonMoreFriends, QStringLiteral("更多朋友……"));
+    finishSearchPage(m_userSearch, body);
 }
 
 void DialogHomePage::slot_UsersFind_reply(QJsonObject obj, void *search)
 {
-    if (reinterpret_cast<quintptr>(search) == static_cast<quintptr>(m_userSearch.generation))
-        ui->PButtonAnswerFind->setEnabled(true);
     if (acceptSearchReply(m_userSearch, search, obj, QStringLiteral("网络异常，查找失败！")))
         addUserRows(obj.value("body").toObject());
 }
 
 void DialogHomePage::slot_PButtonMoreFriends_clicked()
 {
-    if (ui->PButtonMoreFriends->text() != QStringLiteral("更多朋友……") || m_userSearch.isLoading)
-        return;
-    requestUserPage(m_userSearch.pagesShown + 1);
+    requestNextSearchPage(m_userSearch);
 }
 
 void DialogHomePage::slot_PButtonMoreFriends_reply_finished(QJsonObject obj, void *search)
@@ -1395,26 +1320,20 @@ void DialogHomePage::addCourseCards(const QJsonObject &body, bool connectMask)
         connect(card, &WidgetCourse::signal_enter_course_chat, this, &DialogHomePage::slot_wcl_checked);
         if (connectMask)
             connect(card, &WidgetCourse::Signal_ShowMask, this, &DialogHomePage::slot_ShowMarkDialog_clicked);
-        ui->VLayoutSearchCourse->insertWidget(ui->VLayoutSearchCourse->count() - 1, card);
+        addSearchResult(m_courseSearch, card);
     }
-    ui->SAWContentsSearchCourse->setFixedHeight(kCourseCardHeight * (ui->VLayoutSearchCourse->count() - 1)
-                                                + kMoreButtonHeight);
-    finishSearchPage(m_courseSearch, body, ui->PButtonMoreCourses, QStringLiteral("更多课程……"));
+    finishSearchPage(m_courseSearch, body);
 }
 
 void DialogHomePage::slot_CoursesFind_reply(QJsonObject obj, void *search)
 {
-    if (reinterpret_cast<quintptr>(search) == static_cast<quintptr>(m_courseSearch.generation))
-        ui->PButtonAnswerFind->setEnabled(true);
     if (acceptSearchReply(m_courseSearch, search, obj, QStringLiteral("网络异常，查找课程失败！")))
         addCourseCards(obj.value("body").toObject(), true);
 }
 
 void DialogHomePage::slot_PButtonMoreCourses_clicked()
 {
-    if (ui->PButtonMoreCourses->text() != QStringLiteral("更多课程……") || m_courseSearch.isLoading)
-        return;
-    requestCoursePage(m_courseSearch.pagesShown + 1);
+    requestNextSearchPage(m_courseSearch);
 }
 
 void DialogHomePage::slot_PButtonMoreCourses_reply(QJsonObject obj, void *search)

@@ -14,6 +14,8 @@ class DialogNewsCenter;
 class WidgetMenu;
 class WidgetCourseLeft;
 class WidgetFriend;
+class WidgetUnreadRow;
+class AnswerRowList;
 class QAbstractButton;
 class QBoxLayout;
 class QLayout;
@@ -143,11 +145,28 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    using ReplySlot = void (DialogHomePage::*)(QJsonObject, void *);
+
     // One search of the answer area, paged by the platform: every page asks with the
     // key of the first, the next page is the last one answered + 1, and one page at a
     // time is on its way.
     struct Search
     {
+        // What the search asks and where its results go.
+        const char *pathWord = nullptr;
+        const char *service = nullptr;
+        const char *method = nullptr;
+        const char *textParam = nullptr;   // left out when the search text is empty
+        ReplySlot firstPageReply = nullptr;
+        ReplySlot nextPageReply = nullptr;
+        QWidget *resultsPage = nullptr;
+        QBoxLayout *results = nullptr;     // the results, then the "more" button
+        QWidget *resultsContents = nullptr;
+        int resultHeight = 0;
+        QAbstractButton *moreButton = nullptr;
+        QString startText;                 // the "more" button's text while the first page loads
+        QString moreText;                  // ... and while pages remain
+        // The search shown.
         QString text;
         int generation = 0;     // bumped by every first page; older replies are dropped
         int pagesShown = 0;
@@ -161,19 +180,27 @@ private:
     void connectChatClient();
     void joinRoom(int roomId);
     void sendRequest(const QString &pathWord, const QString &service, const QString &method,
-                     const QJsonObject &params, void (DialogHomePage::*slot)(QJsonObject, void *),
+                     const QJsonObject &params, ReplySlot slot,
                      void *userData = nullptr, QObject *managerParent = nullptr);
     void sendReLogin();
     void showPersonalPage(QWidget *page, QAbstractButton *menuButton);
     // Opens the chat in the answer area, bringing the area up with `tab` checked.
     void openChat(int chatType, int targetId, QAbstractButton *tab, QWidget *listPage);
     void clearSearchFields();
+    // The calendar in front, with the tools of the course list put away.
+    void showCourseCalendar();
     void showPlaceHolders();
 
+    // The two left lists of the answer area.
+    void showListTab(QWidget *listPage, const QString &findPlaceholder);
+    // Opens the chat of the list's top row, or the place holders when the list is empty.
+    void selectFirstRow(const AnswerRowList &list, int &currentId, void (DialogHomePage::*select)(int));
+    // Counts a message in the row of that id unless its chat is open; the row or null.
+    WidgetUnreadRow *countUnread(const AnswerRowList &list, int chatType, int id);
+    static QDateTime recordTime(const QJsonObject &record);
+
     // Course list.
-    WidgetCourseLeft *addCourseRow(const QJsonObject &course, bool append = true);
-    QList<WidgetCourseLeft *> courseRows() const;
-    void updateCourseListHeight();
+    WidgetCourseLeft *addCourseRow(const QJsonObject &course);
     void queryCourseMembers(int ciId);
     void queryCourseChatRecords(int ciId);
     void storeCourseChatRecord(const QJsonObject &record);
@@ -181,20 +208,19 @@ private:
     // Friend list.
     WidgetFriend *addFriendRow(const QJsonObject &record);
     void connectFriendRow(WidgetFriend *row);
-    QList<WidgetFriend *> friendRows() const;
     void fillFriendList(const QJsonObject &reply, bool queryRecords);
-    void updateFriendListHeight();
     void queryFriendChatRecords(int friendId, void (DialogHomePage::*slot)(QJsonObject, void *));
     void storeFriendChatRecords(const QJsonObject &reply);
     void storeFriendChatRecord(const QJsonObject &record);
     void reloadFriendList();
 
     // Searches.
-    void requestUserPage(int page);
-    void requestCoursePage(int page);
+    void initSearches();
+    void requestSearchPage(Search &search, int page);
+    void requestNextSearchPage(Search &search);
     bool acceptSearchReply(Search &search, void *generation, const QJsonObject &obj, const QString &networkFailure);
-    void finishSearchPage(Search &search, const QJsonObject &body, QAbstractButton *moreButton,
-                          const QString &moreText);
+    void addSearchResult(Search &search, QWidget *result);
+    void finishSearchPage(Search &search, const QJsonObject &body);
     void addUserRows(const QJsonObject &body);
     void addCourseCards(const QJsonObject &body, bool connectMask);
     void clearResults(QLayout *layout);
@@ -209,6 +235,8 @@ private:
     QPointer<DialogNewsCenter> m_pNewsCenter;     // no parent; deleted with the window
     QPointer<DialogEquipmentTesting> m_pEquipmentTesting;   // while the settings dialog runs
     WidgetMenu *m_pWidgetMenu = nullptr;          // child
+    std::unique_ptr<AnswerRowList> m_friendList;
+    std::unique_ptr<AnswerRowList> m_courseList;
     Search m_userSearch;
     Search m_courseSearch;
 };

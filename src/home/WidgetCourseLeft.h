@@ -1,8 +1,9 @@
 #pragma once
 
+#include "social/WidgetUnreadRow.h"
+
 #include <QDateTime>
 #include <QPixmap>
-#include <QWidget>
 
 #include <memory>
 
@@ -11,7 +12,7 @@ class StoredPicture;
 
 // One row of the answer area's course list: round poster, course name, teacher, time of
 // the last message and the unread badge. A left click reports the course id.
-class WidgetCourseLeft : public QWidget
+class WidgetCourseLeft : public WidgetUnreadRow
 {
     Q_OBJECT
 public:
@@ -19,11 +20,7 @@ public:
                      const QString &teacherName, int unread, const QDateTime &lastTime, QWidget *parent = nullptr);
     ~WidgetCourseLeft() override;
 
-    int courseId() const { return m_nCourseId; }
-    int unread() const { return m_nUnread; }
-    void addUnread();
-    void clearUnread();
-    void setRowStyle(const QString &styleSheet);
+    int courseId() const { return rowId(); }
 
 signals:
     void signal_checked(int CourseId);
@@ -35,10 +32,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void updateBadge();
-
     std::unique_ptr<Ui::WidgetCourseLeft> ui;
     StoredPicture *m_poster;   // child
-    const int m_nCourseId;
-    int m_nUnread;
 };

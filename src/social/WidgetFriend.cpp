@@ -3,18 +3,16 @@
 
 #include "core/ChatMessageType.h"
 #include "social/PhoneMask.h"
-#include "social/UnreadBadge.h"
 
 #include <QMouseEvent>
 
 WidgetFriend::WidgetFriend(int friendId, const QString &headImg, const QString &name, const QString &phone,
                            int unread, const QDateTime &lastTime, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::WidgetFriend>()), m_nFriendId(friendId), m_nUnread(unread)
+    : WidgetUnreadRow(friendId, unread, parent), ui(std::make_unique<Ui::WidgetFriend>())
 {
     ui->setupUi(this);
+    attachRow(ui->WidgetMain, ui->LabelUnread);
     ui->LabelName->setStyleSheet("font: 11pt \"黑体\"; color: rgb(88, 88, 88);");
-    ui->LabelUnread->setStyleSheet("background-color:#ff0000; border-radius:10px; color:white;"
-                                   " font: 12px \"黑体\";");
     ui->LabelMobileNumber->setStyleSheet("color: rgb(111, 111, 111);");
     ui->LabelLastTime->setStyleSheet("color: rgb(111, 111, 111);");
     installEventFilter(this);
@@ -22,7 +20,6 @@ WidgetFriend::WidgetFriend(int friendId, const QString &headImg, const QString &
     ui->LabelHead->loadImage(headImg);
     ui->LabelName->setText(name);
     ui->LabelMobileNumber->setText(MaskPhone(phone));
-    updateBadge();
     ui->LabelLastTime->setText(lastTime.isValid() ? lastTime.toString("hh:mm") : QString());
 }
 
@@ -57,36 +54,14 @@ void WidgetFriend::setLastMessage(int type, const QString &content, const QStrin
         ui->LabelLastTime->setText(time);
 }
 
-void WidgetFriend::addUnread()
-{
-    ++m_nUnread;
-    updateBadge();
-}
-
-void WidgetFriend::clearUnread()
-{
-    m_nUnread = 0;
-    updateBadge();
-}
-
-void WidgetFriend::setRowStyle(const QString &styleSheet)
-{
-    ui->WidgetMain->setStyleSheet(styleSheet);
-}
-
-void WidgetFriend::updateBadge()
-{
-    ShowUnreadBadge(ui->LabelUnread, m_nUnread);
-}
-
 bool WidgetFriend::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton)
-            emit signal_checked(m_nFriendId);
+            emit signal_checked(rowId());
         else if (mouse->button() == Qt::RightButton)
-            emit signal_contextmenu(m_nFriendId);
+            emit signal_contextmenu(rowId());
     }
     return QWidget::eventFilter(watched, event);
 }

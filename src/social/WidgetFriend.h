@@ -1,7 +1,8 @@
 #pragma once
 
+#include "social/WidgetUnreadRow.h"
+
 #include <QDateTime>
-#include <QWidget>
 
 #include <memory>
 
@@ -10,7 +11,7 @@ namespace Ui { class WidgetFriend; }
 // One row of the home window's friend list: head picture, name, the masked phone or
 // the last message's preview, the time of the last message and the unread badge.
 // Reports left and right clicks with the friend id.
-class WidgetFriend : public QWidget
+class WidgetFriend : public WidgetUnreadRow
 {
     Q_OBJECT
 public:
@@ -18,15 +19,11 @@ public:
                  int unread, const QDateTime &lastTime, QWidget *parent = nullptr);
     ~WidgetFriend() override;
 
-    int friendId() const { return m_nFriendId; }
-    int unread() const { return m_nUnread; }
+    int friendId() const { return rowId(); }
 
     // The preview of the last message of `type` (a ChatMessageType); a non-empty time
     // text replaces the time shown. `option` is the classroom card's "start" or "stop".
     void setLastMessage(int type, const QString &content, const QString &time, const QString &option);
-    void addUnread();
-    void clearUnread();
-    void setRowStyle(const QString &styleSheet);
 
     // The preview text of a last message, before it is cut to the row's width.
     static QString previewText(int type, const QString &content, const QString &option);
@@ -40,9 +37,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void updateBadge();
-
     std::unique_ptr<Ui::WidgetFriend> ui;
-    const int m_nFriendId;
-    int m_nUnread;
 };
