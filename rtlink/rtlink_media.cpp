@@ -107,7 +107,7 @@ std::shared_ptr<media_recv> rtlink::current_media_recv()
     return m_mediaRecv;
 }
 
-// A new media receiver replaces the current one; controls made earlier keep theirs.
+// A new media receiver replaces the current one; the members' streams move to it.
 void rtlink::make_media_recv(unsigned short port)
 {
     auto fresh = std::make_shared<media_recv>(m_mcuAddress, port, m_userId);
@@ -116,22 +116,35 @@ void rtlink::make_media_recv(unsigned short port)
         if (m_isMediaReady)
             fresh->set_media_ready();
     }
-    vz8mutex_lock audioLock(m_audioMutex);
-    vz8mutex_lock lock(m_mediaRecvMutex);
-    if (m_mediaRecv)
-        m_mediaRecv->clear_audio_receiver();
-    if (m_roomAudio)
-        fresh->set_audio_receiver(&audio_rtp_recv::on_packet, m_roomAudio.get());
-    m_mediaRecv = std::move(fresh);
+    {
+        vz8mutex_lock audioLock(m_audioMutex);
+        vz8mutex_lock lock(m_mediaRecvMutex);
+        if (m_mediaRecv)
+            m_mediaRecv->clear_audio_receiver();
+        if (m_roomAudio)
+            fresh->set_audio_receiver(&audio_rtp_recv::on_packet, m_roomAudio.get());
+        m_mediaRecv = fresh;
+    }
+    hand_media_recv_to_users(fresh);
 }
 
 void rtlink::drop_media_recv()
 {
-    vz8mutex_lock audioLock(m_audioMutex);
-    vz8mutex_lock lock(m_mediaRecvMutex);
-    if (m_mediaRecv)
-        m_mediaRecv->clear_audio_receiver();
-    m_mediaRecv.reset();
+    {
+        vz8mutex_lock audioLock(m_audioMutex);
+        vz8mutex_lock lock(m_mediaRecvMutex);
+        if (m_mediaRecv)
+            m_mediaRecv->clear_audio_receiver();
+        m_mediaRecv.reset();
+    }
+    hand_media_recv_to_users(nullptr);
+}
+
+void rtlink::hand_media_recv_to_users(const std::shared_ptr<media_recv> &receiver)
+{
+    vz8mutex_lock lock(m_usersMutex);
+    for (auto &user : m_users)
+        user.second->set_media_recv(receiver);
 }
 
 void rtlink::set_scene_value(int scene, bool clears_mode)

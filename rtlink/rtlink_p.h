@@ -136,6 +136,7 @@ private:
     user_media_ctrl &user_control(unsigned user_id);
     void make_media_recv(unsigned short port);
     void drop_media_recv();
+    void hand_media_recv_to_users(const std::shared_ptr<media_recv> &receiver);
     std::shared_ptr<media_recv> current_media_recv();
     void set_scene_value(int scene, bool clears_mode);
     void store_video_mode(int mode, int count, const user_media_t *entries);

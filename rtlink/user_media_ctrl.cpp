@@ -43,11 +43,11 @@ bool user_media_ctrl::add_video(int type)
 
 bool user_media_ctrl::remove_video(int type)
 {
-    if (m_receiver)
-        m_receiver->remove_stream(m_userId, type + 101);
     std::shared_ptr<video_rtp_recv> removed;
     {
         vz8mutex_lock lock(m_receiversMutex);
+        if (m_receiver)
+            m_receiver->remove_stream(m_userId, type + 101);
         auto found = m_receivers.find(type);
         if (found == m_receivers.end())
             return false;
@@ -55,6 +55,21 @@ bool user_media_ctrl::remove_video(int type)
         m_receivers.erase(found);
     }
     return true; // the receiver's threads end here, outside our lock
+}
+
+// Streams move with their registrations, so none is left on a path the link dropped.
+void user_media_ctrl::set_media_recv(std::shared_ptr<media_recv> receiver)
+{
+    vz8mutex_lock lock(m_receiversMutex);
+    if (receiver == m_receiver)
+        return;
+    for (const auto &entry : m_receivers) {
+        if (m_receiver)
+            m_receiver->remove_stream(m_userId, entry.first + 101);
+        if (receiver)
+            receiver->add_stream(&video_rtp_recv::on_packet, entry.second.get(), m_userId, entry.first + 101);
+    }
+    m_receiver = std::move(receiver);
 }
 
 bool user_media_ctrl::is_receiving(int type) const

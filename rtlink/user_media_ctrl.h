@@ -39,6 +39,8 @@ public:
     bool is_receiving(int type) const;
     // OR of the types received.
     int received_types() const;
+    // The link's media path changed (null: it has none); the streams register there.
+    void set_media_recv(std::shared_ptr<media_recv> receiver);
     // The receiver of a type, or null.
     std::shared_ptr<video_rtp_recv> receiver_of(int type) const;
 
@@ -62,11 +64,11 @@ private:
     void (*const m_callback)(int, const void *, void *);
     void *const m_owner;
     const unsigned m_ownUserId;
-    std::shared_ptr<media_recv> m_receiver; // null while the media port is unknown
     std::atomic<bool> m_isRunning{false};
     vz8semaphore m_wake; // posted only at destruction, to end the NACK wait at once
 
     // Taken before a receiver's locks and before the media receiver's table lock.
-    mutable vz8mutex m_receiversMutex; // guards m_receivers
+    mutable vz8mutex m_receiversMutex; // guards m_receiver and m_receivers
+    std::shared_ptr<media_recv> m_receiver; // null while the link has no media path
     std::map<int, std::shared_ptr<video_rtp_recv>> m_receivers; // by media type
 };

@@ -194,10 +194,13 @@ void TestVideoReceive::repairsAndDecodesStream()
     QVERIFY(port.waitRegistered());
     MediaEvents events;
     SentCommands commands;
+    // The stream is announced before the link has its media path, as when the member's
+    // camera was listed before the class started; it registers once the path exists.
     auto control = std::make_unique<user_media_ctrl>(remote_user, commands.sender(), MediaEvents::record, &events,
-                                                     own_user, receiver);
+                                                     own_user, nullptr);
     QVERIFY(control->add_video(1));
     QVERIFY(!control->add_video(1));
+    control->set_media_recv(receiver);
 
     for (std::size_t f = 0; f < perFrame.size(); ++f)
         for (std::size_t i = 0; i < perFrame[f].size(); ++i)
@@ -228,8 +231,8 @@ void TestVideoReceive::repairsAndDecodesStream()
     QCOMPARE(int(control->receiver_of(1)->stats().fec_recovered), 1);
     QVERIFY(events.stalls().empty());
 
-    // Once the control is gone its stream is no longer registered.
-    control.reset();
+    // When the link drops its media path, the stream leaves it.
+    control->set_media_recv(nullptr);
     QCOMPARE(receiver->remove_stream(remote_user, 102), -1);
 }
 
