@@ -87,6 +87,16 @@ std::shared_ptr<video_ctrl> media_publisher::make_capture(int type, const media_
                                               m_callback, m_owner, m_ownUserId, type);
 }
 
+void media_publisher::note_stop_queued(int type)
+{
+    m_stopsQueued |= type;
+}
+
+bool media_publisher::needs_stop(int type)
+{
+    return (published_types() & type) && !(m_stopsQueued & type);
+}
+
 int media_publisher::start(const char *mcu_address, int type)
 {
     if (type == 2) {
@@ -110,6 +120,7 @@ int media_publisher::start(const char *mcu_address, int type)
 
 void media_publisher::stop(int type)
 {
+    m_stopsQueued &= ~type;
     if (type == 2) {
         vz8mutex_lock lock(m_audioMutex);
         m_isSendingAudio = false;

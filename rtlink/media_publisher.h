@@ -40,6 +40,14 @@ public:
     void select_microphone(int index) { m_microphoneIndex = index; }
     void set_audio_params(int first, int second, unsigned short port);
 
+    // A stop of the type is on its way to the worker. The MCU confirms a stop the
+    // caller asked for with its own stop command, which must not make a second stop
+    // (and a second close_media) when it overtakes the first. Carrying out a stop of
+    // the type forgets the mark.
+    void note_stop_queued(int type);
+    // True when the type is published and no stop of it is on its way.
+    bool needs_stop(int type);
+
     // Starts a type: 0, or -1 when it runs already or cannot be made.
     int start(const char *mcu_address, int type);
     void stop(int type);
@@ -71,6 +79,8 @@ private:
     vz8mutex m_tableMutex; // guards the two tables
     std::map<int, std::shared_ptr<video_ctrl>> m_captures;
     std::map<int, media_params> m_params;
+
+    int m_stopsQueued = 0; // media type bits; under the owner's publisher lock
 
     vz8mutex m_audioMutex; // guards the audio sender and its flag
     bool m_isSendingAudio = false;

@@ -272,6 +272,7 @@ int rtlink::close_media(const user_media_t *media)
         if (!m_publisher || !(m_publisher->published_types() & media->media_type))
             return -1;
         push_local_op(local_media_op::op_stop, static_cast<int>(media->media_type));
+        m_publisher->note_stop_queued(static_cast<int>(media->media_type));
     }
     return send_fields(4, {media->user_id, media->media_type});
 }
@@ -296,6 +297,11 @@ int rtlink::start_screen_share()
 
 int rtlink::stop_screen_share()
 {
+    {
+        vz8mutex_lock lock(m_publisherMutex);
+        if (m_publisher)
+            m_publisher->note_stop_queued(4);
+    }
     push_local_op(local_media_op::op_stop, 4);
     return send_fields(4, {m_userId, 4});
 }

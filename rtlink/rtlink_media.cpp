@@ -67,8 +67,10 @@ void rtlink::stop_all_streams()
         return;
     const int published = m_publisher->published_types();
     for (int type : {2, 1, 4, 8}) {
-        if (published & type)
+        if (published & type) {
             push_local_op(local_media_op::op_stop, type);
+            m_publisher->note_stop_queued(type);
+        }
     }
 }
 
@@ -291,8 +293,11 @@ void rtlink::on_own_media_closed(const std::uint8_t *payload, unsigned length)
         vz8mutex_lock lock(m_publisherMutex);
         if (m_publisher) {
             // The worker's stop reports close_media when it is carried out.
-            if (m_publisher->published_types() & closed.media_type)
-                push_local_op(local_media_op::op_stop, static_cast<int>(closed.media_type));
+            const int type = static_cast<int>(closed.media_type);
+            if (m_publisher->needs_stop(type)) {
+                push_local_op(local_media_op::op_stop, type);
+                m_publisher->note_stop_queued(type);
+            }
             return;
         }
     }
