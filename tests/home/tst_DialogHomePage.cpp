@@ -2,11 +2,13 @@
 #include "account/FormPersonalProfile.h"
 #include "classroom_tools/DialogEquipmentTesting.h"
 #include "core/ChatClient.h"
+#include "core/ConfigureManage.h"
 #include "core/DataCenter.h"
 #include "core/DialogTip.h"
 #include "core/ForOneLogin.h"
 #include "core/LoginState.h"
 #include "core/PlatformApi.h"
+#include "core/Singleton.h"
 #include "courses/WidgetCourse.h"
 #include "home/DialogHomePage.h"
 #include "home/WidgetCourseLeft.h"
@@ -116,6 +118,7 @@ private slots:
     void showPageByName();
     void amountsShowTwoDecimals_data();
     void amountsShowTwoDecimals();
+    void balanceChangeRefreshesBalanceAndIncome();
     void logoutShowsNewLoginWithoutAutomaticLogin();
     void loginElsewhereClosesWindow();
     void forcedLogoutEndsOpenModalDialog_data();
@@ -379,8 +382,30 @@ void tst_DialogHomePage::amountsShowTwoDecimals()
     QCOMPARE(m_home->findChild<QLabel *>("labelBalance")->text(), shown);
 }
 
+void tst_DialogHomePage::balanceChangeRefreshesBalanceAndIncome()
+{
+    // The start-up detail request has had its answer, so the scripted one goes to the refresh.
+    QTRY_COMPARE(m_home->findChild<QLabel *>("labelNiName")->text(), QString("王老师数学网校"));
+    auto *balance = m_home->findChild<QLabel *>("labelBalance");
+    auto *income = m_home->findChild<QLabel *>("labelUserIncome");
+    // The first income text is the short form; a refresh shows two decimals.
+    QCOMPARE(income->text(), QString("128.5"));
+    m_platform.script("aas", "organization", "queryDetailByUiId",
+                      FakeReply::json(FakePlatform::okReply(QJsonObject{{"blance", 321.5}})));
+    emit ChatClient::instance()->signal_update_balance();
+    QTRY_COMPARE(balance->text(), QString("321.50"));
+    QTRY_COMPARE(income->text(), QString("128.50"));
+    QCOMPARE(requestsOf("login").size(), 1);
+}
+
 void tst_DialogHomePage::logoutShowsNewLoginWithoutAutomaticLogin()
 {
+    // The saved record asks for automatic login, so the new login window starts checked.
+    QVERIFY(QDir().mkpath(g_strAppDataPath));
+    ConfigureManage *records = Singleton<ConfigureManage>::instance();
+    QVERIFY(records->load());
+    records->addUserRecord("王老师", "teacher123", true, true, false);
+    QVERIFY(records->save());
     QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
     clickButton("PButtonLoginOut");
     QTRY_VERIFY(!m_home);
@@ -394,6 +419,8 @@ void tst_DialogHomePage::logoutShowsNewLoginWithoutAutomaticLogin()
     QVERIFY(DataCenter::instance()->friendIds().isEmpty());
     QVERIFY(!ChatClient::instance()->hasRoom(FriendRoomId));
     QCOMPARE(lastWindowClosed.size(), 0);
+    QVERIFY(QFile::remove(g_strAppDataPath + "config.data"));
+    QVERIFY(records->load());
 }
 
 void tst_DialogHomePage::loginElsewhereClosesWindow()
