@@ -10,6 +10,7 @@
 #include "core/PlatformApi.h"
 #include "core/Singleton.h"
 #include "courses/WidgetCourse.h"
+#include "courses/WidgetSearchCourseList.h"
 #include "home/DialogHomePage.h"
 #include "home/WidgetCourseLeft.h"
 #include "home/WidgetMenu.h"
@@ -114,6 +115,10 @@ private slots:
     void courseMessageRaisesUnreadUnlessItsChatIsOpen();
     void navigationShowsEveryPage_data();
     void navigationShowsEveryPage();
+    void returnInCourseFindSearches_data();
+    void returnInCourseFindSearches();
+    void escapeLeavesWindowOpen();
+    void newsCentreReloadsOnlyForNewNotices();
     void showPageByName_data();
     void showPageByName();
     void amountsShowTwoDecimals_data();
@@ -340,6 +345,58 @@ void tst_DialogHomePage::navigationShowsEveryPage()
     QCOMPARE(currentPage(m_home, "SWidgetLeft"), topPage);
     if (!personalPage.isEmpty())
         QCOMPARE(currentPage(m_home, "stackedWidgetPersonalCenter"), personalPage);
+}
+
+void tst_DialogHomePage::returnInCourseFindSearches_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("mainPage");
+    QTest::addColumn<QString>("searched");
+    QTest::newRow("empty") << "" << "SWRBPageWCC" << "";
+    QTest::newRow("blanks") << "  " << "SWRBPageSearchCourseList" << "";
+    QTest::newRow("text") << " 数学 " << "SWRBPageSearchCourseList" << "数学";
+}
+
+void tst_DialogHomePage::returnInCourseFindSearches()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, mainPage);
+    QFETCH(QString, searched);
+    auto *find = m_home->findChild<QLineEdit *>("LEditFind");
+    auto *results = m_home->findChild<WidgetSearchCourseList *>("SWRBPageSearchCourseList");
+    find->setText(typed);
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(currentPage(m_home, "SWidgetRightBottom"), mainPage);
+    QCOMPARE(results->searchText(), searched);
+}
+
+void tst_DialogHomePage::escapeLeavesWindowOpen()
+{
+    QTest::keyClick(m_home.data(), Qt::Key_Escape);
+    QVERIFY(m_home);
+    QVERIFY(m_home->isVisible());
+}
+
+void tst_DialogHomePage::newsCentreReloadsOnlyForNewNotices()
+{
+    auto *dot = m_home->findChild<QLabel *>("labelReadFlag");
+    QList<int> reloadsSeen;
+    auto openNews = [&]() {
+        ModalCloser::whenShown([&](QWidget *modal) {
+            reloadsSeen.append(qobject_cast<DialogNewsCenter *>(modal)->reloads());
+            modal->close();
+        });
+        clickButton("PButtonNews");
+        QVERIFY(dot->isHidden());
+        QVERIFY(!isDimmed());
+    };
+    // The two unread notices of the start-up count show the dot.
+    QTRY_VERIFY(!dot->isHidden());
+    openNews();
+    openNews();
+    m_home->ShowReadFlag();
+    openNews();
+    QCOMPARE(reloadsSeen, QList<int>({1, 1, 2}));
 }
 
 void tst_DialogHomePage::showPageByName_data()
