@@ -59,6 +59,7 @@ private slots:
     void datagramsAreWellFormed();
     void framesDecodeToWhatWasCaptured();
     void retransmissionRequestResendsFromHistory();
+    void cameraQueriesEndWithTestPattern();
     void cleanupTestCase();
 
 private:
@@ -211,6 +212,22 @@ void TestPublishToMcu::retransmissionRequestResendsFromHistory()
     for (const Datagram &d : sentWith(m_room->mcu, 102))
         seen.insert(d.sequence());
     QCOMPARE(int(seen.count(asked[3])), 0);
+}
+
+// The link's camera queries answer from the toolkit's list, whose last camera is the
+// test pattern; other device types have no cameras.
+void TestPublishToMcu::cameraQueriesEndWithTestPattern()
+{
+    Rtlink *link = m_member->link;
+    const int cameras = link->get_device_count(1);
+    QVERIFY(cameras >= 1);
+    char name[64] = {};
+    QCOMPARE(link->get_device_name(1, cameras - 1, name, sizeof name), 0);
+    QCOMPARE(QString(name), QString("Test pattern camera"));
+    QCOMPARE(link->get_device_name(1, cameras, name, sizeof name), -1);
+    QCOMPARE(link->select_device(1, cameras), -1);
+    QCOMPARE(link->get_device_count(3), 0);
+    QCOMPARE(link->get_device_name(3, 0, name, sizeof name), -1);
 }
 
 KUVO_TEST_GUILESS_MAIN(TestPublishToMcu)
