@@ -1,14 +1,13 @@
 #include "screen_capture.h"
 
-#include "rate_ladder.h"
 #include "vz8color.h"
 #include "vz8media.h"
 
 #include <algorithm>
 
 screen_capture::screen_capture(int profile_width, int profile_height, int fps, int start_kbps)
-    : m_profileWidth(profile_width), m_profileHeight(profile_height), m_fps(fps),
-      m_baseRate(start_kbps), m_currentRate(start_kbps), m_out(4)
+    : video_capture_base(4, start_kbps), m_profileWidth(profile_width),
+      m_profileHeight(profile_height), m_fps(fps)
 {
 }
 
@@ -110,17 +109,17 @@ void screen_capture::resize(int width, int height)
     m_i420.assign(vz8i420_layout_of(width, height).size, 0);
 }
 
-void screen_capture::make_encoder(int kbps)
+int screen_capture::make_encoder(int kbps)
 {
     vz8mutex_lock lock(m_sizeMutex);
-    make_encoder_locked(kbps);
+    return make_encoder_locked(kbps);
 }
 
 // Under the size mutex.
-void screen_capture::make_encoder_locked(int kbps)
+int screen_capture::make_encoder_locked(int kbps)
 {
     ++m_encodersMade;
-    m_out.make_encoder(m_encodeWidth, m_encodeHeight, m_fps, kbps);
+    return m_out.make_encoder(m_encodeWidth, m_encodeHeight, m_fps, kbps);
 }
 
 // Capture thread; the encoding size changes only on this thread.
@@ -134,37 +133,8 @@ bool screen_capture::convert(const screen_frame &picture)
                       picture.bytes_per_line, width, height) == 0;
 }
 
-// On the estimator's thread.
-void screen_capture::on_bitrate(unsigned bits_per_second, unsigned, unsigned, unsigned)
-{
-    const int kbps = rate_ladder::base_from_estimate(bits_per_second, m_baseRate);
-    if (kbps == 0)
-        return;
-    m_baseRate = kbps;
-    make_encoder(kbps);
-}
-
+// The screen keeps its FEC share whatever the level.
 void screen_capture::set_net_level(int level)
 {
-    const rate_ladder::step step = screen_rate_ladder.next(static_cast<unsigned>(level), m_baseRate,
-                                                           m_currentRate, m_out.estimate_kbps());
-    if (step.rate == 0)
-        return;
-    m_currentRate = step.rate;
-    make_encoder(step.rate);
-}
-
-void screen_capture::resend(const unsigned short *sequence_numbers, int count)
-{
-    m_out.resend(sequence_numbers, count);
-}
-
-void screen_capture::set_fec_value(int value)
-{
-    m_out.set_loss_value(value);
-}
-
-void screen_capture::on_request()
-{
-    m_out.request_key_frame();
+    step_rate(screen_rate_ladder, level);
 }

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "drop_oldest_queue.h"
-#include "lthread.h"
-#include "video_ctrl.h"
-#include "video_stream_out.h"
-#include "vz8bandwidth_ctrl.h"
+#include "video_capture_base.h"
 #include "vz8mutex.h"
 #include "vz8semaphore.h"
 
@@ -26,16 +23,12 @@ struct screen_frame
 // and are converted to I420, scaled down to fit the profile, and encoded on this
 // object's thread; the rate follows the estimator and the MCU's network level, with
 // bands of its own and without touching the FEC share.
-class screen_capture : public lthread, public bitrate_observer, public video_ctrl
+class screen_capture : public video_capture_base
 {
 public:
     screen_capture(int profile_width, int profile_height, int fps, int start_kbps);
     ~screen_capture() override;
 
-    void on_bitrate(unsigned bits_per_second, unsigned, unsigned, unsigned) override;
-
-    void resend(const unsigned short *sequence_numbers, int count) override;
-    void set_fec_value(int value) override;
     void set_net_level(int level) override;
     // Always 0: a missing sender only means that frames are discarded.
     int start(const char *mcu_address, unsigned short port, unsigned own_user_id, int max_kbps,
@@ -47,7 +40,6 @@ public:
     // is malformed (negative size, rows shorter than width * 3 bytes, over 16384 pixels
     // a side). The caller's buffer is free again on return. Caller's thread.
     void put_frame(const unsigned char *rgb888, int width, int height, int bytes_per_line) override;
-    void on_request() override;
 
     // Pictures waiting for the encoder at most; a newer one is dropped.
     static const size_t queue_limit = 6;
@@ -60,9 +52,6 @@ public:
     static void encoding_size(int width, int height, int profile_width, int profile_height,
                               int &encode_width, int &encode_height);
 
-    int current_rate() const { return m_currentRate; }
-    int base_rate() const { return m_baseRate; }
-    int encoders_made() const { return m_encodersMade; }
     int pictures_encoded() const { return m_picturesEncoded; }
     size_t queued_pictures() const { return m_queue.size(); }
 
@@ -72,16 +61,13 @@ protected:
 private:
     void encode_picture(const screen_frame &picture);
     void resize(int width, int height);
-    void make_encoder(int kbps);
-    void make_encoder_locked(int kbps);
+    int make_encoder(int kbps) override;
+    int make_encoder_locked(int kbps);
     bool convert(const screen_frame &picture);
 
     const int m_profileWidth;
     const int m_profileHeight;
     const int m_fps;
-    std::atomic<int> m_baseRate;
-    std::atomic<int> m_currentRate;
-    std::atomic<int> m_encodersMade{0};
     std::atomic<int> m_picturesEncoded{0};
     std::atomic<bool> m_isRunning{false};
     vz8semaphore m_work;
@@ -92,5 +78,4 @@ private:
     int m_encodeWidth = 0;
     int m_encodeHeight = 0;
     std::vector<unsigned char> m_i420; // capture thread only
-    video_stream_out m_out;
 };

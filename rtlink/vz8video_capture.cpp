@@ -1,7 +1,6 @@
 #include "vz8video_capture.h"
 
 #include "media_event.h"
-#include "rate_ladder.h"
 #include "vz8capture.h"
 #include "vz8color.h"
 #include "vz8media.h"
@@ -12,9 +11,9 @@
 vz8video_capture::vz8video_capture(int width, int height, int fps, int start_kbps, int camera_index,
                                    void (*callback)(int, const void *, void *), void *user,
                                    unsigned own_user_id, int media_type)
-    : m_askedWidth(width), m_askedHeight(height), m_askedFps(fps), m_askedCamera(camera_index),
-      m_baseRate(start_kbps), m_currentRate(start_kbps), m_callback(callback), m_user(user),
-      m_ownUserId(own_user_id), m_mediaType(media_type), m_out(media_type)
+    : video_capture_base(media_type, start_kbps), m_askedWidth(width), m_askedHeight(height),
+      m_askedFps(fps), m_askedCamera(camera_index), m_callback(callback), m_user(user),
+      m_ownUserId(own_user_id), m_mediaType(media_type)
 {
 }
 
@@ -170,44 +169,15 @@ int vz8video_capture::set_rates(int start_kbps, int max_kbps, int min_kbps)
     return 0;
 }
 
-void vz8video_capture::resend(const unsigned short *sequence_numbers, int count)
-{
-    m_out.resend(sequence_numbers, count);
-}
-
-void vz8video_capture::set_fec_value(int value)
-{
-    m_out.set_loss_value(value);
-}
-
-// On the estimator's thread.
-void vz8video_capture::on_bitrate(unsigned bits_per_second, unsigned, unsigned, unsigned)
-{
-    const int kbps = rate_ladder::base_from_estimate(bits_per_second, m_baseRate);
-    if (kbps == 0)
-        return;
-    m_baseRate = kbps;
-    make_encoder(kbps);
-}
-
 void vz8video_capture::set_net_level(int level)
 {
-    const rate_ladder::step step = camera_rate_ladder.next(static_cast<unsigned>(level), m_baseRate,
-                                                           m_currentRate, m_out.estimate_kbps());
-    if (step.rate == 0)
-        return;
-    m_currentRate = step.rate;
-    make_encoder(step.rate);
-    set_fec_level(step.fec);
+    const rate_ladder::step step = step_rate(camera_rate_ladder, level);
+    if (step.rate != 0)
+        set_fec_level(step.fec);
 }
 
 void vz8video_capture::set_fec_level(int percent)
 {
     m_fecLevel = percent;
     m_out.set_fec_level(percent);
-}
-
-void vz8video_capture::on_request()
-{
-    m_out.request_key_frame();
 }

@@ -1,11 +1,7 @@
 #pragma once
 
 #include "drop_oldest_queue.h"
-#include "lthread.h"
-#include "video_ctrl.h"
-#include "video_stream_out.h"
-#include "vz8bandwidth_ctrl.h"
-#include "vz8mutex.h"
+#include "video_capture_base.h"
 #include "vz8semaphore.h"
 
 #include <atomic>
@@ -27,7 +23,7 @@ struct captured_frame
 // previews and, through a bounded queue, to the encoder on this thread; encoded frames
 // go to the stream's sender. The rate follows the bandwidth estimator and steps with
 // the MCU's network level, which also sets the FEC share.
-class vz8video_capture : public lthread, public bitrate_observer, public video_ctrl
+class vz8video_capture : public video_capture_base
 {
 public:
     vz8video_capture(int width, int height, int fps, int start_kbps, int camera_index,
@@ -35,10 +31,6 @@ public:
                      unsigned own_user_id, int media_type);
     ~vz8video_capture() override;
 
-    void on_bitrate(unsigned bits_per_second, unsigned, unsigned, unsigned) override;
-
-    void resend(const unsigned short *sequence_numbers, int count) override;
-    void set_fec_value(int value) override;
     void set_net_level(int level) override;
     int start(const char *mcu_address, unsigned short port, unsigned own_user_id, int max_kbps,
               int min_kbps) override;
@@ -46,17 +38,12 @@ public:
     void set_format(int width, int height, int fps, int camera_index) override;
     int set_rates(int start_kbps, int max_kbps, int min_kbps) override;
     void put_frame(const unsigned char *, int, int, int) override {}
-    void on_request() override;
 
     // Frames waiting for the encoder at most; a newer one is dropped.
     static const size_t queue_limit = 6;
     // Without a camera picture for this long the capture reports and its thread ends.
     static const unsigned watchdog_ms = 5000;
 
-    int current_rate() const { return m_currentRate; }
-    int base_rate() const { return m_baseRate; }
-    // How often an encoder was made, for tests of the rate steps.
-    int encoders_made() const { return m_encodersMade; }
     // The FEC share in percent last given to the sender.
     int fec_level() const { return m_fecLevel; }
 
@@ -68,7 +55,7 @@ private:
                                 int width, int height, void *user);
     int begin(int max_kbps, int min_kbps, const char *address, unsigned short port, unsigned ssrc);
     int open_camera();
-    int make_encoder(int kbps);
+    int make_encoder(int kbps) override;
     void send_preview(const unsigned char *const planes[3], const int strides[3], int width,
                       int height);
     void queue_frame(const unsigned char *const planes[3], const int strides[3], int width,
@@ -81,9 +68,6 @@ private:
     int m_askedWidth, m_askedHeight, m_askedFps, m_askedCamera;
     // What the camera gave at its start; the encoder is made for it.
     int m_width = 0, m_height = 0, m_fps = 0;
-    std::atomic<int> m_baseRate;
-    std::atomic<int> m_currentRate;
-    std::atomic<int> m_encodersMade{0};
     std::atomic<int> m_fecLevel{10};
     std::atomic<bool> m_isRunning{false};
     vz8semaphore m_work;
@@ -95,5 +79,4 @@ private:
     unsigned short m_mcuPort = 0;
     unsigned m_ssrc = 0;
     const int m_mediaType;
-    video_stream_out m_out;
 };
