@@ -266,14 +266,13 @@ void DialogHomePage::applyStyle()
     ui->pushButtonMyCoupon->setStyleSheet("padding-left:25px; text-align: left; font: 16px;");
     ui->SWidgetFriendCourse->setStyleSheet("QStackedWidget#SWidgetFriendCourse{background-color:white;"
                                            " border-right:1px solid #eeeeee;}");
-    // The lists lie on white, so the selected row's grey stands out; a thin line parts
-    // the left lists from the chat beside them.
+    // The lists lie on white, so the selected row's grey stands out; the answer area's
+    // own grey shows through one pixel between its list and its chat.
     for (QScrollArea *area : {ui->SAreaFriend, ui->SAreaCourse, ui->SAreaSearchFriend, ui->SAreaSearchCourse}) {
-        const bool isLeftList = area == ui->SAreaFriend || area == ui->SAreaCourse;
-        area->setStyleSheet(QStringLiteral("QScrollArea, QWidget#%1{background-color:white;}%2")
-                                .arg(area->widget()->objectName(),
-                                     isLeftList ? "QScrollArea{border-right:1px solid #e5e5e5;}" : ""));
+        area->setStyleSheet(
+            QStringLiteral("QScrollArea, QWidget#%1{background-color:white;}").arg(area->widget()->objectName()));
     }
+    ui->SWRBPageAnswer->setStyleSheet("QWidget#SWRBPageAnswer{background-color:#e5e5e5;}");
     ui->SWidgetRightBottom->setStyleSheet("QStackedWidget#SWidgetRightBottom{background-color:white;}");
     for (QPushButton *more : {ui->PButtonMoreFriends, ui->PButtonMoreCourses})
         more->setStyleSheet("border:none; background:transparent; font-family:\"黑体\"; color:#888888;");

@@ -41,6 +41,10 @@ WidgetSearchFriend::WidgetSearchFriend(const QJsonObject &record, QWidget *paren
     ui->PButtonAddFriend->setVisible(!isFriend);
     if (m_nUserId == g_nUserId) {
         ui->PButtonEnterAnswer->hide();
+        // The user's own row keeps the button's room, so its columns line up with the others.
+        QSizePolicy keepRoom = ui->PButtonAddFriend->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true);
+        ui->PButtonAddFriend->setSizePolicy(keepRoom);
         ui->PButtonAddFriend->hide();
     }
 }

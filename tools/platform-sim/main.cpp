@@ -166,6 +166,10 @@ int main(int argc, char *argv[])
     // account-number codes, whose check it keeps.
     SimAccountChanges accountChanges(data);
     accountChanges.install(platform);
+    // Installed again, last: the user search answers findUserByNameOrPhone for both its
+    // callers, the home window's paged search and the password reset, which asks with a
+    // whole phone number and so finds that one account first.
+    userSearch.install(platform);
     logRequests(platform);
 
     bool isPortValid = false;
