@@ -64,10 +64,12 @@ void frame_assembler::on_parity(unsigned short first, unsigned count, void *user
 void frame_assembler::take_media(const vz8rtp_header &header, const std::uint8_t *payload,
                                  unsigned length)
 {
-    if (header.recovered)
-        ++m_fecRecovered;
     const std::int64_t timestamp = m_timestamps.unwrap(header.timestamp);
     const std::int64_t sequence = m_sequences.unwrap(header.sequence_number);
+    if (header.recovered)
+        ++m_fecRecovered;
+    else if (was_requested(sequence))
+        ++m_resendRecovered;
     if (!m_isWaitingFirst && timestamp <= m_lastTimestamp) {
         // A packet of a frame handed on or given up: it still moves the line forward.
         if (sequence > m_lastSequence)
@@ -206,10 +208,17 @@ void frame_assembler::note_received(std::int64_t sequence)
         m_received.insert(sequence);
 }
 
+bool frame_assembler::was_requested(std::int64_t sequence)
+{
+    vz8mutex_lock lock(m_historyMutex);
+    return m_requested.erase(sequence) != 0;
+}
+
 void frame_assembler::forget_received_through(std::int64_t sequence)
 {
     vz8mutex_lock lock(m_historyMutex);
     m_received.erase(m_received.begin(), m_received.upper_bound(sequence));
+    m_requested.erase(m_requested.begin(), m_requested.upper_bound(sequence));
     if (!m_hasFloor || sequence > m_floor)
         m_floor = sequence;
     m_hasFloor = true;
@@ -229,6 +238,7 @@ std::vector<std::uint16_t> frame_assembler::nack_list()
     for (; entry != m_received.end(); previous = *entry++) {
         for (std::int64_t gap = previous + 1; gap < *entry; ++gap) {
             missing.push_back(static_cast<std::uint16_t>(gap));
+            m_requested.insert(gap);
             if (missing.size() >= nack_list_limit)
                 return missing;
         }
@@ -242,6 +252,7 @@ frame_assembler::counters frame_assembler::stats() const
     out.frames_out = m_framesOut;
     out.frames_dropped = m_framesDropped;
     out.fec_recovered = m_fecRecovered;
+    out.resend_recovered = m_resendRecovered;
     out.late_dropped = m_lateDropped;
     return out;
 }

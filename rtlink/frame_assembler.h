@@ -51,6 +51,7 @@ public:
         std::size_t frames_out = 0;       // handed to the sink
         std::size_t frames_dropped = 0;   // abandoned, skipped by a restart or over the bounds
         std::size_t fec_recovered = 0;    // media datagrams rebuilt from parity
+        std::size_t resend_recovered = 0; // asked-for datagrams that came
         std::size_t late_dropped = 0;     // datagrams of frames already handed on
     };
 
@@ -84,6 +85,7 @@ private:
     void drop_stale_frames();
     std::int64_t expected_sequence() const;
     void note_received(std::int64_t sequence);
+    bool was_requested(std::int64_t sequence);
     void forget_received_through(std::int64_t sequence);
 
     frame_sink &m_sink;
@@ -101,8 +103,9 @@ private:
     std::int64_t m_lastSequence = 0; // last media number of the last frame out
     bool m_isWaitingFirst = true;     // until the first key frame went out
 
-    mutable vz8mutex m_historyMutex; // guards m_received, m_floor and m_hasFloor
+    mutable vz8mutex m_historyMutex; // guards m_received, m_requested, m_floor and m_hasFloor
     std::set<std::int64_t> m_received;  // numbers above the floor that arrived
+    std::set<std::int64_t> m_requested; // numbers above the floor listed for a request
     std::int64_t m_floor = 0;           // nothing at or below it is asked for
     bool m_hasFloor = false;
 
@@ -110,4 +113,5 @@ private:
     std::atomic<std::size_t> m_framesDropped{0};
     std::atomic<std::size_t> m_lateDropped{0};
     std::atomic<std::size_t> m_fecRecovered{0};
+    std::atomic<std::size_t> m_resendRecovered{0};
 };

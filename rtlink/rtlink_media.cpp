@@ -365,6 +365,13 @@ user_media_ctrl &rtlink::user_control(unsigned user_id)
     return *control;
 }
 
+std::shared_ptr<video_rtp_recv> rtlink::video_receiver(unsigned user_id, int media_type)
+{
+    vz8mutex_lock lock(m_usersMutex);
+    auto found = m_users.find(user_id);
+    return found == m_users.end() ? nullptr : found->second->receiver_of(media_type);
+}
+
 void rtlink::on_media_available(const std::uint8_t *payload, unsigned length)
 {
     user_media_t media{field(payload, 0), field(payload, 1)};

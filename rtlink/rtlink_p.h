@@ -18,6 +18,7 @@ class local_media_op;
 class media_publisher;
 class media_recv;
 class user_media_ctrl;
+class video_rtp_recv;
 struct msg_header;
 
 // The current video mode: head {mode, count} and at most 16 entries, host order.
@@ -64,6 +65,8 @@ public:
     void carry_out_local_op(int operation, int media_type);
     // A media event from a worker thread (media_callback).
     void on_media_event(int kind, const void *data);
+    // The receiver of another member's video type, or null (its counters, for tests).
+    std::shared_ptr<video_rtp_recv> video_receiver(unsigned user_id, int media_type);
 
     int get_device_count(int type) override;
     int get_device_name(int type, int index, char *name, int len) override;

@@ -100,37 +100,38 @@ void TestFrameAssembler::assemblesStream_data()
     QTest::addColumn<QList<bool>>("expectedStalls");
     QTest::addColumn<int>("expectedRecovered");
     QTest::addColumn<int>("expectedDropped");
+    QTest::addColumn<int>("expectedResent"); // retransmitted media datagrams that filled a gap
 
     const QList<int> all{0, 1, 2, 3, 4};
     QTest::newRow("in order") << "KDDDD" << int(inOrder) << false << QVector<QPoint>() << false << all
-                              << QList<bool>() << 0 << 0;
+                              << QList<bool>() << 0 << 0 << 0;
     QTest::newRow("numbers across the wrap") << "KDDDD" << int(inOrder) << true << QVector<QPoint>() << false << all
-                                             << QList<bool>() << 0 << 0;
+                                             << QList<bool>() << 0 << 0 << 0;
     QTest::newRow("reordered") << "KDDDD" << int(reordered) << false << QVector<QPoint>() << false << all
-                               << QList<bool>() << 0 << 0;
+                               << QList<bool>() << 0 << 0 << 0;
     QTest::newRow("duplicated") << "KDDDD" << int(everyTwice) << false << QVector<QPoint>() << false << all
-                                << QList<bool>() << 0 << 0;
+                                << QList<bool>() << 0 << 0 << 0;
     QTest::newRow("gap recovered by FEC") << "KDDDD" << int(inOrder) << false << QVector<QPoint>{QPoint(1, 1)} << false
-                                          << all << QList<bool>() << 1 << 0;
+                                          << all << QList<bool>() << 1 << 0 << 0;
     // Parity and a media datagram lost: only a retransmission helps.
     QTest::newRow("gap recovered by resend") << "KDDDD" << int(inOrder) << false
                                              << QVector<QPoint>{QPoint(1, 1), QPoint(1, 3)} << true << all
-                                             << QList<bool>() << 0 << 0;
+                                             << QList<bool>() << 0 << 0 << 1;
     // Two media lost, parity kept: one retransmission and the parity rebuild the other.
     QTest::newRow("resend then FEC") << "KDDDD" << int(inOrder) << false << QVector<QPoint>{QPoint(2, 0), QPoint(2, 2)}
-                                     << true << all << QList<bool>() << 1 << 0;
+                                     << true << all << QList<bool>() << 1 << 0 << 1;
     // Frame 1 never completes; frame 7 lies more than 200 ms behind it, then the key
     // frame 8 restarts the stream and frame 9 flows in order again.
     QTest::newRow("stall and key-frame resync") << "KDDDDDDDKD" << int(inOrder) << false
                                                 << QVector<QPoint>{QPoint(1, 0), QPoint(1, 3)} << false
-                                                << QList<int>{0, 8, 9} << QList<bool>{true, false} << 0 << 7;
+                                                << QList<int>{0, 8, 9} << QList<bool>{true, false} << 0 << 7 << 0;
     QTest::newRow("delta frames before the first key frame") << "DDKD" << int(inOrder) << false << QVector<QPoint>()
-                                                             << false << QList<int>{2, 3} << QList<bool>() << 0 << 2;
+                                                             << false << QList<int>{2, 3} << QList<bool>() << 0 << 2 << 0;
     // No key frame follows the stuck frame 1: from frame 14 on (560 ms), each frame's
     // first packet gives up the oldest frame, one a frame.
     QTest::newRow("abandon") << "KDDDDDDDDDDDDDDDDDDD" << int(inOrder) << false
                              << QVector<QPoint>{QPoint(1, 0), QPoint(1, 3)} << false << QList<int>{0}
-                             << QList<bool>{true} << 0 << 6;
+                             << QList<bool>{true} << 0 << 6 << 0;
 }
 
 void TestFrameAssembler::assemblesStream()
@@ -144,6 +145,7 @@ void TestFrameAssembler::assemblesStream()
     QFETCH(QList<bool>, expectedStalls);
     QFETCH(int, expectedRecovered);
     QFETCH(int, expectedDropped);
+    QFETCH(int, expectedResent);
 
     const Stream stream(kinds, nearWrap);
     RecordingSink sink;
@@ -185,6 +187,7 @@ void TestFrameAssembler::assemblesStream()
     QCOMPARE(sink.stalls, expectedStalls);
     QCOMPARE(int(assembler.stats().fec_recovered), expectedRecovered);
     QCOMPARE(int(assembler.stats().frames_dropped), expectedDropped);
+    QCOMPARE(int(assembler.stats().resend_recovered), expectedResent);
 }
 
 KUVO_TEST_GUILESS_MAIN(TestFrameAssembler)
