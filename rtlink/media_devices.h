@@ -2,8 +2,9 @@
 
 // Questions to the capture and playback devices of the machine. Each call asks the
 // devices afresh. Cameras come from the media toolkit's camera list (V4L2 devices and
-// the test-pattern camera); microphones and speakers cannot be asked yet: their counts
-// are 0 and their name queries -1, which the link treats as "no such device".
+// the test-pattern camera), microphones and speakers from its audio device object. A
+// device that cannot be asked counts 0 and its name query gives -1, which the link
+// treats as "no such device".
 namespace media_devices {
 
 int camera_count();

@@ -1,5 +1,6 @@
 #include "media_publisher.h"
 
+#include "audio_sender.h"
 #include "screen_capture.h"
 #include "video_ctrl.h"
 #include "vz8video_capture.h"
@@ -12,7 +13,7 @@ media_publisher::media_publisher(void (*callback)(int, const void *, void *), vo
 
 media_publisher::~media_publisher()
 {
-    stop(2);
+    stop(audio_type);
     vz8mutex_lock lock(m_tableMutex);
     for (auto &entry : m_captures)
         entry.second->stop();
@@ -26,7 +27,7 @@ int media_publisher::published_types()
     {
         vz8mutex_lock lock(m_audioMutex);
         if (m_isSendingAudio)
-            types |= 2;
+            types |= audio_type;
     }
     vz8mutex_lock lock(m_tableMutex);
     for (const auto &entry : m_captures)
@@ -99,10 +100,8 @@ bool media_publisher::needs_stop(int type)
 
 int media_publisher::start(const char *mcu_address, int type)
 {
-    if (type == 2) {
-        vz8mutex_lock lock(m_audioMutex);
-        return -1; // no audio sender can be made yet
-    }
+    if (type == audio_type)
+        return start_audio(mcu_address);
     if (type != 1 && type != 4 && type != 8)
         return -1;
     vz8mutex_lock lock(m_tableMutex);
@@ -121,8 +120,11 @@ int media_publisher::start(const char *mcu_address, int type)
 void media_publisher::stop(int type)
 {
     m_stopsQueued &= ~type;
-    if (type == 2) {
+    if (type == audio_type) {
         vz8mutex_lock lock(m_audioMutex);
+        if (m_audioSender)
+            m_audioSender->stop();
+        m_audioSender.reset();
         m_isSendingAudio = false;
         return;
     }
@@ -189,14 +191,28 @@ void media_publisher::put_frame(const unsigned char *rgb888, int width, int heig
         capture->put_frame(rgb888, width, height, bytes_per_line);
 }
 
-void media_publisher::add_pcm(const short *, int, int, int)
+// The sender stays in place also when its microphone failed to open: the type counts
+// as published until it is stopped, as a video capture that failed does.
+int media_publisher::start_audio(const char *mcu_address)
 {
     vz8mutex_lock lock(m_audioMutex);
-    // Nothing to mix into until an audio sender runs.
+    if (m_isSendingAudio)
+        return -1;
+    m_audioSender = std::make_unique<audio_sender>(m_audioFirst, m_audioSecond,
+                                                   static_cast<unsigned short>(m_microphoneIndex));
+    m_isSendingAudio = true;
+    return m_audioSender->start(mcu_address, m_audioPort, m_ownUserId);
 }
 
-int media_publisher::set_audio_loop(bool)
+void media_publisher::add_pcm(const short *pcm, int samples, int channels, int rate)
 {
     vz8mutex_lock lock(m_audioMutex);
-    return -1; // no audio sender runs
+    if (m_audioSender)
+        m_audioSender->add_pcm(pcm, samples, channels, rate);
+}
+
+int media_publisher::set_audio_loop(bool on)
+{
+    vz8mutex_lock lock(m_audioMutex);
+    return m_audioSender ? m_audioSender->set_audio_loop(on) : -1;
 }

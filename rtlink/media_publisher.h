@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class audio_sender;
 class video_ctrl;
 
 // Parameters of one own stream; bit rates in kbit/s. All zero until first set.
@@ -27,6 +28,9 @@ struct media_params
 class media_publisher
 {
 public:
+    // The microphone's media type.
+    static constexpr int audio_type = 2;
+
     media_publisher(void (*callback)(int, const void *, void *), void *owner, unsigned own_user_id);
     ~media_publisher();
 
@@ -66,6 +70,7 @@ public:
 
 private:
     std::shared_ptr<video_ctrl> capture_of(int type);
+    int start_audio(const char *mcu_address);
     std::shared_ptr<video_ctrl> make_capture(int type, const media_params &params);
 
     const unsigned m_ownUserId;
@@ -84,4 +89,5 @@ private:
 
     vz8mutex m_audioMutex; // guards the audio sender and its flag
     bool m_isSendingAudio = false;
+    std::unique_ptr<audio_sender> m_audioSender;
 };

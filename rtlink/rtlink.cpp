@@ -10,6 +10,7 @@
 #include "media_publisher.h"
 #include "media_recv.h"
 #include "qmltlog.h"
+#include "record_volume.h"
 #include "user_media_ctrl.h"
 #include "video_profiles.h"
 
@@ -77,6 +78,7 @@ rtlink::~rtlink()
     }
     quit();
     stop_media();
+    stop_mic_level();
     {
         vz8mutex_lock lock(m_connectionMutex);
         m_connection.reset();
@@ -386,14 +388,21 @@ int rtlink::select_speaker(int index)
 
 int rtlink::start_mic_level(int device)
 {
-    // The level meter needs the audio device layer of the media toolkit.
-    const int error = -1;
-    std::printf("new record_volume err:%d\n", error);
-    return -1;
+    vz8mutex_lock lock(m_meterMutex);
+    m_meter.reset();
+    int error = 0;
+    m_meter = record_volume::create(device, media_callback, this, error);
+    if (!m_meter) {
+        std::printf("new record_volume err:%d\n", error);
+        return -1;
+    }
+    return 0;
 }
 
 void rtlink::stop_mic_level()
 {
+    vz8mutex_lock lock(m_meterMutex);
+    m_meter.reset();
 }
 
 int rtlink::start_class(int scene)

@@ -17,6 +17,7 @@ class kcp_client;
 class local_media_op;
 class media_publisher;
 class media_recv;
+class record_volume;
 class user_media_ctrl;
 class video_rtp_recv;
 struct msg_header;
@@ -219,6 +220,9 @@ private:
     std::atomic<bool> m_isRunning{true};
     std::atomic<bool> m_isJoined{false};
     std::atomic<int> m_speakerIndex{0};
+
+    vz8mutex m_meterMutex; // guards m_meter
+    std::unique_ptr<record_volume> m_meter;
 
     vz8mutex m_connectionMutex; // guards m_connection (the pointer and sends through it)
     std::unique_ptr<kcp_client> m_connection;

@@ -6,8 +6,6 @@ namespace {
 
 constexpr int outputRate = 48000;
 constexpr int outputChannels = 2;
-// Device block: about 21 ms at 48 kHz.
-constexpr Uint16 deviceBlockFrames = 1024;
 // A caller that stops reading our pending count cannot make us hold more than this.
 constexpr std::size_t queueLimit = 500;
 
@@ -25,10 +23,8 @@ vz8sounddec *vz8sounddec::create(int device_index)
 
 opus_player::~opus_player()
 {
-    if (m_device != 0)
-        SDL_CloseAudioDevice(m_device); // returns once the callback has left
-    if (m_audioStarted)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_sink)
+        m_sink->stop(); // returns once the pull has left
     av_packet_free(&m_packet);
     av_frame_free(&m_frame);
     avcodec_free_context(&m_context);
@@ -49,23 +45,10 @@ bool opus_player::open(int deviceIndex)
     av_channel_layout_default(&m_context->ch_layout, outputChannels);
     if (avcodec_open2(m_context, codec, nullptr) < 0 || m_context->sample_fmt != AV_SAMPLE_FMT_S16)
         return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    std::unique_ptr<vz8sound_sink> sink = vz8sound_sink_make();
+    if (!sink->start(deviceIndex, outputRate, outputChannels, [this](short *out, std::size_t count) { fill(out, count); }))
         return false;
-    m_audioStarted = true;
-    const char *name = SDL_GetAudioDeviceName(deviceIndex, 0);
-    if (!name)
-        return false;
-    SDL_AudioSpec wanted{};
-    wanted.freq = outputRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = outputChannels;
-    wanted.samples = deviceBlockFrames;
-    wanted.callback = &opus_player::onPlay;
-    wanted.userdata = this;
-    m_device = SDL_OpenAudioDevice(name, 0, &wanted, nullptr, 0);
-    if (m_device == 0)
-        return false;
-    SDL_PauseAudioDevice(m_device, 0);
+    m_sink = std::move(sink);
     return true;
 }
 
@@ -75,11 +58,10 @@ void opus_player::clear()
         vz8mutex_lock lock(m_queueMutex);
         m_queue.clear();
     }
-    SDL_LockAudioDevice(m_device);
+    vz8mutex_lock lock(m_decodeMutex);
     m_decoded.clear();
     m_decodedRead = 0;
     avcodec_flush_buffers(m_context);
-    SDL_UnlockAudioDevice(m_device);
 }
 
 void opus_player::decode(std::shared_ptr<common_data_t> packet)
@@ -99,7 +81,7 @@ int opus_player::pending()
 
 void opus_player::pause(bool paused)
 {
-    SDL_PauseAudioDevice(m_device, paused ? 1 : 0);
+    m_sink->pause(paused);
 }
 
 int opus_player::set_volume(int percent)
@@ -118,15 +100,11 @@ int opus_player::set_mute(int muted)
     return muted;
 }
 
-void opus_player::onPlay(void *user, Uint8 *stream, int length)
-{
-    static_cast<opus_player *>(user)->fill(reinterpret_cast<short *>(stream),
-                                           static_cast<std::size_t>(length) / sizeof(short));
-}
-
-// Audio thread: never blocks on the caller and plays silence where sound is missing.
+// Output thread: plays silence where sound is missing. The decode lock is only ever
+// held briefly by clear(), so the output never waits long.
 void opus_player::fill(short *out, std::size_t count)
 {
+    vz8mutex_lock lock(m_decodeMutex);
     std::size_t written = 0;
     while (written < count) {
         if (m_decodedRead == m_decoded.size() && !decodeNext())

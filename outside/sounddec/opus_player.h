@@ -1,9 +1,8 @@
 #pragma once
 
 #include "vz8mutex.h"
+#include "vz8sound_sink.h"
 #include "vz8sounddec.h"
-
-#include <SDL2/SDL.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,8 +12,8 @@ extern "C" {
 #include <deque>
 #include <vector>
 
-// The sound decoder: packets wait in a queue; SDL's audio callback decodes as many as
-// it needs to fill the device buffer, so decoding keeps the pace of the device.
+// The sound decoder: packets wait in a queue; the sink's pull decodes as many as it
+// needs to fill the device buffer, so decoding keeps the pace of the device.
 class opus_player : public vz8sounddec
 {
 public:
@@ -31,11 +30,10 @@ public:
     int set_mute(int muted) override;
 
 private:
-    static void onPlay(void *user, Uint8 *stream, int length);
     void fill(short *out, std::size_t count);
     bool decodeNext();
 
-    // Audio thread only (and clear() while it holds the device lock).
+    vz8mutex m_decodeMutex; // guards the decoding state below: the output thread and clear()
     AVCodecContext *m_context = nullptr;
     AVFrame *m_frame = nullptr;
     AVPacket *m_packet = nullptr;
@@ -46,8 +44,7 @@ private:
     vz8mutex m_queueMutex;
     std::deque<std::shared_ptr<common_data_t>> m_queue; // guarded by m_queueMutex
 
-    SDL_AudioDeviceID m_device = 0;
-    bool m_audioStarted = false;
+    std::unique_ptr<vz8sound_sink> m_sink; // present once open
     std::atomic<unsigned> m_playedMs{0};
     std::atomic<int> m_volumePercent{100};
     std::atomic<bool> m_muted{false};

@@ -32,45 +32,17 @@ sdl_capture_source::~sdl_capture_source()
 
 bool sdl_capture_source::start(int device_index, int sample_rate, int channels, vz8pcm_sink sink)
 {
-    if (m_audioStarted || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (m_stream.is_open())
         return false;
-    m_audioStarted = true;
-    const char *name = SDL_GetAudioDeviceName(device_index, 1);
-    if (!name) {
-        stop();
-        return false;
-    }
     m_sink = std::move(sink);
     m_channels = channels;
-    SDL_AudioSpec wanted{};
-    wanted.freq = sample_rate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = static_cast<Uint8>(channels);
-    wanted.samples = captureBlockFrames;
-    wanted.callback = &sdl_capture_source::onCaptured;
-    wanted.userdata = this;
-    SDL_AudioSpec obtained{};
-    // No allowed changes: SDL converts whatever the device does into our format.
-    m_device = SDL_OpenAudioDevice(name, 1, &wanted, &obtained, 0);
-    if (m_device == 0) {
-        stop();
-        return false;
-    }
-    SDL_PauseAudioDevice(m_device, 0);
-    return true;
+    return m_stream.open(sdl_audio_stream::direction::recording, device_index, sample_rate, channels,
+                         captureBlockFrames, &sdl_capture_source::onCaptured, this);
 }
 
 void sdl_capture_source::stop()
 {
-    if (m_device != 0) {
-        // Returns once the callback has left; none comes after.
-        SDL_CloseAudioDevice(m_device);
-        m_device = 0;
-    }
-    if (m_audioStarted) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        m_audioStarted = false;
-    }
+    m_stream.close();
 }
 
 void sdl_capture_source::onCaptured(void *user, Uint8 *stream, int length)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sdl_audio_stream.h"
 #include "vz8pcm_source.h"
 
 #include <SDL2/SDL.h>
@@ -17,7 +18,6 @@ private:
     static void onCaptured(void *user, Uint8 *stream, int length);
 
     vz8pcm_sink m_sink;
-    SDL_AudioDeviceID m_device = 0;
     int m_channels = 0;
-    bool m_audioStarted = false; // our reference on the SDL audio subsystem
+    sdl_audio_stream m_stream; // last, so it closes before the sink goes
 };
