@@ -35,6 +35,40 @@ std::vector<Datagram> sentWith(const FakeMcu &mcu, int payloadType)
     return out;
 }
 
+// One sound frame of a room audio datagram: the current one or a repeated earlier one.
+struct SoundFrame
+{
+    unsigned short sequence;
+    unsigned timestamp;
+    Bytes bytes;
+    bool operator==(const SoundFrame &other) const
+    {
+        return sequence == other.sequence && timestamp == other.timestamp && bytes == other.bytes;
+    }
+};
+
+// The frames of a room audio datagram, current first, then its blocks; empty when a
+// length runs past the end.
+std::vector<SoundFrame> soundFramesOf(const Datagram &d)
+{
+    const Bytes &b = d.bytes;
+    if (b.size() < 14)
+        return {};
+    size_t at = 14 + byte_order::get_be16(&b[12]);
+    if (at > b.size())
+        return {};
+    std::vector<SoundFrame> frames{{d.sequence(), d.timestamp(), Bytes(b.begin() + 14, b.begin() + long(at))}};
+    while (at + 8 <= b.size()) {
+        const size_t length = byte_order::get_be16(&b[at]);
+        if (at + 8 + length > b.size())
+            return {};
+        frames.push_back({byte_order::get_be16(&b[at + 2]), byte_order::get_be32(&b[at + 4]),
+                          Bytes(b.begin() + long(at + 8), b.begin() + long(at + 8 + length))});
+        at += 8 + length;
+    }
+    return at == b.size() ? frames : std::vector<SoundFrame>{};
+}
+
 // A desktop picture of two halves, dark grey and light grey, rows padded.
 Bytes desktop(int width, int height, int bytesPerLine)
 {
@@ -47,8 +81,8 @@ Bytes desktop(int width, int height, int bytesPerLine)
 
 } // namespace
 
-// A member publishes camera, second camera and screen through the fake MCU on loopback;
-// what reaches the MCU's media port is checked field by field and decoded.
+// A member publishes camera, second camera, screen and microphone through the fake MCU
+// on loopback; what reaches the MCU's media port is checked field by field and decoded.
 class TestPublishToMcu : public QObject
 {
     Q_OBJECT
@@ -59,6 +93,7 @@ private slots:
     void datagramsAreWellFormed();
     void framesDecodeToWhatWasCaptured();
     void retransmissionRequestResendsFromHistory();
+    void microphoneCarriesTwoEarlierFrames();
     void cameraQueriesEndWithTestPattern();
     void cleanupTestCase();
 
@@ -103,11 +138,13 @@ void TestPublishToMcu::publish()
     user_media_t camera{publisher, 1};
     QCOMPARE(link->open_media(&camera), 0);
     QCOMPARE(link->start_screen_share(), 0);
+    user_media_t microphone{publisher, 2};
+    QCOMPARE(link->open_media(&microphone), 0); // the dummy sound driver's capture device
     FakeMcu::Bytes secondCamera = fields({0, 8});
     secondCamera.push_back(std::uint8_t(m_room->mcu.mediaPort() >> 8));
     secondCamera.push_back(std::uint8_t(m_room->mcu.mediaPort()));
     QVERIFY(m_room->mcu.inject(publisher, 7, secondCamera));
-    QTRY_COMPARE(member->callbacks.matching("new_media_coming").size(), 3);
+    QTRY_COMPARE(member->callbacks.matching("new_media_coming").size(), 4);
 
     // The window hands the desktop in; the screen capture runs once the worker started it.
     const Bytes picture = desktop(640, 360, 640 * 3 + 4);
@@ -117,6 +154,7 @@ void TestPublishToMcu::publish()
     }, 10000));
     QVERIFY(m_room->mcu.waitForMedia(publisher, 102, 10000, 20));
     QVERIFY(m_room->mcu.waitForMedia(publisher, 109, 10000, 20));
+    QVERIFY(m_room->mcu.waitForMedia(publisher, 2, 10000, 6));
 }
 
 void TestPublishToMcu::datagramsAreWellFormed_data()
@@ -212,6 +250,31 @@ void TestPublishToMcu::retransmissionRequestResendsFromHistory()
     for (const Datagram &d : sentWith(m_room->mcu, 102))
         seen.insert(d.sequence());
     QCOMPARE(int(seen.count(asked[3])), 0);
+}
+
+// Each sound datagram (marker and payload type 2, the publisher as SSRC, consecutive
+// numbers) carries its frame and then the two frames before it, older first, exactly as
+// they went out; the first two carry what there is.
+void TestPublishToMcu::microphoneCarriesTwoEarlierFrames()
+{
+    const std::vector<Datagram> sent = sentWith(m_room->mcu, 2);
+    QVERIFY(sent.size() >= 6);
+    std::vector<SoundFrame> current;
+    for (size_t i = 0; i < sent.size(); ++i) {
+        const Datagram &d = sent[i];
+        QCOMPARE(int(d.bytes[1]), 0x82);
+        QCOMPARE(d.ssrc(), publisher);
+        const std::vector<SoundFrame> frames = soundFramesOf(d);
+        QVERIFY(!frames.empty());
+        QVERIFY(!frames[0].bytes.empty());
+        if (i > 0)
+            QCOMPARE(d.sequence(), quint16(sent[i - 1].sequence() + 1));
+        current.push_back(frames[0]);
+        const size_t earlier = std::min<size_t>(i, 2);
+        QCOMPARE(frames.size(), earlier + 1);
+        for (size_t k = 0; k < earlier; ++k)
+            QVERIFY(frames[1 + k] == current[i - earlier + k]);
+    }
 }
 
 // The link's camera queries answer from the toolkit's list, whose last camera is the
