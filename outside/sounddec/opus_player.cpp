@@ -6,7 +6,9 @@ namespace {
 
 constexpr int outputRate = 48000;
 constexpr int outputChannels = 2;
-// A caller that stops reading our pending count cannot make us hold more than this.
+// A caller that stops reading our pending count cannot make us hold more than this;
+// beyond it the oldest packet goes, so a live stream that ran ahead of the device
+// catches up instead of lagging further.
 constexpr std::size_t queueLimit = 500;
 
 } // namespace
@@ -69,8 +71,9 @@ void opus_player::decode(std::shared_ptr<common_data_t> packet)
     if (!packet || !packet->data || packet->len == 0)
         return;
     vz8mutex_lock lock(m_queueMutex);
-    if (m_queue.size() < queueLimit)
-        m_queue.push_back(std::move(packet));
+    if (m_queue.size() >= queueLimit)
+        m_queue.pop_front();
+    m_queue.push_back(std::move(packet));
 }
 
 int opus_player::pending()

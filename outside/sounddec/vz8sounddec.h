@@ -21,7 +21,7 @@ public:
     virtual void clear() = 0;
 
     // Takes one packet; the buffer is kept only as long as it is needed. Empty
-    // packets are ignored, and so is a packet that finds 500 waiting.
+    // packets are ignored; a packet that finds 500 waiting pushes out the oldest.
     virtual void decode(std::shared_ptr<common_data_t> packet) = 0;
 
     // Packets taken and not yet decoded.

@@ -9,7 +9,6 @@
 namespace {
 std::atomic<std::uint32_t> manualTick{0};
 ManualMicrophone *current = nullptr;
-constexpr double toneAmplitude = 8000.0;
 } // namespace
 
 class ManualMicrophone::Source : public vz8pcm_source
@@ -82,7 +81,7 @@ void ManualMicrophone::capture(unsigned ms)
     int frames = static_cast<int>(ms) * m_sampleRate / 1000;
     std::vector<short> samples(static_cast<std::size_t>(frames) * m_channels);
     for (int frame = 0; frame < frames; ++frame, ++m_phase) {
-        double value = toneAmplitude * std::sin(2.0 * M_PI * toneHz * static_cast<double>(m_phase) / m_sampleRate);
+        double value = m_toneAmplitude * std::sin(2.0 * M_PI * toneHz * static_cast<double>(m_phase) / m_sampleRate);
         for (int channel = 0; channel < m_channels; ++channel)
             samples[static_cast<std::size_t>(frame) * m_channels + channel] = static_cast<short>(value);
     }

@@ -16,6 +16,9 @@ public:
     explicit ManualMicrophone(std::uint32_t startTick);
     ~ManualMicrophone();
 
+    // Peak of the generated tone; 0 captures silence.
+    void setToneAmplitude(double amplitude) { m_toneAmplitude = amplitude; }
+
     // false makes the next microphone fail to open.
     void setOpenable(bool openable) { m_openable = openable; }
     bool isOpen();
@@ -39,4 +42,5 @@ private:
     int m_sampleRate = 0; // guarded by m_sinkMutex
     long long m_phase = 0;
     bool m_openable = true;
+    double m_toneAmplitude = 8000.0;
 };

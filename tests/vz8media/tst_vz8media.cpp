@@ -1,4 +1,5 @@
 #include "ManualMicrophone.h"
+#include "ManualSpeaker.h"
 #include "OpusTone.h"
 #include "vz8color.h"
 #include "vz8media.h"
@@ -71,6 +72,15 @@ bool startsWithParameterSets(const std::vector<unsigned char> &frame)
         && ((frame[2] == 1 && (frame[3] & 0x1F) == 7) || (frame[2] == 0 && frame[3] == 1 && (frame[4] & 0x1F) == 7));
 }
 
+std::shared_ptr<common_data_t> sharedPacket(const std::vector<unsigned char> &bytes)
+{
+    auto packet = std::make_shared<common_data_t>();
+    packet->data.reset(new unsigned char[bytes.size()]);
+    std::copy(bytes.begin(), bytes.end(), packet->data.get());
+    packet->len = static_cast<std::uint32_t>(bytes.size());
+    return packet;
+}
+
 } // namespace
 
 class tst_vz8media : public QObject
@@ -90,6 +100,7 @@ private slots:
     void closedMicrophoneSendsNothing();
     void dummyCaptureDeviceDelivers();
     void soundDecoderPlaysPacketsAndControls();
+    void fullSoundQueuePushesOutOldest();
 };
 
 void tst_vz8media::pictureSurvivesScalingAndCoding_data()
@@ -270,13 +281,8 @@ void tst_vz8media::soundDecoderPlaysPacketsAndControls()
     QVERIFY(!vz8sounddec::create(7));
     std::unique_ptr<vz8sounddec> player(vz8sounddec::create(0));
     QVERIFY(player);
-    for (const auto &bytes : packets.packets) {
-        auto packet = std::make_shared<common_data_t>();
-        packet->data.reset(new unsigned char[bytes.size()]);
-        std::copy(bytes.begin(), bytes.end(), packet->data.get());
-        packet->len = static_cast<std::uint32_t>(bytes.size());
-        player->decode(packet);
-    }
+    for (const auto &bytes : packets.packets)
+        player->decode(sharedPacket(bytes));
     player->decode(std::make_shared<common_data_t>());
     QTRY_COMPARE(player->pending(), 0);
     QTRY_VERIFY(player->played_ms() >= 20u * (packets.packets.size() - 1));
@@ -285,6 +291,34 @@ void tst_vz8media::soundDecoderPlaysPacketsAndControls()
     QCOMPARE(player->set_volume(50), 50);
     QCOMPARE(player->set_mute(2), -1);
     QCOMPARE(player->set_mute(1), 1);
+}
+
+// A few packets of the tone, then more silent ones than the queue holds: a decoder
+// that kept its first packets would start with the tone, one that lets the oldest go
+// starts with silence.
+void tst_vz8media::fullSoundQueuePushesOutOldest()
+{
+    OpusPackets packets;
+    {
+        ManualMicrophone microphone(0);
+        vz8sample_encoder *encoder = vz8sample_encode_open(2, 96000, 48000, collectPacket, 0, &packets, false);
+        QVERIFY(encoder);
+        microphone.advance(200);
+        microphone.setToneAmplitude(0);
+        microphone.advance(20 * 520);
+        vz8sample_encode_close(encoder);
+    }
+    QVERIFY(packets.packets.size() > 510);
+    ManualSpeaker speaker;
+    std::unique_ptr<vz8sounddec> player(vz8sounddec::create(0));
+    QVERIFY(player);
+    for (const auto &bytes : packets.packets)
+        player->decode(sharedPacket(bytes));
+    QCOMPARE(player->pending(), 500);
+    short peak = 0;
+    for (short sample : speaker.pull(200))
+        peak = std::max<short>(peak, static_cast<short>(std::abs(sample)));
+    QVERIFY2(peak < 100, qPrintable(QString::number(peak)));
 }
 
 KUVO_TEST_GUILESS_MAIN(tst_vz8media)
