@@ -34,6 +34,7 @@ MediaForward FakeMcuFaults::describe(std::uint32_t to, const Bytes &datagram)
         return forward;
     forward.payloadType = datagram[1] & 0x7f;
     forward.sequence = byte_order::get_be16(datagram.data() + 2);
+    forward.timestamp = byte_order::get_be32(datagram.data() + 4);
     forward.ssrc = byte_order::get_be32(datagram.data() + 8);
     if (forward.payloadType != audioPayloadType && datagram.size() > rtpHeaderBytes)
         forward.redType = datagram[rtpHeaderBytes] & 0x7f;

@@ -35,6 +35,7 @@ struct MediaForward
     std::uint32_t ssrc = 0;
     int payloadType = 0;
     std::uint16_t sequence = 0;
+    std::uint32_t timestamp = 0;
     int redType = -1;       // the RED byte of a video datagram (media or FEC type), -1 for audio
     int occurrence = 0;     // earlier forwards of the same number to the same member (resends)
     MediaFault fault;
