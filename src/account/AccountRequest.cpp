@@ -1,7 +1,5 @@
 #include "AccountRequest.h"
 
-#include "core/PlatformApi.h"
-
 namespace {
 const QString kCodePath = QStringLiteral("cds");
 const QString kCodeService = QStringLiteral("sysCode");
@@ -10,55 +8,46 @@ const QString kUserService = QStringLiteral("user");
 const QString kSaveMethod = QStringLiteral("saveOrUpdate");
 } // namespace
 
-AccountRequest::AccountRequest(const QString &pathWord, const QString &service,
-                               const QString &method, const QJsonObject &params)
-    : m_pathWord(pathWord), m_service(service), m_method(method), m_params(params)
+namespace AccountRequest {
+
+PlatformRequest putCode(const QString &phone, const QString &type)
 {
+    return PlatformRequest(kCodePath, kCodeService, QStringLiteral("putCode"),
+                           {{"phone", phone}, {"type", type}});
 }
 
-AccountRequest AccountRequest::putCode(const QString &phone, const QString &type)
+PlatformRequest checkCode(const QString &phone, const QString &code)
 {
-    return AccountRequest(kCodePath, kCodeService, QStringLiteral("putCode"),
-                          {{"phone", phone}, {"type", type}});
+    return PlatformRequest(kCodePath, kCodeService, QStringLiteral("checkCode"),
+                           {{"phone", phone}, {"code", code}});
 }
 
-AccountRequest AccountRequest::checkCode(const QString &phone, const QString &code)
+PlatformRequest findUser(const QString &nameOrPhone)
 {
-    return AccountRequest(kCodePath, kCodeService, QStringLiteral("checkCode"),
-                          {{"phone", phone}, {"code", code}});
+    return PlatformRequest(kUserPath, kUserService, QStringLiteral("findUserByNameOrPhone"),
+                           {{"nickName", nameOrPhone}});
 }
 
-AccountRequest AccountRequest::findUser(const QString &nameOrPhone)
-{
-    return AccountRequest(kUserPath, kUserService, QStringLiteral("findUserByNameOrPhone"),
-                          {{"nickName", nameOrPhone}});
-}
-
-AccountRequest AccountRequest::createUser(const QJsonObject &fields)
+PlatformRequest createUser(const QJsonObject &fields)
 {
     QJsonObject params = fields;
     params.insert(QStringLiteral("flag"), QStringLiteral("1"));
-    return AccountRequest(kUserPath, kUserService, kSaveMethod, params);
+    return PlatformRequest(kUserPath, kUserService, kSaveMethod, params);
 }
 
-AccountRequest AccountRequest::updateUser(int uiId, const QJsonObject &fields)
+PlatformRequest updateUser(int uiId, const QJsonObject &fields)
 {
     QJsonObject params = fields;
     params.insert(QStringLiteral("uiId"), QString::number(uiId));
     params.insert(QStringLiteral("flag"), QStringLiteral("2"));
-    return AccountRequest(kUserPath, kUserService, kSaveMethod, params);
+    return PlatformRequest(kUserPath, kUserService, kSaveMethod, params);
 }
 
-QString AccountRequest::failureText(const QJsonObject &reply, const QString &networkText)
+PlatformRequest userCoupons(int uiId)
 {
-    if (reply.isEmpty())
-        return networkText;
-    return reply.value(QStringLiteral("msg")).toString();
+    return PlatformRequest(QStringLiteral("mbs"), QStringLiteral("coupon"),
+                           QStringLiteral("queryUserCouponList"),
+                           {{"uiId", QString::number(uiId)}});
 }
 
-void AccountRequest::post(NAManager *manager) const
-{
-    manager->Request(PlatformApi::serviceUrl(m_pathWord),
-                     PlatformApi::signedBody(m_pathWord, m_service, m_method, m_params),
-                     NAManager::ModeFormPost, nullptr, QString());
-}
+} // namespace AccountRequest

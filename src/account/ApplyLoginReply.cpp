@@ -1,12 +1,13 @@
 #include "ApplyLoginReply.h"
 
-#include "AccountTip.h"
+#include "AccountNotice.h"
 #include "StoredTicket.h"
 
 #include "core/CachePath.h"
 #include "core/LoginState.h"
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
+#include "home/DialogHomePage.h"
 
 #include <QDebug>
 #include <QFile>
@@ -101,6 +102,17 @@ void ParseServerAddress(const QString &address, QString *host, int *port)
     *port = isNumber ? value : 0;
 }
 
+void SaveHeadPicture(const QPixmap &picture, const QString &headImg)
+{
+    if (picture.isNull())
+        return;
+    const QString path = CachePath::prepare(g_strAppDataPath + QStringLiteral("images"), headImg);
+    if (path.isEmpty() || !picture.save(path))
+        qWarning() << "SaveHeadPicture:not saved";
+    if (g_pHomePage)
+        g_pHomePage->slot_load_head_img();
+}
+
 QString HeadPictureCachePath(const QString &headImg)
 {
     return CachePath::localPath(g_strAppDataPath + QStringLiteral("images"), headImg);
@@ -110,13 +122,13 @@ bool ApplyLoginReply(const QJsonObject &reply, QObject *receiver,
                      const HeadPictureHandler &onHeadPicture)
 {
     if (reply.isEmpty()) {
-        AccountTip::showShared(QStringLiteral("网络异常，登录失败！"));
+        AccountNotice::showShared(QStringLiteral("网络异常，登录失败！"));
         return false;
     }
     const QString message = reply.value(QLatin1String("msg")).toString();
     if (!message.isEmpty()) {
         StoredTicket::write(g_pSettings, QString());
-        AccountTip::showShared(message);
+        AccountNotice::showShared(message);
         return false;
     }
     const QJsonObject body = reply.value(QLatin1String("body")).toObject();

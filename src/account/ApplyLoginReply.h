@@ -21,6 +21,10 @@ using HeadPictureHandler = std::function<void(const QPixmap &picture, const QStr
 bool ApplyLoginReply(const QJsonObject &reply, QObject *receiver,
                      const HeadPictureHandler &onHeadPicture);
 
+// Stores a fetched head picture in the cache file of `headImg` and has an open home
+// window redraw it. A null picture, or a path that would leave the cache, stores nothing.
+void SaveHeadPicture(const QPixmap &picture, const QString &headImg);
+
 // The cache file of a head picture path: the data folder's "images" + the path; empty
 // when the path would leave that folder.
 QString HeadPictureCachePath(const QString &headImg);

@@ -1,6 +1,6 @@
 #include "CrashDumpUpload.h"
 
-#include "AccountTip.h"
+#include "AccountNotice.h"
 
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
@@ -87,5 +87,5 @@ void CrashDumpUpload::slot_commit_errorlogs_reply(const QString &dumpPath, const
 void CrashDumpUpload::giveUp(const QString &dumpPath, const QString &notice)
 {
     m_pendingDumps.removeAll(dumpPath);
-    AccountTip::showShared(notice);
+    AccountNotice::showShared(notice);
 }

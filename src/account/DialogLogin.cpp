@@ -1,31 +1,30 @@
 #include "DialogLogin.h"
 #include "ui_DialogLogin.h"
 
-#include "AccountTip.h"
+#include "AccountNotice.h"
+#include "AnswerCourseList.h"
 #include "ApplyLoginReply.h"
+#include "CloseOnLoginElsewhere.h"
 #include "CrashDumpUpload.h"
-#include "DialogNewUserNotice.h"
+#include "DialogRegister.h"
+#include "DialogResetPassword.h"
 #include "DialogUserAgreement.h"
 #include "LoginRequest.h"
+#include "OpenHomeWindow.h"
+#include "SmsCodeSender.h"
 #include "StoredTicket.h"
 
-#include "core/CachePath.h"
 #include "core/ConfigureManage.h"
 #include "core/DataCenter.h"
 #include "core/DeviceIdProbe.h"
 #include "core/DrawWindowShadow.h"
 #include "core/FilterDrag.h"
-#include "core/ForOneLogin.h"
 #include "core/Global.h"
 #include "core/LoginState.h"
-#include "core/NAManager.h"
-#include "core/PlatformApi.h"
 #include "core/Singleton.h"
-#include "home/DialogHomePage.h"
 
 #include <QButtonGroup>
 #include <QDebug>
-#include <QJsonArray>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
@@ -38,13 +37,17 @@ const QString kUserHint = QStringLiteral("请输入用户名");
 const QString kPhoneHint = QStringLiteral("请输入手机号");
 const QString kPasswordHint = QStringLiteral("请输入密码");
 const QString kCodeHint = QStringLiteral("请输入验证码");
-const QString kCodeButtonText = QStringLiteral("获取验证码");
 
 // A phone number of mainland China; the code button waits for exactly this many digits.
 constexpr int kPhoneLength = 11;
 // Fewer characters than this cannot be a number worth sending a code to.
 constexpr int kShortestPhone = 4;
-constexpr int kCodeCountdownSeconds = 60;
+
+// The hints live in the combo boxes' own text; they are never anybody's name.
+QString typedAccountOf(const QString &comboText)
+{
+    return comboText == kUserHint || comboText == kPhoneHint ? QString() : comboText;
+}
 
 bool isHintEvent(const QEvent *event)
 {
@@ -80,6 +83,7 @@ DialogLogin::DialogLogin(QWidget *parent)
         QTimer::singleShot(0, this, &DialogLogin::slot_auto_login);
     ui->CBoxUser->setView(new QListView(ui->CBoxUser));
     ui->CBoxPhoneNo->setView(new QListView(ui->CBoxPhoneNo));
+    m_codeSender = new SmsCodeSender(ui->pushButtonGetVerifyNO);
     updateCodeButton();
     applyStyle();
 
@@ -178,7 +182,7 @@ void DialogLogin::updateCodeButton()
 {
     // A running count keeps the button disabled until it has run out and shows its
     // normal text again.
-    if (ui->pushButtonGetVerifyNO->text() != kCodeButtonText)
+    if (ui->pushButtonGetVerifyNO->isCounting())
         return;
     ui->pushButtonGetVerifyNO->setEnabled(ui->CBoxPhoneNo->currentText().size() == kPhoneLength);
 }
@@ -186,7 +190,7 @@ void DialogLogin::updateCodeButton()
 void DialogLogin::on_CBoxPhoneNo_editTextChanged(const QString &phone)
 {
     if (phone.size() > kPhoneLength)
-        AccountTip::showOwn(QStringLiteral("手机号码不能大于11位！"));
+        AccountNotice::show(QStringLiteral("手机号码不能大于11位！"));
 }
 
 void DialogLogin::paintEvent(QPaintEvent *)
@@ -220,32 +224,33 @@ void DialogLogin::on_pushButtonUserAgreement_clicked()
 
 void DialogLogin::on_pushButtonGetVerifyNO_clicked()
 {
-    const QString phone = ui->CBoxPhoneNo->currentText();
-    if (phone.size() < kShortestPhone || phone == kPhoneHint) {
-        AccountTip::showOwn(QStringLiteral("手机号码不能小于4位！"));
+    const QString phone = typedAccountOf(ui->CBoxPhoneNo->currentText());
+    if (phone.size() < kShortestPhone) {
+        AccountNotice::show(QStringLiteral("手机号码不能小于4位！"));
         return;
     }
-    ui->pushButtonGetVerifyNO->setup(kCodeCountdownSeconds, QString());
-    ui->pushButtonGetVerifyNO->start();
-    auto *manager = new NAManager;
-    connect(manager, QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished), this,
-            &DialogLogin::slot_get_old_verify_number_reply_finished);
-    const QJsonObject params{{QStringLiteral("phone"), phone}, {QStringLiteral("type"), QStringLiteral("send")}};
-    manager->Request(PlatformApi::serviceUrl(QStringLiteral("cds")),
-                     PlatformApi::signedBody(QStringLiteral("cds"), QStringLiteral("sysCode"),
-                                             QStringLiteral("putCode"), params),
-                     NAManager::ModeFormPost, nullptr, QString());
+    m_codeSender->send(phone, QStringLiteral("send"));
 }
 
-void DialogLogin::slot_get_old_verify_number_reply_finished(QJsonObject object, void *)
+void DialogLogin::on_PButtonRegister_clicked()
 {
-    QString message = object.value(QLatin1String("msg")).toString();
-    if (object.isEmpty())
-        message = QStringLiteral("网络异常，获取验证码失败！");
-    if (message.isEmpty())
-        return;
-    AccountTip::showOwn(message);
-    ui->pushButtonGetVerifyNO->stop();
+    hide();
+    DialogRegister registration;
+    CloseOnLoginElsewhere(&registration);
+    // Accepted: the new account is logged in and its home window is open.
+    if (registration.exec() != QDialog::Accepted)
+        show();
+}
+
+void DialogLogin::on_PButtonForgetPassword_clicked()
+{
+    hide();
+    DialogResetPassword reset;
+    CloseOnLoginElsewhere(&reset);
+    // Every end of a reset comes back here, also Escape: nothing else would show a
+    // window again.
+    reset.exec();
+    show();
 }
 
 bool DialogLogin::isPasswordMode() const
@@ -255,10 +260,8 @@ bool DialogLogin::isPasswordMode() const
 
 QString DialogLogin::typedAccount() const
 {
-    const QString account = isPasswordMode() ? ui->CBoxUser->currentText()
-                                             : ui->CBoxPhoneNo->currentText();
-    // The hints live in the combo boxes' own text; they are never anybody's name.
-    return account == kUserHint || account == kPhoneHint ? QString() : account;
+    return typedAccountOf(isPasswordMode() ? ui->CBoxUser->currentText()
+                                           : ui->CBoxPhoneNo->currentText());
 }
 
 DialogLogin::InputProblem DialogLogin::inputProblem() const
@@ -288,9 +291,9 @@ void DialogLogin::slot_PButtonLogin_clicked()
     if (problem.text.isEmpty())
         sendLogin(QString());
     else if (problem.isOwnBox)
-        AccountTip::showOwn(problem.text);
+        AccountNotice::show(problem.text);
     else
-        AccountTip::showShared(problem.text);
+        AccountNotice::showShared(problem.text);
 }
 
 void DialogLogin::slot_auto_login()
@@ -311,41 +314,25 @@ void DialogLogin::sendLogin(const QString &ticketId)
     request.password = isPasswordMode() ? ui->LEditPassword->text() : ui->LEditVerifyNo->text();
     request.flag = isPasswordMode() ? LoginRequest::kPasswordFlag : LoginRequest::kSmsFlag;
     request.ticketId = ticketId;
-    request.send(this, &DialogLogin::slot_PButtonLogin_reply_finished);
+    request.request().send(this, &DialogLogin::slot_PButtonLogin_reply_finished);
 }
 
 void DialogLogin::slot_PButtonLogin_reply_finished(QJsonObject object, void *)
 {
     const bool isLoggedIn = ApplyLoginReply(
         object, this, [this](const QPixmap &picture, const QString &headImg) {
-            saveHeadPicture(picture, headImg);
+            if (picture.isNull())
+                ui->PButtonLogin->setEnabled(true);
+            SaveHeadPicture(picture, headImg);
         });
     if (!isLoggedIn) {
         ui->PButtonLogin->setEnabled(true);
         return;
     }
     SaveLoginRecord();
-    openHomePage();
+    OpenHomeWindow();
     hide();
     QueryAnswerCourses();
-}
-
-void DialogLogin::openHomePage()
-{
-    auto *home = new DialogHomePage();
-    g_pHomePage = home;
-    if (g_nNewUser == 1) {
-        DialogNewUserNotice notice;
-        connect(home, &DialogHomePage::signal_SelfLogin, &notice, &DialogNewUserNotice::slot_SelfLogin);
-        if (g_pForOneLogin)
-            connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &notice,
-                    &DialogNewUserNotice::slot_SelfLogin);
-        notice.setUserInfo(g_strNickName, g_strUserPwd);
-        if (notice.exec() == QDialog::Accepted && g_pHomePage == home)
-            home->ShowPage(QStringLiteral("PersonalProfile"));
-    }
-    if (g_pHomePage == home)
-        home->show();
 }
 
 void DialogLogin::SaveLoginRecord()
@@ -360,66 +347,15 @@ void DialogLogin::SaveLoginRecord()
     }
 }
 
-void DialogLogin::saveHeadPicture(const QPixmap &picture, const QString &headImg)
-{
-    if (picture.isNull()) {
-        ui->PButtonLogin->setEnabled(true);
-        return;
-    }
-    const QString path = CachePath::prepare(g_strAppDataPath + QStringLiteral("images"), headImg);
-    if (path.isEmpty() || !picture.save(path))
-        qWarning() << "DialogLogin::saveHeadPicture:not saved";
-    if (g_pHomePage)
-        g_pHomePage->slot_load_head_img();
-}
-
 void DialogLogin::QueryAnswerCourses()
 {
-    const QJsonObject params{
-        {QStringLiteral("page"), QStringLiteral("1")},
-        {QStringLiteral("rows"), QStringLiteral("10000")},
-        {QStringLiteral("cjuType"), QStringLiteral("1,3,4")},
-        {QStringLiteral("uiId"), QString::number(g_nUserId)},
-    };
-    auto *manager = new NAManager;
-    connect(manager, QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished), this,
-            &DialogLogin::slot_GetCoursesLeft_reply);
-    manager->Request(PlatformApi::serviceUrl(QStringLiteral("rms")),
-                     PlatformApi::signedBody(QStringLiteral("rms"), QStringLiteral("course"),
-                                             QStringLiteral("queryMyCourseAnswerList"), params),
-                     NAManager::ModeFormPost, nullptr, QString());
+    AnswerCourseList::request().send(this, &DialogLogin::slot_GetCoursesLeft_reply);
 }
 
 void DialogLogin::slot_GetCoursesLeft_reply(QJsonObject object, void *)
 {
     ui->PButtonLogin->setEnabled(true);
-    QString message = object.value(QLatin1String("msg")).toString();
-    if (object.isEmpty())
-        message = QStringLiteral("网络异常，请求失败！");
-    if (!message.isEmpty()) {
-        AccountTip::showShared(message);
-        return;
-    }
-    DataCenter *dataCenter = DataCenter::instance();
-    QList<int> teaching;
-    QList<int> assisting;
-    const QJsonArray rows = object.value(QLatin1String("body")).toObject().value(QLatin1String("rows")).toArray();
-    for (const QJsonValue &value : rows) {
-        const QJsonObject row = value.toObject();
-        const int ciId = row.value(QLatin1String("ciId")).toInt();
-        const int joinType = row.value(QLatin1String("cjuType")).toInt();
-        if (DataCenter::roleFromJoinType(joinType) == CourseRole::Teacher)
-            teaching << ciId;
-        else if (DataCenter::roleFromJoinType(joinType) == CourseRole::Assistant)
-            assisting << ciId;
-        dataCenter->addCourse(ciId, row.value(QLatin1String("ciName")).toString(),
-                              row.value(QLatin1String("ciCoverImg")).toString(),
-                              row.value(QLatin1String("tiId")).toInt(),
-                              row.value(QLatin1String("nickName")).toString());
-    }
-    dataCenter->setTeachingCourseIds(teaching);
-    dataCenter->setAssistCourseIds(assisting);
-    dataCenter->queryKeywords();
+    AnswerCourseList::apply(object);
 }
 
 void DialogLogin::applyStyle()

@@ -9,6 +9,7 @@
 class CrashDumpUpload;
 class DeviceIdProbe;
 class QButtonGroup;
+class SmsCodeSender;
 namespace Ui { class DialogLogin; }
 
 // The login window: frameless with a painted drop shadow, dragged by its upper part,
@@ -43,10 +44,11 @@ private slots:
     void on_CBoxRememberPassword_toggled(bool isChecked);
     void on_CBoxPhoneNo_editTextChanged(const QString &phone);
     void on_pushButtonGetVerifyNO_clicked();
+    void on_PButtonRegister_clicked();
+    void on_PButtonForgetPassword_clicked();
     void on_pushButtonUserAgreement_clicked();
     void slot_PButtonLogin_clicked();
     void slot_auto_login();
-    void slot_get_old_verify_number_reply_finished(QJsonObject object, void *user_data);
     void slot_PButtonLogin_reply_finished(QJsonObject object, void *user_data);
     void slot_GetCoursesLeft_reply(QJsonObject object, void *user_data);
 
@@ -67,12 +69,11 @@ private:
     };
     InputProblem inputProblem() const;
     void sendLogin(const QString &ticketId);
-    void openHomePage();
-    void saveHeadPicture(const QPixmap &picture, const QString &headImg);
     void updateCodeButton();
 
     std::unique_ptr<Ui::DialogLogin> ui;
     QButtonGroup *m_modeButtons = nullptr;
     DeviceIdProbe *m_deviceIdProbe = nullptr;
     CrashDumpUpload *m_crashDumpUpload = nullptr;
+    SmsCodeSender *m_codeSender = nullptr;   // child of the code button
 };

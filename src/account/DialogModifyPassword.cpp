@@ -99,7 +99,7 @@ void DialogModifyPassword::on_pushButtonSubmit_clicked()
 
 void DialogModifyPassword::slot_modify_password_reply_finished(QJsonObject obj, void *)
 {
-    const QString failure = AccountRequest::failureText(obj, AccountTexts::requestFailed());
+    const QString failure = PlatformRequest::failureText(obj, AccountTexts::requestFailed());
     if (!failure.isEmpty()) {
         AccountNotice::show(failure);
         return;

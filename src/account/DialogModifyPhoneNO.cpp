@@ -54,13 +54,13 @@ void DialogModifyPhoneNO::on_lineEditInputOldPhoneNO_textChanged(const QString &
         ui->lineEditInputOldPhoneNO->clear();
         return;
     }
-    if (!m_oldCodeSender->isCounting())
+    if (!ui->pushButtonGetOldVerifyNO->isCounting())
         ui->pushButtonGetOldVerifyNO->setEnabled(isComplete);
 }
 
 void DialogModifyPhoneNO::on_lineEditInputNewPhoneNO_textChanged(const QString &text)
 {
-    if (!m_newCodeSender->isCounting())
+    if (!ui->pushButtonGetNewVerifyNO->isCounting())
         ui->pushButtonGetNewVerifyNO->setEnabled(text.length() == kPhoneLength);
 }
 
@@ -103,7 +103,7 @@ void DialogModifyPhoneNO::on_pushButtonSubmit_clicked()
 // Shows a failed step's notice; true when the reply failed.
 bool DialogModifyPhoneNO::failed(const QJsonObject &reply, bool isSubmitGivenBack)
 {
-    const QString failure = AccountRequest::failureText(reply, AccountTexts::requestFailed());
+    const QString failure = PlatformRequest::failureText(reply, AccountTexts::requestFailed());
     if (failure.isEmpty())
         return false;
     AccountNotice::show(failure);

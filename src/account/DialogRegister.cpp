@@ -4,13 +4,13 @@
 #include "AccountNotice.h"
 #include "AccountRequest.h"
 #include "AccountTexts.h"
+#include "CloseOnLoginElsewhere.h"
 #include "DialogRegisterSuccess.h"
 #include "DialogUserAgreement.h"
 #include "FramelessWindow.h"
 #include "SmsCodeSender.h"
 #include "core/DataCenter.h"
 #include "core/DrawWindowShadow.h"
-#include "core/ForOneLogin.h"
 #include "core/LoginState.h"
 
 #include <QPainter>
@@ -73,9 +73,7 @@ void DialogRegister::on_pushButtonGetVerifyNO_clicked()
 void DialogRegister::on_pushButtonUserAgreement_clicked()
 {
     DialogUserAgreement agreement;
-    if (g_pForOneLogin)
-        connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &agreement,
-                &DialogUserAgreement::slot_SelfLogin);
+    CloseOnLoginElsewhere(&agreement);
     agreement.exec();
 }
 
@@ -168,7 +166,7 @@ void DialogRegister::on_pushButtonRegister_clicked()
 
 void DialogRegister::slot_check_verify_number_reply_finished(QJsonObject obj, void *)
 {
-    const QString failure = AccountRequest::failureText(obj, AccountTexts::requestFailed());
+    const QString failure = PlatformRequest::failureText(obj, AccountTexts::requestFailed());
     if (!failure.isEmpty()) {
         AccountNotice::show(failure);
         ui->pushButtonRegister->setEnabled(true);
@@ -183,7 +181,7 @@ void DialogRegister::slot_check_verify_number_reply_finished(QJsonObject obj, vo
 
 void DialogRegister::slot_register_reply_finished(QJsonObject obj, void *)
 {
-    const QString failure = AccountRequest::failureText(obj, AccountTexts::requestFailed());
+    const QString failure = PlatformRequest::failureText(obj, AccountTexts::requestFailed());
     if (!failure.isEmpty()) {
         ui->pushButtonRegister->setEnabled(true);
         AccountNotice::show(failure);
@@ -196,9 +194,7 @@ void DialogRegister::slot_register_reply_finished(QJsonObject obj, void *)
 void DialogRegister::showRegisterSuccess(int uiId)
 {
     DialogRegisterSuccess success;
-    if (g_pForOneLogin)
-        connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &success,
-                &DialogRegisterSuccess::slot_SelfLogin);
+    CloseOnLoginElsewhere(&success);
     success.SetUserId(uiId);
     success.SetPassword(ui->lineEditInputPassword->text());
     success.SetNickName(ui->lineEditInputName->text());

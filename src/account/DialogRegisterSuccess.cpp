@@ -1,11 +1,19 @@
 #include "DialogRegisterSuccess.h"
 #include "ui_DialogRegisterSuccess.h"
 
+#include "AccountRequest.h"
+#include "AnswerCourseList.h"
+#include "ApplyLoginReply.h"
 #include "FramelessWindow.h"
+#include "LoginRequest.h"
+#include "OpenHomeWindow.h"
 #include "core/ConfigureManage.h"
 #include "core/DrawWindowShadow.h"
 #include "core/LoginState.h"
 #include "core/Singleton.h"
+#include "home/DialogHomePage.h"
+
+#include <QApplication>
 
 #include <QPainter>
 
@@ -65,6 +73,35 @@ void DialogRegisterSuccess::SaveLoginRecord()
 
 void DialogRegisterSuccess::on_pushButtonCheckCoupon_clicked()
 {
+    LoginRequest login;
+    login.username = m_nickName;
+    login.password = m_password;
+    login.request().send(this, &DialogRegisterSuccess::slot_PButtonLogin_reply_finished);
+}
+
+void DialogRegisterSuccess::slot_PButtonLogin_reply_finished(QJsonObject obj, void *)
+{
+    // The head picture may come after this window has gone, when the home window it
+    // opened wants it all the more.
+    const bool isLoggedIn = ApplyLoginReply(obj, qApp, &SaveHeadPicture);
+    if (!isLoggedIn)
+        return;
+    SaveLoginRecord();
+    AnswerCourseList::request().send(this, &DialogRegisterSuccess::slot_GetCoursesLeft_reply);
+}
+
+void DialogRegisterSuccess::slot_GetCoursesLeft_reply(QJsonObject obj, void *)
+{
+    int courseCount = 0;
+    if (!AnswerCourseList::apply(obj, &courseCount))
+        return;
+    // Their replies are not read: the coupon page asks for the list itself.
+    for (int i = 0; i < courseCount; ++i)
+        AccountRequest::userCoupons(g_nUserId).send();
+    DialogHomePage *home = OpenHomeWindow();
+    if (home)
+        home->ShowPage(QStringLiteral("MyCoupon"));
+    accept();
 }
 
 void DialogRegisterSuccess::slot_SelfLogin()

@@ -9,8 +9,10 @@
 namespace Ui { class DialogRegisterSuccess; }
 
 // Shown once the platform took a registration: what the new account comes with, and
-// "查看优惠券", which logs the account in and opens the home window on its coupon page.
-// Accepted only when the home window opened; closing it brings the login window back.
+// "查看优惠券", which logs the account in with its nickname and password, loads its
+// courses and opens the home window on its coupon page. Accepted only when the home
+// window opened; closing it brings the login window back. A failed login or course
+// list leaves it open for another try.
 class DialogRegisterSuccess : public QDialog
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ public:
 
 public slots:
     void on_pushButtonCheckCoupon_clicked();
+    void slot_PButtonLogin_reply_finished(QJsonObject obj, void *);
+    void slot_GetCoursesLeft_reply(QJsonObject obj, void *);
     void slot_SelfLogin();
 
 protected:

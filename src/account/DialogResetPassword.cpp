@@ -142,7 +142,7 @@ void DialogResetPassword::on_pushButtonResetPassword_clicked()
 // A failed step of the chain gives the reset button back; true when the reply failed.
 bool DialogResetPassword::failed(const QJsonObject &reply)
 {
-    const QString failure = AccountRequest::failureText(reply, AccountTexts::requestFailed());
+    const QString failure = PlatformRequest::failureText(reply, AccountTexts::requestFailed());
     if (failure.isEmpty())
         return false;
     ui->pushButtonResetPassword->setEnabled(true);

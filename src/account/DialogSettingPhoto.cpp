@@ -3,12 +3,12 @@
 
 #include "AccountNotice.h"
 #include "AccountRequest.h"
+#include "CloseOnLoginElsewhere.h"
 #include "FramelessWindow.h"
 #include "core/HfileDialog.h"
 #include "core/LoginState.h"
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
-#include "core/ForOneLogin.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,9 +68,7 @@ void DialogSettingPhoto::on_pushButtonFile_clicked()
 {
     HfileDialog picker(QStringLiteral("getOpenFileName"), QStringLiteral("选择图片文件"),
                        g_strHomePath, QStringLiteral("图片(*.png *.jpg *.jpeg)"));
-    if (g_pForOneLogin)
-        connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &picker,
-                &HfileDialog::slot_SelfLogin);
+    CloseOnLoginElsewhere(&picker);
     picker.exec();
     const QString path = picker.m_Content;
     if (path.isEmpty())
@@ -150,7 +148,7 @@ void DialogSettingPhoto::on_pushButtonConfirm_clicked()
 
 void DialogSettingPhoto::slot_upload_file_reply(QJsonObject obj, void *)
 {
-    const QString failure = AccountRequest::failureText(obj, uploadFailed());
+    const QString failure = PlatformRequest::failureText(obj, uploadFailed());
     if (!failure.isEmpty()) {
         AccountNotice::show(failure);
         return;
@@ -161,7 +159,7 @@ void DialogSettingPhoto::slot_upload_file_reply(QJsonObject obj, void *)
 
 void DialogSettingPhoto::slot_request_submit_photo_reply_finished(QJsonObject obj, void *)
 {
-    const QString failure = AccountRequest::failureText(obj, uploadFailed());
+    const QString failure = PlatformRequest::failureText(obj, uploadFailed());
     if (!failure.isEmpty()) {
         AccountNotice::show(failure);
         QFile::remove(m_uploadPath);

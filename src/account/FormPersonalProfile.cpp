@@ -168,7 +168,7 @@ void FormPersonalProfile::on_lineEditUsername_editingFinished()
 
 void FormPersonalProfile::slot_modify_username_reply_finished(QJsonObject obj, void *)
 {
-    const QString failure = AccountRequest::failureText(obj, AccountTexts::requestFailed());
+    const QString failure = PlatformRequest::failureText(obj, AccountTexts::requestFailed());
     if (failure.isEmpty()) {
         g_strNickName = ui->lineEditUsername->text();
         return;
@@ -211,7 +211,7 @@ void FormPersonalProfile::on_pushButtonSave_clicked()
 
 void FormPersonalProfile::slot_modify_personal_profile_reply_finished(QJsonObject obj, void *)
 {
-    const QString failure = AccountRequest::failureText(obj, AccountTexts::requestFailed());
+    const QString failure = PlatformRequest::failureText(obj, AccountTexts::requestFailed());
     if (!failure.isEmpty()) {
         AccountNotice::show(failure);
         ui->pushButtonSave->setEnabled(true);

@@ -1,7 +1,5 @@
 #include "LoginRequest.h"
 
-#include "core/PlatformApi.h"
-
 const QString LoginRequest::kPasswordFlag = QStringLiteral("5");
 const QString LoginRequest::kSmsFlag = QStringLiteral("4");
 
@@ -19,10 +17,8 @@ QJsonObject LoginRequest::params() const
     return params;
 }
 
-void LoginRequest::post(NAManager *manager) const
+PlatformRequest LoginRequest::request() const
 {
-    manager->Request(PlatformApi::serviceUrl(QStringLiteral("aas")),
-                     PlatformApi::signedBody(QStringLiteral("aas"), QStringLiteral("user"),
-                                             QStringLiteral("login"), params()),
-                     NAManager::ModeFormPost, nullptr, QString());
+    return PlatformRequest(QStringLiteral("aas"), QStringLiteral("user"),
+                           QStringLiteral("login"), params());
 }

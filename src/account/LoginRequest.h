@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/NAManager.h"
+#include "core/PlatformRequest.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -21,17 +21,5 @@ struct LoginRequest
     // The parameters without `sign`; every value is a string.
     QJsonObject params() const;
 
-    // Posts the signed request; the reply object arrives at receiver's slot.
-    template <typename Receiver>
-    void send(Receiver *receiver, void (Receiver::*slot)(QJsonObject, void *)) const
-    {
-        auto *manager = new NAManager;
-        QObject::connect(manager,
-                         QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished),
-                         receiver, slot);
-        post(manager);
-    }
-
-private:
-    void post(NAManager *manager) const;
+    PlatformRequest request() const;
 };

@@ -8,30 +8,19 @@ namespace {
 constexpr int kCountdownSeconds = 60;
 }
 
-SmsCodeSender::SmsCodeSender(CountdownButton *button)
-    : QObject(button), m_button(button), m_idleText(button->text())
-{
-}
+SmsCodeSender::SmsCodeSender(CountdownButton *button) : QObject(button), m_button(button) {}
 
 void SmsCodeSender::send(const QString &phone, const QString &type)
 {
-    // The button keeps the text it shows as its idle text, so it must read the idle
-    // text again before a new count, also when one still runs.
-    m_button->setText(m_idleText);
     m_button->setup(kCountdownSeconds, QString());
     m_button->start();
     AccountRequest::putCode(phone, type).send(this, &SmsCodeSender::slot_get_verify_number_reply_finished);
 }
 
-bool SmsCodeSender::isCounting() const
-{
-    return m_button && m_button->text() != m_idleText;
-}
-
 void SmsCodeSender::slot_get_verify_number_reply_finished(QJsonObject obj, void *)
 {
     const QString failure =
-        AccountRequest::failureText(obj, QStringLiteral("网络异常，获取验证码失败！"));
+        PlatformRequest::failureText(obj, QStringLiteral("网络异常，获取验证码失败！"));
     if (failure.isEmpty())
         return;
     AccountNotice::show(failure);

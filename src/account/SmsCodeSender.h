@@ -18,13 +18,9 @@ public:
     // `type` as AccountRequest::putCode takes it.
     void send(const QString &phone, const QString &type);
 
-    // While the count runs the button must stay disabled whatever the form's rules say.
-    bool isCounting() const;
-
 private slots:
     void slot_get_verify_number_reply_finished(QJsonObject obj, void *);
 
 private:
     QPointer<CountdownButton> m_button;
-    QString m_idleText;   // the button's text while no count runs
 };

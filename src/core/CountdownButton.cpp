@@ -11,7 +11,8 @@ CountdownButton::CountdownButton(QWidget *parent) : QPushButton(parent) {}
 void CountdownButton::setup(int seconds, const QString &format)
 {
     m_secondsLeft = seconds;
-    m_normalText = text();
+    if (!isCounting())
+        m_normalText = text();
     m_format = format.isEmpty() ? QStringLiteral("%1秒倒计时") : format;
 }
 

@@ -13,11 +13,13 @@ class CountdownButton : public QPushButton
 public:
     explicit CountdownButton(QWidget *parent = nullptr);
 
-    // Keeps the present text as the normal text; an empty format means "%1秒倒计时".
+    // Keeps the present text as the normal text (while a count runs, the normal text
+    // stays what it was); an empty format means "%1秒倒计时".
     void setup(int seconds, const QString &format);
     // Restarts a running count rather than running two timers.
     void start();
     void stop();
+    bool isCounting() const { return m_timer != nullptr; }
 
 public slots:
     void slot_timer_trigger();

@@ -24,6 +24,11 @@ AccountPlatform::AccountPlatform()
     m_accounts->install(platform);
     m_smsCodes = std::make_unique<SimSmsCodes>(m_data, [this](const QString &line) { smsLog << line; });
     m_smsCodes->install(platform);
+    m_changes = std::make_unique<SimAccountChanges>(m_data);
+    m_changes->install(platform);
+    // Also the account lookup of the password reset.
+    m_userSearch = std::make_unique<SimUserSearch>(m_data);
+    m_userSearch->install(platform);
     errorLogs.install(platform);
     m_courses = std::make_unique<SimCourses>(m_data);
     m_courses->install(platform);
@@ -45,14 +50,15 @@ AccountPlatform::~AccountPlatform()
     g_pSettings = nullptr;
 }
 
-QList<FakeRequest> AccountPlatform::requestsFor(const QString &service, const QString &method) const
+QList<FakeRequest> AccountPlatform::requests(const QString &pathWord, const QString &service,
+                                             const QString &method) const
 {
-    QList<FakeRequest> found;
+    QList<FakeRequest> matching;
     for (const FakeRequest &request : platform.requests()) {
-        if (request.service == service && request.method == method)
-            found << request;
+        if (request.pathWord == pathWord && request.service == service && request.method == method)
+            matching << request;
     }
-    return found;
+    return matching;
 }
 
 void AccountPlatform::resetLoginState()

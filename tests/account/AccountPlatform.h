@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SimAccountChanges.h"
 #include "SimAccounts.h"
 #include "SimChatRecords.h"
 #include "SimCourses.h"
@@ -8,6 +9,7 @@
 #include "SimKeywords.h"
 #include "SimSchool.h"
 #include "SimSmsCodes.h"
+#include "SimUserSearch.h"
 
 #include "FakePlatform/FakePlatform.h"
 
@@ -18,8 +20,8 @@
 #include <memory>
 
 // The client's world for an account test: the simulator's seeded accounts, SMS codes,
-// crash-report records, courses and sensitive words answering
-// on a fake platform, "config.ini" of the test's data folder as g_pSettings, the data
+// account changes and lookup, crash-report records, courses and sensitive words, and
+// what the home window asks for once it is open, answering on a fake platform, "config.ini" of the test's data folder as g_pSettings, the data
 // folder prepared as start-up leaves it, and g_pDialogTip. Tests add scripts or routes
 // to `platform` for the replies they need beyond the seed.
 class AccountPlatform
@@ -37,8 +39,11 @@ public:
     QStringList smsLog;
     SimErrorLogs errorLogs;
 
-    // The requests recorded for one service method.
-    QList<FakeRequest> requestsFor(const QString &service, const QString &method) const;
+    SimDataSet &data() { return m_data; }
+
+    // The requests received for a path word, service and method, in order.
+    QList<FakeRequest> requests(const QString &pathWord, const QString &service,
+                                const QString &method) const;
 
     // Puts every value of the login state back to its value before any login.
     static void resetLoginState();
@@ -47,6 +52,8 @@ private:
     SimDataSet m_data;
     std::unique_ptr<SimAccounts> m_accounts;
     std::unique_ptr<SimSmsCodes> m_smsCodes;
+    std::unique_ptr<SimAccountChanges> m_changes;
+    std::unique_ptr<SimUserSearch> m_userSearch;
     std::unique_ptr<SimCourses> m_courses;
     std::unique_ptr<SimKeywords> m_keywords;
     std::unique_ptr<SimSchool> m_school;

@@ -4,7 +4,7 @@
 #include "core/LoginState.h"
 
 #include "NoticeRecorder.h"
-#include "SimulatedPlatform.h"
+#include "AccountPlatform.h"
 #include "TestMain.h"
 
 #include <QLineEdit>
@@ -37,18 +37,19 @@ private:
     void requestCode(DialogModifyPhoneNO &dialog, const char *phoneField, const QString &phone,
                      const char *button);
 
-    SimulatedPlatform m_platform;
+    std::unique_ptr<AccountPlatform> m_platform;
 };
 
 void tst_AccountChanges::initTestCase()
 {
     g_pDialogTip = new DialogTip();
-    QVERIFY(m_platform.start());
+    m_platform = std::make_unique<AccountPlatform>();
+    QVERIFY(m_platform->isReady());
 }
 
 void tst_AccountChanges::init()
 {
-    m_platform.fake().clearRequests();
+    m_platform->platform.clearRequests();
     g_nUserId = 1002;
     g_strPhone = QStringLiteral("13800000002");
     g_strUserPwd = QStringLiteral("student123");
@@ -100,7 +101,7 @@ void tst_AccountChanges::passwordChecks()
     QTest::mouseClick(child<QPushButton>(dialog, "pushButtonSubmit"), Qt::LeftButton);
     QCOMPARE(notices.texts(), QStringList{notice});
     QTest::qWait(0);
-    QVERIFY(m_platform.fake().requests().isEmpty());
+    QVERIFY(m_platform->platform.requests().isEmpty());
     QCOMPARE(g_strUserPwd, QStringLiteral("student123"));
 }
 
@@ -116,7 +117,7 @@ void tst_AccountChanges::passwordChangeTakesNewPassword()
     QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(notices.texts(), QStringList{QStringLiteral("修改密码成功！")});
     QCOMPARE(g_strUserPwd, QStringLiteral("better456"));
-    QCOMPARE(m_platform.data().user(1002).value("password").toString(),
+    QCOMPARE(m_platform->data().user(1002).value("password").toString(),
              QStringLiteral("better456"));
 }
 
@@ -170,15 +171,15 @@ void tst_AccountChanges::requestCode(DialogModifyPhoneNO &dialog, const char *ph
     QTest::keyClicks(child<QLineEdit>(dialog, phoneField), phone);
     auto *codeButton = child<QPushButton>(dialog, button);
     QVERIFY(codeButton->isEnabled());
-    const int sent = m_platform.requests("cds", "sysCode", "putCode").size();
+    const int sent = m_platform->requests("cds", "sysCode", "putCode").size();
     QTest::mouseClick(codeButton, Qt::LeftButton);
     QVERIFY(!codeButton->isEnabled());
-    QTRY_COMPARE(m_platform.requests("cds", "sysCode", "putCode").size(), sent + 1);
+    QTRY_COMPARE(m_platform->requests("cds", "sysCode", "putCode").size(), sent + 1);
 }
 
 void tst_AccountChanges::refusedOldCodeStopsChain()
 {
-    m_platform.fake().script("cds", "sysCode", "checkCode",
+    m_platform->platform.script("cds", "sysCode", "checkCode",
                              FakeReply::json(FakePlatform::errorReply("验证码错误")));
     DialogModifyPhoneNO dialog;
     child<QLineEdit>(dialog, "lineEditInputOldPhoneNO")->setText("13800000002");
@@ -190,7 +191,7 @@ void tst_AccountChanges::refusedOldCodeStopsChain()
     QTest::mouseClick(submit, Qt::LeftButton);
     QTRY_COMPARE(notices.texts(), QStringList{QStringLiteral("验证码错误")});
     QVERIFY(submit->isEnabled());
-    QCOMPARE(m_platform.requests("cds", "sysCode", "checkCode").size(), 1);
+    QCOMPARE(m_platform->requests("cds", "sysCode", "checkCode").size(), 1);
     QCOMPARE(g_strPhone, QStringLiteral("13800000002"));
 }
 
@@ -212,14 +213,14 @@ void tst_AccountChanges::phoneChangeWithBothCodes()
     QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(notices.texts(), QStringList{QStringLiteral("修改手机号码成功！")});
     QCOMPARE(g_strPhone, QStringLiteral("13900000007"));
-    const auto checks = m_platform.requests("cds", "sysCode", "checkCode");
+    const auto checks = m_platform->requests("cds", "sysCode", "checkCode");
     QCOMPARE(checks.size(), 2);
     QCOMPARE(checks.at(0).params.value("phone").toString(), QStringLiteral("13800000002"));
     QCOMPARE(checks.at(1).params.value("phone").toString(), QStringLiteral("13900000007"));
-    const auto codes = m_platform.requests("cds", "sysCode", "putCode");
+    const auto codes = m_platform->requests("cds", "sysCode", "putCode");
     QCOMPARE(codes.at(0).params.value("type").toString(), QStringLiteral("1"));
     QCOMPARE(codes.at(1).params.value("type").toString(), QStringLiteral("sendRegistered"));
-    QCOMPARE(m_platform.data().user(1002).value("phone").toString(), QStringLiteral("13900000007"));
+    QCOMPARE(m_platform->data().user(1002).value("phone").toString(), QStringLiteral("13900000007"));
 }
 
 KUVO_TEST_MAIN(tst_AccountChanges)

@@ -116,7 +116,7 @@ void tst_CrashDumpUpload::onlyConfirmedDumpsAreDeleted()
     }
     const QString kept = dumpsIn(m_folder.path()).constFirst();
     QVERIFY(!storedNames.contains("dump of " + kept));
-    QCOMPARE(m_world->requestsFor("errorLogs", "saveOrUpdate").size(), service == "upload" ? 2 : 3);
+    QCOMPARE(m_world->requests("aas", "errorLogs", "saveOrUpdate").size(), service == "upload" ? 2 : 3);
 }
 
 void tst_CrashDumpUpload::onlyPlainDumpFilesCount()
@@ -135,9 +135,9 @@ void tst_CrashDumpUpload::onlyPlainDumpFilesCount()
     QCOMPARE(report({"1.dmp", "notes.txt"}), QStringList());
     QCOMPARE(dumpsIn(m_folder.path()), QStringList{"8.dmp"});   // the link stays
     QVERIFY(QFile::exists(folder.filePath("notes.txt")));
-    QCOMPARE(m_world->requestsFor("upload", "POST").size(), 1);
+    QCOMPARE(m_world->requests("uds", "upload", "POST").size(), 1);
     // The record names the stored upload and the client's version (none in a test).
-    const QJsonObject record = m_world->requestsFor("errorLogs", "saveOrUpdate").constFirst().params;
+    const QJsonObject record = m_world->requests("aas", "errorLogs", "saveOrUpdate").constFirst().params;
     QCOMPARE(record.value("source").toString(), QString("1"));
     QCOMPARE(record.value("flag").toString(), QString("1"));
     QVERIFY(record.value("filePath").toString().startsWith('/'));

@@ -289,7 +289,7 @@ void tst_DialogLogin::rememberedUserLogsInAutomaticallyAfterRestart()
     second->show();
     QTRY_VERIFY(g_pHomePage && g_pHomePage->isVisible());
     QCOMPARE(g_nUserId, 1001);
-    const QList<FakeRequest> logins = m_world->requestsFor("user", "login");
+    const QList<FakeRequest> logins = m_world->requests("aas", "user", "login");
     QCOMPARE(logins.size(), 1);
     QVERIFY(!logins.first().params.value("ticketId").toString().isEmpty());
     cleanup();
@@ -300,7 +300,7 @@ void tst_DialogLogin::rememberedUserLogsInAutomaticallyAfterRestart()
     afterLogout->show();
     afterLogout->SetAutoLogin(false);
     QTest::qWait(100);
-    QVERIFY(m_world->requestsFor("user", "login").isEmpty());
+    QVERIFY(m_world->requests("aas", "user", "login").isEmpty());
     QVERIFY(!g_pHomePage);
 }
 
@@ -336,7 +336,7 @@ void tst_DialogLogin::sensitiveUserNameRefusedOnceWordsAreLoaded()
     QTest::mouseClick(child<QPushButton>(login, "PButtonLogin"), Qt::LeftButton);
     delete closer;
     QCOMPARE(shown, QString("用户名非法，请检查！"));
-    QVERIFY(m_world->requestsFor("user", "login").isEmpty());
+    QVERIFY(m_world->requests("aas", "user", "login").isEmpty());
 }
 
 void tst_DialogLogin::constructionFindsDeviceIdAndReportsDumps()
@@ -354,7 +354,7 @@ void tst_DialogLogin::constructionFindsDeviceIdAndReportsDumps()
     login->show();
     QTRY_COMPARE(g_strDeviceId, DeviceId::GetDeviceId());
     QTRY_VERIFY(!QFile::exists(dump));
-    QCOMPARE(m_world->requestsFor("errorLogs", "saveOrUpdate").size(), 1);
+    QCOMPARE(m_world->requests("aas", "errorLogs", "saveOrUpdate").size(), 1);
 }
 
 KUVO_TEST_MAIN(tst_DialogLogin)

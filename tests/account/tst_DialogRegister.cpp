@@ -5,7 +5,7 @@
 
 #include "ModalCloser.h"
 #include "NoticeRecorder.h"
-#include "SimulatedPlatform.h"
+#include "AccountPlatform.h"
 #include "TestMain.h"
 
 #include <QApplication>
@@ -42,20 +42,21 @@ private:
         return dialog.findChild<T *>(QString::fromLatin1(name));
     }
 
-    SimulatedPlatform m_platform;
+    std::unique_ptr<AccountPlatform> m_platform;
 };
 
 void tst_DialogRegister::initTestCase()
 {
     g_pDialogTip = new DialogTip();
-    QVERIFY(m_platform.start());
+    m_platform = std::make_unique<AccountPlatform>();
+    QVERIFY(m_platform->isReady());
     DataCenter::instance()->queryKeywords();
     QTRY_VERIFY(!DataCenter::instance()->checkKeywords(QStringLiteral("赌博")));
 }
 
 void tst_DialogRegister::init()
 {
-    m_platform.fake().clearRequests();
+    m_platform->platform.clearRequests();
 }
 
 void tst_DialogRegister::fill(DialogRegister &dialog, const QString &name, const QString &phone,
@@ -174,7 +175,7 @@ void tst_DialogRegister::registerClickChecks()
     QCOMPARE(notices.texts(), QStringList{notice});
     QVERIFY(child<QPushButton>(dialog, "pushButtonRegister")->isEnabled());
     QTest::qWait(0);
-    QVERIFY(m_platform.fake().requests().isEmpty());
+    QVERIFY(m_platform->platform.requests().isEmpty());
 }
 
 void tst_DialogRegister::refusedCodeRequestEndsCountdown()
@@ -190,7 +191,7 @@ void tst_DialogRegister::refusedCodeRequestEndsCountdown()
     QTRY_COMPARE(notices.texts(), QStringList{QStringLiteral("该手机号已注册")});
     QCOMPARE(codeButton->text(), QStringLiteral("获取验证码"));
     QVERIFY(codeButton->isEnabled());
-    const auto sent = m_platform.requests("cds", "sysCode", "putCode");
+    const auto sent = m_platform->requests("cds", "sysCode", "putCode");
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().params.value("type").toString(), QStringLiteral("sendRegistered"));
 }
@@ -206,7 +207,7 @@ void tst_DialogRegister::refusedCheckGivesRegisterBack_data()
 void tst_DialogRegister::refusedCheckGivesRegisterBack()
 {
     QFETCH(QString, platformMessage);
-    m_platform.fake().script("cds", "sysCode", "checkCode",
+    m_platform->platform.script("cds", "sysCode", "checkCode",
                              FakeReply::json(FakePlatform::errorReply(platformMessage)));
     DialogRegister dialog;
     fill(dialog, "小明", "13900000002", "111111", "abcd", "abcd");
@@ -217,7 +218,7 @@ void tst_DialogRegister::refusedCheckGivesRegisterBack()
     QVERIFY(!registerButton->isEnabled());
     QTRY_COMPARE(notices.texts(), QStringList{platformMessage});
     QVERIFY(registerButton->isEnabled());
-    QVERIFY(m_platform.requests("aas", "user", "saveOrUpdate").isEmpty());
+    QVERIFY(m_platform->requests("aas", "user", "saveOrUpdate").isEmpty());
 }
 
 void tst_DialogRegister::registrationReachesSuccessWindow()
@@ -227,7 +228,7 @@ void tst_DialogRegister::registrationReachesSuccessWindow()
     child<QLineEdit>(dialog, "lineEditInputName")->setText("新同学");
     QTest::keyClicks(child<QLineEdit>(dialog, "lineEditInputPhoneNO"), "13900000003");
     QTest::mouseClick(child<QPushButton>(dialog, "pushButtonGetVerifyNO"), Qt::LeftButton);
-    QTRY_COMPARE(m_platform.requests("cds", "sysCode", "putCode").size(), 1);
+    QTRY_COMPARE(m_platform->requests("cds", "sysCode", "putCode").size(), 1);
     fill(dialog, "新同学", "13900000003", "246810", "secret", "secret");
     child<QCheckBox>(dialog, "checkBoxAgreement")->setChecked(true);
 
@@ -250,14 +251,14 @@ void tst_DialogRegister::registrationReachesSuccessWindow()
     QCOMPARE(successTitle, QStringLiteral("注册成功！"));
     QCOMPARE(notices.texts(), QStringList());
 
-    const auto saved = m_platform.requests("aas", "user", "saveOrUpdate");
+    const auto saved = m_platform->requests("aas", "user", "saveOrUpdate");
     QCOMPARE(saved.size(), 1);
     const QJsonObject params = saved.first().params;
     QCOMPARE(params.value("flag").toString(), QStringLiteral("1"));
     QCOMPARE(params.value("isManager").toString(), QStringLiteral("0"));
     QCOMPARE(params.value("userPwd").toString(), QStringLiteral("secret"));
     QVERIFY(saved.first().isSignValid);
-    QCOMPARE(userIdShown, m_platform.data().findAccount("13900000003").value("uiId").toInt());
+    QCOMPARE(userIdShown, m_platform->data().findAccount("13900000003").value("uiId").toInt());
 }
 
 KUVO_TEST_MAIN(tst_DialogRegister)

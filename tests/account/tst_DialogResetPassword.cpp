@@ -3,7 +3,7 @@
 #include "core/LoginState.h"
 
 #include "NoticeRecorder.h"
-#include "SimulatedPlatform.h"
+#include "AccountPlatform.h"
 #include "TestMain.h"
 
 #include <QLineEdit>
@@ -41,18 +41,19 @@ private:
         return dialog.findChild<T *>(QString::fromLatin1(name));
     }
 
-    SimulatedPlatform m_platform;
+    std::unique_ptr<AccountPlatform> m_platform;
 };
 
 void tst_DialogResetPassword::initTestCase()
 {
     g_pDialogTip = new DialogTip();
-    QVERIFY(m_platform.start());
+    m_platform = std::make_unique<AccountPlatform>();
+    QVERIFY(m_platform->isReady());
 }
 
 void tst_DialogResetPassword::init()
 {
-    m_platform.fake().clearRequests();
+    m_platform->platform.clearRequests();
 }
 
 void tst_DialogResetPassword::fill(DialogResetPassword &dialog, const QString &phone,
@@ -155,7 +156,7 @@ void tst_DialogResetPassword::resetClickChecks()
     QCOMPARE(notices.texts(), QStringList{notice});
     QVERIFY(reset->isEnabled());
     QTest::qWait(0);
-    QVERIFY(m_platform.fake().requests().isEmpty());
+    QVERIFY(m_platform->platform.requests().isEmpty());
 }
 
 void tst_DialogResetPassword::failedStepGivesResetBack_data()
@@ -188,10 +189,10 @@ void tst_DialogResetPassword::failedStepGivesResetBack()
     QFETCH(QString, notice);
     QFETCH(int, stores);
     if (isCodeAccepted)
-        m_platform.fake().script("cds", "sysCode", "checkCode",
+        m_platform->platform.script("cds", "sysCode", "checkCode",
                                  FakeReply::json(FakePlatform::okReply()));
     if (!failingMethod.isEmpty())
-        m_platform.fake().script("aas", "user", failingMethod, failure);
+        m_platform->platform.script("aas", "user", failingMethod, failure);
     DialogResetPassword dialog;
     fill(dialog, phone, "246810", "abcdef", "abcdef");
     auto *reset = child<QPushButton>(dialog, "pushButtonResetPassword");
@@ -200,7 +201,7 @@ void tst_DialogResetPassword::failedStepGivesResetBack()
     QVERIFY(!reset->isEnabled());
     QTRY_COMPARE(notices.texts(), QStringList{notice});
     QVERIFY(reset->isEnabled());
-    QCOMPARE(m_platform.requests("aas", "user", "saveOrUpdate").size(), stores);
+    QCOMPARE(m_platform->requests("aas", "user", "saveOrUpdate").size(), stores);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
@@ -210,17 +211,17 @@ void tst_DialogResetPassword::resetStoresNewPassword()
     dialog.show();
     QTest::keyClicks(child<QLineEdit>(dialog, "lineEditInputPhoneNO"), "13800000003");
     QTest::mouseClick(child<QPushButton>(dialog, "pushButtonGetVerifyNO"), Qt::LeftButton);
-    QTRY_COMPARE(m_platform.requests("cds", "sysCode", "putCode").size(), 1);
+    QTRY_COMPARE(m_platform->requests("cds", "sysCode", "putCode").size(), 1);
     fill(dialog, "13800000003", "246810", "newpass1", "newpass1");
     NoticeRecorder notices;
     QTest::mouseClick(child<QPushButton>(dialog, "pushButtonResetPassword"), Qt::LeftButton);
     QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(notices.texts(), QStringList{QStringLiteral("找回密码成功！")});
-    const auto stored = m_platform.requests("aas", "user", "saveOrUpdate");
+    const auto stored = m_platform->requests("aas", "user", "saveOrUpdate");
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored.first().params.value("uiId").toString(), QStringLiteral("1003"));
     QCOMPARE(stored.first().params.value("flag").toString(), QStringLiteral("2"));
-    QCOMPARE(m_platform.data().user(1003).value("password").toString(), QStringLiteral("newpass1"));
+    QCOMPARE(m_platform->data().user(1003).value("password").toString(), QStringLiteral("newpass1"));
 }
 
 void tst_DialogResetPassword::closeButtonsAccept_data()

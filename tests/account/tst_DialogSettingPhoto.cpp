@@ -4,7 +4,7 @@
 
 #include "FakePicker.h"
 #include "NoticeRecorder.h"
-#include "SimulatedPlatform.h"
+#include "AccountPlatform.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -38,7 +38,7 @@ private:
     }
     QString uploadFile() const { return g_strAppDataPath + "images/upload_tmp/13800000002.png"; }
 
-    SimulatedPlatform m_platform;
+    std::unique_ptr<AccountPlatform> m_platform;
     FakePicker m_picker;
     QTemporaryDir m_pictures;
 };
@@ -48,7 +48,8 @@ void tst_DialogSettingPhoto::initTestCase()
     g_pDialogTip = new DialogTip();
     QVERIFY(m_picker.isInstalled());
     QVERIFY(m_pictures.isValid());
-    QVERIFY(m_platform.start());
+    m_platform = std::make_unique<AccountPlatform>();
+    QVERIFY(m_platform->isReady());
     g_strAppDataPath = QDir::homePath() + "/AppData/Local/KuvoRuVuvuza/";
     g_nUserId = 1002;
     g_strPhone = QStringLiteral("13800000002");
@@ -56,7 +57,7 @@ void tst_DialogSettingPhoto::initTestCase()
 
 void tst_DialogSettingPhoto::init()
 {
-    m_platform.fake().clearRequests();
+    m_platform->platform.clearRequests();
     g_strHeadImg = QStringLiteral("/image/default.png");
 }
 
@@ -126,14 +127,14 @@ void tst_DialogSettingPhoto::confirmedCutBecomesHeadPhoto()
     QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(notices.texts(), QStringList());
 
-    const auto uploads = m_platform.requests("uds", "upload", "POST");
+    const auto uploads = m_platform->requests("uds", "upload", "POST");
     QCOMPARE(uploads.size(), 1);
     const QString stored = uploads.first().params.value("storedPath").toString();
     QImage uploaded;
-    QVERIFY(uploaded.loadFromData(m_platform.fake().storedFile(stored), "PNG"));
+    QVERIFY(uploaded.loadFromData(m_platform->platform.storedFile(stored), "PNG"));
     QCOMPARE(uploaded.size(), QSize(80, 80));
 
-    const auto saves = m_platform.requests("aas", "user", "saveOrUpdate");
+    const auto saves = m_platform->requests("aas", "user", "saveOrUpdate");
     QCOMPARE(saves.size(), 1);
     QCOMPARE(saves.first().params.value("headimg").toString(), stored);
     QCOMPARE(g_strHeadImg, stored);
@@ -169,7 +170,7 @@ void tst_DialogSettingPhoto::failedUploadOrSave()
     QFETCH(QString, notice);
     QFETCH(bool, isOpen);
     QFETCH(bool, isFileKept);
-    m_platform.fake().script(pathWord, service, method, failure);
+    m_platform->platform.script(pathWord, service, method, failure);
     DialogSettingPhoto dialog;
     dialog.show();
     pickAndCut(dialog, picture(400, 400));

@@ -7,7 +7,7 @@
 #include "FakePicker.h"
 #include "ModalCloser.h"
 #include "NoticeRecorder.h"
-#include "SimulatedPlatform.h"
+#include "AccountPlatform.h"
 #include "TestMain.h"
 
 #include <QComboBox>
@@ -46,7 +46,7 @@ private:
         return page.findChild<T *>(QString::fromLatin1(name));
     }
 
-    SimulatedPlatform m_platform;
+    std::unique_ptr<AccountPlatform> m_platform;
     FakePicker m_picker;
     QTemporaryDir m_pictures;
 };
@@ -56,7 +56,8 @@ void tst_FormPersonalProfile::initTestCase()
     g_pDialogTip = new DialogTip();
     QVERIFY(m_picker.isInstalled());
     QVERIFY(m_pictures.isValid());
-    QVERIFY(m_platform.start());
+    m_platform = std::make_unique<AccountPlatform>();
+    QVERIFY(m_platform->isReady());
     DataCenter::instance()->queryKeywords();
     QTRY_VERIFY(!DataCenter::instance()->checkKeywords(QStringLiteral("外挂")));
     g_strAppDataPath = QDir::homePath() + "/AppData/Local/KuvoRuVuvuza/";
@@ -64,7 +65,7 @@ void tst_FormPersonalProfile::initTestCase()
 
 void tst_FormPersonalProfile::init()
 {
-    m_platform.fake().clearRequests();
+    m_platform->platform.clearRequests();
     g_nUserId = 1001;
     g_strNickName = QStringLiteral("王老师");
     g_strPhone = QStringLiteral("13800000001");
@@ -151,7 +152,7 @@ void tst_FormPersonalProfile::saveChecks()
     QCOMPARE(notices.texts(), QStringList{notice});
     QVERIFY(child<QPushButton>(page, "pushButtonSave")->isEnabled());
     QTest::qWait(0);
-    QVERIFY(m_platform.fake().requests().isEmpty());
+    QVERIFY(m_platform->platform.requests().isEmpty());
 }
 
 void tst_FormPersonalProfile::profileSavedAndShownAgain()
@@ -172,7 +173,7 @@ void tst_FormPersonalProfile::profileSavedAndShownAgain()
         QTRY_VERIFY(child<QPushButton>(page, "pushButtonSave")->isEnabled());
         delete closer;
     }
-    const auto saves = m_platform.requests("aas", "user", "saveOrUpdate");
+    const auto saves = m_platform->requests("aas", "user", "saveOrUpdate");
     QCOMPARE(saves.size(), 1);
     const QJsonObject sent = saves.first().params;
     QCOMPARE(sent.value("nickName").toString(), QStringLiteral("王老师新"));
@@ -182,7 +183,7 @@ void tst_FormPersonalProfile::profileSavedAndShownAgain()
     QCOMPARE(sent.value("city").toString(), QStringLiteral("宁波"));
     QCOMPARE(g_strNickName, QStringLiteral(" 王老师新 "));
     QCOMPARE(g_nAge, 30);
-    QCOMPARE(m_platform.data().user(1001).value("city").toString(), QStringLiteral("宁波"));
+    QCOMPARE(m_platform->data().user(1001).value("city").toString(), QStringLiteral("宁波"));
 
     FormPersonalProfile shown;
     QCOMPARE(child<QComboBox>(shown, "comboBoxProvince")->currentText(), QStringLiteral("浙江"));
@@ -218,12 +219,12 @@ void tst_FormPersonalProfile::nicknameEditSavesAlone()
     NoticeRecorder notices;
     emit name->editingFinished();
     QVERIFY(!name->isEnabled());
-    QTRY_COMPARE(m_platform.requests("aas", "user", "saveOrUpdate").size(), requests);
+    QTRY_COMPARE(m_platform->requests("aas", "user", "saveOrUpdate").size(), requests);
     QTRY_COMPARE(g_strNickName, kept);
     QCOMPARE(notices.last(), notice);
     QCOMPARE(name->text(), kept);
     if (requests)
-        QCOMPARE(m_platform.requests("aas", "user", "saveOrUpdate").first().params.keys(),
+        QCOMPARE(m_platform->requests("aas", "user", "saveOrUpdate").first().params.keys(),
                  (QStringList{"flag", "nickName", "sign", "uiId"}));
 }
 

@@ -4,16 +4,10 @@
 
 #include "FakePlatform/FakePlatform.h"
 
-#include <QJsonArray>
-#include <QRegularExpression>
-
 namespace {
 
 const QString kNewAccount = QStringLiteral("1");
 const QString kChange = QStringLiteral("2");
-const QString kCodeForNewNumber = QStringLiteral("sendRegistered");
-const QString kCodeForAccount = QStringLiteral("1");
-const QString kCodeForLogin = QStringLiteral("send");
 
 // Profile fields a change may carry, with the key the seed keeps them under.
 const QList<QPair<QString, QString>> kChangeableFields = {
@@ -22,12 +16,6 @@ const QList<QPair<QString, QString>> kChangeableFields = {
     {"age", "age"},          {"area", "area"},         {"city", "city"},
     {"shortDesc", "shortDesc"},
 };
-
-bool isPhoneNumber(const QString &phone)
-{
-    static const QRegularExpression pattern(QStringLiteral("^1[0-9]{10}$"));
-    return pattern.match(phone).hasMatch();
-}
 
 // The seed holds sex and age as numbers; the client sends every value as text.
 QJsonValue seedValue(const QString &key, const QJsonValue &sent)
@@ -43,41 +31,8 @@ SimAccountChanges::SimAccountChanges(SimDataSet &data) : m_data(data) {}
 
 void SimAccountChanges::install(FakePlatform &platform)
 {
-    platform.addRoute("cds", "sysCode", "putCode",
-                      [this](const QJsonObject &params) { return putCode(params); });
-    platform.addRoute("cds", "sysCode", "checkCode",
-                      [this](const QJsonObject &params) { return checkCode(params); });
     platform.addRoute("aas", "user", "saveOrUpdate",
                       [this](const QJsonObject &params) { return saveOrUpdate(params); });
-    platform.addRoute("aas", "user", "findUserByNameOrPhone", [this](const QJsonObject &params) {
-        return findUserByNameOrPhone(params);
-    });
-}
-
-QJsonObject SimAccountChanges::putCode(const QJsonObject &params)
-{
-    const QString phone = params.value("phone").toString();
-    const QString type = params.value("type").toString();
-    if (!isPhoneNumber(phone))
-        return FakePlatform::errorReply(QStringLiteral("手机号码格式不正确"));
-    const bool isTaken = !m_data.findAccount(phone).isEmpty();
-    if (type == kCodeForNewNumber && isTaken)
-        return FakePlatform::errorReply(QStringLiteral("该手机号已注册"));
-    if ((type == kCodeForAccount || type == kCodeForLogin) && !isTaken)
-        return FakePlatform::errorReply(QStringLiteral("该手机号未注册"));
-    if (type != kCodeForNewNumber && type != kCodeForAccount && type != kCodeForLogin)
-        return FakePlatform::errorReply(QStringLiteral("未知的验证码类型"));
-    m_phonesWithCode.insert(phone);
-    return FakePlatform::okReply();
-}
-
-QJsonObject SimAccountChanges::checkCode(const QJsonObject &params) const
-{
-    const QString phone = params.value("phone").toString();
-    if (!m_phonesWithCode.contains(phone)
-        || params.value("code").toString() != m_data.smsCode())
-        return FakePlatform::errorReply(QStringLiteral("验证码错误"));
-    return FakePlatform::okReply();
 }
 
 QJsonObject SimAccountChanges::saveOrUpdate(const QJsonObject &params)
@@ -94,7 +49,7 @@ QJsonObject SimAccountChanges::registerUser(const QJsonObject &params)
 {
     const QString phone = params.value("phone").toString();
     const QString nickName = params.value("nickName").toString();
-    if (!isPhoneNumber(phone) || nickName.isEmpty())
+    if (!SimDataSet::isPhoneNumber(phone) || nickName.isEmpty())
         return FakePlatform::errorReply(QStringLiteral("注册信息不完整"));
     if (!m_data.findAccount(phone).isEmpty() || !m_data.findAccount(nickName).isEmpty())
         return FakePlatform::errorReply(QStringLiteral("该用户已存在"));
@@ -124,15 +79,4 @@ QJsonObject SimAccountChanges::updateUser(const QJsonObject &params)
     QJsonObject body = m_data.user(uiId);
     body.remove("password");
     return FakePlatform::okReply(body);
-}
-
-QJsonObject SimAccountChanges::findUserByNameOrPhone(const QJsonObject &params) const
-{
-    QJsonObject user = m_data.findAccount(params.value("nickName").toString());
-    QJsonArray rows;
-    if (!user.isEmpty()) {
-        user.remove("password");
-        rows.append(user);
-    }
-    return FakePlatform::okReply(QJsonObject{{"rows", rows}, {"totalPages", 1}});
 }

@@ -1,5 +1,7 @@
 #include "SimDataSet.h"
 
+#include <QRegularExpression>
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -199,6 +201,12 @@ bool SimDataSet::areFriends(int uiId, int otherId) const
             return true;
     }
     return false;
+}
+
+bool SimDataSet::isPhoneNumber(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^1[0-9]{10}$"));
+    return pattern.match(text).hasMatch();
 }
 
 QJsonObject SimDataSet::pageOf(const QJsonArray &matching, const QJsonObject &params)

@@ -53,6 +53,9 @@ public:
     QJsonObject organization(int uiId) const;
     bool areFriends(int uiId, int otherId) const;
 
+    // A mainland mobile number: "1" and ten more digits.
+    static bool isPhoneNumber(const QString &text);
+
     // One page of `matching` as a reply body ("rows" and "totalPages"), by the request's
     // "page" (from 1) and "rows".
     static QJsonObject pageOf(const QJsonArray &matching, const QJsonObject &params);

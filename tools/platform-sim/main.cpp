@@ -162,8 +162,6 @@ int main(int argc, char *argv[])
     // so a start against it finds nothing to update.
     platform.publishSoftware(QStringLiteral(KUVO_CLIENT_VERSION), QStringLiteral("/software/setup.run"),
                              QByteArray(), QByteArray());
-    // Installed after the SMS codes: its code route also answers registration and
-    // account-number codes, whose check it keeps.
     SimAccountChanges accountChanges(data);
     accountChanges.install(platform);
     // Installed again, last: the user search answers findUserByNameOrPhone for both its
