@@ -39,6 +39,8 @@ private slots:
     void refusedCodeRequestStopsTheCount();
     void sensitiveUserNameRefusedOnceWordsAreLoaded();
     void constructionFindsDeviceIdAndReportsDumps();
+    void registrationAndResetBringLoginBack_data();
+    void registrationAndResetBringLoginBack();
 
 private:
     std::unique_ptr<AccountPlatform> m_world;
@@ -355,6 +357,47 @@ void tst_DialogLogin::constructionFindsDeviceIdAndReportsDumps()
     QTRY_COMPARE(g_strDeviceId, DeviceId::GetDeviceId());
     QTRY_VERIFY(!QFile::exists(dump));
     QCOMPARE(m_world->requests("aas", "errorLogs", "saveOrUpdate").size(), 1);
+}
+
+void tst_DialogLogin::registrationAndResetBringLoginBack_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("dialogClass");
+    QTest::addColumn<QString>("closer");    // a button of the dialog; empty: Escape
+    QTest::newRow("registration closed") << "PButtonRegister" << "DialogRegister"
+                                         << "pushButtonClose";
+    QTest::newRow("registration: to the login") << "PButtonRegister" << "DialogRegister"
+                                                << "pushButtonLogin";
+    QTest::newRow("registration escaped") << "PButtonRegister" << "DialogRegister" << "";
+    QTest::newRow("reset returned") << "PButtonForgetPassword" << "DialogResetPassword"
+                                    << "pushButtonReturn";
+    // Escape rejects the reset; the login window must come back all the same, or no
+    // window of the program would be left to show.
+    QTest::newRow("reset escaped") << "PButtonForgetPassword" << "DialogResetPassword" << "";
+}
+
+void tst_DialogLogin::registrationAndResetBringLoginBack()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, dialogClass);
+    QFETCH(QString, closer);
+    auto *login = new DialogLogin();
+    login->show();
+    QString shownClass;
+    bool isLoginHidden = false;
+    ModalCloser::whenShown([&](QWidget *dialog) {
+        shownClass = QString::fromLatin1(dialog->metaObject()->className());
+        isLoginHidden = !login->isVisible();
+        if (closer.isEmpty())
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            QTest::mouseClick(child<QPushButton>(dialog, qPrintable(closer)), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(login, qPrintable(opener)), Qt::LeftButton);
+    QCOMPARE(shownClass, dialogClass);
+    QVERIFY(isLoginHidden);
+    QVERIFY(login->isVisible());
+    QVERIFY(!g_pHomePage);
 }
 
 KUVO_TEST_MAIN(tst_DialogLogin)
