@@ -1,9 +1,15 @@
 #include "AccountPlatform.h"
 
+#include "account/DialogLogin.h"
 #include "core/DialogTip.h"
 #include "core/LoginState.h"
 #include "core/PlatformApi.h"
 #include "core/Startup.h"
+#include "home/DialogHomePage.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
 
 AccountPlatform::AccountPlatform()
 {
@@ -59,6 +65,25 @@ QList<FakeRequest> AccountPlatform::requests(const QString &pathWord, const QStr
             matching << request;
     }
     return matching;
+}
+
+void AccountPlatform::resetForTest()
+{
+    resetLoginState();
+    QFile::remove(g_strAppDataPath + "config.data");
+    g_pSettings->remove("set/ticketId");
+    platform.clearRequests();
+}
+
+void AccountPlatform::closeWindows()
+{
+    delete g_pHomePage;
+    QList<QPointer<DialogLogin>> logins;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *login = qobject_cast<DialogLogin *>(window))
+            logins << login;
+    }
+    qDeleteAll(logins);
 }
 
 void AccountPlatform::resetLoginState()

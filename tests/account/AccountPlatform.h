@@ -47,6 +47,10 @@ public:
 
     // Puts every value of the login state back to its value before any login.
     static void resetLoginState();
+    // Before a test: no login state, no saved login records or ticket, no requests.
+    void resetForTest();
+    // After a test: the home window and every login window are gone.
+    static void closeWindows();
 
 private:
     SimDataSet m_data;

@@ -70,21 +70,12 @@ void tst_DialogLogin::initTestCase()
 
 void tst_DialogLogin::init()
 {
-    AccountPlatform::resetLoginState();
-    QFile::remove(g_strAppDataPath + "config.data");
-    g_pSettings->remove("set/ticketId");
-    m_world->platform.clearRequests();
+    m_world->resetForTest();
 }
 
 void tst_DialogLogin::cleanup()
 {
-    delete g_pHomePage;
-    QList<QPointer<DialogLogin>> logins;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *login = qobject_cast<DialogLogin *>(window))
-            logins << login;
-    }
-    qDeleteAll(logins);
+    AccountPlatform::closeWindows();
 }
 
 void tst_DialogLogin::escapeNeverClosesButCloseButtonDeletes()

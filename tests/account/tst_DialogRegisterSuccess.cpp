@@ -81,19 +81,12 @@ void tst_DialogRegisterSuccess::initTestCase()
 
 void tst_DialogRegisterSuccess::init()
 {
-    AccountPlatform::resetLoginState();
-    QFile::remove(g_strAppDataPath + "config.data");
-    m_world->platform.clearRequests();
+    m_world->resetForTest();
 }
 
 void tst_DialogRegisterSuccess::cleanup()
 {
-    delete g_pHomePage;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<DialogLogin *>(window))
-            window->deleteLater();
-    }
-    QTest::qWait(0);
+    AccountPlatform::closeWindows();
 }
 
 QString tst_DialogRegisterSuccess::personalPage() const

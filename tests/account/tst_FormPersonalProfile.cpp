@@ -3,6 +3,7 @@
 #include "core/DataCenter.h"
 #include "core/DialogTip.h"
 #include "core/LoginState.h"
+#include "home/DialogHomePage.h"
 
 #include "FakePicker.h"
 #include "ModalCloser.h"
@@ -39,8 +40,13 @@ private slots:
     void nicknameEditSavesAlone_data();
     void nicknameEditSavesAlone();
     void headPhotoSetThroughDialog();
+    void headPhotoShowsInHomeWindow();
 
 private:
+    // A picture the fake picker hands out; every pixel `colour`.
+    QString pickablePicture(const QColor &colour);
+    // Runs the page's head photo dialog: the picked picture is cut whole and confirmed.
+    static void setPhotoOnPage(FormPersonalProfile &page);
     template <typename T> static T *child(QWidget &page, const char *name)
     {
         return page.findChild<T *>(QString::fromLatin1(name));
@@ -230,24 +236,11 @@ void tst_FormPersonalProfile::nicknameEditSavesAlone()
 
 void tst_FormPersonalProfile::headPhotoSetThroughDialog()
 {
-    const QString path = m_pictures.filePath("head.png");
-    QImage image(640, 480, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QVERIFY(image.save(path));
-    FakePicker::answer(path);
-
+    FakePicker::answer(pickablePicture(Qt::darkCyan));
     FormPersonalProfile page;
     QSignalSpy masks(&page, &FormPersonalProfile::Signal_ShowMask);
     QSignalSpy headChanged(&page, &FormPersonalProfile::signal_load_head_img);
-    ModalCloser::whenShown([](QWidget *dialog) {
-        auto click = [dialog](const char *name) {
-            QTest::mouseClick(dialog->findChild<QPushButton *>(name), Qt::LeftButton);
-        };
-        click("pushButtonFile");
-        click("pushButtonCut");
-        click("pushButtonConfirm");
-    });
-    QTest::mouseClick(child<QPushButton>(page, "pushButtonSettingPhoto"), Qt::LeftButton);
+    setPhotoOnPage(page);
     QCOMPARE(headChanged.size(), 1);
     QCOMPARE(masks.size(), 2);
     QCOMPARE(masks.at(0).first().toBool(), true);
@@ -259,6 +252,39 @@ void tst_FormPersonalProfile::headPhotoSetThroughDialog()
     const QImage drawn = shown->toImage();
     QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
     QCOMPARE(QColor(drawn.pixel(40, 40)), QColor(Qt::darkCyan));
+}
+
+void tst_FormPersonalProfile::headPhotoShowsInHomeWindow()
+{
+    FakePicker::answer(pickablePicture(Qt::darkMagenta));
+    auto *home = new DialogHomePage();
+    g_pHomePage = home;
+    home->show();
+    home->ShowPage("PersonalProfile");
+    setPhotoOnPage(*child<FormPersonalProfile>(*home, "pagePersonalProfile"));
+    auto *head = child<QPushButton>(*home, "pushButtonHead");
+    const QImage shown = head->icon().pixmap(head->iconSize()).toImage();
+    QCOMPARE(QColor(shown.pixel(shown.rect().center())), QColor(Qt::darkMagenta));
+    QVERIFY(QFile::exists(g_strAppDataPath + "images" + g_strHeadImg));
+    delete home;
+}
+
+QString tst_FormPersonalProfile::pickablePicture(const QColor &colour)
+{
+    const QString path = m_pictures.filePath(colour.name() + ".png");
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(path);
+    return path;
+}
+
+void tst_FormPersonalProfile::setPhotoOnPage(FormPersonalProfile &page)
+{
+    ModalCloser::whenShown([](QWidget *dialog) {
+        for (const char *name : {"pushButtonFile", "pushButtonCut", "pushButtonConfirm"})
+            QTest::mouseClick(dialog->findChild<QPushButton *>(name), Qt::LeftButton);
+    });
+    QTest::mouseClick(child<QPushButton>(page, "pushButtonSettingPhoto"), Qt::LeftButton);
 }
 
 KUVO_TEST_MAIN(tst_FormPersonalProfile)
