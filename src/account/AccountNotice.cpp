@@ -1,7 +1,9 @@
 #include "AccountNotice.h"
 
+#include "AccountTexts.h"
 #include "core/DialogTip.h"
 #include "core/LoginState.h"
+#include "core/PlatformRequest.h"
 
 namespace AccountNotice {
 
@@ -17,6 +19,21 @@ void show(const QString &text, int closeMs)
 {
     DialogTip box;
     run(box, text, closeMs);
+}
+
+void showInputCheck(const QString &text)
+{
+    show(text, kInputCheckMs);
+}
+
+bool showFailure(const QJsonObject &reply, const QString &networkText)
+{
+    const QString failure = PlatformRequest::failureText(
+        reply, networkText.isEmpty() ? AccountTexts::requestFailed() : networkText);
+    if (failure.isEmpty())
+        return false;
+    show(failure);
+    return true;
 }
 
 void showShared(const QString &text, int closeMs)

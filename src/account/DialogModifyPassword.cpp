@@ -59,8 +59,7 @@ void DialogModifyPassword::on_lineEditRepeatNewPassword_textChanged(const QStrin
 void DialogModifyPassword::noticeShortPassword(const QString &text)
 {
     if (!text.isEmpty() && text.length() < kMinPasswordLength)
-        AccountNotice::show(AccountTexts::passwordTooShort(kMinPasswordLength),
-                            AccountNotice::kInputCheckMs);
+        AccountNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
 }
 
 void DialogModifyPassword::on_lineEditInputNewPassword_editingFinished()
@@ -80,12 +79,11 @@ void DialogModifyPassword::on_pushButtonSubmit_clicked()
     const QString repeated = ui->lineEditRepeatNewPassword->text();
     if (oldPassword.length() < kMinPasswordLength || newPassword.length() < kMinPasswordLength
         || repeated.length() < kMinPasswordLength) {
-        AccountNotice::show(AccountTexts::passwordTooShort(kMinPasswordLength),
-                            AccountNotice::kInputCheckMs);
+        AccountNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
         return;
     }
     if (repeated != newPassword) {
-        AccountNotice::show(AccountTexts::passwordsDiffer(), AccountNotice::kInputCheckMs);
+        AccountNotice::showInputCheck(AccountTexts::passwordsDiffer());
         return;
     }
     if (oldPassword != g_strUserPwd) {
@@ -99,9 +97,7 @@ void DialogModifyPassword::on_pushButtonSubmit_clicked()
 
 void DialogModifyPassword::slot_modify_password_reply_finished(QJsonObject obj, void *)
 {
-    const QString failure = PlatformRequest::failureText(obj, AccountTexts::requestFailed());
-    if (!failure.isEmpty()) {
-        AccountNotice::show(failure);
+    if (AccountNotice::showFailure(obj)) {
         return;
     }
     AccountNotice::show(QStringLiteral("修改密码成功！"));

@@ -50,7 +50,7 @@ void DialogModifyPhoneNO::on_lineEditInputOldPhoneNO_textChanged(const QString &
 {
     const bool isComplete = text.length() == kPhoneLength;
     if (isComplete && text != g_strPhone) {
-        AccountNotice::show(wrongPhone(), AccountNotice::kInputCheckMs);
+        AccountNotice::showInputCheck(wrongPhone());
         ui->lineEditInputOldPhoneNO->clear();
         return;
     }
@@ -92,7 +92,7 @@ void DialogModifyPhoneNO::on_pushButtonSubmit_clicked()
 {
     ui->pushButtonSubmit->setEnabled(false);
     if (!isFilled()) {
-        AccountNotice::show(wrongPhone(), AccountNotice::kInputCheckMs);
+        AccountNotice::showInputCheck(wrongPhone());
         return;
     }
     AccountRequest::checkCode(ui->lineEditInputOldPhoneNO->text(),
@@ -103,10 +103,8 @@ void DialogModifyPhoneNO::on_pushButtonSubmit_clicked()
 // Shows a failed step's notice; true when the reply failed.
 bool DialogModifyPhoneNO::failed(const QJsonObject &reply, bool isSubmitGivenBack)
 {
-    const QString failure = PlatformRequest::failureText(reply, AccountTexts::requestFailed());
-    if (failure.isEmpty())
+    if (!AccountNotice::showFailure(reply))
         return false;
-    AccountNotice::show(failure);
     if (isSubmitGivenBack)
         ui->pushButtonSubmit->setEnabled(true);
     return true;

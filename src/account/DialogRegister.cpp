@@ -93,23 +93,21 @@ void DialogRegister::on_lineEditInputPhoneNO_editingFinished()
     const bool isComplete = ui->lineEditInputPhoneNO->text().length() == kPhoneLength;
     ui->pushButtonGetVerifyNO->setEnabled(isComplete);
     if (!isComplete)
-        AccountNotice::show(AccountTexts::phoneLength(), AccountNotice::kInputCheckMs);
+        AccountNotice::showInputCheck(AccountTexts::phoneLength());
     CheckRegEnable();
 }
 
 void DialogRegister::on_lineEditInputPassword_editingFinished()
 {
     if (ui->lineEditInputPassword->text().length() < kMinPasswordLength)
-        AccountNotice::show(AccountTexts::passwordTooShort(kMinPasswordLength),
-                            AccountNotice::kInputCheckMs);
+        AccountNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
     CheckRegEnable();
 }
 
 void DialogRegister::on_lineEditRepeatPassword_editingFinished()
 {
     if (ui->lineEditRepeatPassword->text().length() < kMinPasswordLength)
-        AccountNotice::show(AccountTexts::passwordTooShort(kMinPasswordLength),
-                            AccountNotice::kInputCheckMs);
+        AccountNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
     CheckRegEnable();
 }
 
@@ -135,8 +133,7 @@ bool DialogRegister::checkInput()
     const QString password = ui->lineEditInputPassword->text();
     const QString repeated = ui->lineEditRepeatPassword->text();
     if (name.length() < kMinNickNameLength) {
-        AccountNotice::show(QStringLiteral("昵称长度2-11位，请检查后重新输入！"),
-                            AccountNotice::kInputCheckMs);
+        AccountNotice::showInputCheck(QStringLiteral("昵称长度2-11位，请检查后重新输入！"));
         return false;
     }
     if (!DataCenter::instance()->checkKeywords(name)) {
@@ -144,12 +141,11 @@ bool DialogRegister::checkInput()
         return false;
     }
     if (password.length() < kMinPasswordLength || repeated.length() < kMinPasswordLength) {
-        AccountNotice::show(AccountTexts::passwordTooShort(kMinPasswordLength),
-                            AccountNotice::kInputCheckMs);
+        AccountNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
         return false;
     }
     if (password != repeated) {
-        AccountNotice::show(AccountTexts::passwordsDiffer(), AccountNotice::kInputCheckMs);
+        AccountNotice::showInputCheck(AccountTexts::passwordsDiffer());
         return false;
     }
     return true;
@@ -166,9 +162,7 @@ void DialogRegister::on_pushButtonRegister_clicked()
 
 void DialogRegister::slot_check_verify_number_reply_finished(QJsonObject obj, void *)
 {
-    const QString failure = PlatformRequest::failureText(obj, AccountTexts::requestFailed());
-    if (!failure.isEmpty()) {
-        AccountNotice::show(failure);
+    if (AccountNotice::showFailure(obj)) {
         ui->pushButtonRegister->setEnabled(true);
         return;
     }

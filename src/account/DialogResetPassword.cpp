@@ -86,11 +86,9 @@ void DialogResetPassword::on_lineEditRepeatPassword_textChanged(const QString &)
 bool DialogResetPassword::showLengthFailure(const QString &text)
 {
     if (text.length() < kMinPasswordLength)
-        AccountNotice::show(AccountTexts::passwordTooShort(kMinPasswordLength),
-                            AccountNotice::kInputCheckMs);
+        AccountNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
     else if (text.length() > kMaxPasswordLength)
-        AccountNotice::show(AccountTexts::passwordTooLong(kMaxPasswordLength),
-                            AccountNotice::kInputCheckMs);
+        AccountNotice::showInputCheck(AccountTexts::passwordTooLong(kMaxPasswordLength));
     else
         return false;
     return true;
@@ -109,7 +107,7 @@ void DialogResetPassword::on_lineEditRepeatPassword_editingFinished()
         return;
     showLengthFailure(repeated);
     if (repeated != ui->lineEditInputPassword->text())
-        AccountNotice::show(AccountTexts::passwordsDiffer(), AccountNotice::kInputCheckMs);
+        AccountNotice::showInputCheck(AccountTexts::passwordsDiffer());
 }
 
 bool DialogResetPassword::CheckPassword()
@@ -119,7 +117,7 @@ bool DialogResetPassword::CheckPassword()
     if (showLengthFailure(password) || showLengthFailure(repeated))
         return false;
     if (password != repeated) {
-        AccountNotice::show(AccountTexts::passwordsDiffer(), AccountNotice::kInputCheckMs);
+        AccountNotice::showInputCheck(AccountTexts::passwordsDiffer());
         return false;
     }
     return true;

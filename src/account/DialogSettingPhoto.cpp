@@ -3,6 +3,7 @@
 
 #include "AccountNotice.h"
 #include "AccountRequest.h"
+#include "CirclePicture.h"
 #include "CloseOnLoginElsewhere.h"
 #include "FramelessWindow.h"
 #include "core/HfileDialog.h"
@@ -13,8 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace {
 const char kStyle[] = R"(
@@ -113,16 +112,7 @@ void DialogSettingPhoto::slot_widgetFile_PosterSend(QPixmap pixmap)
 
 void DialogSettingPhoto::drawLabelImage(QLabel *label, const QPixmap &pixmap)
 {
-    QPixmap round(label->size());
-    round.fill(Qt::transparent);
-    QPainter painter(&round);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    QPainterPath circle;
-    circle.addEllipse(round.rect());
-    painter.setClipPath(circle);
-    painter.drawPixmap(round.rect(), pixmap);
-    painter.end();
-    label->setPixmap(round);
+    label->setPixmap(CirclePicture(pixmap, label->size()));
 }
 
 void DialogSettingPhoto::on_pushButtonConfirm_clicked()
@@ -148,20 +138,15 @@ void DialogSettingPhoto::on_pushButtonConfirm_clicked()
 
 void DialogSettingPhoto::slot_upload_file_reply(QJsonObject obj, void *)
 {
-    const QString failure = PlatformRequest::failureText(obj, uploadFailed());
-    if (!failure.isEmpty()) {
-        AccountNotice::show(failure);
+    if (AccountNotice::showFailure(obj, uploadFailed()))
         return;
-    }
     AccountRequest::updateUser(g_nUserId, {{"headimg", obj.value("filename").toString()}})
         .send(this, &DialogSettingPhoto::slot_request_submit_photo_reply_finished);
 }
 
 void DialogSettingPhoto::slot_request_submit_photo_reply_finished(QJsonObject obj, void *)
 {
-    const QString failure = PlatformRequest::failureText(obj, uploadFailed());
-    if (!failure.isEmpty()) {
-        AccountNotice::show(failure);
+    if (AccountNotice::showFailure(obj, uploadFailed())) {
         QFile::remove(m_uploadPath);
         reject();
         return;

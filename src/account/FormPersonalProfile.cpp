@@ -4,6 +4,7 @@
 #include "AccountNotice.h"
 #include "AccountRequest.h"
 #include "AccountTexts.h"
+#include "CirclePicture.h"
 #include "DialogModifyPassword.h"
 #include "DialogModifyPhoneNO.h"
 #include "DialogSettingPhoto.h"
@@ -16,8 +17,6 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QFile>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QToolButton>
 
@@ -91,18 +90,8 @@ void FormPersonalProfile::on_comboBoxProvince_currentIndexChanged(int index)
 
 void FormPersonalProfile::setHeadPhoto(QLabel *label, const QString &path)
 {
-    if (!QFile::exists(path))
-        return;
-    QPixmap round(label->size());
-    round.fill(Qt::transparent);
-    QPainter painter(&round);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    QPainterPath circle;
-    circle.addEllipse(round.rect());
-    painter.setClipPath(circle);
-    painter.drawPixmap(round.rect(), QPixmap(path));
-    painter.end();
-    label->setPixmap(round);
+    if (QFile::exists(path))
+        label->setPixmap(CirclePicture(QPixmap(path), label->size()));
 }
 
 void FormPersonalProfile::redrawHeadPhoto()
@@ -168,12 +157,10 @@ void FormPersonalProfile::on_lineEditUsername_editingFinished()
 
 void FormPersonalProfile::slot_modify_username_reply_finished(QJsonObject obj, void *)
 {
-    const QString failure = PlatformRequest::failureText(obj, AccountTexts::requestFailed());
-    if (failure.isEmpty()) {
+    if (!AccountNotice::showFailure(obj)) {
         g_strNickName = ui->lineEditUsername->text();
         return;
     }
-    AccountNotice::show(failure);
     ui->lineEditUsername->setText(g_strNickName);
 }
 
@@ -211,9 +198,7 @@ void FormPersonalProfile::on_pushButtonSave_clicked()
 
 void FormPersonalProfile::slot_modify_personal_profile_reply_finished(QJsonObject obj, void *)
 {
-    const QString failure = PlatformRequest::failureText(obj, AccountTexts::requestFailed());
-    if (!failure.isEmpty()) {
-        AccountNotice::show(failure);
+    if (AccountNotice::showFailure(obj)) {
         ui->pushButtonSave->setEnabled(true);
         return;
     }

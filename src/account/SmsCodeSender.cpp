@@ -19,11 +19,8 @@ void SmsCodeSender::send(const QString &phone, const QString &type)
 
 void SmsCodeSender::slot_get_verify_number_reply_finished(QJsonObject obj, void *)
 {
-    const QString failure =
-        PlatformRequest::failureText(obj, QStringLiteral("网络异常，获取验证码失败！"));
-    if (failure.isEmpty())
+    if (!AccountNotice::showFailure(obj, QStringLiteral("网络异常，获取验证码失败！")))
         return;
-    AccountNotice::show(failure);
     if (m_button)
         m_button->stop();
 }

@@ -152,6 +152,9 @@ int main(int argc, char *argv[])
     smsCodes.install(platform);
     SimErrorLogs errorLogs;
     errorLogs.install(platform);
+    // findUserByNameOrPhone serves both its callers: the home window's paged search and
+    // the password reset, which asks with a whole phone number and so finds that one
+    // account first.
     SimUserSearch userSearch(data);
     userSearch.install(platform);
     SimSchool school(data);
@@ -164,10 +167,6 @@ int main(int argc, char *argv[])
                              QByteArray(), QByteArray());
     SimAccountChanges accountChanges(data);
     accountChanges.install(platform);
-    // Installed again, last: the user search answers findUserByNameOrPhone for both its
-    // callers, the home window's paged search and the password reset, which asks with a
-    // whole phone number and so finds that one account first.
-    userSearch.install(platform);
     logRequests(platform);
 
     bool isPortValid = false;
