@@ -13,6 +13,7 @@
 #include "record_volume.h"
 #include "user_media_ctrl.h"
 #include "video_profiles.h"
+#include "vz8media.h"
 
 #include "os/folders.h"
 
@@ -53,6 +54,7 @@ rtlink::rtlink(vz8mcu2ui *callbacks, unsigned user_id, unsigned room_id, const c
     : m_callbacks(callbacks), m_userId(user_id), m_roomId(room_id), m_port(port)
 {
     open_log();
+    vz8media_init();
     std::snprintf(m_mcuAddress, sizeof m_mcuAddress, "%s", mcu_address ? mcu_address : "");
     m_chunksToUser.set_timeout_ms(link_timing::chunk_timeout_ms());
     m_chunksToAll.set_timeout_ms(link_timing::chunk_timeout_ms());
@@ -79,6 +81,7 @@ rtlink::~rtlink()
     quit();
     stop_media();
     stop_mic_level();
+    vz8media_destroy();
     {
         vz8mutex_lock lock(m_connectionMutex);
         m_connection.reset();
