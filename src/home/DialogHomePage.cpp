@@ -2,6 +2,7 @@
 #include "ui_DialogHomePage.h"
 
 #include "account/ApplyLoginReply.h"
+#include "account/CirclePicture.h"
 #include "account/DialogLogin.h"
 #include "classroom_tools/DialogEquipmentTesting.h"
 #include "core/ChatClient.h"
@@ -31,7 +32,6 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -305,17 +305,7 @@ void DialogHomePage::slot_load_head_img()
     const QString file = HeadPictureCachePath(g_strHeadImg);
     const QPixmap picture = file.isEmpty() ? QPixmap() : QPixmap(file);
     const QSize buttonSize = ui->pushButtonHead->size();
-    QPixmap round(buttonSize);
-    round.fill(Qt::transparent);
-    if (!picture.isNull()) {
-        QPainter painter(&round);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        QPainterPath clip;
-        clip.addEllipse(QRectF(round.rect()));
-        painter.setClipPath(clip);
-        painter.drawPixmap(round.rect(), picture);
-    }
-    ui->pushButtonHead->setIcon(QIcon(round));
+    ui->pushButtonHead->setIcon(QIcon(CirclePicture(picture, buttonSize)));
     ui->pushButtonHead->setIconSize(buttonSize);
 }
 
