@@ -98,6 +98,16 @@ bool media_publisher::needs_stop(int type)
     return (published_types() & type) && !(m_stopsQueued & type);
 }
 
+void media_publisher::note_start_queued(int type)
+{
+    m_startsQueued |= type;
+}
+
+int media_publisher::announced_types()
+{
+    return published_types() | m_startsQueued;
+}
+
 int media_publisher::start(const char *mcu_address, int type)
 {
     if (type == audio_type)
@@ -120,6 +130,7 @@ int media_publisher::start(const char *mcu_address, int type)
 void media_publisher::stop(int type)
 {
     m_stopsQueued &= ~type;
+    m_startsQueued &= ~type;
     if (type == audio_type) {
         vz8mutex_lock lock(m_audioMutex);
         if (m_audioSender)

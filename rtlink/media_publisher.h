@@ -51,6 +51,12 @@ public:
     void note_stop_queued(int type);
     // True when the type is published and no stop of it is on its way.
     bool needs_stop(int type);
+    // A start of the type is on its way to the worker; carrying out a stop of the type
+    // forgets the mark.
+    void note_start_queued(int type);
+    // The published types and those with a start on its way: the streams the caller
+    // was told of, which a teardown must stop.
+    int announced_types();
 
     // Starts a type: 0, or -1 when it runs already or cannot be made.
     int start(const char *mcu_address, int type);
@@ -85,7 +91,8 @@ private:
     std::map<int, std::shared_ptr<video_ctrl>> m_captures;
     std::map<int, media_params> m_params;
 
-    int m_stopsQueued = 0; // media type bits; under the owner's publisher lock
+    int m_stopsQueued = 0;  // media type bits; under the owner's publisher lock
+    int m_startsQueued = 0; // media type bits; under the owner's publisher lock
 
     vz8mutex m_audioMutex; // guards the audio sender and its flag
     bool m_isSendingAudio = false;

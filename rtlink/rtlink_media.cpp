@@ -65,7 +65,7 @@ void rtlink::stop_all_streams()
     vz8mutex_lock lock(m_publisherMutex);
     if (!m_publisher)
         return;
-    const int published = m_publisher->published_types();
+    const int published = m_publisher->announced_types();
     for (int type : {2, 1, 4, 8}) {
         if (published & type) {
             push_local_op(local_media_op::op_stop, type);
@@ -267,6 +267,7 @@ void rtlink::on_own_media_opened(const std::uint8_t *payload, unsigned length)
         if (m_publisher) {
             m_publisher->set_audio_params(2, 96000, port);
             push_local_op(local_media_op::op_start, 2);
+            m_publisher->note_start_queued(2);
         }
     }
     const video_profiles *profiles = video_profiles::get();
@@ -279,6 +280,7 @@ void rtlink::on_own_media_opened(const std::uint8_t *payload, unsigned length)
             m_publisher->set_params(type, p.width, p.height, p.fps, p.start_bitrate,
                                     p.max_bitrate, p.min_bitrate, port);
             push_local_op(local_media_op::op_start, type);
+            m_publisher->note_start_queued(type);
         }
         send_fields(16, {m_userId, static_cast<std::uint32_t>(type), static_cast<std::uint32_t>(p.min_bitrate)});
     }

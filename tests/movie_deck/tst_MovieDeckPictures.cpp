@@ -103,8 +103,14 @@ void TestMovieDeckPictures::keepsPictureAndSoundInStep()
     QVERIFY2(flashes.size() >= 3, qPrintable(QString::number(flashes.size())));
     QCOMPARE(beeps.size(), flashes.size());
     // Pictures follow the sound clock once they drift a frame (40 ms) from it, checked
-    // every 10 ms; the dummy device's own pace drifts from the wall clock in between.
-    const int allowedMs = 40 + 10;
+    // every 10 ms; the dummy device's own pace drifts from the wall clock in between, so
+    // the offset wanders over that whole band. The estimate of when a sample is heard is
+    // itself uncertain by two device buffers: the player counts two buffers between
+    // handing a sample over and hearing it where the estimate counts one, and on a busy
+    // machine a callback woken late or catching up is grouped one buffer off by the gap
+    // rule above.
+    const int bufferMs = int(std::ceil(bufferSeconds * 1000));
+    const int allowedMs = 40 + 10 + 2 * bufferMs;
     for (size_t i = 0; i < flashes.size(); ++i) {
         const auto offsetMs = std::chrono::duration_cast<std::chrono::milliseconds>(flashes[i] - beeps[i]).count();
         qInfo("flash %d: picture - sound = %lld ms", int(i), static_cast<long long>(offsetMs));

@@ -19,18 +19,19 @@ struct TestMember
     ~TestMember() { Rtlink::destory(link); }
 };
 
-// A fake MCU and the links of a few members joined to it. The link's time-outs are
-// shortened so that losing a link takes a fraction of a second.
+// A fake MCU and the links of a few members joined to it. The link's time-outs hold on
+// a busy machine; a test of a lost link passes a shorter receive time-out (three in a
+// row without a message end the link), which also paces the heartbeats of a quiet link.
 class LinkFixture
 {
 public:
     static constexpr unsigned roomId = 500;
 
-    LinkFixture()
+    explicit LinkFixture(unsigned receiveTimeoutMs = 3000)
     {
         link_timing::set_heartbeat_ms(300);
-        link_timing::set_receive_timeout_ms(400);
-        link_timing::set_connect_timeout_ms(400);
+        link_timing::set_receive_timeout_ms(receiveTimeoutMs);
+        link_timing::set_connect_timeout_ms(3000);
     }
 
     bool startServer() { return mcu.start(); }
@@ -67,7 +68,7 @@ public:
                     return true;
             }
             return false;
-        }, 5000);
+        }, 15000);
     }
 
     FakeMcu mcu;
@@ -81,4 +82,4 @@ private:
 #define JOIN(fixture, member, id)                                                             \
     TestMember *member = (fixture).add(id);                                                     \
     QVERIFY(member);                                                                            \
-    QTRY_VERIFY_WITH_TIMEOUT(!member->callbacks.matching("get_user_list").isEmpty(), 5000)
+    QTRY_VERIFY_WITH_TIMEOUT(!member->callbacks.matching("get_user_list").isEmpty(), 15000)

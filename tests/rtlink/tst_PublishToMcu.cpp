@@ -109,10 +109,6 @@ void TestPublishToMcu::initTestCase()
 {
     QVERIFY(enterFolderWithShippedProfiles(m_folder));
     m_room = std::make_unique<LinkFixture>();
-    // The fixture's short time-outs serve tests of a lost link; this one must not lose
-    // its link on a busy machine while the encoders run.
-    link_timing::set_receive_timeout_ms(3000);
-    link_timing::set_connect_timeout_ms(3000);
     QVERIFY(m_room->startServer());
     publish();
 }

@@ -84,7 +84,8 @@ void TestRtlinkDispatch::dispatchChecksLengths_data()
         {"user left", 1, be({5}), "user_leave_room(5)", "", "", false},
         {"notify", 2, be({7, 9}), "mcu_notify(7,9)", "", "", false},
         {"user list", 5, be({5, 1}), "get_user_list(1,5,1)", "get_user_list(0)", "", true},
-        {"own stream opened", 7, be({0, 4}) + port16(4000), "new_media_coming(1,4)", "", "", false},
+        // The link is destroyed right after: the stream it announced is reported closed.
+        {"own stream opened", 7, be({0, 4}) + port16(4000), "new_media_coming(1,4);close_media(1,4)", "", "", false},
         {"stream available", 9, be({5, 8}), "new_media_coming(5,8)", "", "", false},
         {"stream closed", 10, be({5, 1}), "close_media(5,1)", "", "", false},
         {"user entered", 11, be({5, 3}), "user_enter_room(5,3)", "", "", false},

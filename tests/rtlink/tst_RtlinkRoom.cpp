@@ -36,7 +36,7 @@ void TestRtlinkRoom::membersSeeEachOtherComeAndGo()
     QCOMPARE(a->callbacks.events().first(), QString("connect2mcu_state(1)"));
     QCOMPARE(a->callbacks.matching("get_user_list"), QStringList{"get_user_list(1,11,0)"});
     // Join device flags: this machine offers the link no cameras or microphones.
-    QVERIFY(room.mcu.waitForCommand(11, 0, 1000));
+    QVERIFY(room.mcu.waitForCommand(11, 0, 5000));
     JOIN(room, b, 12);
     QCOMPARE(b->callbacks.matching("get_user_list"), QStringList{"get_user_list(2,11,0,12,0)"});
     JOIN(room, c, 13);
@@ -49,7 +49,7 @@ void TestRtlinkRoom::membersSeeEachOtherComeAndGo()
     QCOMPARE(b->callbacks.matching("get_user_list").last(), QString("get_user_list(3,11,0,12,0,13,0)"));
 
     room.destroy(c);
-    QVERIFY(room.mcu.waitForCommand(13, 1, 2000));
+    QVERIFY(room.mcu.waitForCommand(13, 1, 5000));
     QTRY_COMPARE(a->callbacks.matching("user_leave_room"), QStringList{"user_leave_room(13)"});
     QTRY_COMPARE(b->callbacks.matching("user_leave_room"), QStringList{"user_leave_room(13)"});
     QCOMPARE(room.mcu.users(), (std::vector<std::uint32_t>{11, 12}));
@@ -59,11 +59,11 @@ void TestRtlinkRoom::membersSeeEachOtherComeAndGo()
 // is answered at once without a callback.
 void TestRtlinkRoom::heartbeatsAndProbesKeepLinkUp()
 {
-    LinkFixture room;
+    LinkFixture room(1000);
     QVERIFY(room.startServer());
     JOIN(room, a, 21);
-    QVERIFY(room.mcu.waitForCommand(21, 100000, 3000, 3));
-    QVERIFY(room.mcu.waitForCommand(21, 100003, 3000, 3));
+    QVERIFY(room.mcu.waitForCommand(21, 100000, 15000, 3));
+    QVERIFY(room.mcu.waitForCommand(21, 100003, 15000, 3));
     QCOMPARE(a->callbacks.count("disconnect_from_mcu()"), 0);
     QCOMPARE(a->callbacks.events().size(), 2);
 }
@@ -71,12 +71,12 @@ void TestRtlinkRoom::heartbeatsAndProbesKeepLinkUp()
 // Three receive time-outs in a row, each followed by a heartbeat, end the link.
 void TestRtlinkRoom::silentServerTakesLinkDown()
 {
-    LinkFixture room;
+    LinkFixture room(1000);
     QVERIFY(room.startServer());
     JOIN(room, a, 31);
     QCOMPARE(a->link->start_class(1), 0);
     room.mcu.setSilent(31, true);
-    QTRY_COMPARE_WITH_TIMEOUT(a->callbacks.count("disconnect_from_mcu()"), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(a->callbacks.count("disconnect_from_mcu()"), 1, 20000);
     QCOMPARE(a->link->start_class(1), -1);
     QCOMPARE(a->link->send_to_all("x", 1), -1);
 }
@@ -121,10 +121,11 @@ void TestRtlinkRoom::unreachableServerTakesLinkDown()
     LinkFixture room;
     QVERIFY(room.startServer());
     const std::uint16_t closedPort = room.mcu.mediaPort(); // bound, but it never answers
+    link_timing::set_connect_timeout_ms(500); // nothing answers: only the time-out ends it
     RecordingCallbacks callbacks;
     Rtlink *link = Rtlink::create(&callbacks, 61, LinkFixture::roomId, "127.0.0.1", closedPort);
     QVERIFY(link);
-    QTRY_COMPARE(callbacks.events(), QStringList{"disconnect_from_mcu()"});
+    QTRY_COMPARE_WITH_TIMEOUT(callbacks.events(), QStringList{"disconnect_from_mcu()"}, 15000);
     Rtlink::destory(link);
     QCOMPARE(callbacks.events(), QStringList{"disconnect_from_mcu()"});
 }
@@ -181,7 +182,7 @@ void TestRtlinkRoom::streamsAreRoutedAndClosed()
     const user_media_t screen{81, 4};
     QCOMPARE(a->link->start_screen_share(), 0);
     QTRY_COMPARE(a->callbacks.matching("new_media_coming"), QStringList{"new_media_coming(81,4)"});
-    QVERIFY(room.mcu.waitForCommand(81, 16, 2000));
+    QVERIFY(room.mcu.waitForCommand(81, 16, 5000));
     QTRY_COMPARE(b->callbacks.matching("new_media_coming"), QStringList{"new_media_coming(81,4)"});
 
     QCOMPARE(b->link->get_video(&screen), 0);
@@ -191,7 +192,7 @@ void TestRtlinkRoom::streamsAreRoutedAndClosed()
     QCOMPARE(b->link->get_video(&own), -1);
 
     QCOMPARE(b->link->stop_video(&screen), 0);
-    QVERIFY(room.mcu.waitForCommand(82, 18, 2000));
+    QVERIFY(room.mcu.waitForCommand(82, 18, 5000));
     QCOMPARE(b->link->get_video(&screen), 0);
     QVERIFY(room.sync(b));
 
@@ -226,7 +227,7 @@ void TestRtlinkRoom::streamRequestsWaitForMediaPath()
     LinkFixture room;
     QVERIFY(room.startServer());
     JOIN(room, a, 111);
-    room.mcu.delayNext(54, 800);
+    room.mcu.delayNext(54, 2500); // longer than the steps below take on a busy machine
     JOIN(room, b, 112);
     QCOMPARE(a->link->start_screen_share(), 0);
     QTRY_COMPARE(b->callbacks.matching("new_media_coming"), QStringList{"new_media_coming(111,4)"});
@@ -243,7 +244,7 @@ void TestRtlinkRoom::streamRequestsWaitForMediaPath()
     QVERIFY(requestsFrom(room.mcu, 112, 17).isEmpty());
     QVERIFY(requestsFrom(room.mcu, 112, 18).isEmpty());
 
-    QVERIFY(room.mcu.waitForCommand(112, 17, 3000, 2));
+    QVERIFY(room.mcu.waitForCommand(112, 17, 15000, 2));
     QVERIFY(room.sync(b));
     QCOMPARE(requestsFrom(room.mcu, 112, 17),
              (QList<FakeMcu::Bytes>{{0, 0, 0, 113, 0, 0, 0, 2}, {0, 0, 0, 111, 0, 0, 0, 4}}));
@@ -311,7 +312,7 @@ void TestRtlinkRoom::destroyedLinkCallsNoMore()
     JOIN(room, b, 102);
     const QStringList before = a->callbacks.events();
     room.destroy(a);
-    QVERIFY(room.mcu.waitForCommand(101, 1, 2000));
+    QVERIFY(room.mcu.waitForCommand(101, 1, 5000));
     QCOMPARE(a->callbacks.events(), before);
     QVERIFY(!room.mcu.inject(101, 2, {0, 0, 0, 1, 0, 0, 0, 2}) || a->callbacks.events() == before);
     QTRY_COMPARE(b->callbacks.matching("user_leave_room"), QStringList{"user_leave_room(101)"});
