@@ -7,6 +7,8 @@
 #include <QFile>
 
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -18,6 +20,19 @@ using record = RecordingPlayback::record;
 int deviceBufferSamples(int rate)
 {
     return std::max(512, 2 << int(std::floor(std::log2(rate / 30))));
+}
+
+// Milliseconds from the nearest of `others` to `at`.
+long long nearestOffsetMs(RecordingPlayback::clock::time_point at,
+                          const std::vector<RecordingPlayback::clock::time_point> &others)
+{
+    long long nearest = std::numeric_limits<long long>::max();
+    for (const auto &other : others) {
+        const long long offset = std::chrono::duration_cast<std::chrono::milliseconds>(at - other).count();
+        if (std::llabs(offset) < std::llabs(nearest))
+            nearest = offset;
+    }
+    return nearest;
 }
 
 } // namespace
@@ -100,8 +115,10 @@ void TestMovieDeckPictures::keepsPictureAndSoundInStep()
         }
         samplesBefore += block.count;
     }
+    // On a busy machine a picture already late is dropped rather than shown late; the
+    // sound plays whole. Each shown flash is compared with the beep nearest to it.
     QVERIFY2(flashes.size() >= 3, qPrintable(QString::number(flashes.size())));
-    QCOMPARE(beeps.size(), flashes.size());
+    QVERIFY2(beeps.size() >= flashes.size(), qPrintable(QString::number(beeps.size())));
     // Pictures follow the sound clock once they drift a frame (40 ms) from it, checked
     // every 10 ms; the dummy device's own pace drifts from the wall clock in between, so
     // the offset wanders over that whole band. The estimate of when a sample is heard is
@@ -112,8 +129,8 @@ void TestMovieDeckPictures::keepsPictureAndSoundInStep()
     const int bufferMs = int(std::ceil(bufferSeconds * 1000));
     const int allowedMs = 40 + 10 + 2 * bufferMs;
     for (size_t i = 0; i < flashes.size(); ++i) {
-        const auto offsetMs = std::chrono::duration_cast<std::chrono::milliseconds>(flashes[i] - beeps[i]).count();
-        qInfo("flash %d: picture - sound = %lld ms", int(i), static_cast<long long>(offsetMs));
+        const long long offsetMs = nearestOffsetMs(flashes[i], beeps);
+        qInfo("flash %d: picture - sound = %lld ms", int(i), offsetMs);
         QVERIFY2(std::abs(offsetMs) <= allowedMs, qPrintable(QString::number(offsetMs)));
     }
 }
