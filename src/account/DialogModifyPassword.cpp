@@ -1,6 +1,7 @@
 #include "DialogModifyPassword.h"
 #include "ui_DialogModifyPassword.h"
 
+#include "AccountDialogStyle.h"
 #include "AccountNotice.h"
 #include "AccountRequest.h"
 #include "AccountTexts.h"
@@ -9,22 +10,13 @@
 
 namespace {
 constexpr int kMinPasswordLength = 6;
-
-const char kStyle[] = R"(
-QWidget#widgetBack { background: white; }
-QWidget#widgetTop { background: black; }
-QLabel#LabelTitle, QPushButton#pushButtonClose { color: white; border: none; }
-QLineEdit { border: 1px solid #EAEAEA; min-height: 32px; }
-QPushButton#pushButtonSubmit { color: white; background: #02C7FE; border-radius: 4px; min-height: 34px; }
-QPushButton#pushButtonSubmit:disabled { color: rgb(155, 155, 155); background: rgb(222, 222, 222); }
-)";
 } // namespace
 
 DialogModifyPassword::DialogModifyPassword(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogModifyPassword>())
 {
     ui->setupUi(this);
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(AccountDialogStyle());
     ui->lineEditInputOldPassword->setInputMethodHints(
         Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoAutoUppercase
         | Qt::ImhNoPredictiveText);

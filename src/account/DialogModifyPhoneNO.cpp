@@ -1,6 +1,7 @@
 #include "DialogModifyPhoneNO.h"
 #include "ui_DialogModifyPhoneNO.h"
 
+#include "AccountDialogStyle.h"
 #include "AccountNotice.h"
 #include "AccountRequest.h"
 #include "AccountTexts.h"
@@ -13,15 +14,9 @@
 namespace {
 constexpr int kPhoneLength = 11;
 
-const char kStyle[] = R"(
-QWidget#widgetBack { background: white; }
-QWidget#widgetTop { background: black; }
-QLabel#LabelTitle, QPushButton#pushButtonClose { color: white; border: none; }
-QLineEdit { border: 1px solid #EAEAEA; min-height: 32px; }
+const char kCodeButtonStyle[] = R"(
 QPushButton#pushButtonGetOldVerifyNO, QPushButton#pushButtonGetNewVerifyNO { color: white; background: rgb(0, 200, 255); border-radius: 3px; }
 QPushButton#pushButtonGetOldVerifyNO:disabled, QPushButton#pushButtonGetNewVerifyNO:disabled { color: rgb(155, 155, 155); background: rgb(222, 222, 222); }
-QPushButton#pushButtonSubmit { color: white; background: #02C7FE; border-radius: 4px; min-height: 34px; }
-QPushButton#pushButtonSubmit:disabled { color: rgb(155, 155, 155); background: rgb(222, 222, 222); }
 )";
 
 QString wrongPhone()
@@ -34,7 +29,7 @@ DialogModifyPhoneNO::DialogModifyPhoneNO(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogModifyPhoneNO>())
 {
     ui->setupUi(this);
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(AccountDialogStyle(kCodeButtonStyle));
     auto *digits = new QRegExpValidator(QRegExp(QStringLiteral("[0-9.]+$")), this);
     ui->lineEditInputOldPhoneNO->setValidator(digits);
     ui->lineEditInputNewPhoneNO->setValidator(digits);
