@@ -7,6 +7,8 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include "sdlguard/sdl_subsystems.h"
+
 #include <SDL.h>
 
 #include <cstring>
@@ -18,20 +20,16 @@ namespace {
 // Only what we start is ours to quit: the rest of the process may use SDL at the same
 // time, and SDL counts each subsystem's users.
 constexpr Uint32 kSdlSubsystems = SDL_INIT_TIMER | SDL_INIT_AUDIO;
-// SDL's start and end of a subsystem are not thread-safe; players start on threads of
-// their own, so they take turns here.
-std::mutex g_sdlSubsystemsMutex;
-
+// Players start on threads of their own, beside the link's sound: the shared guard
+// lets them take turns with every other user of SDL in the process.
 bool init_sdl_subsystems()
 {
-    std::lock_guard<std::mutex> lock(g_sdlSubsystemsMutex);
-    return SDL_InitSubSystem(kSdlSubsystems) == 0;
+    return sdl_subsystems::start(kSdlSubsystems);
 }
 
 void quit_sdl_subsystems()
 {
-    std::lock_guard<std::mutex> lock(g_sdlSubsystemsMutex);
-    SDL_QuitSubSystem(kSdlSubsystems);
+    sdl_subsystems::stop(kSdlSubsystems);
 }
 
 // The player thread looks for due pictures at least this often, in seconds.

@@ -1,4 +1,5 @@
 #include "devprobe/audio_playout_test.h"
+#include "sdlguard/sdl_subsystems.h"
 
 #include <SDL.h>
 
@@ -36,7 +37,7 @@ void copyName(const std::string &deviceName, char *buffer, int bufferSize)
 class SdlPlayout : public audio_playout_test
 {
 public:
-    ~SdlPlayout() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+    ~SdlPlayout() override { sdl_subsystems::stop(SDL_INIT_AUDIO); }
 
     int count() override
     {
@@ -76,7 +77,7 @@ audio_playout_test *audio_playout_test::create()
 {
     if (const char *listed = std::getenv("DEVPROBE_AUDIO_OUTPUTS"))
         return new ListedPlayout(splitNames(listed));
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!sdl_subsystems::start(SDL_INIT_AUDIO))
         return nullptr;
     return new SdlPlayout();
 }

@@ -1,9 +1,11 @@
 #include "sdl_audio_stream.h"
 
+#include "sdlguard/sdl_subsystems.h"
+
 bool sdl_audio_stream::open(direction way, int device_index, int sample_rate, int channels, Uint16 block_frames,
                             SDL_AudioCallback callback, void *user)
 {
-    if (m_audioStarted || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (m_audioStarted || !sdl_subsystems::start(SDL_INIT_AUDIO))
         return false;
     m_audioStarted = true;
     const int is_capture = static_cast<int>(way);
@@ -38,7 +40,7 @@ void sdl_audio_stream::close()
         m_device = 0;
     }
     if (m_audioStarted) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl_subsystems::stop(SDL_INIT_AUDIO);
         m_audioStarted = false;
     }
 }

@@ -1,6 +1,7 @@
 #include "vz8audio_device.h"
 
 #include "vz8pcm_source.h"
+#include "sdlguard/sdl_subsystems.h"
 
 #include <SDL2/SDL.h>
 
@@ -8,7 +9,7 @@
 
 vz8audio_device *vz8audio_device::create()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!sdl_subsystems::start(SDL_INIT_AUDIO))
         return nullptr;
     return new vz8audio_device();
 }
@@ -21,7 +22,7 @@ void vz8audio_device::destory(vz8audio_device *device)
 vz8audio_device::~vz8audio_device()
 {
     stop_recording();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO); // our reference taken in create()
+    sdl_subsystems::stop(SDL_INIT_AUDIO); // our reference taken in create()
 }
 
 int vz8audio_device::playout_devices()

@@ -1,6 +1,7 @@
 #include "vz8media.h"
 
 #include "os/tick.h"
+#include "sdlguard/sdl_subsystems.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -16,12 +17,12 @@ std::atomic<std::uint32_t (*)()> captureTick{nullptr};
 int vz8media_init()
 {
     av_log_set_level(AV_LOG_ERROR);
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? 0 : -1;
+    return sdl_subsystems::start(SDL_INIT_AUDIO) ? 0 : -1;
 }
 
 void vz8media_destroy()
 {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl_subsystems::stop(SDL_INIT_AUDIO);
 }
 
 std::uint32_t vz8media_tick()

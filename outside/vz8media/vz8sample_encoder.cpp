@@ -1,6 +1,7 @@
 #include "vz8sample_encoder.h"
 
 #include "vz8media.h"
+#include "sdlguard/sdl_subsystems.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -162,13 +163,13 @@ int vz8sample_encoder::setLoop(bool on)
         if (m_loopDevice != 0) {
             SDL_CloseAudioDevice(m_loopDevice);
             m_loopDevice = 0;
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            sdl_subsystems::stop(SDL_INIT_AUDIO);
         }
         return 0;
     }
     if (m_loopDevice != 0)
         return 0;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!sdl_subsystems::start(SDL_INIT_AUDIO))
         return -1;
     SDL_AudioSpec wanted{};
     wanted.freq = m_sampleRate;
@@ -177,7 +178,7 @@ int vz8sample_encoder::setLoop(bool on)
     wanted.samples = 1024;
     m_loopDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (m_loopDevice == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl_subsystems::stop(SDL_INIT_AUDIO);
         return -1;
     }
     SDL_PauseAudioDevice(m_loopDevice, 0);
