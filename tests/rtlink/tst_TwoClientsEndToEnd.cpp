@@ -23,19 +23,24 @@ constexpr int framesWanted = 40; // under three seconds of the smallest profile
 // so that each repair path is taken at least once whatever the random draw: in the 10th
 // frame the first media datagram is lost but its parity comes (FEC must rebuild it); in
 // the 20th frame the first media datagram and every parity datagram are lost (only a
-// retransmission brings it).
+// retransmission brings it). That datagram's retransmissions always come through: were
+// the random loss to drop them, the retransmitted parity would rebuild the frame and
+// no retransmission would be seen.
 struct ForcedRepairs
 {
     std::map<std::uint32_t, int> mediaSeen; // timestamp -> media datagrams seen
     std::uint32_t fecFrame = 0, resendFrame = 0;
+    std::uint16_t resendSequence = 0; // the datagram only a retransmission brings
     bool hasFecFrame = false, hasResendFrame = false;
 
     bool decide(const MediaForward &datagram, MediaFault &fault)
     {
-        if (datagram.to != studentId || datagram.payloadType != cameraPayloadType || datagram.occurrence > 0)
+        if (datagram.to != studentId || datagram.payloadType != cameraPayloadType)
             return false;
+        if (datagram.occurrence > 0)
+            return isForcedResend(datagram, fault);
         if (datagram.redType == cameraType && mediaSeen[datagram.timestamp]++ == 0)
-            return chooseFrame(datagram.timestamp, fault);
+            return chooseFrame(datagram, fault);
         fault = {};
         if (hasResendFrame && datagram.timestamp == resendFrame && datagram.redType == parityRedType)
             fault.isDropped = true;
@@ -43,18 +48,27 @@ struct ForcedRepairs
     }
 
 private:
-    bool chooseFrame(std::uint32_t timestamp, MediaFault &fault)
+    bool isForcedResend(const MediaForward &datagram, MediaFault &fault) const
+    {
+        if (!hasResendFrame || datagram.sequence != resendSequence || datagram.redType != cameraType)
+            return false;
+        fault = {};
+        return true;
+    }
+
+    bool chooseFrame(const MediaForward &datagram, MediaFault &fault)
     {
         fault = {};
         fault.isDropped = true;
         if (!hasFecFrame && mediaSeen.size() >= 10) {
             hasFecFrame = true;
-            fecFrame = timestamp;
+            fecFrame = datagram.timestamp;
             return true;
         }
         if (!hasResendFrame && mediaSeen.size() >= 20) {
             hasResendFrame = true;
-            resendFrame = timestamp;
+            resendFrame = datagram.timestamp;
+            resendSequence = datagram.sequence;
             return true;
         }
         return false;

@@ -1,5 +1,6 @@
 #include "gen_fec_packet.h"
 #include "media_devices.h"
+#include "media_event.h"
 #include "v4l2_camera.h"
 #include "video_rtp_send.h"
 #include "vz8capture.h"
@@ -70,9 +71,11 @@ std::vector<Datagram> readAll(QUdpSocket &socket, int atLeast)
     return datagrams;
 }
 
-void noEvent(int, const void *data, void *)
+// Takes nothing from the events but frees each preview picture, as a real receiver must.
+void freePreviews(int kind, const void *data, void *)
 {
-    (void)data;
+    if (kind == media_event_frame)
+        delete[] static_cast<const frame_event *>(data)->pixels;
 }
 
 // The test-pattern camera: always the last camera.
@@ -231,7 +234,7 @@ void TestVideoPublish::cameraFrameDecodesToTestPattern()
 {
     QUdpSocket mcu;
     QVERIFY(mcu.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    vz8video_capture camera(320, 240, 25, 400, testCamera(), noEvent, nullptr, 5, 1);
+    vz8video_capture camera(320, 240, 25, 400, testCamera(), freePreviews, nullptr, 5, 1);
     QCOMPARE(camera.start("127.0.0.1", mcu.localPort(), 5, 500, 100), 0);
     std::vector<Datagram> datagrams = readAll(mcu, 40);
     camera.stop();
@@ -279,7 +282,7 @@ void TestVideoPublish::netLevelStepsRate()
     QFETCH(int, encoders);
     QUdpSocket mcu;
     QVERIFY(mcu.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    vz8video_capture camera(160, 120, 10, 1000, testCamera(), noEvent, nullptr, 5, 1);
+    vz8video_capture camera(160, 120, 10, 1000, testCamera(), freePreviews, nullptr, 5, 1);
     if (started)
         QCOMPARE(camera.start("127.0.0.1", mcu.localPort(), 5, 1500, 500), 0);
     const int madeAtStart = camera.encoders_made();
@@ -311,7 +314,7 @@ void TestVideoPublish::estimateMovesBaseRate()
     QFETCH(unsigned, bitsPerSecond);
     QFETCH(int, base);
     QFETCH(int, encoders);
-    vz8video_capture camera(160, 120, 10, 1000, testCamera(), noEvent, nullptr, 5, 1);
+    vz8video_capture camera(160, 120, 10, 1000, testCamera(), freePreviews, nullptr, 5, 1);
     camera.on_bitrate(bitsPerSecond, 0, 0, 0);
     QCOMPARE(camera.base_rate(), base);
     QCOMPARE(camera.current_rate(), 1000);
