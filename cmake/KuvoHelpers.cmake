@@ -14,8 +14,10 @@ function(kuvo_add_subfolders)
 endfunction()
 
 # One Qt Test executable per tst_*.cpp in the current folder, each linked with LIBS
-# and registered with CTest. Tests run headless, with SDL on its dummy audio driver.
+# and registered with CTest, labelled with its folder (`ctest -L rtlink`). Tests run
+# headless, with SDL on its dummy audio driver.
 function(kuvo_add_qt_tests)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   foreach(test_source ${tests})
@@ -27,6 +29,7 @@ function(kuvo_add_qt_tests)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
       TIMEOUT 300
+      LABELS ${folder}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;KUVO_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KUVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endforeach()
 endfunction()
