@@ -4,10 +4,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
-# Paths relative to the checkout, so a fresh clone in another folder still hits the cache.
-export CCACHE_BASEDIR="$root"
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
+. scripts/ccache-env.sh
 
 # After a checkout moved (rebase, pull), let moc look at every header again: headers
 # that arrive through the source globs are otherwise not always re-scanned.
