@@ -12,5 +12,11 @@ if command -v clang++ >/dev/null 2>&1 && [ "${KUVO_SKIP_FUZZ:-0}" != 1 ]; then
 fi
 
 cd build
-# A timing-paced media test may miss its pace on a loaded machine; a real fault fails twice.
-ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2
+# A failed test runs once more: a timing-paced media test may miss its pace on a loaded
+# machine, a real fault fails twice. Whatever passed only on its second run is named at
+# the end, so that a flaky test is seen and mended rather than hidden.
+if ! ctest --output-on-failure -j "$(nproc)"; then
+  retried="$(cut -d: -f2 Testing/Temporary/LastTestsFailed.log | tr '\n' ' ')"
+  ctest --output-on-failure --rerun-failed
+  echo "Passed only on retry (flaky, to be mended): $retried"
+fi
