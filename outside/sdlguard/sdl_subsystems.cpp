@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -22,8 +23,13 @@ void releaseOne(std::size_t index)
 {
     if (g_counts[index] == 0)
         return;
-    if (--g_counts[index] == 0)
-        SDL_QuitSubSystem(kSubsystems[index]);
+    if (--g_counts[index] != 0)
+        return;
+    SDL_QuitSubSystem(kSubsystems[index]);
+    // SDL keeps what its start-up made (hints, its own threads' state) until SDL_Quit.
+    // Nothing reaches SDL but through here, so with no user left it can all go.
+    if (std::all_of(g_counts.begin(), g_counts.end(), [](int users) { return users == 0; }))
+        SDL_Quit();
 }
 
 } // namespace
@@ -54,6 +60,9 @@ void sdl_subsystems::stop(std::uint32_t flags)
         if (flags & kSubsystems[i])
             releaseOne(i);
     }
+    // SDL keeps a thread's own state (its last error text) until SDL_TLSCleanup, which
+    // only threads that SDL started call by themselves; ours give it back here.
+    SDL_TLSCleanup();
 }
 
 int sdl_subsystems::users(std::uint32_t subsystem)
