@@ -9,6 +9,13 @@
 
 static volatile int *g_nowhere = nullptr;
 
+// Reads through the null pointer on purpose: the real fatal signal is the point, also in
+// a build that checks for undefined behaviour.
+__attribute__((no_sanitize("undefined"))) static int readNowhere()
+{
+    return *g_nowhere;
+}
+
 int main(int argc, char *argv[])
 {
     if (argc != 3)
@@ -20,7 +27,7 @@ int main(int argc, char *argv[])
         return 3;
     const char *how = argv[2];
     if (std::strcmp(how, "segv") == 0)
-        return *g_nowhere;
+        return readNowhere();
     if (std::strcmp(how, "abort") == 0)
         std::abort();
     std::raise(std::atoi(how));
