@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the libraries, the outside layers and their tests with AddressSanitizer and
+# UBSan (leaks detected) into build-asan/, through ccache, and runs those tests. Any
+# report fails the run; known noise of system libraries is listed, narrowly, in
+# tests/sanitizer/lsan.supp.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+. scripts/ccache-env.sh
+
+# The test folders of the libraries and the outside layers; the program's own folders
+# would build the whole client twice.
+labels='^(rtlink|movie_deck|lessontape|vz8media|sdlguard|os|screengrab|msgwire)$'
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUVO_SANITIZE=ON >/dev/null
+mapfile -t tests < <(cd build-asan && ctest -N -L "$labels" | sed -n 's/^ *Test *#[0-9]*: *//p')
+[ "${#tests[@]}" -gt 0 ] || { echo "sanitize: no tests found" >&2; exit 1; }
+cmake --build build-asan --target "${tests[@]}" \
+  ${CMAKE_BUILD_PARALLEL_LEVEL:+--parallel $CMAKE_BUILD_PARALLEL_LEVEL}
+
+# A report ends the process with a failure: ASan and LSan do so by themselves, UBSan
+# only when told to halt. Reports also go to files, so that one in a test that passed
+# on its second run still fails the pass.
+reports="$root/build-asan/sanitizer-reports"
+rm -rf "$reports" && mkdir -p "$reports"
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:log_path=$reports/asan"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
+(cd build-asan && ../scripts/run-ctest.sh -L "$labels" -j "$(nproc)" ${KUVO_SANITIZE_CTEST_ARGS:-})
+if compgen -G "$reports/*" >/dev/null; then
+  cat "$reports"/*
+  echo "sanitize: the reports above come from the tests" >&2
+  exit 1
+fi
