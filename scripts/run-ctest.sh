@@ -6,6 +6,8 @@
 set -euo pipefail
 if ! ctest --output-on-failure "$@"; then
   retried="$(cut -d: -f2 Testing/Temporary/LastTestsFailed.log | tr '\n' ' ')"
+  # The second run writes over the output of the first; keep it for those who read it.
+  cp Testing/Temporary/LastTest.log Testing/Temporary/FirstRunTest.log
   ctest --output-on-failure --rerun-failed
   echo "Passed only on retry (flaky, to be mended): $retried" | tee -a "${KUVO_RETRIED_LOG:-/dev/null}"
 fi

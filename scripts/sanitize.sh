@@ -20,16 +20,18 @@ cmake --build build-asan --target "${tests[@]}" \
   ${CMAKE_BUILD_PARALLEL_LEVEL:+--parallel $CMAKE_BUILD_PARALLEL_LEVEL}
 
 # A report ends the process with a failure: ASan and LSan do so by themselves, UBSan
-# only when told to halt. Reports also go to files, so that one in a test that passed
-# on its second run still fails the pass.
-reports="$root/build-asan/sanitizer-reports"
-rm -rf "$reports" && mkdir -p "$reports"
-export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:log_path=$reports/asan"
+# only when told to halt. A report in a test that passed on its second run still fails
+# the pass: the output of both runs is searched.
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
-(cd build-asan && ../scripts/run-ctest.sh -L "$labels" -j "$(nproc)" ${KUVO_SANITIZE_CTEST_ARGS:-})
-if compgen -G "$reports/*" >/dev/null; then
-  cat "$reports"/*
-  echo "sanitize: the reports above come from the tests" >&2
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+cd build-asan
+rm -f Testing/Temporary/FirstRunTest.log
+status=0
+../scripts/run-ctest.sh -L "$labels" -j "$(nproc)" ${KUVO_SANITIZE_CTEST_ARGS:-} || status=$?
+if grep -l -E "ERROR: (Address|Leak)Sanitizer|runtime error:" Testing/Temporary/LastTest.log \
+     Testing/Temporary/FirstRunTest.log 2>/dev/null; then
+  echo "sanitize: the test output above holds sanitizer reports" >&2
   exit 1
 fi
+exit "$status"
