@@ -1,0 +1,8 @@
+#include "clouddisk/ResourceNode.h"
+
+void registerResourceNodeMetaType()
+{
+    qRegisterMetaType<ResourceNode>("ResourceNode");
+    qRegisterMetaType<ResourceNode>("ResourceNode&");
+    qRegisterMetaType<ResourceNode *>("ResourceNode*");
+}
