@@ -52,6 +52,8 @@ public:
     // The online school of a user ("organizations", by "uiId"); empty when none.
     QJsonObject organization(int uiId) const;
     bool areFriends(int uiId, int otherId) const;
+    // The cloud disk's seeded "files", "grants", "orders" and "transforms".
+    QJsonObject cloudDisk() const { return m_root.value("cloudDisk").toObject(); }
 
     // A mainland mobile number: "1" and ten more digits.
     static bool isPhoneNumber(const QString &text);

@@ -10,6 +10,7 @@
 #include "SimAccountChanges.h"
 #include "SimAccounts.h"
 #include "SimChatRecords.h"
+#include "SimCloudDisk.h"
 #include "SimCourseMembers.h"
 #include "SimCourses.h"
 #include "SimDataSet.h"
@@ -167,6 +168,9 @@ int main(int argc, char *argv[])
                              QByteArray(), QByteArray());
     SimAccountChanges accountChanges(data);
     accountChanges.install(platform);
+    SimCloudDisk cloudDisk(data);
+    cloudDisk.install(platform);
+    cloudDisk.storeSampleFiles(platform);
     logRequests(platform);
 
     bool isPortValid = false;
@@ -175,6 +179,8 @@ int main(int argc, char *argv[])
         err() << "platform-sim: cannot listen on 127.0.0.1:" << parser.value(portOption) << Qt::endl;
         return 1;
     }
+    // Stored files are fetched from the platform's own address.
+    data.setServer("fdfs_server", platform.hostAndPort());
     if (clientConfig && !pointClientAt(*clientConfig, platform.hostAndPort())) {
         err() << "platform-sim: cannot write " << parser.value(configOption) << Qt::endl;
         return 1;

@@ -111,6 +111,9 @@ FakeReply FakePlatform::answer(const HttpRequest &request)
         return answerUpload(request);
     if (request.method == "GET" && path.startsWith(kUploadPath + QLatin1Char('/')))
         return answerStoredFile(path.mid(kUploadPath.size()), request);
+    // Files stored under a path of their own, as the platform's file host serves them.
+    if (request.method == "GET" && m_files.contains(path))
+        return answerStoredFile(path, request);
     return FakeReply::status(404);
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 constexpr int kPollMs = 5;
@@ -24,5 +25,9 @@ void NoticeRecorder::poll()
     if (!content)
         return;
     m_texts << content->text();
-    modal->reject();
+    const auto *ok = modal->findChild<QPushButton *>(QStringLiteral("PButtonOk"));
+    if (m_acceptsConfirmations && ok && ok->isVisibleTo(modal))
+        modal->done(1);
+    else
+        modal->reject();
 }
