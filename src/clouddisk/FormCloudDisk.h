@@ -1,29 +1,64 @@
 #pragma once
 
+#include "clouddisk/ResourceNode.h"
+#include "clouddisk/ResourceStore.h"
+#include "core/ListPaging.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QVector>
 #include <QWidget>
 
-class QAbstractButton;
-class QComboBox;
-class QStackedWidget;
+#include <memory>
 
-// The cloud-disk page of the home window: the list named by the tab the user chose and
-// a preview player page. The frame as the home window drives it; the lists grow here.
+class QAbstractButton;
+class QButtonGroup;
+class WidgetCloudResourceItem;
+namespace Ui {
+class FormCloudDisk;
+}
+
+// The cloud-disk page: the resource tree of what was listed, one folder at a time in
+// pages of ten rows, five views (own disk, own resources for sale, own resources
+// authorised to a course, another user's resources for sale or authorised to a course)
+// and the operations on the marked rows. The home window embeds one; the resource picker
+// embeds its own. GUI thread only.
+//
+// The tree's nodes and child lists belong to the page's store and live as long as the
+// page: dialogs, rows and late replies hold plain pointers into it.
 class FormCloudDisk : public QWidget
 {
     Q_OBJECT
 public:
-    enum ListType { MyDisk = 0, Carriage = 1, Authorized = 2 };
+    // The views; the first three are the home window's tabs.
+    enum ListType {
+        MyDisk = 0,
+        Carriage = 1,
+        Authorized = 2,
+        TeacherCarriage = 3,    // another user's resources for sale
+        TeacherAuthorized = 4,  // what another user authorised to `courseId`
+    };
 
     explicit FormCloudDisk(QWidget *parent = nullptr);
+    ~FormCloudDisk() override;
 
     int currentType() const { return m_nCurrentType; }
     void setCourseIndex(int index);
+    // The picker's context; requests nothing.
+    void setContext(int courseId, int ownerId, const QString &typeFilter, bool allowConvert, bool allowShare,
+                    bool allowPlay, bool classStarted);
+    void showList(int view, bool courseSelectable);
+    void loadList(int view, int ownerId, bool allowConvert);
     // Leaves the player for the list page; the index of the page that was current.
     int closePlayer();
+
+    ResourceNode *currentFolder() const { return m_pCurrentFolder; }
+    int currentPage() const { return m_nCurrentPage; }
 
 signals:
     void signal_player_return();
     void Signal_ShowMask(bool bState);
+    void signal_share_clicked(ResourceNode *node);
     void signal_carriage_success();
     void signal_authorize_success(int courseIndex);
     void signal_SelfLogin();
@@ -32,9 +67,112 @@ public slots:
     void slot_CloudDiskButtonClicked(QAbstractButton *button);
     void slot_ShowCloudDisk();
     void slot_SelfLogin();
+    // The chat event 404: the folder's contents changed elsewhere.
+    void slot_clouddisk_changed(int parentId);
+    void slot_is_file_transforming(ResourceNode *node, bool converting);
+    void slot_folder_name_clicked(ResourceNode *node);
+
+private slots:
+    // Navigation and paging.
+    void on_pushButtonPrevStep_clicked();
+    void on_pushButtonNextStep_clicked();
+    void on_pushButtonRefresh_clicked();
+    void on_pushButtonRoot_clicked();
+    void on_checkBoxAll_toggled(bool checked);
+    void on_comboBoxMyCourse_currentIndexChanged(int index);
+    void on_pushButtonFirstPage_clicked();
+    void on_pushButtonPrevPage_clicked();
+    void on_pushButtonNextPage_clicked();
+    void on_pushButtonLastPage_clicked();
+    void slot_pushButtonPageNumber_clicked(int id);
+    void slot_query_cloud_list_reply_finished(QJsonObject obj, void *folder);
+    void slot_reply_update_teacher_balance(QJsonObject obj, void *);
+
+    // Operations on the marked rows.
+    void on_pushButtonNew_clicked();
+    void on_pushButtonConfirm_clicked();
+    void on_pushButtonCancel_clicked();
+    void on_pushButtonDelete_clicked();
+    void on_pushButtonCarriage_clicked();
+    void on_pushButtonUndercarriage_clicked();
+    void on_pushButtonUnauthorize_clicked();
+    void on_pushButtonMove_clicked();
+    void on_pushButtonModify_clicked();
+    void slot_new_folder_reply_finished(QJsonObject obj, void *folder);
+    void slot_batch_remove_resource_reply_finished(QJsonObject obj, void *folder);
+    void slot_batch_carriage_resource_reply_finished(QJsonObject obj, void *);
+    void slot_batch_undercarriage_resource_reply_finished(QJsonObject obj, void *folder);
+    void slot_batch_unauthorize_resource_reply_finished(QJsonObject obj, void *folder);
+    void slot_batch_move_resource_reply_finished(QJsonObject obj, void *folder);
 
 private:
-    QStackedWidget *m_pages;      // child: 0 list, 1 player
-    QComboBox *m_courseBox;       // child
+    enum class ListRequest { OwnDisk, Sale, FoldersAndAuthorised };
+
+    // FormCloudDisk.cpp: building, views and courses.
+    void setupRows();
+    void applyStyle();
+    void setCourseSelectable(bool courseSelectable);
+    void showOperationBar(int page);
+    void fillCourseList();
+    void openCourse(int index);
+    bool isCourseIndex(int index) const;
+    ResourceNode *viewRoot() const;
+    void requestTeacherBalance();
+
+    // FormCloudDiskListing.cpp: lists, showing and paging.
+    void requestList(ListRequest request, ResourceNode *folder);
+    void requestViewList(ResourceNode *folder);
+    void showFolder(int page, const QString &uploadedName = QString());
+    void setPageButtons(int pageCount, int page);
+    void showPage(int page);
+    void goToPage(int page);
+    void showAgainIfCurrent(ResourceNode *folder, int page);
+    int pageCount() const;
+    void dropChildren(ResourceNode *folder);
+
+    // FormCloudDiskOperations.cpp.
+    bool refused(int guards);
+    QList<ResourceNode *> markedNodes(bool filesOnly) const;
+    // The marked nodes once the user confirmed `question`; empty after showing
+    // `noneText` when none is marked, or when the user declined.
+    QList<ResourceNode *> confirmedMarks(bool filesOnly, const QString &noneText, const QString &question);
+    static QString idList(const QList<ResourceNode *> &nodes);
+    void sendBatch(const QString &method, const QJsonObject &params,
+                   void (FormCloudDisk::*slot)(QJsonObject, void *));
+    bool replyFailed(const QJsonObject &obj) const;
+    void detachReplied(const QJsonObject &obj, ResourceNode *folder);
+    void editFolder(ResourceNode *node);
+    void editFile(ResourceNode *node);
+    int runModal(class QDialog &dialog);
+
+    std::unique_ptr<Ui::FormCloudDisk> ui;
+    ResourceStore m_store;
+    ListPaging m_paging;
+    QButtonGroup *m_pageButtons = nullptr;        // child
+    QVector<WidgetCloudResourceItem *> m_rows;    // the form's ten rows
+
     int m_nCurrentType = MyDisk;
+    int m_nOwnerId = -1;
+    int m_nCourseId = -1;
+    QString m_strTypeFilter;
+    bool m_bAllowConvert = false;
+    bool m_bAllowShare = false;
+    bool m_bAllowPlay = true;
+    bool m_bClassStarted = false;
+    bool m_bCourseSelectable = true;
+    int m_nConvertingCount = 0;
+    qint64 m_teacherBalanceFen = 0;               // of m_nOwnerId when that is another user
+
+    ResourceNode *m_pRootNode = nullptr;
+    ResourceNode *m_pMyDiskNode = nullptr;
+    ResourceNode *m_pListedNode = nullptr;
+    ResourceNode *m_pTeacherListedNode = nullptr;
+    ResourceNode *m_pTeacherAuthorisedNode = nullptr;
+    QVector<CourseRootItem> m_courseRoots;
+    bool m_bCourseComboFilled = false;
+    ResourceNode *m_pCurrentFolder = nullptr;
+    ResourceNode *m_pForwardFolder = nullptr;
+    ResourceNode *m_pPlayedNode = nullptr;
+    int m_nCurrentPage = 0;
+    int m_nRowsOnPage = 0;
 };

@@ -1,0 +1,11 @@
+#pragma once
+
+class QAbstractButton;
+class QDialog;
+class QWidget;
+
+// The frame every cloud-disk dialog shares: frameless with a minimise button, a
+// translucent background for its rounded corners, closed (rejected) by its close and
+// cancel buttons, and dragged by its title bar when it names one.
+void prepareCloudDialog(QDialog &dialog, QAbstractButton *closeButton, QAbstractButton *cancelButton,
+                        QWidget *dragBar);

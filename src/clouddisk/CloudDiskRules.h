@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+struct ResourceNode;
+
+// The checks the cloud-disk page and its dialogs make before they send anything. Each
+// returns the text to show, or an empty text when the check passes.
+class CloudDiskRules
+{
+public:
+    // What an operation button checks first, in this order.
+    enum Guard {
+        ClassStarted = 1,    // no operation on the disk while the class runs
+        Converting = 2,      // a row converts a document
+        NothingMarked = 4,   // no row of the page carries a check mark
+    };
+    static QString operationRefusal(int guards, bool classStarted, int convertingCount, bool anyMarked);
+    // The paging buttons wait for conversions as well.
+    static QString pagingRefusal(int convertingCount);
+
+    // A folder name typed for a new folder in `folder`, or for renaming a folder held by
+    // `folder`: at least two characters without the blanks around it, no sibling of
+    // that exact name, no sensitive word.
+    static QString folderNameProblem(const ResourceNode *folder, const QString &typed, const QString &tooShortText);
+
+    // The edit dialog's fields: a name before the extension, a description, and a price
+    // that the platform takes (a number 0 to 99999 with at most two decimals).
+    static QString editProblem(const ResourceNode *folder, const ResourceNode *file, const QString &typedName,
+                               const QString &extension, const QString &description, const QString &price);
+
+    static constexpr qint64 kMaxPriceFen = 99999 * 100;
+};

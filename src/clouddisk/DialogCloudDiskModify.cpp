@@ -1,0 +1,112 @@
+#include "clouddisk/DialogCloudDiskModify.h"
+
+#include "ui_DialogCloudDiskModify.h"
+
+#include "clouddisk/CloudDialogFrame.h"
+#include "clouddisk/CloudDiskNotice.h"
+#include "clouddisk/CloudDiskRules.h"
+#include "clouddisk/ResourceNode.h"
+#include "clouddisk/ResourceRowReader.h"
+#include "clouddisk/ResourceTree.h"
+#include "core/LoginState.h"
+#include "core/PlatformRequest.h"
+
+namespace {
+
+constexpr int kMaxDescriptionLength = 100;
+constexpr int kPriceDigits = 6;
+
+const char *const kStyle = R"(
+QWidget#widgetTop { background: #333333; border-top-left-radius: 10px; border-top-right-radius: 10px; }
+QLabel#LabelTitle { color: white; font: 12pt "黑体"; }
+QPushButton#pushButtonClose { color: white; font: bold 16pt "宋体"; border: none; background: transparent; }
+QWidget#widgetBody { background: white; }
+QWidget#widgetBottom { background: white; border-bottom-left-radius: 10px; border-bottom-right-radius: 10px; }
+QLineEdit, QPlainTextEdit { border: 1px solid rgb(221, 221, 221); border-radius: 2px; }
+QLabel#label_6, QLabel#labelTips { color: #999999; }
+QPushButton#pushButtonConfirm { color: white; background: #02C7FE; border-radius: 4px; font: 18px "黑体"; }
+QPushButton#pushButtonConfirm:disabled, QPushButton#pushButtonCancel { color: white; background: #666666; border-radius: 4px; font: 18px "黑体"; }
+)";
+
+} // namespace
+
+DialogCloudDiskModify::DialogCloudDiskModify(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::DialogCloudDiskModify>())
+{
+    ui->setupUi(this);
+    applyStyle();
+    prepareCloudDialog(*this, ui->pushButtonClose, ui->pushButtonCancel, ui->widgetTop);
+}
+
+DialogCloudDiskModify::~DialogCloudDiskModify() = default;
+
+void DialogCloudDiskModify::applyStyle()
+{
+    setStyleSheet(QString::fromUtf8(kStyle));
+}
+
+void DialogCloudDiskModify::setResource(ResourceNode *folder, ResourceNode *node)
+{
+    m_pParentFolder = folder;
+    m_pResourceNode = node;
+    if (!node)
+        return;
+    m_strFileName = node->nfrName;
+    const int dot = m_strFileName.lastIndexOf(QLatin1Char('.'));
+    ui->lineEditName->setText(dot < 0 ? m_strFileName : m_strFileName.left(dot));
+    ui->plainTextEditDescription->setPlainText(node->nfrDesc);
+    ui->lineEditPrice->setText(QString::number(node->nfrPrice, 'g', kPriceDigits));
+}
+
+QString DialogCloudDiskModify::extension() const
+{
+    const int dot = m_strFileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : m_strFileName.mid(dot);
+}
+
+void DialogCloudDiskModify::on_plainTextEditDescription_textChanged()
+{
+    const QString text = ui->plainTextEditDescription->toPlainText();
+    if (text.size() > kMaxDescriptionLength)
+        ui->plainTextEditDescription->setPlainText(text.left(kMaxDescriptionLength));
+}
+
+void DialogCloudDiskModify::on_pushButtonConfirm_clicked()
+{
+    if (!m_pResourceNode)
+        return;
+    const QString typedName = ui->lineEditName->text();
+    const QString description = ui->plainTextEditDescription->toPlainText();
+    const QString price = ui->lineEditPrice->text();
+    const QString problem =
+        CloudDiskRules::editProblem(m_pParentFolder, m_pResourceNode, typedName, extension(), description, price);
+    if (!problem.isEmpty()) {
+        CloudDiskNotice::show(problem);
+        return;
+    }
+    // One request at a time: the reply decides whether the dialog closes.
+    ui->pushButtonConfirm->setEnabled(false);
+    PlatformRequest("fms", "fileResource", "saveOrUpdate",
+                    {{"nfrName", (typedName + extension()).trimmed()},
+                     {"nfrId", QString::number(m_pResourceNode->nfrId)},
+                     {"nfrDesc", description},
+                     {"nfrPrice", price.trimmed()},
+                     {"flag", "2"}})
+        .send(this, &DialogCloudDiskModify::slot_request_submit_resource_reply_finished);
+}
+
+void DialogCloudDiskModify::slot_request_submit_resource_reply_finished(QJsonObject obj, void *)
+{
+    ui->pushButtonConfirm->setEnabled(true);
+    if (!m_pResourceNode || CloudDiskNotice::showFailure(obj, QStringLiteral("请求失败！")))
+        return;
+    ResourceRowReader::applySaved(*m_pResourceNode, obj.value("body").toObject(), g_strFdfsServer);
+    reinsertResourceNode(m_pParentFolder, m_pResourceNode);
+    accept();
+}
+
+void DialogCloudDiskModify::slot_SelfLogin()
+{
+    emit signal_SelfLogin();
+    reject();
+}

@@ -1,0 +1,89 @@
+// Shows the cloud-disk page or one of its dialogs over the simulator's seeded disk, for
+// looking at its layout on a screen:
+//   cloud_disk_preview own|sale|course|move|edit
+// The page talks to an in-process fake platform with the simulator's cloud disk.
+
+#include "SimCloudDisk.h"
+#include "SimDataSet.h"
+
+#include "FakePlatform/FakePlatform.h"
+#include "clouddisk/DialogCloudDiskModify.h"
+#include "clouddisk/DialogCloudDiskMove.h"
+#include "clouddisk/FormCloudDisk.h"
+#include "clouddisk/ResourceRowReader.h"
+#include "clouddisk/ResourceStore.h"
+#include "clouddisk/ResourceTree.h"
+#include "core/DataCenter.h"
+#include "core/LoginState.h"
+#include "core/PlatformApi.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QTextStream>
+
+#include <memory>
+
+namespace {
+
+ResourceNode *listTopLevel(ResourceStore &store, const SimCloudDisk &disk)
+{
+    ResourceNode *root = store.newFolder(QString(), -1, -1);
+    store.markLoaded(root);
+    ResourceNode *top = store.newFolder(QStringLiteral("我的云盘"), 0, -1);
+    insertResourceNode(root, top, false);
+    store.markLoaded(top);
+    const QJsonObject reply = disk.queryCloudList({{"uiId", "1001"}, {"parentId", "0"}, {"page", "1"}, {"rows", "1000"}});
+    for (const QJsonValue &row : reply.value("body").toObject().value("rows").toArray())
+        store.insert(top, ResourceRowReader::read(row.toObject(), g_strFdfsServer), false);
+    return top;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("own");
+    SimDataSet data;
+    QString error;
+    if (!data.load(QStringLiteral(KUVO_SOURCE_DIR "/tools/platform-sim/seed.json"), &error)) {
+        QTextStream(stderr) << error << Qt::endl;
+        return 1;
+    }
+    FakePlatform platform;
+    SimCloudDisk disk(data);
+    disk.install(platform);
+    platform.setSignKeyWords(PlatformApi::signKeyWords());
+    if (!platform.listen())
+        return 1;
+    g_strServerIp = platform.hostAndPort();
+    g_strFdfsServer = platform.hostAndPort();
+    g_nUserId = 1001;
+    DataCenter::instance()->addCourse(2001, QStringLiteral("初二数学提高班"), QString(), 1001, QStringLiteral("王老师"));
+    DataCenter::instance()->addCourse(2002, QStringLiteral("几何入门"), QString(), 1001, QStringLiteral("王老师"));
+    DataCenter::instance()->setTeachingCourseIds({2001, 2002});
+
+    ResourceStore store;
+    ResourceNode *top = listTopLevel(store, disk);
+    std::unique_ptr<QWidget> window;
+    if (what == QLatin1String("move")) {
+        auto dialog = std::make_unique<DialogCloudDiskMove>(store);
+        dialog->setSource(top);
+        window = std::move(dialog);
+    } else if (what == QLatin1String("edit")) {
+        auto dialog = std::make_unique<DialogCloudDiskModify>();
+        dialog->setResource(top, findResourceNode(top, 4203));
+        window = std::move(dialog);
+    } else {
+        auto page = std::make_unique<FormCloudDisk>();
+        page->resize(1190, 670);
+        const int view = what == QLatin1String("sale") ? FormCloudDisk::Carriage
+                         : what == QLatin1String("course") ? FormCloudDisk::Authorized
+                                                           : FormCloudDisk::MyDisk;
+        page->showList(view, true);
+        window = std::move(page);
+    }
+    window->move(40, 40);
+    window->show();
+    return app.exec();
+}
