@@ -2,6 +2,7 @@
 
 #include "clouddisk/ResourceTree.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 

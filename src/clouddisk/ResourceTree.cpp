@@ -3,6 +3,8 @@
 #include "clouddisk/CloudDiskResource.h"
 #include "core/Singleton.h"
 
+#include <QHash>
+
 namespace {
 
 constexpr double kKbPerMb = 1024;
