@@ -14,12 +14,12 @@ const QString kDash = QStringLiteral("—");
 const char *const kStyle = R"(
 QPushButton#pushButtonName { font: 10pt "微软雅黑"; color: rgb(68, 68, 68); text-align: left; border: none; background: transparent; }
 QPushButton#pushButtonName:enabled:hover { color: #2D9DFF; }
-QProgressBar { background: white; border: 1px solid rgba(234, 234, 234); }
+QProgressBar { background: white; border: 1px solid rgb(234, 234, 234); }
 QProgressBar::chunk { background: rgb(0, 200, 255); }
 QLabel#labelProgress, QLabel#labelDateTime { font: 10pt "微软雅黑"; color: rgb(68, 68, 68); }
 QLabel#labelPrice, QLabel#labelSize { color: rgb(68, 68, 68); }
 QPushButton#pushButtonTransformShare, QPushButton#pushButtonShow {
-    color: rgba(45, 157, 255); border: 1px solid rgba(45, 157, 255); border-radius: 4px; background: white; }
+    color: rgb(45, 157, 255); border: 1px solid rgb(45, 157, 255); border-radius: 4px; background: white; }
 QPushButton#pushButtonTransformShare:hover, QPushButton#pushButtonShow:hover { color: white; background: #2D9DFF; }
 )";
 

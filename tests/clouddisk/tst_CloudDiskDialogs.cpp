@@ -129,8 +129,8 @@ void TestCloudDiskDialogs::moveDialogWalksFolders()
     QCOMPARE(dialog.targetFolder(), top("习题集"));
     QVERIFY(!dialog.findChild<QPushButton *>("pushButtonParent")->isHidden());
     QVERIFY(!dialog.findChild<QLabel *>("labelInfo")->isHidden());
-    QTRY_COMPARE(rows(dialog), 3);
-    QCOMPARE(CloudDiskWorld::childNames(top("习题集")).size(), 12);
+    QTRY_COMPARE(CloudDiskWorld::childNames(top("习题集")).size(), 12);
+    QCOMPARE(rows(dialog), 3);
     dialog.findChild<QPushButton *>("pushButtonParent")->click();
     QCOMPARE(dialog.targetFolder(), m_disk);
     QVERIFY(dialog.findChild<QLabel *>("labelInfo")->isHidden());

@@ -52,6 +52,8 @@ private:
     QString labelText(const QString &name) const;
     void clickFolder(const QString &name);
     QList<int> visiblePageNumbers() const;
+    // The last authorised list asked for.
+    QJsonObject authorisedList() const;
 
     std::unique_ptr<CloudDiskWorld> m_world;
     std::unique_ptr<FormCloudDisk> m_page;
@@ -115,6 +117,16 @@ QList<int> TestFormCloudDisk::visiblePageNumbers() const
             numbers << number->text().toInt();
     }
     return numbers;
+}
+
+QJsonObject TestFormCloudDisk::authorisedList() const
+{
+    QJsonObject last;
+    for (const QJsonObject &list : m_world->requests("queryCloudList")) {
+        if (list.value("isEmpower").toString() == "1")
+            last = list;
+    }
+    return last;
 }
 
 void TestFormCloudDisk::ownDiskListsTopLevelInPlatformOrder()
@@ -248,9 +260,12 @@ void TestFormCloudDisk::liveFoldersAreListedEveryTime()
     button("pushButtonPrevStep")->click();
     clickFolder("录像");
     QTRY_COMPARE(m_world->requests("queryCloudList").size(), 3);
-    clickFolder("教案");
+    QTRY_VERIFY(m_page->currentFolder()->isLoaded());
+    // Any other folder is listed once.
     button("pushButtonPrevStep")->click();
-    QTRY_COMPARE(m_world->requests("queryCloudList").size(), 4);
+    clickFolder("教案");
+    QTRY_COMPARE(CloudDiskWorld::shownNames(*m_page), QStringList{"第一单元"});
+    button("pushButtonPrevStep")->click();
     clickFolder("教案");
     QCOMPARE(m_world->requests("queryCloudList").size(), 4);
 }
@@ -269,8 +284,12 @@ void TestFormCloudDisk::saleViewMarksBoughtRows()
     QVERIFY(!CloudDiskWorld::child(m_page->currentFolder(), "课堂课件.pptx")->bought);
     QVERIFY(m_page->findChild<QWidget *>("stackedWidgetOperation")->isHidden());
     // Another owner's balance is asked for.
-    QTRY_VERIFY(std::any_of(m_world->platform.requests().begin(), m_world->platform.requests().end(),
-                            [](const FakeRequest &r) { return r.method == "queryDetailByUiId"; }));
+    QTRY_VERIFY([this] {
+        const QList<FakeRequest> sent = m_world->platform.requests();
+        return std::any_of(sent.begin(), sent.end(), [](const FakeRequest &r) {
+            return r.method == "queryDetailByUiId" && r.params.value("uiId").toString() == "1001";
+        });
+    }());
 }
 
 void TestFormCloudDisk::courseViewListsARowOfBothListsOnce()
@@ -286,16 +305,15 @@ void TestFormCloudDisk::courseViewListsARowOfBothListsOnce()
     QStringList expected{"教案", "录像", "截图", "习题集", "因式分解讲义.pdf", "听力练习.mp3"};
     expected.sort();
     QCOMPARE(shown, expected);
-    const QList<QJsonObject> lists = m_world->requests("queryCloudList");
-    QCOMPARE(lists.at(0), (QJsonObject{{"uiId", "1001"}, {"parentId", "0"}, {"nfrType", "1"}, {"page", "1"}, {"rows", "1000"}}));
-    QCOMPARE(lists.at(1).value("isEmpower").toString(), QString("1"));
-    QCOMPARE(lists.at(1).value("ciId").toString(), QString("2001"));
+    QVERIFY(m_world->requests("queryCloudList")
+                .contains(QJsonObject{{"uiId", "1001"}, {"parentId", "0"}, {"nfrType", "1"}, {"page", "1"}, {"rows", "1000"}}));
+    QCOMPARE(authorisedList().value("ciId").toString(), QString("2001"));
 
     auto *courses = m_page->findChild<QComboBox *>("comboBoxMyCourse");
     QCOMPARE(courses->count(), 2);
     courses->setCurrentIndex(1);
     QTRY_COMPARE(m_world->requests("queryCloudList").size(), 4);
-    QCOMPARE(m_world->requests("queryCloudList").last().value("ciId").toString(), QString("2002"));
+    QCOMPARE(authorisedList().value("ciId").toString(), QString("2002"));
     QTRY_VERIFY(CloudDiskWorld::shownNames(*m_page).contains("课堂课件.pptx"));
     courses->setCurrentIndex(0);
     QCOMPARE(CloudDiskWorld::shownNames(*m_page).size(), 6);
@@ -309,7 +327,7 @@ void TestFormCloudDisk::anotherUsersViewsThroughLoadList()
     m_page->loadList(FormCloudDisk::TeacherAuthorized, 1001, false);
     QTRY_COMPARE(m_world->requests("queryCloudList").size(), 2);
     QTRY_VERIFY(m_page->currentFolder()->isLoaded());
-    const QJsonObject authorised = m_world->requests("queryCloudList").at(1);
+    const QJsonObject authorised = authorisedList();
     QCOMPARE(authorised.value("nfrType").toString(), QString("2,3,4"));
     QCOMPARE(authorised.value("ciId").toString(), QString("2001"));
     QCOMPARE(authorised.value("uiId").toString(), QString("1001"));

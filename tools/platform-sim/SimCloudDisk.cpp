@@ -152,6 +152,9 @@ QJsonObject SimCloudDisk::queryCloudList(const QJsonObject &params) const
         if (matchesList(file, params))
             matching.append(rowFor(file, params));
     }
+    // The move dialog asks without paging and gets the whole folder.
+    if (!params.contains("rows"))
+        return FakePlatform::okReply(QJsonObject{{"rows", matching}, {"totalPages", 1}});
     return FakePlatform::okReply(SimDataSet::pageOf(matching, params));
 }
 
