@@ -5,6 +5,7 @@
 #include "kcp_client.h"
 #include "link_timing.h"
 #include "local_media_op.h"
+#include "mcu_wire.h"
 #include "media_devices.h"
 #include "media_event.h"
 #include "media_publisher.h"
@@ -22,6 +23,9 @@
 #include <cstring>
 
 #include <sys/stat.h>
+
+using cmd = mcu_wire::mcu_command;
+using bit = mcu_wire::media_bit;
 
 namespace {
 constexpr std::size_t record_header_bytes = 9; // magic, flags, duration of a lesson recording
@@ -73,7 +77,7 @@ rtlink::~rtlink()
     {
         vz8mutex_lock lock(m_connectionMutex);
         if (m_connection) {
-            msg_header leave{0, 0, 1};
+            msg_header leave{0, 0, cmd::user_left};
             m_connection->send(&leave, nullptr, 0);
             m_connection->close();
         }
@@ -198,13 +202,13 @@ void rtlink::send_stream_request(std::uint32_t command, unsigned user_id, unsign
         send_fields(command, {user_id, type});
         return;
     }
-    if (command == 17) {
+    if (command == cmd::start_stream) {
         m_queue.push_back({type, user_id, command});
         return;
     }
     // Only one room audio request is ever queued, whoever it was made for.
     auto found = std::find_if(m_queue.begin(), m_queue.end(), [&](const queued_request &queued) {
-        return queued.media_type == type && (type == 2 || queued.user_id == user_id);
+        return queued.media_type == type && (type == bit::microphone || queued.user_id == user_id);
     });
     if (found != m_queue.end())
         m_queue.erase(found);
@@ -214,9 +218,9 @@ void rtlink::send_stream_request(std::uint32_t command, unsigned user_id, unsign
 
 int rtlink::get_device_count(int type)
 {
-    if (type == 1)
+    if (type == bit::first_camera)
         return media_devices::camera_count();
-    if (type == 2)
+    if (type == bit::microphone)
         return media_devices::microphone_count();
     return 0;
 }
@@ -225,9 +229,9 @@ int rtlink::get_device_name(int type, int index, char *name, int len)
 {
     if (!name || len <= 0)
         return -1;
-    if (type == 1)
+    if (type == bit::first_camera)
         return media_devices::camera_name(static_cast<unsigned short>(index), name, len);
-    if (type == 2)
+    if (type == bit::microphone)
         return media_devices::microphone_name(index, name, len);
     return -1;
 }
@@ -235,13 +239,13 @@ int rtlink::get_device_name(int type, int index, char *name, int len)
 int rtlink::select_device(int type, int index)
 {
     const unsigned short device = static_cast<unsigned short>(index);
-    if ((type == 1 || type == 8) && device < media_devices::camera_count()) {
+    if ((type == bit::first_camera || type == bit::second_camera) && device < media_devices::camera_count()) {
         vz8mutex_lock lock(m_publisherMutex);
         if (m_publisher)
             m_publisher->select_camera(type, device);
         return 0;
     }
-    if (type == 2 && device < media_devices::microphone_count()) {
+    if (type == bit::microphone && device < media_devices::microphone_count()) {
         m_microphoneIndex = device;
         vz8mutex_lock lock(m_publisherMutex);
         if (m_publisher)
@@ -260,12 +264,12 @@ int rtlink::open_media(const user_media_t *media)
         vz8mutex_lock lock(m_publisherMutex);
         if (!m_publisher || (m_publisher->published_types() & type))
             return -1;
-        if ((type == 1 && media_devices::camera_count() < 1)
-            || (type == 2 && media_devices::microphone_count() < 1)
-            || (type == 8 && media_devices::camera_count() < 2))
+        if ((type == bit::first_camera && media_devices::camera_count() < 1)
+            || (type == bit::microphone && media_devices::microphone_count() < 1)
+            || (type == bit::second_camera && media_devices::camera_count() < 2))
             return -1;
     }
-    return send_fields(3, {media->user_id, media->media_type});
+    return send_fields(cmd::open_media, {media->user_id, media->media_type});
 }
 
 int rtlink::close_media(const user_media_t *media)
@@ -279,24 +283,24 @@ int rtlink::close_media(const user_media_t *media)
         push_local_op(local_media_op::op_stop, static_cast<int>(media->media_type));
         m_publisher->note_stop_queued(static_cast<int>(media->media_type));
     }
-    return send_fields(4, {media->user_id, media->media_type});
+    return send_fields(cmd::close_media, {media->user_id, media->media_type});
 }
 
 int rtlink::get_user_list()
 {
-    return send_command(5, nullptr, 0);
+    return send_command(cmd::user_list, nullptr, 0);
 }
 
 int rtlink::mcu_query(unsigned value)
 {
-    return send_fields(2, {value});
+    return send_fields(cmd::notify, {value});
 }
 
 int rtlink::start_screen_share()
 {
     vz8mutex_lock lock(m_publisherMutex);
     if (m_publisher)
-        send_fields(3, {m_userId, 4});
+        send_fields(cmd::open_media, {m_userId, bit::screen});
     return 0;
 }
 
@@ -305,10 +309,10 @@ int rtlink::stop_screen_share()
     {
         vz8mutex_lock lock(m_publisherMutex);
         if (m_publisher)
-            m_publisher->note_stop_queued(4);
+            m_publisher->note_stop_queued(bit::screen);
     }
-    push_local_op(local_media_op::op_stop, 4);
-    return send_fields(4, {m_userId, 4});
+    push_local_op(local_media_op::op_stop, bit::screen);
+    return send_fields(cmd::close_media, {m_userId, bit::screen});
 }
 
 void rtlink::free_buffer(void *buffer)
@@ -320,7 +324,7 @@ int rtlink::get_video(const user_media_t *media)
 {
     if (!media)
         return -1;
-    if (is_own(media) || media->media_type == 2) {
+    if (is_own(media) || media->media_type == bit::microphone) {
         wq::log("%s user_id:%u, obj->user_id:%u obj->media_type:%d", "get_video", m_userId,
                 media->user_id, static_cast<int>(media->media_type));
         return -1;
@@ -333,7 +337,7 @@ int rtlink::get_video(const user_media_t *media)
             return -1;
         }
     }
-    send_stream_request(17, media->user_id, media->media_type);
+    send_stream_request(cmd::start_stream, media->user_id, media->media_type);
     wq::log("%s obj->user_id:%u obj->media_type:%d", "get_video", media->user_id,
             static_cast<int>(media->media_type));
     return 0;
@@ -341,7 +345,7 @@ int rtlink::get_video(const user_media_t *media)
 
 int rtlink::stop_video(const user_media_t *media)
 {
-    if (!media || is_own(media) || media->media_type == 2)
+    if (!media || is_own(media) || media->media_type == bit::microphone)
         return -1;
     {
         vz8mutex_lock lock(m_usersMutex);
@@ -350,7 +354,7 @@ int rtlink::stop_video(const user_media_t *media)
             return -1;
         found->second->remove_video(static_cast<int>(media->media_type));
     }
-    send_stream_request(18, media->user_id, media->media_type);
+    send_stream_request(cmd::stop_stream, media->user_id, media->media_type);
     return 0;
 }
 
@@ -410,10 +414,10 @@ void rtlink::stop_mic_level()
 
 int rtlink::start_class(int scene)
 {
-    if (!m_isJoined || scene < 1 || scene > 3)
+    if (!m_isJoined || scene < mcu_wire::coaching || scene > mcu_wire::hd)
         return -1;
     set_scene_value(scene, false);
-    return send_fields(24, {static_cast<std::uint32_t>(scene)});
+    return send_fields(cmd::start_class, {static_cast<std::uint32_t>(scene)});
 }
 
 int rtlink::stop_class(unsigned value)
@@ -421,17 +425,17 @@ int rtlink::stop_class(unsigned value)
     if (!m_isJoined)
         return -1;
     stop_all_streams();
-    set_scene_value(0, true);
-    return send_fields(26, {value});
+    set_scene_value(mcu_wire::no_class, true);
+    return send_fields(cmd::stop_class, {value});
 }
 
-int rtlink::get_class_state() { return send_joined(28, {}); }
-int rtlink::start_tag() { return send_joined(30, {}); }
-int rtlink::stop_tag(unsigned user_id) { return send_joined(32, {user_id}); }
-int rtlink::get_tag_users() { return send_joined(34, {}); }
-int rtlink::get_classing_user() { return send_joined(38, {}); }
-int rtlink::get_scene() { return send_joined(49, {}); }
-int rtlink::get_video_mode() { return send_joined(52, {}); }
+int rtlink::get_class_state() { return send_joined(cmd::class_state, {}); }
+int rtlink::start_tag() { return send_joined(cmd::start_tag, {}); }
+int rtlink::stop_tag(unsigned user_id) { return send_joined(cmd::stop_tag, {user_id}); }
+int rtlink::get_tag_users() { return send_joined(cmd::tag_users, {}); }
+int rtlink::get_classing_user() { return send_joined(cmd::classing_user, {}); }
+int rtlink::get_scene() { return send_joined(cmd::scene, {}); }
+int rtlink::get_video_mode() { return send_joined(cmd::video_mode, {}); }
 
 int rtlink::set_scene(int scene)
 {
@@ -443,7 +447,7 @@ int rtlink::set_scene(int scene)
             return -1;
     }
     set_scene_value(scene, true);
-    return send_fields(47, {static_cast<std::uint32_t>(scene)});
+    return send_fields(cmd::set_scene, {static_cast<std::uint32_t>(scene)});
 }
 
 int rtlink::set_video_mode(int mode, int count, const user_media_t *entries)
@@ -459,7 +463,7 @@ int rtlink::set_video_mode(int mode, int count, const user_media_t *entries)
         byte_order::put_be32(payload + 8 + 8 * i, entries[i].user_id);
         byte_order::put_be32(payload + 12 + 8 * i, entries[i].media_type);
     }
-    int sent = send_command(50, payload, 8 + 8 * kept);
+    int sent = send_command(cmd::set_video_mode, payload, 8 + 8 * kept);
     apply_video_mode();
     return sent;
 }

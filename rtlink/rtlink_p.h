@@ -4,6 +4,7 @@
 
 #include "chunk_assembler.h"
 #include "lthread.h"
+#include "video_role.h"
 #include "vz8mutex.h"
 
 #include <atomic>
@@ -21,15 +22,6 @@ class record_volume;
 class user_media_ctrl;
 class video_rtp_recv;
 struct msg_header;
-
-// The current video mode: head {mode, count} and at most 16 entries, host order.
-struct video_mode_table
-{
-    static constexpr int max_entries = 16;
-    int mode = 0;
-    int count = 0;
-    user_media_t entries[max_entries] = {};
-};
 
 // A stream request waiting for the media path.
 struct queued_request
@@ -146,7 +138,7 @@ private:
     void store_video_mode(int mode, int count, const user_media_t *entries);
     void apply_video_mode();
     void bring_to_profile(int type, int profile_index);
-    bool video_role(int &profile_index, int &role_type);
+    camera_role current_role();
     int audio_control(int operation, int value);
     const user_media_t *host_records(const std::uint8_t *payload, unsigned count);
 

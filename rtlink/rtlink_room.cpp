@@ -3,6 +3,7 @@
 #include "rtlink_p.h"
 
 #include "byte_order.h"
+#include "mcu_wire.h"
 #include "os/tick.h"
 
 #include <algorithm>
@@ -11,12 +12,7 @@
 namespace {
 
 constexpr unsigned max_single_bytes = 2000; // longer data is chunked
-constexpr std::uint32_t data_to_user = 36;
-constexpr std::uint32_t data_to_all = 37;
-constexpr std::uint32_t echo_of_data = 40;
-constexpr std::uint32_t chunk_to_user = 43;
-constexpr std::uint32_t chunk_to_all = 44;
-constexpr std::uint32_t chunked_complete = 45;
+using cmd = mcu_wire::mcu_command;
 
 const char *data_of(const std::uint8_t *payload)
 {
@@ -27,12 +23,12 @@ const char *data_of(const std::uint8_t *payload)
 
 int rtlink::send_to_user(unsigned user_id, const void *data, unsigned len)
 {
-    return send_room_data(data_to_user, chunk_to_user, user_id, data, len);
+    return send_room_data(cmd::data_to_user, cmd::chunk_to_user, user_id, data, len);
 }
 
 int rtlink::send_to_all(const void *data, unsigned len)
 {
-    return send_room_data(data_to_all, chunk_to_all, m_userId, data, len);
+    return send_room_data(cmd::data_to_all, cmd::chunk_to_all, m_userId, data, len);
 }
 
 int rtlink::send_room_data(std::uint32_t small_command, std::uint32_t chunk_command,
@@ -75,7 +71,7 @@ int rtlink::send_chunked(std::uint32_t command, unsigned user_id, const void *da
 void rtlink::on_data_to_user(const std::uint8_t *payload, unsigned length)
 {
     if (length <= max_sent_payload)
-        send_command(echo_of_data, payload, length); // echo before anything else
+        send_command(cmd::data_echo, payload, length); // echo before anything else
     m_callbacks->p2p_msg(byte_order::get_be32(payload), data_of(payload), length - 4);
 }
 
@@ -108,7 +104,7 @@ void rtlink::on_chunk_to_user(const std::uint8_t *payload, unsigned length)
     std::vector<std::uint8_t> message;
     if (!completes(m_chunksToUser, payload, length, source, message))
         return;
-    send_command(chunked_complete, payload, 4); // before the callback, as the sender expects
+    send_command(cmd::chunked_ack, payload, 4); // before the callback, as the sender expects
     m_callbacks->p2p_msg(source, reinterpret_cast<const char *>(message.data()),
                          static_cast<unsigned>(message.size()));
 }

@@ -4,24 +4,20 @@
 #include "byte_order.h"
 #include "kcp_client.h"
 #include "link_timing.h"
+#include "mcu_wire.h"
 #include "media_devices.h"
 #include "os/tick.h"
 
 #include <algorithm>
 
+using cmd = mcu_wire::mcu_command;
+using bit = mcu_wire::media_bit;
+using mcu_wire::field;
+using mcu_wire::signed_field;
+
 namespace {
 
 constexpr int receive_attempts = 3; // timed-out receives in a row that end the link
-
-std::uint32_t field(const std::uint8_t *payload, unsigned index)
-{
-    return byte_order::get_be32(payload + 4 * index);
-}
-
-int signed_field(const std::uint8_t *payload, unsigned index)
-{
-    return static_cast<int>(field(payload, index));
-}
 
 // A code field that the MCU should send as exactly 4 bytes; -1 when it did not.
 int code_or_failure(const std::uint8_t *payload, unsigned length)
@@ -45,51 +41,51 @@ const rtlink::command_rule *rtlink::find_rule(std::uint32_t command)
 {
     using k = command_rule::length_kind;
     static const command_rule rules[] = {
-        {0, k::any, 0, &rtlink::on_join_reply},
-        {1, k::exact, 4, &rtlink::on_user_left},
-        {2, k::exact, 8, &rtlink::on_notify},
-        {5, k::any, 0, &rtlink::on_user_list},
-        {6, k::at_least, 4, &rtlink::on_device_query},
-        {7, k::exact, 10, &rtlink::on_own_media_opened},
-        {8, k::exact, 8, &rtlink::on_own_media_closed},
-        {9, k::exact, 8, &rtlink::on_media_available},
-        {10, k::exact, 8, &rtlink::on_media_closed},
-        {11, k::exact, 8, &rtlink::on_user_entered},
-        {12, k::at_least, 8, &rtlink::on_resend_request},
-        {14, k::at_least, 8, &rtlink::on_fec_value},
-        {15, k::at_least, 8, &rtlink::on_net_level},
-        {19, k::exact, 8, &rtlink::on_stream_start},
-        {21, k::any, 0, &rtlink::on_exist_media},
-        {24, k::exact, 10, &rtlink::on_class_started},
-        {25, k::exact, 6, &rtlink::on_start_class_ack},
-        {26, k::exact, 4, &rtlink::on_class_stopped},
-        {27, k::any, 0, &rtlink::on_stop_class_ack},
-        {29, k::exact, 10, &rtlink::on_class_state},
-        {30, k::exact, 4, &rtlink::on_tag_started},
-        {31, k::any, 0, &rtlink::on_start_tag_ack},
-        {32, k::exact, 4, &rtlink::on_tag_stopped},
-        {33, k::any, 0, &rtlink::on_stop_tag_ack},
-        {35, k::at_least, 8, &rtlink::on_tag_users},
-        {36, k::at_least, 4, &rtlink::on_data_to_user},
-        {37, k::at_least, 4, &rtlink::on_data_to_all},
-        {39, k::at_least, 8, &rtlink::on_classing_user},
-        {40, k::at_least, 4, &rtlink::on_data_echo},
-        {41, k::at_least, 4, &rtlink::on_data_to_all_ack},
-        {42, k::any, 0, &rtlink::on_link_ended},
-        {43, k::at_least, 12, &rtlink::on_chunk_to_user},
-        {44, k::at_least, 12, &rtlink::on_chunk_to_all},
-        {45, k::at_least, 4, &rtlink::on_chunked_ack},
-        {46, k::at_least, 4, &rtlink::on_chunked_all_ack},
-        {47, k::exact, 4, &rtlink::on_scene_set},
-        {48, k::any, 0, &rtlink::on_set_scene_ack},
-        {49, k::exact, 4, &rtlink::on_scene},
-        {50, k::at_least, 8, &rtlink::on_video_mode_set},
-        {51, k::any, 0, &rtlink::on_set_video_mode_ack},
-        {52, k::at_least, 8, &rtlink::on_video_mode},
-        {53, k::exact, 2, &rtlink::on_media_port},
-        {54, k::any, 0, &rtlink::on_media_ready},
-        {55, k::exact, 4, &rtlink::on_key_frame_request},
-        {100002, k::any, 0, &rtlink::on_probe},
+        {cmd::join, k::any, 0, &rtlink::on_join_reply},
+        {cmd::user_left, k::exact, 4, &rtlink::on_user_left},
+        {cmd::notify, k::exact, 8, &rtlink::on_notify},
+        {cmd::user_list, k::any, 0, &rtlink::on_user_list},
+        {cmd::device_query, k::at_least, 4, &rtlink::on_device_query},
+        {cmd::own_media_opened, k::exact, 10, &rtlink::on_own_media_opened},
+        {cmd::own_media_closed, k::exact, 8, &rtlink::on_own_media_closed},
+        {cmd::media_available, k::exact, 8, &rtlink::on_media_available},
+        {cmd::media_closed, k::exact, 8, &rtlink::on_media_closed},
+        {cmd::user_entered, k::exact, 8, &rtlink::on_user_entered},
+        {cmd::resend_request, k::at_least, 8, &rtlink::on_resend_request},
+        {cmd::fec_value, k::at_least, 8, &rtlink::on_fec_value},
+        {cmd::net_level, k::at_least, 8, &rtlink::on_net_level},
+        {cmd::stream_start, k::exact, 8, &rtlink::on_stream_start},
+        {cmd::exist_media, k::any, 0, &rtlink::on_exist_media},
+        {cmd::start_class, k::exact, 10, &rtlink::on_class_started},
+        {cmd::start_class_ack, k::exact, 6, &rtlink::on_start_class_ack},
+        {cmd::stop_class, k::exact, 4, &rtlink::on_class_stopped},
+        {cmd::stop_class_ack, k::any, 0, &rtlink::on_stop_class_ack},
+        {cmd::class_state_reply, k::exact, 10, &rtlink::on_class_state},
+        {cmd::start_tag, k::exact, 4, &rtlink::on_tag_started},
+        {cmd::start_tag_ack, k::any, 0, &rtlink::on_start_tag_ack},
+        {cmd::stop_tag, k::exact, 4, &rtlink::on_tag_stopped},
+        {cmd::stop_tag_ack, k::any, 0, &rtlink::on_stop_tag_ack},
+        {cmd::tag_users_reply, k::at_least, 8, &rtlink::on_tag_users},
+        {cmd::data_to_user, k::at_least, 4, &rtlink::on_data_to_user},
+        {cmd::data_to_all, k::at_least, 4, &rtlink::on_data_to_all},
+        {cmd::classing_user_reply, k::at_least, 8, &rtlink::on_classing_user},
+        {cmd::data_echo, k::at_least, 4, &rtlink::on_data_echo},
+        {cmd::data_to_all_ack, k::at_least, 4, &rtlink::on_data_to_all_ack},
+        {cmd::link_ended, k::any, 0, &rtlink::on_link_ended},
+        {cmd::chunk_to_user, k::at_least, 12, &rtlink::on_chunk_to_user},
+        {cmd::chunk_to_all, k::at_least, 12, &rtlink::on_chunk_to_all},
+        {cmd::chunked_ack, k::at_least, 4, &rtlink::on_chunked_ack},
+        {cmd::chunked_all_ack, k::at_least, 4, &rtlink::on_chunked_all_ack},
+        {cmd::set_scene, k::exact, 4, &rtlink::on_scene_set},
+        {cmd::set_scene_ack, k::any, 0, &rtlink::on_set_scene_ack},
+        {cmd::scene, k::exact, 4, &rtlink::on_scene},
+        {cmd::set_video_mode, k::at_least, 8, &rtlink::on_video_mode_set},
+        {cmd::set_video_mode_ack, k::any, 0, &rtlink::on_set_video_mode_ack},
+        {cmd::video_mode, k::at_least, 8, &rtlink::on_video_mode},
+        {cmd::media_port, k::exact, 2, &rtlink::on_media_port},
+        {cmd::media_ready, k::any, 0, &rtlink::on_media_ready},
+        {cmd::key_frame_request, k::exact, 4, &rtlink::on_key_frame_request},
+        {cmd::probe, k::any, 0, &rtlink::on_probe},
     };
     for (const command_rule &rule : rules) {
         if (rule.command == command)
@@ -132,7 +128,7 @@ void rtlink::run()
     std::uint32_t lastHeartbeatMs = os::tickMs();
     while (m_isRunning) {
         if (os::tickMs() - lastHeartbeatMs >= link_timing::heartbeat_ms()) {
-            send_command(100000, nullptr, 0);
+            send_command(cmd::heartbeat, nullptr, 0);
             lastHeartbeatMs = os::tickMs();
         }
         if (!receive_and_dispatch()) {
@@ -162,7 +158,7 @@ int rtlink::connect_client(unsigned short port)
 
 bool rtlink::negotiate_port(unsigned short &port)
 {
-    send_fields(22, {m_userId});
+    send_fields(cmd::port_request, {m_userId});
     msg_header reply{};
     bool timedOut = false;
     int got = signal_connection()->receive(&reply, m_receiveBuffer.data(),
@@ -172,7 +168,7 @@ bool rtlink::negotiate_port(unsigned short &port)
         m_connection.reset();
     }
     if (got < 0 || got != reply.length + static_cast<int>(msg_frame::header_bytes)
-        || reply.command != 23 || reply.length < 2)
+        || reply.command != cmd::port_reply || reply.length < 2)
         return false;
     port = byte_order::get_be16(m_receiveBuffer.data());
     return true;
@@ -201,7 +197,7 @@ bool rtlink::receive_and_dispatch()
         }
         if (!timedOut)
             return false;
-        send_command(100000, nullptr, 0);
+        send_command(cmd::heartbeat, nullptr, 0);
     }
     return false;
 }
@@ -221,12 +217,15 @@ void rtlink::link_down()
 
 void rtlink::send_join()
 {
-    static const std::uint32_t flagsByCameras[] = {0, 1, 9, 25};
+    // One bit per camera up to three; the MCU reads four or more as none.
+    static const std::uint32_t flagsByCameras[] = {
+        0, bit::first_camera, bit::first_camera | bit::second_camera,
+        bit::first_camera | bit::second_camera | bit::third_camera};
     const int cameras = media_devices::camera_count();
     std::uint32_t flags = cameras >= 1 && cameras <= 3 ? flagsByCameras[cameras] : 0;
     if (media_devices::microphone_count() > 0)
-        flags |= 2;
-    send_fields(0, {m_userId, flags});
+        flags |= bit::microphone;
+    send_fields(cmd::join, {m_userId, flags});
 }
 
 // Host-order copies of the user records of a payload, valid until the next message.
@@ -249,7 +248,7 @@ void rtlink::on_join_reply(const std::uint8_t *payload, unsigned length)
 
 void rtlink::on_user_list(const std::uint8_t *payload, unsigned length)
 {
-    const unsigned count = length / 8;
+    const unsigned count = length / mcu_wire::user_record_bytes;
     m_callbacks->get_user_list(static_cast<int>(count), const_cast<user_media_t *>(host_records(payload, count)));
 }
 
@@ -268,11 +267,11 @@ void rtlink::on_device_query(const std::uint8_t *payload, unsigned length)
 {
     std::uint8_t answer[8];
     std::copy(payload, payload + 4, answer); // the token goes back as it came
-    std::uint32_t bits = media_devices::camera_count() > 0 ? 1 : 0;
+    std::uint32_t bits = media_devices::camera_count() > 0 ? bit::first_camera : 0;
     if (media_devices::microphone_count() > 0)
-        bits |= 2;
+        bits |= bit::microphone;
     byte_order::put_be32(answer + 4, bits);
-    send_command(6, answer, sizeof answer);
+    send_command(cmd::device_query, answer, sizeof answer);
 }
 
 void rtlink::on_link_ended(const std::uint8_t *, unsigned)
@@ -282,7 +281,7 @@ void rtlink::on_link_ended(const std::uint8_t *, unsigned)
 
 void rtlink::on_probe(const std::uint8_t *, unsigned)
 {
-    send_command(100003, nullptr, 0);
+    send_command(cmd::probe_answer, nullptr, 0);
 }
 
 // Class, tag and scene ------------------------------------------------------------------
