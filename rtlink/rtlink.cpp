@@ -60,8 +60,7 @@ rtlink::rtlink(vz8mcu2ui *callbacks, unsigned user_id, unsigned room_id, const c
     open_log();
     vz8media_init();
     std::snprintf(m_mcuAddress, sizeof m_mcuAddress, "%s", mcu_address ? mcu_address : "");
-    m_chunksToUser.set_timeout_ms(link_timing::chunk_timeout_ms());
-    m_chunksToAll.set_timeout_ms(link_timing::chunk_timeout_ms());
+    m_signal.set_chunk_timeout_ms(link_timing::chunk_timeout_ms());
     m_publisher = std::make_unique<media_publisher>(media_callback, this, m_userId);
     m_localOp = std::make_unique<local_media_op>(*this);
     if (mode == start_mode::connect)
@@ -91,8 +90,7 @@ rtlink::~rtlink()
         m_connection.reset();
     }
     drop_media_recv();
-    m_chunksToUser.clear();
-    m_chunksToAll.clear();
+    m_signal.clear_chunks();
 }
 
 void rtlink::open_log()

@@ -16,7 +16,6 @@
 
 using cmd = mcu_wire::mcu_command;
 using bit = mcu_wire::media_bit;
-using mcu_wire::field;
 using mcu_wire::is_media_bit;
 using mcu_wire::is_video_type;
 
@@ -189,10 +188,9 @@ void rtlink::apply_video_mode()
 
 // Own streams ---------------------------------------------------------------------------
 
-void rtlink::on_own_media_opened(const std::uint8_t *payload, unsigned length)
+void rtlink::on_own_media_opened(unsigned media_type, unsigned short port)
 {
-    const int type = static_cast<int>(field(payload, 1));
-    const unsigned short port = byte_order::get_be16(payload + 8);
+    const int type = static_cast<int>(media_type);
     {
         vz8mutex_lock lock(m_publisherMutex);
         if (m_publisher && (m_publisher->published_types() & type))
@@ -230,9 +228,9 @@ void rtlink::on_own_media_opened(const std::uint8_t *payload, unsigned length)
     m_callbacks->new_media_coming(&opened);
 }
 
-void rtlink::on_own_media_closed(const std::uint8_t *payload, unsigned length)
+void rtlink::on_own_media_closed(const user_media_t &media)
 {
-    user_media_t closed{field(payload, 0), field(payload, 1)};
+    user_media_t closed = media;
     {
         vz8mutex_lock lock(m_publisherMutex);
         if (m_publisher) {
@@ -248,49 +246,40 @@ void rtlink::on_own_media_closed(const std::uint8_t *payload, unsigned length)
     m_callbacks->close_media(&closed);
 }
 
-void rtlink::on_resend_request(const std::uint8_t *payload, unsigned length)
+void rtlink::on_resend_request(unsigned media_type, const unsigned short *sequence_numbers,
+                               unsigned count)
 {
-    const std::uint64_t count = field(payload, 1);
-    if (length != 8 + 2 * count)
-        return;
-    std::vector<unsigned short> sequence_numbers(count);
-    for (std::size_t i = 0; i < count; ++i)
-        sequence_numbers[i] = byte_order::get_be16(payload + 8 + 2 * i);
     vz8mutex_lock lock(m_publisherMutex);
     if (m_publisher)
-        m_publisher->resend(static_cast<int>(field(payload, 0)), sequence_numbers.data(),
-                            static_cast<int>(count));
+        m_publisher->resend(static_cast<int>(media_type), sequence_numbers, static_cast<int>(count));
 }
 
-void rtlink::on_fec_value(const std::uint8_t *payload, unsigned length)
+void rtlink::on_fec_value(unsigned media_type, int value)
 {
-    const int type = static_cast<int>(field(payload, 0));
-    if (type == bit::microphone)
+    if (media_type == bit::microphone)
         return;
     vz8mutex_lock lock(m_publisherMutex);
     if (m_publisher)
-        m_publisher->set_fec_value(type, static_cast<int>(field(payload, 1)));
+        m_publisher->set_fec_value(static_cast<int>(media_type), value);
 }
 
-void rtlink::on_net_level(const std::uint8_t *payload, unsigned length)
+void rtlink::on_net_level(unsigned media_type, int level)
 {
-    const int type = static_cast<int>(field(payload, 0));
-    const int level = static_cast<int>(field(payload, 1));
-    if (type == bit::microphone)
+    if (media_type == bit::microphone)
         return;
     {
         vz8mutex_lock lock(m_publisherMutex);
         if (m_publisher)
-            m_publisher->set_net_level(type, level);
+            m_publisher->set_net_level(static_cast<int>(media_type), level);
     }
     m_callbacks->net_level(level);
 }
 
-void rtlink::on_key_frame_request(const std::uint8_t *payload, unsigned length)
+void rtlink::on_key_frame_request(unsigned media_type)
 {
     vz8mutex_lock lock(m_publisherMutex);
     if (m_publisher)
-        m_publisher->on_request(static_cast<int>(field(payload, 0)));
+        m_publisher->on_request(static_cast<int>(media_type));
 }
 
 // Other users' streams --------------------------------------------------------------------
@@ -316,9 +305,9 @@ std::shared_ptr<video_rtp_recv> rtlink::video_receiver(unsigned user_id, int med
     return found == m_users.end() ? nullptr : found->second->receiver_of(media_type);
 }
 
-void rtlink::on_media_available(const std::uint8_t *payload, unsigned length)
+void rtlink::on_media_available(const user_media_t &available)
 {
-    user_media_t media{field(payload, 0), field(payload, 1)};
+    user_media_t media = available;
     {
         vz8mutex_lock lock(m_usersMutex);
         user_control(media.user_id);
@@ -329,9 +318,9 @@ void rtlink::on_media_available(const std::uint8_t *payload, unsigned length)
         m_callbacks->new_media_coming(&media);
 }
 
-void rtlink::on_media_closed(const std::uint8_t *payload, unsigned length)
+void rtlink::on_media_closed(const user_media_t &closed)
 {
-    user_media_t media{field(payload, 0), field(payload, 1)};
+    user_media_t media = closed;
     if (is_video_type(media.media_type)) {
         vz8mutex_lock lock(m_usersMutex);
         auto found = m_users.find(media.user_id);
@@ -344,9 +333,8 @@ void rtlink::on_media_closed(const std::uint8_t *payload, unsigned length)
         m_callbacks->close_media(&media);
 }
 
-void rtlink::on_user_left(const std::uint8_t *payload, unsigned length)
+void rtlink::on_user_left(unsigned user_id)
 {
-    const unsigned user_id = field(payload, 0);
     int received = 0;
     std::unique_ptr<user_media_ctrl> leaving;
     {
@@ -372,10 +360,10 @@ void rtlink::on_user_left(const std::uint8_t *payload, unsigned length)
     m_callbacks->user_leave_room(user_id);
 }
 
-void rtlink::on_stream_start(const std::uint8_t *payload, unsigned length)
+void rtlink::on_stream_start(const user_media_t &media)
 {
-    const unsigned user_id = field(payload, 0);
-    const unsigned type = field(payload, 1);
+    const unsigned user_id = media.user_id;
+    const unsigned type = media.media_type;
     if (is_video_type(type)) {
         vz8mutex_lock lock(m_usersMutex);
         user_control(user_id).add_video(static_cast<int>(type));
@@ -389,23 +377,21 @@ void rtlink::on_stream_start(const std::uint8_t *payload, unsigned length)
     }
 }
 
-void rtlink::on_exist_media(const std::uint8_t *payload, unsigned length)
+void rtlink::on_exist_media(user_media_t *records, unsigned count)
 {
-    const unsigned count = length / mcu_wire::user_record_bytes;
-    const user_media_t *records = host_records(payload, count);
     for (unsigned i = 0; i < count; ++i) {
         if (records[i].media_type & bit::microphone)
             request_room_audio(records[i].user_id);
     }
-    m_callbacks->exist_media_info(static_cast<int>(count), const_cast<user_media_t *>(records));
+    m_callbacks->exist_media_info(static_cast<int>(count), records);
 }
 
-void rtlink::on_media_port(const std::uint8_t *payload, unsigned length)
+void rtlink::on_media_port(unsigned short port)
 {
-    make_media_recv(byte_order::get_be16(payload));
+    make_media_recv(port);
 }
 
-void rtlink::on_media_ready(const std::uint8_t *, unsigned)
+void rtlink::on_media_ready()
 {
     vz8mutex_lock lock(m_queueMutex);
     m_isMediaReady = true;

@@ -4,7 +4,6 @@
 
 #include "byte_order.h"
 #include "mcu_wire.h"
-#include "os/tick.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,11 +12,6 @@ namespace {
 
 constexpr unsigned max_single_bytes = 2000; // longer data is chunked
 using cmd = mcu_wire::mcu_command;
-
-const char *data_of(const std::uint8_t *payload)
-{
-    return reinterpret_cast<const char *>(payload + 4);
-}
 
 } // namespace
 
@@ -41,9 +35,12 @@ int rtlink::send_room_data(std::uint32_t small_command, std::uint32_t chunk_comm
     return send_chunked(chunk_command, user_id, data, len);
 }
 
+// {user id, data}; -1 (nothing sent) when longer than the link sends.
 int rtlink::send_small(std::uint32_t command, unsigned user_id, const void *data, unsigned len)
 {
-    std::uint8_t payload[4 + max_single_bytes];
+    if (len > max_sent_payload - 4)
+        return -1;
+    std::uint8_t payload[max_sent_payload];
     byte_order::put_be32(payload, user_id);
     if (len > 0)
         std::memcpy(payload + 4, data, len);
@@ -68,62 +65,44 @@ int rtlink::send_chunked(std::uint32_t command, unsigned user_id, const void *da
     return 0;
 }
 
-void rtlink::on_data_to_user(const std::uint8_t *payload, unsigned length)
+void rtlink::on_data_to_user(unsigned source_id, const char *data, unsigned len)
 {
-    if (length <= max_sent_payload)
-        send_command(cmd::data_echo, payload, length); // echo before anything else
-    m_callbacks->p2p_msg(byte_order::get_be32(payload), data_of(payload), length - 4);
+    send_small(cmd::data_echo, source_id, data, len); // echo before anything else
+    m_callbacks->p2p_msg(source_id, data, len);
 }
 
-void rtlink::on_data_to_all(const std::uint8_t *payload, unsigned length)
+void rtlink::on_data_to_all(unsigned source_id, const char *data, unsigned len)
 {
-    m_callbacks->p2all_msg(byte_order::get_be32(payload), data_of(payload), length - 4);
+    m_callbacks->p2all_msg(source_id, data, len);
 }
 
-void rtlink::on_data_echo(const std::uint8_t *payload, unsigned length)
+void rtlink::on_data_echo(unsigned id, const char *data, unsigned len)
 {
-    m_callbacks->p2p_msg_ack(byte_order::get_be32(payload), data_of(payload), length - 4);
+    m_callbacks->p2p_msg_ack(id, data, len);
 }
 
-void rtlink::on_data_to_all_ack(const std::uint8_t *payload, unsigned length)
+void rtlink::on_data_to_all_ack(unsigned id, const char *data, unsigned len)
 {
-    m_callbacks->p2all_msg_ack(byte_order::get_be32(payload), data_of(payload), length - 4);
+    m_callbacks->p2all_msg_ack(id, data, len);
 }
 
-// Feeds one chunk to its table; true when it completed a message.
-static bool completes(chunk_assembler &assembler, const std::uint8_t *payload, unsigned length,
-                      std::uint32_t &source, std::vector<std::uint8_t> &message)
+void rtlink::on_chunked_to_user(unsigned source_id, const char *data, unsigned len)
 {
-    return assembler.feed(payload, length, os::tickMs(), source, message)
-        == chunk_assembler::outcome::complete;
+    send_fields(cmd::chunked_ack, {source_id}); // before the callback, as the sender expects
+    m_callbacks->p2p_msg(source_id, data, len);
 }
 
-void rtlink::on_chunk_to_user(const std::uint8_t *payload, unsigned length)
+void rtlink::on_chunked_to_all(unsigned source_id, const char *data, unsigned len)
 {
-    std::uint32_t source = 0;
-    std::vector<std::uint8_t> message;
-    if (!completes(m_chunksToUser, payload, length, source, message))
-        return;
-    send_command(cmd::chunked_ack, payload, 4); // before the callback, as the sender expects
-    m_callbacks->p2p_msg(source, reinterpret_cast<const char *>(message.data()),
-                         static_cast<unsigned>(message.size()));
+    m_callbacks->p2all_msg(source_id, data, len);
 }
 
-void rtlink::on_chunk_to_all(const std::uint8_t *payload, unsigned length)
+void rtlink::on_chunked_ack(unsigned id)
 {
-    std::uint32_t source = 0;
-    std::vector<std::uint8_t> message;
-    if (completes(m_chunksToAll, payload, length, source, message))
-        m_callbacks->p2all_msg(source, reinterpret_cast<const char *>(message.data()),
-                               static_cast<unsigned>(message.size()));
+    m_callbacks->p2p_msg_ack(id, nullptr, 0);
 }
 
-void rtlink::on_chunked_ack(const std::uint8_t *payload, unsigned length)
+void rtlink::on_chunked_all_ack(unsigned id)
 {
-    m_callbacks->p2p_msg_ack(byte_order::get_be32(payload), nullptr, 0);
-}
-
-void rtlink::on_chunked_all_ack(const std::uint8_t *payload, unsigned length)
-{
-    m_callbacks->p2all_msg_ack(byte_order::get_be32(payload), nullptr, 0);
+    m_callbacks->p2all_msg_ack(id, nullptr, 0);
 }
