@@ -204,12 +204,24 @@ void rtlink::send_stream_request(std::uint32_t command, unsigned user_id, unsign
         m_queue.push_back({type, user_id, command});
         return;
     }
-    // Only one room audio request is ever queued, whoever it was made for.
-    auto found = std::find_if(m_queue.begin(), m_queue.end(), [&](const queued_request &queued) {
-        return queued.media_type == type && (type == bit::microphone || queued.user_id == user_id);
-    });
+    auto found = queued_start(user_id, type);
     if (found != m_queue.end())
         m_queue.erase(found);
+}
+
+// Under the queue lock: the waiting start of a stream. Only one room audio request is
+// ever queued, whoever it was made for.
+std::vector<queued_request>::iterator rtlink::queued_start(unsigned user_id, unsigned type)
+{
+    return std::find_if(m_queue.begin(), m_queue.end(), [&](const queued_request &queued) {
+        return queued.media_type == type && (type == bit::microphone || queued.user_id == user_id);
+    });
+}
+
+bool rtlink::is_start_queued(unsigned user_id, unsigned type)
+{
+    vz8mutex_lock lock(m_queueMutex);
+    return queued_start(user_id, type) != m_queue.end();
 }
 
 // Operations --------------------------------------------------------------------------
@@ -276,7 +288,8 @@ int rtlink::close_media(const user_media_t *media)
         return -1;
     if (is_own(media)) {
         vz8mutex_lock lock(m_publisherMutex);
-        if (!m_publisher || !(m_publisher->published_types() & media->media_type))
+        // A stream whose start is still queued is closed too: its start must not outlive it.
+        if (!m_publisher || !(m_publisher->announced_types() & media->media_type))
             return -1;
         push_local_op(local_media_op::op_stop, static_cast<int>(media->media_type));
         m_publisher->note_stop_queued(static_cast<int>(media->media_type));
@@ -341,17 +354,23 @@ int rtlink::get_video(const user_media_t *media)
     return 0;
 }
 
+// Only a stream that is received or still waits for the media path is stopped: the
+// wait may be for a user the link knows only from a list and has no control for yet.
 int rtlink::stop_video(const user_media_t *media)
 {
     if (!media || is_own(media) || media->media_type == bit::microphone)
         return -1;
+    bool wasReceiving = false;
     {
         vz8mutex_lock lock(m_usersMutex);
         auto found = m_users.find(media->user_id);
-        if (found == m_users.end())
-            return -1;
-        found->second->remove_video(static_cast<int>(media->media_type));
+        if (found != m_users.end() && found->second->is_receiving(static_cast<int>(media->media_type))) {
+            found->second->remove_video(static_cast<int>(media->media_type));
+            wasReceiving = true;
+        }
     }
+    if (!wasReceiving && !is_start_queued(media->user_id, media->media_type))
+        return -1;
     send_stream_request(cmd::stop_stream, media->user_id, media->media_type);
     return 0;
 }

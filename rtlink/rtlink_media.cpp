@@ -192,8 +192,9 @@ void rtlink::on_own_media_opened(unsigned media_type, unsigned short port)
 {
     const int type = static_cast<int>(media_type);
     {
+        // A second confirmation, also one before the worker started the first, changes nothing.
         vz8mutex_lock lock(m_publisherMutex);
-        if (m_publisher && (m_publisher->published_types() & type))
+        if (m_publisher && (m_publisher->announced_types() & type))
             return;
     }
     int scene = mcu_wire::no_class;

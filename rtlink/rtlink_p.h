@@ -118,6 +118,8 @@ private:
     int send_joined(std::uint32_t command, std::initializer_list<std::uint32_t> fields);
     void send_join();
     void send_stream_request(std::uint32_t command, unsigned user_id, unsigned type);
+    std::vector<queued_request>::iterator queued_start(unsigned user_id, unsigned type);
+    bool is_start_queued(unsigned user_id, unsigned type);
     bool is_own(const user_media_t *media) const { return media->user_id == m_userId; }
 
     // Media state.

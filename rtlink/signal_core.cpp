@@ -120,20 +120,20 @@ const signal_core::command_rule *signal_core::find_rule(std::uint32_t command)
         {cmd::exist_media, k::any, 0, [](signal_core &c, p in, unsigned n) {
              c.m_events.on_exist_media(c.records(in, n / mcu_wire::user_record_bytes), n / mcu_wire::user_record_bytes);
          }},
-        {cmd::start_class, k::exact, 10, [](signal_core &c, p in, unsigned) {
+        {cmd::start_class, k::at_least, 10, [](signal_core &c, p in, unsigned) {
              c.m_events.on_class_started(field(in, 0), signed_field(in, 1), port_at(in, 8));
          }},
         {cmd::start_class_ack, k::exact, 6, [](signal_core &c, p in, unsigned) {
              c.m_events.on_start_class_ack(signed_field(in, 0), port_at(in, 4));
          }},
-        {cmd::stop_class, k::exact, 4, [](signal_core &c, p in, unsigned) { c.m_events.on_class_stopped(field(in, 0)); }},
+        {cmd::stop_class, k::at_least, 4, [](signal_core &c, p in, unsigned) { c.m_events.on_class_stopped(field(in, 0)); }},
         {cmd::stop_class_ack, k::any, 0, [](signal_core &c, p in, unsigned n) { c.m_events.on_stop_class_ack(code_or_failure(in, n)); }},
         {cmd::class_state_reply, k::exact, 10, [](signal_core &c, p in, unsigned) {
              c.m_events.on_class_state(signed_field(in, 0), signed_field(in, 1), port_at(in, 8));
          }},
-        {cmd::start_tag, k::exact, 4, [](signal_core &c, p in, unsigned) { c.m_events.on_tag_started(field(in, 0)); }},
+        {cmd::start_tag, k::at_least, 4, [](signal_core &c, p in, unsigned) { c.m_events.on_tag_started(field(in, 0)); }},
         {cmd::start_tag_ack, k::any, 0, [](signal_core &c, p in, unsigned n) { c.m_events.on_start_tag_ack(code_or_failure(in, n)); }},
-        {cmd::stop_tag, k::exact, 4, [](signal_core &c, p in, unsigned) { c.m_events.on_tag_stopped(field(in, 0)); }},
+        {cmd::stop_tag, k::at_least, 4, [](signal_core &c, p in, unsigned) { c.m_events.on_tag_stopped(field(in, 0)); }},
         {cmd::stop_tag_ack, k::any, 0, [](signal_core &c, p in, unsigned n) { c.m_events.on_stop_tag_ack(code_or_failure(in, n)); }},
         {cmd::tag_users_reply, k::at_least, 8, [](signal_core &c, p in, unsigned n) {
              const unsigned count = held_ids(in, n);

@@ -20,6 +20,8 @@ private slots:
     void classAndSceneCommandsReachEveryone();
     void streamsAreRoutedAndClosed();
     void streamRequestsWaitForMediaPath();
+    void stopWithdrawsWaitingStartOfListedUser();
+    void stopOfStreamNotReceivedSendsNothing();
     void roomDataArrivesWholeAndInOrder_data();
     void roomDataArrivesWholeAndInOrder();
     void destroyedLinkCallsNoMore();
@@ -249,6 +251,50 @@ void TestRtlinkRoom::streamRequestsWaitForMediaPath()
     QCOMPARE(requestsFrom(room.mcu, 112, 17),
              (QList<FakeMcu::Bytes>{{0, 0, 0, 113, 0, 0, 0, 2}, {0, 0, 0, 111, 0, 0, 0, 4}}));
     QVERIFY(requestsFrom(room.mcu, 112, 18).isEmpty());
+}
+
+// A user known only from the list of present media has no media control yet; a stop
+// before the media path is ready still withdraws the start waiting for it.
+void TestRtlinkRoom::stopWithdrawsWaitingStartOfListedUser()
+{
+    LinkFixture room;
+    QVERIFY(room.startServer());
+    room.mcu.delayNext(54, 2500); // longer than the steps below take on a busy machine
+    JOIN(room, b, 122);
+    QVERIFY(room.mcu.inject(122, 21, {0, 0, 0, 120, 0, 0, 0, 4, 0, 0, 0, 121, 0, 0, 0, 4}));
+    QVERIFY(room.sync(b));
+    const user_media_t stopped{120, 4};
+    const user_media_t kept{121, 4};
+    QCOMPARE(b->link->get_video(&stopped), 0);
+    QCOMPARE(b->link->get_video(&kept), 0);
+    QCOMPARE(b->link->stop_video(&stopped), 0);
+
+    QVERIFY(room.mcu.waitForCommand(122, 17, 15000));
+    QVERIFY(room.sync(b));
+    QCOMPARE(requestsFrom(room.mcu, 122, 17), (QList<FakeMcu::Bytes>{{0, 0, 0, 121, 0, 0, 0, 4}}));
+    QVERIFY(requestsFrom(room.mcu, 122, 18).isEmpty());
+}
+
+// Only a stream being received is stopped at the server: another type of a member who
+// has a media control, or a stream already stopped, sends nothing.
+void TestRtlinkRoom::stopOfStreamNotReceivedSendsNothing()
+{
+    LinkFixture room;
+    QVERIFY(room.startServer());
+    JOIN(room, a, 131);
+    JOIN(room, b, 132);
+    QCOMPARE(a->link->start_screen_share(), 0);
+    QTRY_COMPARE(b->callbacks.matching("new_media_coming"), QStringList{"new_media_coming(131,4)"});
+    const user_media_t screen{131, 4};
+    const user_media_t camera{131, 1};
+    QCOMPARE(b->link->get_video(&screen), 0);
+    QVERIFY(room.sync(b));
+
+    QCOMPARE(b->link->stop_video(&camera), -1);
+    QCOMPARE(b->link->stop_video(&screen), 0);
+    QCOMPARE(b->link->stop_video(&screen), -1);
+    QVERIFY(room.sync(b));
+    QCOMPARE(requestsFrom(room.mcu, 132, 18), (QList<FakeMcu::Bytes>{{0, 0, 0, 131, 0, 0, 0, 4}}));
 }
 
 void TestRtlinkRoom::roomDataArrivesWholeAndInOrder_data()
