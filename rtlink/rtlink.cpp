@@ -12,6 +12,7 @@
 #include "media_recv.h"
 #include "qmltlog.h"
 #include "record_volume.h"
+#include "tape_format.h"
 #include "user_media_ctrl.h"
 #include "video_profiles.h"
 #include "vz8media.h"
@@ -27,9 +28,6 @@
 using cmd = mcu_wire::mcu_command;
 using bit = mcu_wire::media_bit;
 
-namespace {
-constexpr std::size_t record_header_bytes = 9; // magic, flags, duration of a lesson recording
-}
 
 vz8mcu2ui::~vz8mcu2ui() = default;
 Rtlink::~Rtlink() = default;
@@ -382,12 +380,13 @@ int rtlink::get_record_duration(const char *path)
     std::FILE *file = std::fopen(path, "rb");
     if (!file)
         return -1;
-    std::uint8_t head[record_header_bytes];
+    std::uint8_t head[courseware::file_header_size];
     std::size_t got = std::fread(head, 1, sizeof head, file);
     std::fclose(file);
     if (got < sizeof head)
         return -1;
-    return static_cast<int>(byte_order::get_be32(head + 5));
+    // The magic is not compared: any file with a whole header has a duration to show.
+    return static_cast<int>(courseware::decode_file_header(head).duration);
 }
 
 int rtlink::get_speaker_count()
