@@ -3,6 +3,7 @@
 #include "audio_rtp_recv.h"
 #include "byte_order.h"
 #include "kcp_client.h"
+#include "link_failure.h"
 #include "link_timing.h"
 #include "local_media_op.h"
 #include "mcu_wire.h"
@@ -358,16 +359,16 @@ int rtlink::stop_video(const user_media_t *media)
 {
     if (!media || is_own(media) || media->media_type == bit::microphone)
         return -1;
-    bool wasReceiving = false;
+    bool was_receiving = false;
     {
         vz8mutex_lock lock(m_usersMutex);
         auto found = m_users.find(media->user_id);
         if (found != m_users.end() && found->second->is_receiving(static_cast<int>(media->media_type))) {
             found->second->remove_video(static_cast<int>(media->media_type));
-            wasReceiving = true;
+            was_receiving = true;
         }
     }
-    if (!wasReceiving && !is_start_queued(media->user_id, media->media_type))
+    if (!was_receiving && !is_start_queued(media->user_id, media->media_type))
         return -1;
     send_stream_request(cmd::stop_stream, media->user_id, media->media_type);
     return 0;
@@ -416,7 +417,7 @@ int rtlink::start_mic_level(int device)
     int error = 0;
     m_meter = record_volume::create(device, media_callback, this, error);
     if (!m_meter) {
-        std::printf("new record_volume err:%d\n", error);
+        report_link_failure("new record_volume err:%d", error);
         return -1;
     }
     return 0;

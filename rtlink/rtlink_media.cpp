@@ -106,7 +106,7 @@ void rtlink::make_media_recv(unsigned short port)
             fresh->set_media_ready();
     }
     {
-        vz8mutex_lock audioLock(m_audioMutex);
+        vz8mutex_lock audio_lock(m_audioMutex);
         vz8mutex_lock lock(m_mediaRecvMutex);
         if (m_mediaRecv)
             m_mediaRecv->clear_audio_receiver();
@@ -120,7 +120,7 @@ void rtlink::make_media_recv(unsigned short port)
 void rtlink::drop_media_recv()
 {
     {
-        vz8mutex_lock audioLock(m_audioMutex);
+        vz8mutex_lock audio_lock(m_audioMutex);
         vz8mutex_lock lock(m_mediaRecvMutex);
         if (m_mediaRecv)
             m_mediaRecv->clear_audio_receiver();

@@ -43,11 +43,11 @@ void rtlink::run()
         return;
     }
     send_join();
-    std::uint32_t lastHeartbeatMs = os::tickMs();
+    std::uint32_t last_heartbeat_ms = os::tickMs();
     while (m_isRunning) {
-        if (os::tickMs() - lastHeartbeatMs >= link_timing::heartbeat_ms()) {
+        if (os::tickMs() - last_heartbeat_ms >= link_timing::heartbeat_ms()) {
             send_command(cmd::heartbeat, nullptr, 0);
-            lastHeartbeatMs = os::tickMs();
+            last_heartbeat_ms = os::tickMs();
         }
         if (!receive_and_dispatch()) {
             if (m_isRunning)
@@ -78,9 +78,9 @@ bool rtlink::negotiate_port(unsigned short &port)
 {
     send_fields(cmd::port_request, {m_userId});
     msg_header reply{};
-    bool timedOut = false;
+    bool timed_out = false;
     int got = signal_connection()->receive(&reply, m_receiveBuffer.data(),
-                                           receive_buffer_bytes - msg_frame::header_bytes, &timedOut);
+                                           receive_buffer_bytes - msg_frame::header_bytes, &timed_out);
     {
         vz8mutex_lock lock(m_connectionMutex);
         m_connection.reset();
@@ -105,15 +105,15 @@ bool rtlink::receive_and_dispatch()
     kcp_client *connection = signal_connection();
     for (int attempt = 0; attempt < receive_attempts && m_isRunning && connection; ++attempt) {
         msg_header header{};
-        bool timedOut = false;
-        int got = connection->receive(&header, m_receiveBuffer.data(), receive_buffer_bytes, &timedOut);
+        bool timed_out = false;
+        int got = connection->receive(&header, m_receiveBuffer.data(), receive_buffer_bytes, &timed_out);
         if (got >= 0) {
             // A header that disagrees with the bytes that came is not trusted.
             if (got == header.length + static_cast<int>(msg_frame::header_bytes))
                 dispatch(header, m_receiveBuffer.data());
             return true;
         }
-        if (!timedOut)
+        if (!timed_out)
             return false;
         send_command(cmd::heartbeat, nullptr, 0);
     }
@@ -136,11 +136,11 @@ void rtlink::link_down()
 void rtlink::send_join()
 {
     // One bit per camera up to three; the MCU reads four or more as none.
-    static const std::uint32_t flagsByCameras[] = {
+    static const std::uint32_t flags_by_cameras[] = {
         0, bit::first_camera, bit::first_camera | bit::second_camera,
         bit::first_camera | bit::second_camera | bit::third_camera};
     const int cameras = media_devices::camera_count();
-    std::uint32_t flags = cameras >= 1 && cameras <= 3 ? flagsByCameras[cameras] : 0;
+    std::uint32_t flags = cameras >= 1 && cameras <= 3 ? flags_by_cameras[cameras] : 0;
     if (media_devices::microphone_count() > 0)
         flags |= bit::microphone;
     send_fields(cmd::join, {m_userId, flags});
