@@ -8,6 +8,7 @@ std::atomic<unsigned> heartbeat{5000};
 std::atomic<unsigned> receive_timeout{3000};
 std::atomic<unsigned> connect_timeout{3000};
 std::atomic<unsigned> chunk_timeout{30000};
+std::atomic<unsigned> camera_watchdog{5000};
 } // namespace
 
 unsigned heartbeat_ms() { return heartbeat; }
@@ -18,5 +19,8 @@ unsigned connect_timeout_ms() { return connect_timeout; }
 void set_connect_timeout_ms(unsigned ms) { connect_timeout = ms; }
 unsigned chunk_timeout_ms() { return chunk_timeout; }
 void set_chunk_timeout_ms(unsigned ms) { chunk_timeout = ms; }
+
+unsigned camera_watchdog_ms() { return camera_watchdog; }
+void set_camera_watchdog_ms(unsigned ms) { camera_watchdog = ms; }
 
 } // namespace link_timing

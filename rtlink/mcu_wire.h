@@ -96,6 +96,24 @@ inline bool is_video_type(unsigned type)
     return type == first_camera || type == screen || type == second_camera;
 }
 
+// The device flags the join announces: one bit per camera up to three (a fourth camera
+// makes the server see none), and the microphone bit when there is a microphone.
+inline std::uint32_t join_flags(int cameras, int microphones)
+{
+    static const std::uint32_t by_cameras[] = {0, first_camera, first_camera | second_camera,
+                                               first_camera | second_camera | third_camera};
+    std::uint32_t flags = cameras >= 1 && cameras <= 3 ? by_cameras[cameras] : 0;
+    if (microphones > 0)
+        flags |= microphone;
+    return flags;
+}
+
+// The device bits of the answer to a device query: cameras are not counted here.
+inline std::uint32_t device_bits(int cameras, int microphones)
+{
+    return (cameras > 0 ? std::uint32_t{first_camera} : 0u) | (microphones > 0 ? std::uint32_t{microphone} : 0u);
+}
+
 // The 32-bit field at `index` (counted in fields); the caller checked the length.
 inline std::uint32_t field(const std::uint8_t *payload, unsigned index)
 {

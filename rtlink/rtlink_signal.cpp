@@ -11,7 +11,6 @@
 #include <algorithm>
 
 using cmd = mcu_wire::mcu_command;
-using bit = mcu_wire::media_bit;
 
 namespace {
 
@@ -135,14 +134,8 @@ void rtlink::link_down()
 
 void rtlink::send_join()
 {
-    // One bit per camera up to three; the MCU reads four or more as none.
-    static const std::uint32_t flags_by_cameras[] = {
-        0, bit::first_camera, bit::first_camera | bit::second_camera,
-        bit::first_camera | bit::second_camera | bit::third_camera};
-    const int cameras = media_devices::camera_count();
-    std::uint32_t flags = cameras >= 1 && cameras <= 3 ? flags_by_cameras[cameras] : 0;
-    if (media_devices::microphone_count() > 0)
-        flags |= bit::microphone;
+    const std::uint32_t flags = mcu_wire::join_flags(media_devices::camera_count(),
+                                                     media_devices::microphone_count());
     send_fields(cmd::join, {m_userId, flags});
 }
 
@@ -174,10 +167,8 @@ void rtlink::on_device_query(const std::uint8_t token[4])
 {
     std::uint8_t answer[8];
     std::copy(token, token + 4, answer); // the token goes back as it came
-    std::uint32_t bits = media_devices::camera_count() > 0 ? std::uint32_t{bit::first_camera} : 0;
-    if (media_devices::microphone_count() > 0)
-        bits |= bit::microphone;
-    byte_order::put_be32(answer + 4, bits);
+    byte_order::put_be32(answer + 4, mcu_wire::device_bits(media_devices::camera_count(),
+                                                          media_devices::microphone_count()));
     send_command(cmd::device_query, answer, sizeof answer);
 }
 
