@@ -1,9 +1,8 @@
 #include "audio_sender.h"
 
 #include "audio_rtp_send.h"
+#include "link_failure.h"
 #include "vz8sample_encode.h"
-
-#include <cstdio>
 
 audio_sender::audio_sender(int channels, int bitrate, unsigned short microphone_index)
     : m_channels(channels), m_bitrate(bitrate), m_microphoneIndex(microphone_index)
@@ -23,7 +22,7 @@ int audio_sender::start(const char *host, unsigned short port, unsigned own_user
     m_encoder = vz8sample_encode_open(m_channels, m_bitrate, sample_rate, &audio_sender::on_encoded_frame,
                                       m_microphoneIndex, this, true);
     if (!m_encoder) {
-        std::printf("start_capture error\n");
+        report_link_failure("start_capture error");
         return -1;
     }
     m_isStarted = true;

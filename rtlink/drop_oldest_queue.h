@@ -19,13 +19,13 @@ public:
     bool push(T item)
     {
         vz8mutex_lock lock(m_itemsMutex);
-        const bool isFull = m_items.size() >= m_bound;
-        if (isFull) {
+        const bool is_full = m_items.size() >= m_bound;
+        if (is_full) {
             m_items.pop_front();
             ++m_droppedCount;
         }
         m_items.push_back(std::move(item));
-        return isFull;
+        return is_full;
     }
 
     // Appends an item only when there is room: the stream captures keep what waits and

@@ -134,19 +134,19 @@ void frame_assembler::deliver()
 
 bool frame_assembler::deliver_in_order()
 {
-    bool isAnyOut = false;
+    bool is_any_out = false;
     while (!m_frames.empty()) {
         const auto oldest = m_frames.begin();
         if (!oldest->second.is_complete() || oldest->second.first_sequence() != expected_sequence())
             break;
         hand_over(oldest);
-        isAnyOut = true;
+        is_any_out = true;
         if (m_isStalled) {
             m_isStalled = false;
             m_sink.on_stall(false);
         }
     }
-    return isAnyOut;
+    return is_any_out;
 }
 
 // Restarts at the first complete key frame and drops whatever lies before it.

@@ -1,6 +1,6 @@
 #pragma once
 
-// Time-outs of the signalling link, in milliseconds. Process-wide; the defaults are
+// Time-outs of the link and its media, in milliseconds. Process-wide; the defaults are
 // those of the product. Tests shorten them before they make a link.
 namespace link_timing {
 
@@ -21,5 +21,10 @@ void set_connect_timeout_ms(unsigned ms);
 // (default 30000).
 unsigned chunk_timeout_ms();
 void set_chunk_timeout_ms(unsigned ms);
+
+// A camera capture that gets no picture for this long reports the camera stopped and
+// ends (default 5000).
+unsigned camera_watchdog_ms();
+void set_camera_watchdog_ms(unsigned ms);
 
 } // namespace link_timing

@@ -95,7 +95,7 @@ void media_publisher::note_stop_queued(int type)
 
 bool media_publisher::needs_stop(int type)
 {
-    return (published_types() & type) && !(m_stopsQueued & type);
+    return (announced_types() & type) && !(m_stopsQueued & type);
 }
 
 void media_publisher::note_start_queued(int type)

@@ -49,7 +49,8 @@ public:
     // (and a second close_media) when it overtakes the first. Carrying out a stop of
     // the type forgets the mark.
     void note_stop_queued(int type);
-    // True when the type is published and no stop of it is on its way.
+    // True when the type is announced (published, or its start on its way) and no stop
+    // of it is on its way: a stop for a start still queued must cancel that start.
     bool needs_stop(int type);
     // A start of the type is on its way to the worker; carrying out a stop of the type
     // forgets the mark.

@@ -82,12 +82,12 @@ std::chrono::milliseconds media_recv::idle_wait() const
 void media_recv::run()
 {
     send_registration();
-    auto registeredAt = std::chrono::steady_clock::now();
+    auto registered_at = std::chrono::steady_clock::now();
     while (m_isRunning) {
         const auto now = std::chrono::steady_clock::now();
-        if (now - registeredAt >= registration_period) {
+        if (now - registered_at >= registration_period) {
             send_registration();
-            registeredAt = now;
+            registered_at = now;
         }
         if (m_work.wait(static_cast<unsigned>(idle_wait().count())) != 0 || !m_isRunning)
             continue;
@@ -100,16 +100,16 @@ void media_recv::dispatch(const media_packet_t &packet)
 {
     if (packet.length < rtp_header_bytes)
         return;
-    const int payloadType = packet.bytes[1] & 0x7f;
+    const int payload_type = packet.bytes[1] & 0x7f;
     vz8mutex_lock lock(m_tableMutex);
-    if (payloadType == audio_payload_type) {
+    if (payload_type == audio_payload_type) {
         if (m_audio.first)
             m_audio.first(packet, m_audio.second);
         return;
     }
     std::uint32_t ssrc = 0;
     std::memcpy(&ssrc, packet.bytes.get() + 8, sizeof ssrc);
-    const auto found = m_streams.find(stream_key{ssrc, payloadType});
+    const auto found = m_streams.find(stream_key{ssrc, payload_type});
     if (found != m_streams.end())
         found->second.first(packet, found->second.second);
 }

@@ -3,14 +3,17 @@
 #include "audio_rtp_recv.h"
 #include "byte_order.h"
 #include "kcp_client.h"
+#include "link_failure.h"
 #include "link_timing.h"
 #include "local_media_op.h"
+#include "mcu_wire.h"
 #include "media_devices.h"
 #include "media_event.h"
 #include "media_publisher.h"
 #include "media_recv.h"
 #include "qmltlog.h"
 #include "record_volume.h"
+#include "tape_format.h"
 #include "user_media_ctrl.h"
 #include "video_profiles.h"
 #include "vz8media.h"
@@ -23,9 +26,9 @@
 
 #include <sys/stat.h>
 
-namespace {
-constexpr std::size_t record_header_bytes = 9; // magic, flags, duration of a lesson recording
-}
+using cmd = mcu_wire::mcu_command;
+using bit = mcu_wire::media_bit;
+
 
 vz8mcu2ui::~vz8mcu2ui() = default;
 Rtlink::~Rtlink() = default;
@@ -56,8 +59,7 @@ rtlink::rtlink(vz8mcu2ui *callbacks, unsigned user_id, unsigned room_id, const c
     open_log();
     vz8media_init();
     std::snprintf(m_mcuAddress, sizeof m_mcuAddress, "%s", mcu_address ? mcu_address : "");
-    m_chunksToUser.set_timeout_ms(link_timing::chunk_timeout_ms());
-    m_chunksToAll.set_timeout_ms(link_timing::chunk_timeout_ms());
+    m_signal.set_chunk_timeout_ms(link_timing::chunk_timeout_ms());
     m_publisher = std::make_unique<media_publisher>(media_callback, this, m_userId);
     m_localOp = std::make_unique<local_media_op>(*this);
     if (mode == start_mode::connect)
@@ -73,7 +75,7 @@ rtlink::~rtlink()
     {
         vz8mutex_lock lock(m_connectionMutex);
         if (m_connection) {
-            msg_header leave{0, 0, 1};
+            msg_header leave{0, 0, cmd::user_left};
             m_connection->send(&leave, nullptr, 0);
             m_connection->close();
         }
@@ -87,8 +89,7 @@ rtlink::~rtlink()
         m_connection.reset();
     }
     drop_media_recv();
-    m_chunksToUser.clear();
-    m_chunksToAll.clear();
+    m_signal.clear_chunks();
 }
 
 void rtlink::open_log()
@@ -198,25 +199,37 @@ void rtlink::send_stream_request(std::uint32_t command, unsigned user_id, unsign
         send_fields(command, {user_id, type});
         return;
     }
-    if (command == 17) {
+    if (command == cmd::start_stream) {
         m_queue.push_back({type, user_id, command});
         return;
     }
-    // Only one room audio request is ever queued, whoever it was made for.
-    auto found = std::find_if(m_queue.begin(), m_queue.end(), [&](const queued_request &queued) {
-        return queued.media_type == type && (type == 2 || queued.user_id == user_id);
-    });
+    auto found = queued_start(user_id, type);
     if (found != m_queue.end())
         m_queue.erase(found);
+}
+
+// Under the queue lock: the waiting start of a stream. Only one room audio request is
+// ever queued, whoever it was made for.
+std::vector<queued_request>::iterator rtlink::queued_start(unsigned user_id, unsigned type)
+{
+    return std::find_if(m_queue.begin(), m_queue.end(), [&](const queued_request &queued) {
+        return queued.media_type == type && (type == bit::microphone || queued.user_id == user_id);
+    });
+}
+
+bool rtlink::is_start_queued(unsigned user_id, unsigned type)
+{
+    vz8mutex_lock lock(m_queueMutex);
+    return queued_start(user_id, type) != m_queue.end();
 }
 
 // Operations --------------------------------------------------------------------------
 
 int rtlink::get_device_count(int type)
 {
-    if (type == 1)
+    if (type == bit::first_camera)
         return media_devices::camera_count();
-    if (type == 2)
+    if (type == bit::microphone)
         return media_devices::microphone_count();
     return 0;
 }
@@ -225,9 +238,9 @@ int rtlink::get_device_name(int type, int index, char *name, int len)
 {
     if (!name || len <= 0)
         return -1;
-    if (type == 1)
+    if (type == bit::first_camera)
         return media_devices::camera_name(static_cast<unsigned short>(index), name, len);
-    if (type == 2)
+    if (type == bit::microphone)
         return media_devices::microphone_name(index, name, len);
     return -1;
 }
@@ -235,13 +248,13 @@ int rtlink::get_device_name(int type, int index, char *name, int len)
 int rtlink::select_device(int type, int index)
 {
     const unsigned short device = static_cast<unsigned short>(index);
-    if ((type == 1 || type == 8) && device < media_devices::camera_count()) {
+    if ((type == bit::first_camera || type == bit::second_camera) && device < media_devices::camera_count()) {
         vz8mutex_lock lock(m_publisherMutex);
         if (m_publisher)
             m_publisher->select_camera(type, device);
         return 0;
     }
-    if (type == 2 && device < media_devices::microphone_count()) {
+    if (type == bit::microphone && device < media_devices::microphone_count()) {
         m_microphoneIndex = device;
         vz8mutex_lock lock(m_publisherMutex);
         if (m_publisher)
@@ -260,12 +273,12 @@ int rtlink::open_media(const user_media_t *media)
         vz8mutex_lock lock(m_publisherMutex);
         if (!m_publisher || (m_publisher->published_types() & type))
             return -1;
-        if ((type == 1 && media_devices::camera_count() < 1)
-            || (type == 2 && media_devices::microphone_count() < 1)
-            || (type == 8 && media_devices::camera_count() < 2))
+        if ((type == bit::first_camera && media_devices::camera_count() < 1)
+            || (type == bit::microphone && media_devices::microphone_count() < 1)
+            || (type == bit::second_camera && media_devices::camera_count() < 2))
             return -1;
     }
-    return send_fields(3, {media->user_id, media->media_type});
+    return send_fields(cmd::open_media, {media->user_id, media->media_type});
 }
 
 int rtlink::close_media(const user_media_t *media)
@@ -274,29 +287,30 @@ int rtlink::close_media(const user_media_t *media)
         return -1;
     if (is_own(media)) {
         vz8mutex_lock lock(m_publisherMutex);
-        if (!m_publisher || !(m_publisher->published_types() & media->media_type))
+        // A stream whose start is still queued is closed too: its start must not outlive it.
+        if (!m_publisher || !(m_publisher->announced_types() & media->media_type))
             return -1;
         push_local_op(local_media_op::op_stop, static_cast<int>(media->media_type));
         m_publisher->note_stop_queued(static_cast<int>(media->media_type));
     }
-    return send_fields(4, {media->user_id, media->media_type});
+    return send_fields(cmd::close_media, {media->user_id, media->media_type});
 }
 
 int rtlink::get_user_list()
 {
-    return send_command(5, nullptr, 0);
+    return send_command(cmd::user_list, nullptr, 0);
 }
 
 int rtlink::mcu_query(unsigned value)
 {
-    return send_fields(2, {value});
+    return send_fields(cmd::notify, {value});
 }
 
 int rtlink::start_screen_share()
 {
     vz8mutex_lock lock(m_publisherMutex);
     if (m_publisher)
-        send_fields(3, {m_userId, 4});
+        send_fields(cmd::open_media, {m_userId, bit::screen});
     return 0;
 }
 
@@ -305,10 +319,10 @@ int rtlink::stop_screen_share()
     {
         vz8mutex_lock lock(m_publisherMutex);
         if (m_publisher)
-            m_publisher->note_stop_queued(4);
+            m_publisher->note_stop_queued(bit::screen);
     }
-    push_local_op(local_media_op::op_stop, 4);
-    return send_fields(4, {m_userId, 4});
+    push_local_op(local_media_op::op_stop, bit::screen);
+    return send_fields(cmd::close_media, {m_userId, bit::screen});
 }
 
 void rtlink::free_buffer(void *buffer)
@@ -320,7 +334,7 @@ int rtlink::get_video(const user_media_t *media)
 {
     if (!media)
         return -1;
-    if (is_own(media) || media->media_type == 2) {
+    if (is_own(media) || media->media_type == bit::microphone) {
         wq::log("%s user_id:%u, obj->user_id:%u obj->media_type:%d", "get_video", m_userId,
                 media->user_id, static_cast<int>(media->media_type));
         return -1;
@@ -333,24 +347,30 @@ int rtlink::get_video(const user_media_t *media)
             return -1;
         }
     }
-    send_stream_request(17, media->user_id, media->media_type);
+    send_stream_request(cmd::start_stream, media->user_id, media->media_type);
     wq::log("%s obj->user_id:%u obj->media_type:%d", "get_video", media->user_id,
             static_cast<int>(media->media_type));
     return 0;
 }
 
+// Only a stream that is received or still waits for the media path is stopped: the
+// wait may be for a user the link knows only from a list and has no control for yet.
 int rtlink::stop_video(const user_media_t *media)
 {
-    if (!media || is_own(media) || media->media_type == 2)
+    if (!media || is_own(media) || media->media_type == bit::microphone)
         return -1;
+    bool was_receiving = false;
     {
         vz8mutex_lock lock(m_usersMutex);
         auto found = m_users.find(media->user_id);
-        if (found == m_users.end())
-            return -1;
-        found->second->remove_video(static_cast<int>(media->media_type));
+        if (found != m_users.end() && found->second->is_receiving(static_cast<int>(media->media_type))) {
+            found->second->remove_video(static_cast<int>(media->media_type));
+            was_receiving = true;
+        }
     }
-    send_stream_request(18, media->user_id, media->media_type);
+    if (!was_receiving && !is_start_queued(media->user_id, media->media_type))
+        return -1;
+    send_stream_request(cmd::stop_stream, media->user_id, media->media_type);
     return 0;
 }
 
@@ -361,12 +381,13 @@ int rtlink::get_record_duration(const char *path)
     std::FILE *file = std::fopen(path, "rb");
     if (!file)
         return -1;
-    std::uint8_t head[record_header_bytes];
+    std::uint8_t head[courseware::file_header_size];
     std::size_t got = std::fread(head, 1, sizeof head, file);
     std::fclose(file);
     if (got < sizeof head)
         return -1;
-    return static_cast<int>(byte_order::get_be32(head + 5));
+    // The magic is not compared: any file with a whole header has a duration to show.
+    return static_cast<int>(courseware::decode_file_header(head).duration);
 }
 
 int rtlink::get_speaker_count()
@@ -396,7 +417,7 @@ int rtlink::start_mic_level(int device)
     int error = 0;
     m_meter = record_volume::create(device, media_callback, this, error);
     if (!m_meter) {
-        std::printf("new record_volume err:%d\n", error);
+        report_link_failure("new record_volume err:%d", error);
         return -1;
     }
     return 0;
@@ -410,10 +431,10 @@ void rtlink::stop_mic_level()
 
 int rtlink::start_class(int scene)
 {
-    if (!m_isJoined || scene < 1 || scene > 3)
+    if (!m_isJoined || scene < mcu_wire::coaching || scene > mcu_wire::hd)
         return -1;
     set_scene_value(scene, false);
-    return send_fields(24, {static_cast<std::uint32_t>(scene)});
+    return send_fields(cmd::start_class, {static_cast<std::uint32_t>(scene)});
 }
 
 int rtlink::stop_class(unsigned value)
@@ -421,17 +442,17 @@ int rtlink::stop_class(unsigned value)
     if (!m_isJoined)
         return -1;
     stop_all_streams();
-    set_scene_value(0, true);
-    return send_fields(26, {value});
+    set_scene_value(mcu_wire::no_class, true);
+    return send_fields(cmd::stop_class, {value});
 }
 
-int rtlink::get_class_state() { return send_joined(28, {}); }
-int rtlink::start_tag() { return send_joined(30, {}); }
-int rtlink::stop_tag(unsigned user_id) { return send_joined(32, {user_id}); }
-int rtlink::get_tag_users() { return send_joined(34, {}); }
-int rtlink::get_classing_user() { return send_joined(38, {}); }
-int rtlink::get_scene() { return send_joined(49, {}); }
-int rtlink::get_video_mode() { return send_joined(52, {}); }
+int rtlink::get_class_state() { return send_joined(cmd::class_state, {}); }
+int rtlink::start_tag() { return send_joined(cmd::start_tag, {}); }
+int rtlink::stop_tag(unsigned user_id) { return send_joined(cmd::stop_tag, {user_id}); }
+int rtlink::get_tag_users() { return send_joined(cmd::tag_users, {}); }
+int rtlink::get_classing_user() { return send_joined(cmd::classing_user, {}); }
+int rtlink::get_scene() { return send_joined(cmd::scene, {}); }
+int rtlink::get_video_mode() { return send_joined(cmd::video_mode, {}); }
 
 int rtlink::set_scene(int scene)
 {
@@ -443,7 +464,7 @@ int rtlink::set_scene(int scene)
             return -1;
     }
     set_scene_value(scene, true);
-    return send_fields(47, {static_cast<std::uint32_t>(scene)});
+    return send_fields(cmd::set_scene, {static_cast<std::uint32_t>(scene)});
 }
 
 int rtlink::set_video_mode(int mode, int count, const user_media_t *entries)
@@ -459,7 +480,7 @@ int rtlink::set_video_mode(int mode, int count, const user_media_t *entries)
         byte_order::put_be32(payload + 8 + 8 * i, entries[i].user_id);
         byte_order::put_be32(payload + 12 + 8 * i, entries[i].media_type);
     }
-    int sent = send_command(50, payload, 8 + 8 * kept);
+    int sent = send_command(cmd::set_video_mode, payload, 8 + 8 * kept);
     apply_video_mode();
     return sent;
 }

@@ -5,6 +5,7 @@
 #include "audio_rtp_recv.h"
 #include "byte_order.h"
 #include "local_media_op.h"
+#include "mcu_wire.h"
 #include "media_event.h"
 #include "media_publisher.h"
 #include "media_recv.h"
@@ -13,24 +14,10 @@
 
 #include <algorithm>
 
-namespace {
-
-std::uint32_t field(const std::uint8_t *payload, unsigned index)
-{
-    return byte_order::get_be32(payload + 4 * index);
-}
-
-bool is_media_bit(unsigned type)
-{
-    return type == 1 || type == 2 || type == 4 || type == 8;
-}
-
-bool is_video_type(unsigned type)
-{
-    return type == 1 || type == 4 || type == 8;
-}
-
-} // namespace
+using cmd = mcu_wire::mcu_command;
+using bit = mcu_wire::media_bit;
+using mcu_wire::is_media_bit;
+using mcu_wire::is_video_type;
 
 void rtlink::stop_media()
 {
@@ -66,7 +53,7 @@ void rtlink::stop_all_streams()
     if (!m_publisher)
         return;
     const int published = m_publisher->announced_types();
-    for (int type : {2, 1, 4, 8}) {
+    for (int type : {bit::microphone, bit::first_camera, bit::screen, bit::second_camera}) {
         if (published & type) {
             push_local_op(local_media_op::op_stop, type);
             m_publisher->note_stop_queued(type);
@@ -79,7 +66,7 @@ void rtlink::request_room_audio(unsigned user_id)
 {
     vz8mutex_lock lock(m_audioMutex);
     if (m_audioUsers.empty())
-        send_stream_request(17, user_id, 2);
+        send_stream_request(cmd::start_stream, user_id, bit::microphone);
     m_audioUsers.push_back(user_id);
 }
 
@@ -93,7 +80,7 @@ bool rtlink::drop_audio_user(unsigned user_id)
         return false;
     m_audioUsers.erase(found);
     if (m_audioUsers.empty()) {
-        send_stream_request(18, user_id, 2);
+        send_stream_request(cmd::stop_stream, user_id, bit::microphone);
         if (m_roomAudio) {
             if (std::shared_ptr<media_recv> receiver = current_media_recv())
                 receiver->clear_audio_receiver();
@@ -119,7 +106,7 @@ void rtlink::make_media_recv(unsigned short port)
             fresh->set_media_ready();
     }
     {
-        vz8mutex_lock audioLock(m_audioMutex);
+        vz8mutex_lock audio_lock(m_audioMutex);
         vz8mutex_lock lock(m_mediaRecvMutex);
         if (m_mediaRecv)
             m_mediaRecv->clear_audio_receiver();
@@ -133,7 +120,7 @@ void rtlink::make_media_recv(unsigned short port)
 void rtlink::drop_media_recv()
 {
     {
-        vz8mutex_lock audioLock(m_audioMutex);
+        vz8mutex_lock audio_lock(m_audioMutex);
         vz8mutex_lock lock(m_mediaRecvMutex);
         if (m_mediaRecv)
             m_mediaRecv->clear_audio_receiver();
@@ -165,37 +152,11 @@ void rtlink::store_video_mode(int mode, int count, const user_media_t *entries)
     std::copy(entries, entries + m_videoMode.count, m_videoMode.entries);
 }
 
-// Which profile the own camera takes in the current video mode, and for which type.
-bool rtlink::video_role(int &profile_index, int &role_type)
+// The own camera's role in the current scene and video mode.
+camera_role rtlink::current_role()
 {
     vz8mutex_lock lock(m_classMutex);
-    const video_mode_table &table = m_videoMode;
-    auto own_at = [&](int first, int last) {
-        for (int i = first; i <= last && i < table.count; ++i) {
-            if (table.entries[i].user_id == m_userId) {
-                role_type = static_cast<int>(table.entries[i].media_type);
-                return true;
-            }
-        }
-        return false;
-    };
-    profile_index = 0;
-    role_type = 0;
-    if (m_scene == 3 && own_at(0, 0))
-        profile_index = video_profiles::super;
-    else if (table.mode == 1 && own_at(0, 0))
-        profile_index = video_profiles::big1;
-    else if (table.mode == 2 && own_at(0, 1))
-        profile_index = video_profiles::big2;
-    else if (table.mode == 3 && own_at(0, 0))
-        profile_index = video_profiles::big2;
-    else if (table.mode == 3 && own_at(1, 2))
-        profile_index = video_profiles::big3;
-    else if (table.mode == 4 && own_at(0, 3))
-        profile_index = video_profiles::big3;
-    if (profile_index == 0)
-        role_type = 0;
-    return profile_index != 0;
+    return video_role(m_videoMode, m_scene, m_userId);
 }
 
 // Under the publisher lock: gives a camera type a profile when its picture width changes.
@@ -216,64 +177,44 @@ void rtlink::bring_to_profile(int type, int profile_index)
 
 void rtlink::apply_video_mode()
 {
-    int index = 0;
-    int role = 0;
-    video_role(index, role);
+    const camera_role role = current_role();
     vz8mutex_lock lock(m_publisherMutex);
     if (!m_publisher)
         return;
-    const int published = m_publisher->published_types();
-    if (index == 0) {
-        if (published & 1)
-            bring_to_profile(1, video_profiles::mini);
-        if (published & 8)
-            bring_to_profile(8, video_profiles::mini);
-    } else if (role == 8 || role == 1) {
-        const int other = role == 8 ? 1 : 8;
-        bring_to_profile(role, index);
-        if (published & other)
-            bring_to_profile(other, video_profiles::mini);
-    }
+    const profile_plan plan = mode_profiles(role, m_publisher->published_types());
+    for (int i = 0; i < plan.count; ++i)
+        bring_to_profile(static_cast<int>(plan.steps[i].media_type), plan.steps[i].profile_index);
 }
 
 // Own streams ---------------------------------------------------------------------------
 
-void rtlink::on_own_media_opened(const std::uint8_t *payload, unsigned length)
+void rtlink::on_own_media_opened(unsigned media_type, unsigned short port)
 {
-    const int type = static_cast<int>(field(payload, 1));
-    const unsigned short port = byte_order::get_be16(payload + 8);
+    const int type = static_cast<int>(media_type);
     {
+        // A second confirmation, also one before the worker started the first, changes nothing.
         vz8mutex_lock lock(m_publisherMutex);
-        if (m_publisher && (m_publisher->published_types() & type))
+        if (m_publisher && (m_publisher->announced_types() & type))
             return;
     }
-    int profile = -1;
-    if (type == 1 || type == 8) {
-        int scene = 0;
-        {
-            vz8mutex_lock lock(m_classMutex);
-            scene = m_scene;
-        }
-        int index = 0;
-        int role = 0;
-        if (scene == 1)
-            profile = video_profiles::mini;
-        else if (scene == 2 || scene == 3)
-            profile = video_role(index, role) && role == type ? index : video_profiles::mini;
-    } else if (type == 4) {
-        profile = video_profiles::screen;
-    } else if (type == 2) {
+    int scene = mcu_wire::no_class;
+    {
+        vz8mutex_lock lock(m_classMutex);
+        scene = m_scene;
+    }
+    const int profile = confirmed_profile(static_cast<unsigned>(type), scene, current_role());
+    if (type == bit::microphone) {
         vz8mutex_lock lock(m_publisherMutex);
         if (m_publisher) {
             m_publisher->set_audio_params(2, 96000, port);
-            push_local_op(local_media_op::op_start, 2);
-            m_publisher->note_start_queued(2);
+            push_local_op(local_media_op::op_start, bit::microphone);
+            m_publisher->note_start_queued(bit::microphone);
         }
     }
     const video_profiles *profiles = video_profiles::get();
-    if (type != 2 && (profile < 0 || !profiles))
+    if (type != bit::microphone && (profile < 0 || !profiles))
         return; // no class runs, or a type we do not publish
-    if (type != 2) {
+    if (type != bit::microphone) {
         const video_profile &p = profiles->profiles[profile];
         vz8mutex_lock lock(m_publisherMutex);
         if (m_publisher) {
@@ -282,15 +223,15 @@ void rtlink::on_own_media_opened(const std::uint8_t *payload, unsigned length)
             push_local_op(local_media_op::op_start, type);
             m_publisher->note_start_queued(type);
         }
-        send_fields(16, {m_userId, static_cast<std::uint32_t>(type), static_cast<std::uint32_t>(p.min_bitrate)});
+        send_fields(cmd::stream_bitrate, {m_userId, static_cast<std::uint32_t>(type), static_cast<std::uint32_t>(p.min_bitrate)});
     }
     user_media_t opened{m_userId, static_cast<unsigned>(type)};
     m_callbacks->new_media_coming(&opened);
 }
 
-void rtlink::on_own_media_closed(const std::uint8_t *payload, unsigned length)
+void rtlink::on_own_media_closed(const user_media_t &media)
 {
-    user_media_t closed{field(payload, 0), field(payload, 1)};
+    user_media_t closed = media;
     {
         vz8mutex_lock lock(m_publisherMutex);
         if (m_publisher) {
@@ -306,49 +247,40 @@ void rtlink::on_own_media_closed(const std::uint8_t *payload, unsigned length)
     m_callbacks->close_media(&closed);
 }
 
-void rtlink::on_resend_request(const std::uint8_t *payload, unsigned length)
+void rtlink::on_resend_request(unsigned media_type, const unsigned short *sequence_numbers,
+                               unsigned count)
 {
-    const std::uint64_t count = field(payload, 1);
-    if (length != 8 + 2 * count)
-        return;
-    std::vector<unsigned short> sequence_numbers(count);
-    for (std::size_t i = 0; i < count; ++i)
-        sequence_numbers[i] = byte_order::get_be16(payload + 8 + 2 * i);
     vz8mutex_lock lock(m_publisherMutex);
     if (m_publisher)
-        m_publisher->resend(static_cast<int>(field(payload, 0)), sequence_numbers.data(),
-                            static_cast<int>(count));
+        m_publisher->resend(static_cast<int>(media_type), sequence_numbers, static_cast<int>(count));
 }
 
-void rtlink::on_fec_value(const std::uint8_t *payload, unsigned length)
+void rtlink::on_fec_value(unsigned media_type, int value)
 {
-    const int type = static_cast<int>(field(payload, 0));
-    if (type == 2)
+    if (media_type == bit::microphone)
         return;
     vz8mutex_lock lock(m_publisherMutex);
     if (m_publisher)
-        m_publisher->set_fec_value(type, static_cast<int>(field(payload, 1)));
+        m_publisher->set_fec_value(static_cast<int>(media_type), value);
 }
 
-void rtlink::on_net_level(const std::uint8_t *payload, unsigned length)
+void rtlink::on_net_level(unsigned media_type, int level)
 {
-    const int type = static_cast<int>(field(payload, 0));
-    const int level = static_cast<int>(field(payload, 1));
-    if (type == 2)
+    if (media_type == bit::microphone)
         return;
     {
         vz8mutex_lock lock(m_publisherMutex);
         if (m_publisher)
-            m_publisher->set_net_level(type, level);
+            m_publisher->set_net_level(static_cast<int>(media_type), level);
     }
     m_callbacks->net_level(level);
 }
 
-void rtlink::on_key_frame_request(const std::uint8_t *payload, unsigned length)
+void rtlink::on_key_frame_request(unsigned media_type)
 {
     vz8mutex_lock lock(m_publisherMutex);
     if (m_publisher)
-        m_publisher->on_request(static_cast<int>(field(payload, 0)));
+        m_publisher->on_request(static_cast<int>(media_type));
 }
 
 // Other users' streams --------------------------------------------------------------------
@@ -374,37 +306,36 @@ std::shared_ptr<video_rtp_recv> rtlink::video_receiver(unsigned user_id, int med
     return found == m_users.end() ? nullptr : found->second->receiver_of(media_type);
 }
 
-void rtlink::on_media_available(const std::uint8_t *payload, unsigned length)
+void rtlink::on_media_available(const user_media_t &available)
 {
-    user_media_t media{field(payload, 0), field(payload, 1)};
+    user_media_t media = available;
     {
         vz8mutex_lock lock(m_usersMutex);
         user_control(media.user_id);
     }
-    if (media.media_type == 2)
+    if (media.media_type == bit::microphone)
         request_room_audio(media.user_id);
     if (is_media_bit(media.media_type))
         m_callbacks->new_media_coming(&media);
 }
 
-void rtlink::on_media_closed(const std::uint8_t *payload, unsigned length)
+void rtlink::on_media_closed(const user_media_t &closed)
 {
-    user_media_t media{field(payload, 0), field(payload, 1)};
+    user_media_t media = closed;
     if (is_video_type(media.media_type)) {
         vz8mutex_lock lock(m_usersMutex);
         auto found = m_users.find(media.user_id);
         if (found != m_users.end())
             found->second->remove_video(static_cast<int>(media.media_type));
-    } else if (media.media_type == 2) {
+    } else if (media.media_type == bit::microphone) {
         drop_audio_user(media.user_id);
     }
     if (is_media_bit(media.media_type))
         m_callbacks->close_media(&media);
 }
 
-void rtlink::on_user_left(const std::uint8_t *payload, unsigned length)
+void rtlink::on_user_left(unsigned user_id)
 {
-    const unsigned user_id = field(payload, 0);
     int received = 0;
     std::unique_ptr<user_media_ctrl> leaving;
     {
@@ -417,27 +348,27 @@ void rtlink::on_user_left(const std::uint8_t *payload, unsigned length)
         }
     }
     leaving.reset(); // its receivers' threads end outside the table lock
-    for (unsigned bit : {1u, 2u, 4u, 8u}) {
-        if (received & bit) {
-            user_media_t closed{user_id, bit};
+    for (unsigned type : {bit::first_camera, bit::microphone, bit::screen, bit::second_camera}) {
+        if (received & type) {
+            user_media_t closed{user_id, type};
             m_callbacks->close_media(&closed);
         }
     }
     if (drop_audio_user(user_id)) {
-        user_media_t closed{user_id, 2};
+        user_media_t closed{user_id, bit::microphone};
         m_callbacks->close_media(&closed);
     }
     m_callbacks->user_leave_room(user_id);
 }
 
-void rtlink::on_stream_start(const std::uint8_t *payload, unsigned length)
+void rtlink::on_stream_start(const user_media_t &media)
 {
-    const unsigned user_id = field(payload, 0);
-    const unsigned type = field(payload, 1);
+    const unsigned user_id = media.user_id;
+    const unsigned type = media.media_type;
     if (is_video_type(type)) {
         vz8mutex_lock lock(m_usersMutex);
         user_control(user_id).add_video(static_cast<int>(type));
-    } else if (type == 2) {
+    } else if (type == bit::microphone) {
         vz8mutex_lock lock(m_audioMutex);
         if (m_roomAudio)
             return; // the room has one audio receiver; a repeated start keeps it
@@ -447,23 +378,21 @@ void rtlink::on_stream_start(const std::uint8_t *payload, unsigned length)
     }
 }
 
-void rtlink::on_exist_media(const std::uint8_t *payload, unsigned length)
+void rtlink::on_exist_media(user_media_t *records, unsigned count)
 {
-    const unsigned count = length / 8;
-    const user_media_t *records = host_records(payload, count);
     for (unsigned i = 0; i < count; ++i) {
-        if (records[i].media_type & 2)
+        if (records[i].media_type & bit::microphone)
             request_room_audio(records[i].user_id);
     }
-    m_callbacks->exist_media_info(static_cast<int>(count), const_cast<user_media_t *>(records));
+    m_callbacks->exist_media_info(static_cast<int>(count), records);
 }
 
-void rtlink::on_media_port(const std::uint8_t *payload, unsigned length)
+void rtlink::on_media_port(unsigned short port)
 {
-    make_media_recv(byte_order::get_be16(payload));
+    make_media_recv(port);
 }
 
-void rtlink::on_media_ready(const std::uint8_t *, unsigned)
+void rtlink::on_media_ready()
 {
     vz8mutex_lock lock(m_queueMutex);
     m_isMediaReady = true;

@@ -2,8 +2,10 @@
 
 #include "rtlink.h"
 
-#include "chunk_assembler.h"
 #include "lthread.h"
+#include "signal_core.h"
+#include "signal_events.h"
+#include "video_role.h"
 #include "vz8mutex.h"
 
 #include <atomic>
@@ -22,15 +24,6 @@ class user_media_ctrl;
 class video_rtp_recv;
 struct msg_header;
 
-// The current video mode: head {mode, count} and at most 16 entries, host order.
-struct video_mode_table
-{
-    static constexpr int max_entries = 16;
-    int mode = 0;
-    int count = 0;
-    user_media_t entries[max_entries] = {};
-};
-
 // A stream request waiting for the media path.
 struct queued_request
 {
@@ -40,10 +33,11 @@ struct queued_request
 };
 
 // The link: the Rtlink operations on the caller's thread, the signalling loop on its
-// own lthread. Lock order: audio before queue; the per-user table lock is released
+// own lthread. The signalling core reads each incoming message and hands its fields to
+// the signal_events this class overrides. Lock order: audio before queue; the per-user table lock is released
 // before the queue lock is taken; publisher before the worker lock. No callback is
 // made under one of our locks.
-class rtlink : public Rtlink, public lthread
+class rtlink : public Rtlink, public lthread, private signal_events
 {
 public:
     static constexpr unsigned receive_buffer_bytes = 65535;
@@ -59,8 +53,8 @@ public:
     ~rtlink() override;
 
     // Handles one incoming message on the signalling thread; the payload is exactly
-    // header.length bytes and may be converted in place.
-    void dispatch(const msg_header &header, std::uint8_t *payload);
+    // header.length bytes.
+    void dispatch(const msg_header &header, const std::uint8_t *payload);
 
     // Carries out one queued local operation (local media worker thread).
     void carry_out_local_op(int operation, int media_type);
@@ -112,10 +106,6 @@ protected:
     void run() override;
 
 private:
-    using handler = void (rtlink::*)(const std::uint8_t *payload, unsigned length);
-    struct command_rule;
-    static const command_rule *find_rule(std::uint32_t command);
-
     // Link and sending.
     void open_log();
     int connect_client(unsigned short port);
@@ -128,6 +118,8 @@ private:
     int send_joined(std::uint32_t command, std::initializer_list<std::uint32_t> fields);
     void send_join();
     void send_stream_request(std::uint32_t command, unsigned user_id, unsigned type);
+    std::vector<queued_request>::iterator queued_start(unsigned user_id, unsigned type);
+    bool is_start_queued(unsigned user_id, unsigned type);
     bool is_own(const user_media_t *media) const { return media->user_id == m_userId; }
 
     // Media state.
@@ -146,63 +138,64 @@ private:
     void store_video_mode(int mode, int count, const user_media_t *entries);
     void apply_video_mode();
     void bring_to_profile(int type, int profile_index);
-    bool video_role(int &profile_index, int &role_type);
+    camera_role current_role();
     int audio_control(int operation, int value);
-    const user_media_t *host_records(const std::uint8_t *payload, unsigned count);
 
-    // Incoming commands.
-    void on_join_reply(const std::uint8_t *payload, unsigned length);
-    void on_user_left(const std::uint8_t *payload, unsigned length);
-    void on_notify(const std::uint8_t *payload, unsigned length);
-    void on_user_list(const std::uint8_t *payload, unsigned length);
-    void on_device_query(const std::uint8_t *payload, unsigned length);
-    void on_own_media_opened(const std::uint8_t *payload, unsigned length);
-    void on_own_media_closed(const std::uint8_t *payload, unsigned length);
-    void on_media_available(const std::uint8_t *payload, unsigned length);
-    void on_media_closed(const std::uint8_t *payload, unsigned length);
-    void on_user_entered(const std::uint8_t *payload, unsigned length);
-    void on_resend_request(const std::uint8_t *payload, unsigned length);
-    void on_fec_value(const std::uint8_t *payload, unsigned length);
-    void on_net_level(const std::uint8_t *payload, unsigned length);
-    void on_stream_start(const std::uint8_t *payload, unsigned length);
-    void on_exist_media(const std::uint8_t *payload, unsigned length);
-    void on_class_started(const std::uint8_t *payload, unsigned length);
-    void on_start_class_ack(const std::uint8_t *payload, unsigned length);
-    void on_class_stopped(const std::uint8_t *payload, unsigned length);
-    void on_stop_class_ack(const std::uint8_t *payload, unsigned length);
-    void on_class_state(const std::uint8_t *payload, unsigned length);
-    void on_tag_started(const std::uint8_t *payload, unsigned length);
-    void on_start_tag_ack(const std::uint8_t *payload, unsigned length);
-    void on_tag_stopped(const std::uint8_t *payload, unsigned length);
-    void on_stop_tag_ack(const std::uint8_t *payload, unsigned length);
-    void on_tag_users(const std::uint8_t *payload, unsigned length);
-    void on_classing_user(const std::uint8_t *payload, unsigned length);
-    void on_link_ended(const std::uint8_t *payload, unsigned length);
-    void on_scene_set(const std::uint8_t *payload, unsigned length);
-    void on_set_scene_ack(const std::uint8_t *payload, unsigned length);
-    void on_scene(const std::uint8_t *payload, unsigned length);
-    void on_video_mode_set(const std::uint8_t *payload, unsigned length);
-    void on_set_video_mode_ack(const std::uint8_t *payload, unsigned length);
-    void on_video_mode(const std::uint8_t *payload, unsigned length);
-    void on_media_port(const std::uint8_t *payload, unsigned length);
-    void on_media_ready(const std::uint8_t *payload, unsigned length);
-    void on_key_frame_request(const std::uint8_t *payload, unsigned length);
-    void on_probe(const std::uint8_t *payload, unsigned length);
-    bool parse_video_mode(const std::uint8_t *payload, unsigned length, video_mode_table &out);
+    // Incoming commands (signal_events), signalling thread.
+    void on_join_reply(user_media_t *records, unsigned count) override;
+    void on_user_list(user_media_t *records, unsigned count) override;
+    void on_user_entered(user_media_t *record) override;
+    void on_user_left(unsigned user_id) override;
+    void on_notify(const unsigned values[2]) override;
+    void on_device_query(const std::uint8_t token[4]) override;
+    void on_link_ended() override;
+    void on_probe() override;
+    void on_own_media_opened(unsigned media_type, unsigned short port) override;
+    void on_own_media_closed(const user_media_t &media) override;
+    void on_resend_request(unsigned media_type, const unsigned short *sequence_numbers,
+                           unsigned count) override;
+    void on_fec_value(unsigned media_type, int value) override;
+    void on_net_level(unsigned media_type, int level) override;
+    void on_key_frame_request(unsigned media_type) override;
+    void on_media_available(const user_media_t &media) override;
+    void on_media_closed(const user_media_t &media) override;
+    void on_stream_start(const user_media_t &media) override;
+    void on_exist_media(user_media_t *records, unsigned count) override;
+    void on_media_port(unsigned short port) override;
+    void on_media_ready() override;
+    void on_class_started(unsigned user_id, int scene, unsigned short port) override;
+    void on_start_class_ack(int code, unsigned short port) override;
+    void on_class_stopped(unsigned user_id) override;
+    void on_stop_class_ack(int code) override;
+    void on_class_state(int state, int scene, unsigned short port) override;
+    void on_tag_started(unsigned user_id) override;
+    void on_start_tag_ack(int code) override;
+    void on_tag_stopped(unsigned user_id) override;
+    void on_stop_tag_ack(int code) override;
+    void on_tag_users(int code, const unsigned *user_ids, unsigned count) override;
+    void on_classing_user(int code, unsigned user_id) override;
+    void on_scene_set(int scene) override;
+    void on_set_scene_ack(int code) override;
+    void on_scene(int scene) override;
+    void on_video_mode_set(video_mode_table &table) override;
+    void on_set_video_mode_ack(int code) override;
+    void on_video_mode(video_mode_table &table) override;
+    void on_data_to_user(unsigned source_id, const char *data, unsigned len) override;
+    void on_data_to_all(unsigned source_id, const char *data, unsigned len) override;
+    void on_data_echo(unsigned id, const char *data, unsigned len) override;
+    void on_data_to_all_ack(unsigned id, const char *data, unsigned len) override;
+    void on_chunked_to_user(unsigned source_id, const char *data, unsigned len) override;
+    void on_chunked_to_all(unsigned source_id, const char *data, unsigned len) override;
+    void on_chunked_ack(unsigned id) override;
+    void on_chunked_all_ack(unsigned id) override;
+    // Stores a video mode that came from the MCU and re-applies the own camera profiles.
+    void take_video_mode(const video_mode_table &table);
 
     // In-room data.
     int send_room_data(std::uint32_t small_command, std::uint32_t chunk_command, unsigned user_id,
                        const void *data, unsigned len);
     int send_small(std::uint32_t command, unsigned user_id, const void *data, unsigned len);
     int send_chunked(std::uint32_t command, unsigned user_id, const void *data, unsigned len);
-    void on_data_to_user(const std::uint8_t *payload, unsigned length);
-    void on_data_to_all(const std::uint8_t *payload, unsigned length);
-    void on_data_echo(const std::uint8_t *payload, unsigned length);
-    void on_data_to_all_ack(const std::uint8_t *payload, unsigned length);
-    void on_chunk_to_user(const std::uint8_t *payload, unsigned length);
-    void on_chunk_to_all(const std::uint8_t *payload, unsigned length);
-    void on_chunked_ack(const std::uint8_t *payload, unsigned length);
-    void on_chunked_all_ack(const std::uint8_t *payload, unsigned length);
 
     vz8mcu2ui *const m_callbacks;
     const unsigned m_userId;
@@ -232,11 +225,8 @@ private:
     std::vector<unsigned> m_audioUsers;
 
     // Signalling thread only.
-    chunk_assembler m_chunksToUser;
-    chunk_assembler m_chunksToAll;
+    signal_core m_signal{*this};
     std::vector<std::uint8_t> m_receiveBuffer;
-    std::vector<user_media_t> m_records;
-    std::vector<unsigned> m_ids;
 
     std::atomic<int> m_auxFirst{0};
     std::atomic<int> m_auxSecond{0};

@@ -3,7 +3,7 @@
 #include "rtlink_p.h"
 
 #include "byte_order.h"
-#include "os/tick.h"
+#include "mcu_wire.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,28 +11,18 @@
 namespace {
 
 constexpr unsigned max_single_bytes = 2000; // longer data is chunked
-constexpr std::uint32_t data_to_user = 36;
-constexpr std::uint32_t data_to_all = 37;
-constexpr std::uint32_t echo_of_data = 40;
-constexpr std::uint32_t chunk_to_user = 43;
-constexpr std::uint32_t chunk_to_all = 44;
-constexpr std::uint32_t chunked_complete = 45;
-
-const char *data_of(const std::uint8_t *payload)
-{
-    return reinterpret_cast<const char *>(payload + 4);
-}
+using cmd = mcu_wire::mcu_command;
 
 } // namespace
 
 int rtlink::send_to_user(unsigned user_id, const void *data, unsigned len)
 {
-    return send_room_data(data_to_user, chunk_to_user, user_id, data, len);
+    return send_room_data(cmd::data_to_user, cmd::chunk_to_user, user_id, data, len);
 }
 
 int rtlink::send_to_all(const void *data, unsigned len)
 {
-    return send_room_data(data_to_all, chunk_to_all, m_userId, data, len);
+    return send_room_data(cmd::data_to_all, cmd::chunk_to_all, m_userId, data, len);
 }
 
 int rtlink::send_room_data(std::uint32_t small_command, std::uint32_t chunk_command,
@@ -45,9 +35,12 @@ int rtlink::send_room_data(std::uint32_t small_command, std::uint32_t chunk_comm
     return send_chunked(chunk_command, user_id, data, len);
 }
 
+// {user id, data}; -1 (nothing sent) when longer than the link sends.
 int rtlink::send_small(std::uint32_t command, unsigned user_id, const void *data, unsigned len)
 {
-    std::uint8_t payload[4 + max_single_bytes];
+    if (len > max_sent_payload - 4)
+        return -1;
+    std::uint8_t payload[max_sent_payload];
     byte_order::put_be32(payload, user_id);
     if (len > 0)
         std::memcpy(payload + 4, data, len);
@@ -72,62 +65,44 @@ int rtlink::send_chunked(std::uint32_t command, unsigned user_id, const void *da
     return 0;
 }
 
-void rtlink::on_data_to_user(const std::uint8_t *payload, unsigned length)
+void rtlink::on_data_to_user(unsigned source_id, const char *data, unsigned len)
 {
-    if (length <= max_sent_payload)
-        send_command(echo_of_data, payload, length); // echo before anything else
-    m_callbacks->p2p_msg(byte_order::get_be32(payload), data_of(payload), length - 4);
+    send_small(cmd::data_echo, source_id, data, len); // echo before anything else
+    m_callbacks->p2p_msg(source_id, data, len);
 }
 
-void rtlink::on_data_to_all(const std::uint8_t *payload, unsigned length)
+void rtlink::on_data_to_all(unsigned source_id, const char *data, unsigned len)
 {
-    m_callbacks->p2all_msg(byte_order::get_be32(payload), data_of(payload), length - 4);
+    m_callbacks->p2all_msg(source_id, data, len);
 }
 
-void rtlink::on_data_echo(const std::uint8_t *payload, unsigned length)
+void rtlink::on_data_echo(unsigned id, const char *data, unsigned len)
 {
-    m_callbacks->p2p_msg_ack(byte_order::get_be32(payload), data_of(payload), length - 4);
+    m_callbacks->p2p_msg_ack(id, data, len);
 }
 
-void rtlink::on_data_to_all_ack(const std::uint8_t *payload, unsigned length)
+void rtlink::on_data_to_all_ack(unsigned id, const char *data, unsigned len)
 {
-    m_callbacks->p2all_msg_ack(byte_order::get_be32(payload), data_of(payload), length - 4);
+    m_callbacks->p2all_msg_ack(id, data, len);
 }
 
-// Feeds one chunk to its table; true when it completed a message.
-static bool completes(chunk_assembler &assembler, const std::uint8_t *payload, unsigned length,
-                      std::uint32_t &source, std::vector<std::uint8_t> &message)
+void rtlink::on_chunked_to_user(unsigned source_id, const char *data, unsigned len)
 {
-    return assembler.feed(payload, length, os::tickMs(), source, message)
-        == chunk_assembler::outcome::complete;
+    send_fields(cmd::chunked_ack, {source_id}); // before the callback, as the sender expects
+    m_callbacks->p2p_msg(source_id, data, len);
 }
 
-void rtlink::on_chunk_to_user(const std::uint8_t *payload, unsigned length)
+void rtlink::on_chunked_to_all(unsigned source_id, const char *data, unsigned len)
 {
-    std::uint32_t source = 0;
-    std::vector<std::uint8_t> message;
-    if (!completes(m_chunksToUser, payload, length, source, message))
-        return;
-    send_command(chunked_complete, payload, 4); // before the callback, as the sender expects
-    m_callbacks->p2p_msg(source, reinterpret_cast<const char *>(message.data()),
-                         static_cast<unsigned>(message.size()));
+    m_callbacks->p2all_msg(source_id, data, len);
 }
 
-void rtlink::on_chunk_to_all(const std::uint8_t *payload, unsigned length)
+void rtlink::on_chunked_ack(unsigned id)
 {
-    std::uint32_t source = 0;
-    std::vector<std::uint8_t> message;
-    if (completes(m_chunksToAll, payload, length, source, message))
-        m_callbacks->p2all_msg(source, reinterpret_cast<const char *>(message.data()),
-                               static_cast<unsigned>(message.size()));
+    m_callbacks->p2p_msg_ack(id, nullptr, 0);
 }
 
-void rtlink::on_chunked_ack(const std::uint8_t *payload, unsigned length)
+void rtlink::on_chunked_all_ack(unsigned id)
 {
-    m_callbacks->p2p_msg_ack(byte_order::get_be32(payload), nullptr, 0);
-}
-
-void rtlink::on_chunked_all_ack(const std::uint8_t *payload, unsigned length)
-{
-    m_callbacks->p2all_msg_ack(byte_order::get_be32(payload), nullptr, 0);
+    m_callbacks->p2all_msg_ack(id, nullptr, 0);
 }

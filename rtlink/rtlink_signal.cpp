@@ -1,113 +1,26 @@
-// The signalling loop of rtlink and the table of incoming commands.
+// The signalling loop of rtlink and the commands about the room, the class and the scene.
 #include "rtlink_p.h"
 
 #include "byte_order.h"
 #include "kcp_client.h"
 #include "link_timing.h"
+#include "mcu_wire.h"
 #include "media_devices.h"
 #include "os/tick.h"
 
 #include <algorithm>
 
+using cmd = mcu_wire::mcu_command;
+
 namespace {
 
 constexpr int receive_attempts = 3; // timed-out receives in a row that end the link
 
-std::uint32_t field(const std::uint8_t *payload, unsigned index)
-{
-    return byte_order::get_be32(payload + 4 * index);
-}
-
-int signed_field(const std::uint8_t *payload, unsigned index)
-{
-    return static_cast<int>(field(payload, index));
-}
-
-// A code field that the MCU should send as exactly 4 bytes; -1 when it did not.
-int code_or_failure(const std::uint8_t *payload, unsigned length)
-{
-    return length == 4 ? signed_field(payload, 0) : -1;
-}
-
 } // namespace
 
-// How long the payload of each command must be before any field of it is read.
-struct rtlink::command_rule
+void rtlink::dispatch(const msg_header &header, const std::uint8_t *payload)
 {
-    enum class length_kind { any, exact, at_least };
-    std::uint32_t command;
-    length_kind kind;
-    unsigned bytes;
-    handler on_message;
-};
-
-const rtlink::command_rule *rtlink::find_rule(std::uint32_t command)
-{
-    using k = command_rule::length_kind;
-    static const command_rule rules[] = {
-        {0, k::any, 0, &rtlink::on_join_reply},
-        {1, k::exact, 4, &rtlink::on_user_left},
-        {2, k::exact, 8, &rtlink::on_notify},
-        {5, k::any, 0, &rtlink::on_user_list},
-        {6, k::at_least, 4, &rtlink::on_device_query},
-        {7, k::exact, 10, &rtlink::on_own_media_opened},
-        {8, k::exact, 8, &rtlink::on_own_media_closed},
-        {9, k::exact, 8, &rtlink::on_media_available},
-        {10, k::exact, 8, &rtlink::on_media_closed},
-        {11, k::exact, 8, &rtlink::on_user_entered},
-        {12, k::at_least, 8, &rtlink::on_resend_request},
-        {14, k::at_least, 8, &rtlink::on_fec_value},
-        {15, k::at_least, 8, &rtlink::on_net_level},
-        {19, k::exact, 8, &rtlink::on_stream_start},
-        {21, k::any, 0, &rtlink::on_exist_media},
-        {24, k::exact, 10, &rtlink::on_class_started},
-        {25, k::exact, 6, &rtlink::on_start_class_ack},
-        {26, k::exact, 4, &rtlink::on_class_stopped},
-        {27, k::any, 0, &rtlink::on_stop_class_ack},
-        {29, k::exact, 10, &rtlink::on_class_state},
-        {30, k::exact, 4, &rtlink::on_tag_started},
-        {31, k::any, 0, &rtlink::on_start_tag_ack},
-        {32, k::exact, 4, &rtlink::on_tag_stopped},
-        {33, k::any, 0, &rtlink::on_stop_tag_ack},
-        {35, k::at_least, 8, &rtlink::on_tag_users},
-        {36, k::at_least, 4, &rtlink::on_data_to_user},
-        {37, k::at_least, 4, &rtlink::on_data_to_all},
-        {39, k::at_least, 8, &rtlink::on_classing_user},
-        {40, k::at_least, 4, &rtlink::on_data_echo},
-        {41, k::at_least, 4, &rtlink::on_data_to_all_ack},
-        {42, k::any, 0, &rtlink::on_link_ended},
-        {43, k::at_least, 12, &rtlink::on_chunk_to_user},
-        {44, k::at_least, 12, &rtlink::on_chunk_to_all},
-        {45, k::at_least, 4, &rtlink::on_chunked_ack},
-        {46, k::at_least, 4, &rtlink::on_chunked_all_ack},
-        {47, k::exact, 4, &rtlink::on_scene_set},
-        {48, k::any, 0, &rtlink::on_set_scene_ack},
-        {49, k::exact, 4, &rtlink::on_scene},
-        {50, k::at_least, 8, &rtlink::on_video_mode_set},
-        {51, k::any, 0, &rtlink::on_set_video_mode_ack},
-        {52, k::at_least, 8, &rtlink::on_video_mode},
-        {53, k::exact, 2, &rtlink::on_media_port},
-        {54, k::any, 0, &rtlink::on_media_ready},
-        {55, k::exact, 4, &rtlink::on_key_frame_request},
-        {100002, k::any, 0, &rtlink::on_probe},
-    };
-    for (const command_rule &rule : rules) {
-        if (rule.command == command)
-            return &rule;
-    }
-    return nullptr;
-}
-
-void rtlink::dispatch(const msg_header &header, std::uint8_t *payload)
-{
-    const command_rule *rule = find_rule(header.command);
-    if (!rule)
-        return; // commands meant for the MCU, or unknown ones
-    const unsigned length = header.length;
-    if ((rule->kind == command_rule::length_kind::exact && length != rule->bytes)
-        || (rule->kind == command_rule::length_kind::at_least && length < rule->bytes))
-        return;
-    (this->*rule->on_message)(payload, length);
+    m_signal.dispatch(header.command, payload, header.length, os::tickMs());
 }
 
 // The loop ----------------------------------------------------------------------------
@@ -129,11 +42,11 @@ void rtlink::run()
         return;
     }
     send_join();
-    std::uint32_t lastHeartbeatMs = os::tickMs();
+    std::uint32_t last_heartbeat_ms = os::tickMs();
     while (m_isRunning) {
-        if (os::tickMs() - lastHeartbeatMs >= link_timing::heartbeat_ms()) {
-            send_command(100000, nullptr, 0);
-            lastHeartbeatMs = os::tickMs();
+        if (os::tickMs() - last_heartbeat_ms >= link_timing::heartbeat_ms()) {
+            send_command(cmd::heartbeat, nullptr, 0);
+            last_heartbeat_ms = os::tickMs();
         }
         if (!receive_and_dispatch()) {
             if (m_isRunning)
@@ -162,17 +75,17 @@ int rtlink::connect_client(unsigned short port)
 
 bool rtlink::negotiate_port(unsigned short &port)
 {
-    send_fields(22, {m_userId});
+    send_fields(cmd::port_request, {m_userId});
     msg_header reply{};
-    bool timedOut = false;
+    bool timed_out = false;
     int got = signal_connection()->receive(&reply, m_receiveBuffer.data(),
-                                           receive_buffer_bytes - msg_frame::header_bytes, &timedOut);
+                                           receive_buffer_bytes - msg_frame::header_bytes, &timed_out);
     {
         vz8mutex_lock lock(m_connectionMutex);
         m_connection.reset();
     }
     if (got < 0 || got != reply.length + static_cast<int>(msg_frame::header_bytes)
-        || reply.command != 23 || reply.length < 2)
+        || reply.command != cmd::port_reply || reply.length < 2)
         return false;
     port = byte_order::get_be16(m_receiveBuffer.data());
     return true;
@@ -191,17 +104,17 @@ bool rtlink::receive_and_dispatch()
     kcp_client *connection = signal_connection();
     for (int attempt = 0; attempt < receive_attempts && m_isRunning && connection; ++attempt) {
         msg_header header{};
-        bool timedOut = false;
-        int got = connection->receive(&header, m_receiveBuffer.data(), receive_buffer_bytes, &timedOut);
+        bool timed_out = false;
+        int got = connection->receive(&header, m_receiveBuffer.data(), receive_buffer_bytes, &timed_out);
         if (got >= 0) {
             // A header that disagrees with the bytes that came is not trusted.
             if (got == header.length + static_cast<int>(msg_frame::header_bytes))
                 dispatch(header, m_receiveBuffer.data());
             return true;
         }
-        if (!timedOut)
+        if (!timed_out)
             return false;
-        send_command(100000, nullptr, 0);
+        send_command(cmd::heartbeat, nullptr, 0);
     }
     return false;
 }
@@ -221,151 +134,106 @@ void rtlink::link_down()
 
 void rtlink::send_join()
 {
-    static const std::uint32_t flagsByCameras[] = {0, 1, 9, 25};
-    const int cameras = media_devices::camera_count();
-    std::uint32_t flags = cameras >= 1 && cameras <= 3 ? flagsByCameras[cameras] : 0;
-    if (media_devices::microphone_count() > 0)
-        flags |= 2;
-    send_fields(0, {m_userId, flags});
-}
-
-// Host-order copies of the user records of a payload, valid until the next message.
-const user_media_t *rtlink::host_records(const std::uint8_t *payload, unsigned count)
-{
-    m_records.resize(count + 1);
-    for (unsigned i = 0; i < count; ++i)
-        m_records[i] = {field(payload, 2 * i), field(payload, 2 * i + 1)};
-    return m_records.data();
+    const std::uint32_t flags = mcu_wire::join_flags(media_devices::camera_count(),
+                                                     media_devices::microphone_count());
+    send_fields(cmd::join, {m_userId, flags});
 }
 
 // Users and the room --------------------------------------------------------------------
 
-void rtlink::on_join_reply(const std::uint8_t *payload, unsigned length)
+void rtlink::on_join_reply(user_media_t *records, unsigned count)
 {
     m_isJoined = true;
     m_callbacks->connect2mcu_state(1);
-    on_user_list(payload, length);
+    on_user_list(records, count);
 }
 
-void rtlink::on_user_list(const std::uint8_t *payload, unsigned length)
+void rtlink::on_user_list(user_media_t *records, unsigned count)
 {
-    const unsigned count = length / 8;
-    m_callbacks->get_user_list(static_cast<int>(count), const_cast<user_media_t *>(host_records(payload, count)));
+    m_callbacks->get_user_list(static_cast<int>(count), records);
 }
 
-void rtlink::on_user_entered(const std::uint8_t *payload, unsigned length)
+void rtlink::on_user_entered(user_media_t *record)
 {
-    m_callbacks->user_enter_room(const_cast<user_media_t *>(host_records(payload, 1)));
+    m_callbacks->user_enter_room(record);
 }
 
-void rtlink::on_notify(const std::uint8_t *payload, unsigned length)
+void rtlink::on_notify(const unsigned values[2])
 {
-    const unsigned values[2] = {field(payload, 0), field(payload, 1)};
     m_callbacks->mcu_notify(values);
 }
 
-void rtlink::on_device_query(const std::uint8_t *payload, unsigned length)
+void rtlink::on_device_query(const std::uint8_t token[4])
 {
     std::uint8_t answer[8];
-    std::copy(payload, payload + 4, answer); // the token goes back as it came
-    std::uint32_t bits = media_devices::camera_count() > 0 ? 1 : 0;
-    if (media_devices::microphone_count() > 0)
-        bits |= 2;
-    byte_order::put_be32(answer + 4, bits);
-    send_command(6, answer, sizeof answer);
+    std::copy(token, token + 4, answer); // the token goes back as it came
+    byte_order::put_be32(answer + 4, mcu_wire::device_bits(media_devices::camera_count(),
+                                                          media_devices::microphone_count()));
+    send_command(cmd::device_query, answer, sizeof answer);
 }
 
-void rtlink::on_link_ended(const std::uint8_t *, unsigned)
+void rtlink::on_link_ended()
 {
     link_down();
 }
 
-void rtlink::on_probe(const std::uint8_t *, unsigned)
+void rtlink::on_probe()
 {
-    send_command(100003, nullptr, 0);
+    send_command(cmd::probe_answer, nullptr, 0);
 }
 
 // Class, tag and scene ------------------------------------------------------------------
 
-void rtlink::on_class_started(const std::uint8_t *payload, unsigned length)
+void rtlink::on_class_started(unsigned user_id, int scene, unsigned short port)
 {
-    const int scene = signed_field(payload, 1);
     set_scene_value(scene, false);
-    make_media_recv(byte_order::get_be16(payload + 8));
-    m_callbacks->ss_start_class(field(payload, 0), scene);
+    make_media_recv(port);
+    m_callbacks->ss_start_class(user_id, scene);
 }
 
-void rtlink::on_start_class_ack(const std::uint8_t *payload, unsigned length)
+void rtlink::on_start_class_ack(int code, unsigned short port)
 {
-    make_media_recv(byte_order::get_be16(payload + 4));
-    m_callbacks->start_class_ack(signed_field(payload, 0));
+    make_media_recv(port);
+    m_callbacks->start_class_ack(code);
 }
 
-void rtlink::on_class_stopped(const std::uint8_t *payload, unsigned length)
+void rtlink::on_class_stopped(unsigned user_id)
 {
     stop_all_streams();
     drop_media_recv();
-    m_callbacks->ss_stop_class(field(payload, 0));
+    m_callbacks->ss_stop_class(user_id);
 }
 
-void rtlink::on_stop_class_ack(const std::uint8_t *payload, unsigned length)
+void rtlink::on_stop_class_ack(int code)
 {
     drop_media_recv();
-    m_callbacks->stop_class_ack(code_or_failure(payload, length));
+    m_callbacks->stop_class_ack(code);
 }
 
-void rtlink::on_class_state(const std::uint8_t *payload, unsigned length)
+void rtlink::on_class_state(int state, int scene, unsigned short port)
 {
-    const int scene = signed_field(payload, 1);
     set_scene_value(scene, false);
-    m_callbacks->get_class_state_ack(signed_field(payload, 0), scene);
-    make_media_recv(byte_order::get_be16(payload + 8));
+    m_callbacks->get_class_state_ack(state, scene);
+    make_media_recv(port);
 }
 
-void rtlink::on_tag_started(const std::uint8_t *payload, unsigned length)
+void rtlink::on_tag_started(unsigned user_id) { m_callbacks->ss_start_tag(user_id); }
+void rtlink::on_start_tag_ack(int code) { m_callbacks->start_tag_ack(code); }
+void rtlink::on_tag_stopped(unsigned user_id) { m_callbacks->ss_stop_tag(user_id); }
+void rtlink::on_stop_tag_ack(int code) { m_callbacks->stop_tag_ack(code); }
+
+void rtlink::on_tag_users(int code, const unsigned *user_ids, unsigned count)
 {
-    m_callbacks->ss_start_tag(field(payload, 0));
+    m_callbacks->get_tag_users_ack(code, static_cast<int>(count), user_ids);
 }
 
-void rtlink::on_start_tag_ack(const std::uint8_t *payload, unsigned length)
+void rtlink::on_classing_user(int code, unsigned user_id)
 {
-    m_callbacks->start_tag_ack(code_or_failure(payload, length));
+    m_callbacks->get_classing_user_ack(code, user_id);
 }
 
-void rtlink::on_tag_stopped(const std::uint8_t *payload, unsigned length)
+void rtlink::on_scene_set(int scene)
 {
-    m_callbacks->ss_stop_tag(field(payload, 0));
-}
-
-void rtlink::on_stop_tag_ack(const std::uint8_t *payload, unsigned length)
-{
-    m_callbacks->stop_tag_ack(code_or_failure(payload, length));
-}
-
-// {code, count, count x id}: the count is capped to the ids the payload holds.
-static unsigned held_ids(const std::uint8_t *payload, unsigned length)
-{
-    return std::min<std::uint32_t>(field(payload, 1), (length - 8) / 4);
-}
-
-void rtlink::on_tag_users(const std::uint8_t *payload, unsigned length)
-{
-    const unsigned count = held_ids(payload, length);
-    m_ids.resize(count + 1);
-    for (unsigned i = 0; i < count; ++i)
-        m_ids[i] = field(payload, 2 + i);
-    m_callbacks->get_tag_users_ack(signed_field(payload, 0), static_cast<int>(count), m_ids.data());
-}
-
-void rtlink::on_classing_user(const std::uint8_t *payload, unsigned length)
-{
-    const unsigned first = held_ids(payload, length) > 0 ? field(payload, 2) : 0;
-    m_callbacks->get_classing_user_ack(signed_field(payload, 0), first);
-}
-
-void rtlink::on_scene_set(const std::uint8_t *payload, unsigned length)
-{
-    const int scene = signed_field(payload, 0);
     {
         vz8mutex_lock lock(m_classMutex);
         if (scene == m_scene)
@@ -375,50 +243,30 @@ void rtlink::on_scene_set(const std::uint8_t *payload, unsigned length)
     m_callbacks->ss_set_scene(scene);
 }
 
-void rtlink::on_set_scene_ack(const std::uint8_t *payload, unsigned length)
-{
-    m_callbacks->set_scene_ack(code_or_failure(payload, length));
-}
+void rtlink::on_set_scene_ack(int code) { m_callbacks->set_scene_ack(code); }
 
-void rtlink::on_scene(const std::uint8_t *payload, unsigned length)
+void rtlink::on_scene(int scene)
 {
-    const int scene = signed_field(payload, 0);
     set_scene_value(scene, false);
     m_callbacks->get_scene_ack(scene);
 }
 
-void rtlink::on_video_mode_set(const std::uint8_t *payload, unsigned length)
+void rtlink::on_video_mode_set(video_mode_table &table)
 {
-    video_mode_table table;
-    if (parse_video_mode(payload, length, table))
-        m_callbacks->ss_set_video_mode(table.mode, table.count, table.entries);
+    take_video_mode(table);
+    m_callbacks->ss_set_video_mode(table.mode, table.count, table.entries);
 }
 
-void rtlink::on_set_video_mode_ack(const std::uint8_t *payload, unsigned length)
+void rtlink::on_set_video_mode_ack(int code) { m_callbacks->set_video_mode_ack(code); }
+
+void rtlink::on_video_mode(video_mode_table &table)
 {
-    m_callbacks->set_video_mode_ack(code_or_failure(payload, length));
+    take_video_mode(table);
+    m_callbacks->get_video_mode_ack(table.mode, table.count, table.entries);
 }
 
-void rtlink::on_video_mode(const std::uint8_t *payload, unsigned length)
+void rtlink::take_video_mode(const video_mode_table &table)
 {
-    video_mode_table table;
-    if (parse_video_mode(payload, length, table))
-        m_callbacks->get_video_mode_ack(table.mode, table.count, table.entries);
-}
-
-// Stores a received video mode {mode, count, count x record} and re-applies the own
-// camera profiles; false (nothing stored) when the length does not match the count.
-bool rtlink::parse_video_mode(const std::uint8_t *payload, unsigned length, video_mode_table &out)
-{
-    const std::uint64_t count = field(payload, 1);
-    if (length != 8 + 8 * count)
-        return false;
-    const int kept = static_cast<int>(std::min<std::uint64_t>(count, video_mode_table::max_entries));
-    out.mode = signed_field(payload, 0);
-    out.count = kept;
-    for (int i = 0; i < kept; ++i)
-        out.entries[i] = {field(payload, 2 + 2 * i), field(payload, 3 + 2 * i)};
-    store_video_mode(out.mode, out.count, out.entries);
+    store_video_mode(table.mode, table.count, table.entries);
     apply_video_mode();
-    return true;
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-const char *const profileNames[video_profiles::count] = {"mini", "big1", "big2", "big3", "super", "screen"};
+const char *const profile_names[video_profiles::count] = {"mini", "big1", "big2", "big3", "super", "screen"};
 struct quantity
 {
     const char *name;
@@ -30,7 +30,7 @@ bool video_profiles::read(std::FILE *file)
     for (int profile = 0; profile < count; ++profile) {
         for (const quantity &q : quantities) {
             // A blank in the pattern takes any run of white space, also line ends.
-            std::string pattern = std::string(profileNames[profile]) + " " + q.name + " : %d\n";
+            std::string pattern = std::string(profile_names[profile]) + " " + q.name + " : %d\n";
             if (std::fscanf(file, pattern.c_str(), &(profiles[profile].*q.field)) != 1)
                 return false;
         }
@@ -42,8 +42,8 @@ bool video_profiles::read(std::FILE *file)
 const video_profiles *video_profiles::get()
 {
     static video_profiles table;
-    static std::once_flag readOnce;
-    std::call_once(readOnce, [] {
+    static std::once_flag read_once;
+    std::call_once(read_once, [] {
         std::FILE *file = std::fopen("videoparam.conf", "r");
         if (!file)
             return;

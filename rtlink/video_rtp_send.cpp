@@ -84,9 +84,14 @@ void video_rtp_send::resend(const unsigned short *sequence_numbers, int count)
     }
 }
 
-void video_rtp_send::set_fec_level(int percent)
+video_rtp_send::protection video_rtp_send::protection_for(int percent)
 {
     const int rate = percent * 255 / 100;
-    const fec_protection delta{rate, 30}, key{rate, 60};
-    m_generator->set_protection(&delta, &key);
+    return {{rate, 30}, {rate, 60}};
+}
+
+void video_rtp_send::set_fec_level(int percent)
+{
+    const protection level = protection_for(percent);
+    m_generator->set_protection(&level.delta, &level.key);
 }

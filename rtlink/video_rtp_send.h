@@ -1,12 +1,12 @@
 #pragma once
 
+#include "gen_fec_packet.h"
 #include "vz8mutex.h"
 
 #include <map>
 #include <memory>
 #include <vector>
 
-class gen_fec_packet;
 class udp_client;
 
 // One sent datagram kept for retransmission.
@@ -43,6 +43,14 @@ public:
     void resend(const unsigned short *sequence_numbers, int count);
     // FEC share in percent (10, 20, 30).
     void set_fec_level(int percent);
+    // What the generator is given for a share: the rate is the share of 255, truncated;
+    // a parity covers at most 30 datagrams of a delta frame, 60 of a key frame.
+    struct protection
+    {
+        fec_protection delta;
+        fec_protection key;
+    };
+    static protection protection_for(int percent);
 
     // Time span kept for retransmission, milliseconds.
     static const unsigned history_span = 2000;

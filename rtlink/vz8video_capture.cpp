@@ -1,5 +1,6 @@
 #include "vz8video_capture.h"
 
+#include "link_timing.h"
 #include "media_event.h"
 #include "vz8capture.h"
 #include "vz8color.h"
@@ -111,7 +112,8 @@ void vz8video_capture::queue_frame(const unsigned char *const planes[3], const i
 void vz8video_capture::run()
 {
     while (m_isRunning) {
-        if (m_work.wait(watchdog_ms) != 0) {
+        // Without a camera picture for this long the capture reports and its thread ends.
+        if (m_work.wait(link_timing::camera_watchdog_ms()) != 0) {
             m_callback(media_event_camera_stopped, nullptr, m_user);
             return;
         }

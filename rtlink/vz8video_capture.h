@@ -41,8 +41,6 @@ public:
 
     // Frames waiting for the encoder at most; a newer one is dropped.
     static const size_t queue_limit = 6;
-    // Without a camera picture for this long the capture reports and its thread ends.
-    static const unsigned watchdog_ms = 5000;
 
     // The FEC share in percent last given to the sender.
     int fec_level() const { return m_fecLevel; }

@@ -39,6 +39,8 @@ done
 echo "run: platform simulator on 127.0.0.1:$(cat "$port_file") (log: $sim_log)"
 echo "run: log in as 13800000001 / teacher123; SMS codes the simulator sends are in its log"
 
+# The media toolkit's test-pattern camera is offered beside any real camera.
+export VZ8_TEST_CAMERA=1
 client=(build/bin/KuvoRuVuvuza)
 if [ -z "${DISPLAY:-}" ]; then
   client=(xvfb-run -a "${client[@]}")

@@ -1,5 +1,7 @@
 #include "tape_format.h"
 
+#include "byte_order.h"
+
 namespace courseware {
 
 namespace {
@@ -9,23 +11,9 @@ constexpr std::uint32_t half_range = 0x80000000u;
 constexpr std::uint32_t rounding_ms = 500;
 } // namespace
 
-std::uint32_t read_be32(const std::uint8_t *bytes)
-{
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8)
-         | std::uint32_t{bytes[3]};
-}
-
-void write_be16(std::uint8_t *bytes, std::uint16_t value)
-{
-    bytes[0] = static_cast<std::uint8_t>(value >> 8);
-    bytes[1] = static_cast<std::uint8_t>(value);
-}
-
-void write_be32(std::uint8_t *bytes, std::uint32_t value)
-{
-    write_be16(bytes, static_cast<std::uint16_t>(value >> 16));
-    write_be16(bytes + 2, static_cast<std::uint16_t>(value));
-}
+using byte_order::get_be32;
+using byte_order::put_be16;
+using byte_order::put_be32;
 
 bool ts_before(std::uint32_t a, std::uint32_t b)
 {
@@ -51,23 +39,31 @@ bool flags_replayable(std::uint8_t flags)
 std::array<std::uint8_t, file_header_size> encode_file_header(std::uint8_t flags, std::uint32_t duration)
 {
     std::array<std::uint8_t, file_header_size> bytes{magic[0], magic[1], magic[2], magic[3], flags};
-    write_be32(bytes.data() + 5, duration);
+    put_be32(bytes.data() + 5, duration);
     return bytes;
+}
+
+file_header decode_file_header(const std::uint8_t *bytes)
+{
+    file_header header;
+    header.flags = bytes[4];
+    header.duration = get_be32(bytes + 5);
+    return header;
 }
 
 std::array<std::uint8_t, video_header_size> encode_video_header(int frame_rate, int width, int height)
 {
     std::array<std::uint8_t, video_header_size> bytes{1, static_cast<std::uint8_t>(frame_rate)};
-    write_be16(bytes.data() + 2, static_cast<std::uint16_t>(width));
-    write_be16(bytes.data() + 4, static_cast<std::uint16_t>(height));
-    write_be32(bytes.data() + 6, video_bitrate);
+    put_be16(bytes.data() + 2, static_cast<std::uint16_t>(width));
+    put_be16(bytes.data() + 4, static_cast<std::uint16_t>(height));
+    put_be32(bytes.data() + 6, video_bitrate);
     return bytes;
 }
 
 std::array<std::uint8_t, audio_header_size> encode_audio_header()
 {
     std::array<std::uint8_t, audio_header_size> bytes{1, audio_channels};
-    write_be32(bytes.data() + 2, audio_sample_rate);
+    put_be32(bytes.data() + 2, audio_sample_rate);
     return bytes;
 }
 
@@ -75,8 +71,8 @@ std::array<std::uint8_t, record_header_size> encode_record_header(const record_h
 {
     std::array<std::uint8_t, record_header_size> bytes{
         static_cast<std::uint8_t>((header.sub << 4) | (header.type & 0x0F))};
-    write_be32(bytes.data() + 1, header.length);
-    write_be32(bytes.data() + 5, header.timestamp);
+    put_be32(bytes.data() + 1, header.length);
+    put_be32(bytes.data() + 5, header.timestamp);
     return bytes;
 }
 
@@ -85,8 +81,8 @@ record_header decode_record_header(const std::uint8_t *bytes)
     record_header header;
     header.type = bytes[0] & 0x0F;
     header.sub = bytes[0] >> 4;
-    header.length = read_be32(bytes + 1);
-    header.timestamp = read_be32(bytes + 5);
+    header.length = get_be32(bytes + 1);
+    header.timestamp = get_be32(bytes + 5);
     return header;
 }
 

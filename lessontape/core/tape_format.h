@@ -23,10 +23,6 @@ constexpr std::uint32_t video_bitrate = 4000;
 constexpr std::uint8_t audio_channels = 2;
 constexpr std::uint32_t audio_sample_rate = 48000;
 
-std::uint32_t read_be32(const std::uint8_t *bytes);
-void write_be16(std::uint8_t *bytes, std::uint16_t value);
-void write_be32(std::uint8_t *bytes, std::uint32_t value);
-
 // Whether timestamp a comes before b on the wrapping millisecond clock: the one
 // comparison of timestamps used everywhere in the format.
 bool ts_before(std::uint32_t a, std::uint32_t b);
@@ -49,7 +45,16 @@ struct record_header
     std::uint32_t timestamp = 0;
 };
 
+// The head of the file: "VQMR", the flags byte and the duration in whole seconds.
+struct file_header
+{
+    std::uint8_t flags = 0;
+    std::uint32_t duration = 0;
+};
+
 std::array<std::uint8_t, file_header_size> encode_file_header(std::uint8_t flags, std::uint32_t duration);
+// Reads file_header_size bytes; the magic is left to magic_matches().
+file_header decode_file_header(const std::uint8_t *bytes);
 std::array<std::uint8_t, video_header_size> encode_video_header(int frame_rate, int width, int height);
 std::array<std::uint8_t, audio_header_size> encode_audio_header();
 std::array<std::uint8_t, record_header_size> encode_record_header(const record_header &header);

@@ -52,7 +52,7 @@ bool tape_reader::read_headers()
     if (!read_exact(header, sizeof header) || !magic_matches(header) || !flags_replayable(header[4]))
         return false;
     m_flags = header[4];
-    m_duration = read_be32(header + 5);
+    m_duration = decode_file_header(header).duration;
     // The values inside the video and audio headers are not needed to replay.
     return m_size >= static_cast<std::int64_t>(records_offset(m_flags)) && rewind_to_records();
 }

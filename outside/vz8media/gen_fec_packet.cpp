@@ -1,21 +1,13 @@
 #include "gen_fec_packet.h"
 
+#include "byte_order.h"
+
 #include <algorithm>
 #include <random>
 
 namespace {
 
-void put16(unsigned char *at, unsigned value)
-{
-    at[0] = static_cast<unsigned char>(value >> 8);
-    at[1] = static_cast<unsigned char>(value);
-}
-
-void put32(unsigned char *at, unsigned value)
-{
-    put16(at, value >> 16);
-    put16(at + 2, value);
-}
+using fec_wire::rtp_header_size;
 
 // How many parity datagrams protect `media` datagrams at `level`.
 int parity_count(int media, const fec_protection &level)
@@ -66,9 +58,9 @@ void gen_fec_packet::emit(std::vector<unsigned char> &datagram, unsigned timesta
 {
     datagram[0] = 0x80;
     datagram[1] = static_cast<unsigned char>((datagram[1] & 0x80) | m_redPayloadType);
-    put16(&datagram[2], m_sequence);
-    put32(&datagram[4], timestamp);
-    put32(&datagram[8], m_ssrc);
+    byte_order::put_be16(&datagram[2], m_sequence);
+    byte_order::put_be32(&datagram[4], timestamp);
+    byte_order::put_be32(&datagram[8], m_ssrc);
     m_callback(datagram.data(), static_cast<unsigned>(datagram.size()), timestamp, m_sequence++,
                m_user);
 }
@@ -84,7 +76,7 @@ void gen_fec_packet::protect(const unsigned char *frame, unsigned length, unsign
     for (unsigned offset = 0; offset < length; offset += chunk) {
         const unsigned size = std::min(chunk, length - offset);
         std::vector<unsigned char> datagram(header_size + size);
-        datagram[12] = m_mediaPayloadType;
+        datagram[fec_wire::red_byte] = m_mediaPayloadType;
         std::copy(frame + offset, frame + offset + size, datagram.begin() + header_size);
         if (offset + size == length)
             datagram[1] = 0x80; // marker on the frame's last media datagram
@@ -106,23 +98,23 @@ void gen_fec_packet::add_parity(const std::vector<std::vector<unsigned char>> &m
         unsigned longest = 0;
         int covered = 0;
         for (int i = k; i < media_count; i += parities, ++covered)
-            longest = std::max<unsigned>(longest, media[i].size() - 12);
+            longest = std::max<unsigned>(longest, media[i].size() - rtp_header_size);
         std::vector<unsigned char> datagram(header_size + parity_header + longest);
-        datagram[12] = m_fecPayloadType;
+        datagram[fec_wire::red_byte] = m_fecPayloadType;
         unsigned char *repair = &datagram[header_size];
-        put16(repair, first_sequence);
+        byte_order::put_be16(repair, first_sequence);
         repair[2] = static_cast<unsigned char>(k);
         repair[3] = static_cast<unsigned char>(parities);
         repair[4] = static_cast<unsigned char>(covered);
         unsigned lengths = 0;
         for (int i = k; i < media_count; i += parities) {
             const std::vector<unsigned char> &source = media[i];
-            lengths ^= static_cast<unsigned>(source.size() - 12);
+            lengths ^= static_cast<unsigned>(source.size() - rtp_header_size);
             repair[7] ^= source[1];
-            for (size_t b = 12; b < source.size(); ++b)
-                repair[parity_header + b - 12] ^= source[b];
+            for (size_t b = rtp_header_size; b < source.size(); ++b)
+                repair[parity_header + b - rtp_header_size] ^= source[b];
         }
-        put16(repair + 5, lengths);
+        byte_order::put_be16(repair + 5, static_cast<std::uint16_t>(lengths));
         emit(datagram, timestamp);
     }
 }

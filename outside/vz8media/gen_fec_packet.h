@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fec_wire.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,11 +30,11 @@ public:
                                                   void *user);
 
     // Largest datagram made, header included.
-    static const unsigned max_datagram = 1460;
+    static const unsigned max_datagram = fec_wire::max_datagram;
     // RTP header plus the RED byte.
-    static const unsigned header_size = 13;
+    static const unsigned header_size = fec_wire::red_header_size;
     // Repair header of a parity datagram, after the RED byte.
-    static const unsigned parity_header = 8;
+    static const unsigned parity_header = fec_wire::repair_header_size;
 
     // mode is kept for callers and has no other effect (1: RED with parity FEC).
     void configure(int mode, unsigned char red_payload_type, unsigned char fec_payload_type,

@@ -1,24 +1,17 @@
 #include "received_fec_packet.h"
 
-#include "gen_fec_packet.h"
+#include "byte_order.h"
+#include "fec_wire.h"
 
 #include <algorithm>
 
 namespace {
 
-const unsigned rtp_header_size = 12;
-const unsigned red_header_size = 13;  // RTP header and the RED byte
-const unsigned repair_header_size = 8; // after the RED byte of a parity datagram
-
-unsigned get16(const unsigned char *at)
-{
-    return (static_cast<unsigned>(at[0]) << 8) | at[1];
-}
-
-unsigned get32(const unsigned char *at)
-{
-    return (get16(at) << 16) | get16(at + 2);
-}
+using fec_wire::red_header_size;
+using fec_wire::repair_header_size;
+using fec_wire::rtp_header_size;
+using byte_order::get_be16;
+using byte_order::get_be32;
 
 // How many media datagrams parity k of n covers in a frame of `media` datagrams.
 int covered_count(int media, int k, int n)
@@ -58,13 +51,13 @@ void received_fec_packet::set_parity_callback(received_fec_parity_callback callb
 received_fec_packet::feed_result received_fec_packet::feed(const unsigned char *datagram,
                                                            unsigned length)
 {
-    if (!datagram || length < red_header_size || length > gen_fec_packet::max_datagram
+    if (!datagram || length < red_header_size || length > fec_wire::max_datagram
         || (datagram[1] & 0x7f) != m_redPayloadType)
         return feed_result::malformed;
-    const unsigned char red = datagram[rtp_header_size];
+    const unsigned char red = datagram[fec_wire::red_byte];
     if (red != m_mediaPayloadType && red != m_fecPayloadType)
         return feed_result::malformed; // a second RED block (F bit) or a foreign type
-    const std::int64_t sequence = m_sequences.unwrap(static_cast<std::uint16_t>(get16(datagram + 2)));
+    const std::int64_t sequence = m_sequences.unwrap(static_cast<std::uint16_t>(get_be16(datagram + 2)));
     const feed_result result = red == m_mediaPayloadType ? take_media(datagram, length, sequence)
                                                          : take_parity(datagram, length, sequence);
     forget_old();
@@ -96,7 +89,7 @@ received_fec_packet::feed_result received_fec_packet::take_parity(const unsigned
     const unsigned char *repair = datagram + red_header_size;
     const int k = repair[2];
     const int n = repair[3];
-    const int media = static_cast<std::uint16_t>(get16(datagram + 2) - get16(repair) - k);
+    const int media = static_cast<std::uint16_t>(get_be16(datagram + 2) - get_be16(repair) - k);
     if (n == 0 || k >= n || media < n || media > kept_span || repair[4] != covered_count(media, k, n))
         return feed_result::malformed;
     const std::int64_t first = sequence - k - media;
@@ -121,9 +114,9 @@ void received_fec_packet::pass_on(const std::vector<unsigned char> &datagram, bo
     vz8rtp_header header{};
     header.marker = datagram[1] >> 7;
     header.payload_type = datagram[1] & 0x7f;
-    header.sequence_number = static_cast<std::uint16_t>(get16(&datagram[2]));
-    header.timestamp = get32(&datagram[4]);
-    header.ssrc = get32(&datagram[8]);
+    header.sequence_number = static_cast<std::uint16_t>(get_be16(&datagram[2]));
+    header.timestamp = get_be32(&datagram[4]);
+    header.ssrc = get_be32(&datagram[8]);
     header.recovered = recovered ? 1 : 0;
     m_callback(&header, datagram.data() + rtp_header_size,
                static_cast<unsigned>(datagram.size() - rtp_header_size), m_user);
@@ -156,7 +149,7 @@ bool received_fec_packet::rebuild(const std::vector<unsigned char> &parity,
 {
     const unsigned char *repair = parity.data() + red_header_size;
     std::vector<unsigned char> bytes(repair + repair_header_size, parity.data() + parity.size());
-    unsigned length = get16(repair + 5);
+    unsigned length = get_be16(repair + 5);
     unsigned char second = repair[7];
     for (std::int64_t sequence : others) {
         const std::vector<unsigned char> &source = m_media.at(sequence);

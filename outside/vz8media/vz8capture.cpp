@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
 
 const char test_camera_name[] = "Test pattern camera";
+const char test_camera_variable[] = "VZ8_TEST_CAMERA";
+
+bool is_pattern_asked_for()
+{
+    const char *value = std::getenv(test_camera_variable);
+    return value && std::strcmp(value, "1") == 0;
+}
 
 // Seven-segment digits: bits a b c d e f g from bit 0.
 const unsigned char digit_segments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66,
@@ -60,8 +68,14 @@ void vz8capture_test_pattern(unsigned number, int width, int height, unsigned ch
 
 vz8capture *vz8capture::create()
 {
+    return create(v4l2_camera::list());
+}
+
+vz8capture *vz8capture::create(std::vector<v4l2_device> devices)
+{
     auto *cameras = new vz8capture();
-    cameras->m_devices = v4l2_camera::list();
+    cameras->m_devices = std::move(devices);
+    cameras->m_hasPattern = cameras->m_devices.empty() || is_pattern_asked_for();
     return cameras;
 }
 
@@ -77,14 +91,19 @@ vz8capture::~vz8capture()
 
 int vz8capture::count() const
 {
-    return static_cast<int>(m_devices.size()) + 1;
+    return static_cast<int>(m_devices.size()) + (m_hasPattern ? 1 : 0);
+}
+
+bool vz8capture::is_pattern(int index) const
+{
+    return m_hasPattern && index == static_cast<int>(m_devices.size());
 }
 
 int vz8capture::get_name(int index, char *name, int size) const
 {
     if (index < 0 || index >= count() || !name || size <= 0)
         return -1;
-    const bool isPattern = index == static_cast<int>(m_devices.size());
+    const bool isPattern = is_pattern(index);
     const char *text = isPattern ? test_camera_name : m_devices[static_cast<size_t>(index)].name.c_str();
     std::strncpy(name, text, static_cast<size_t>(size) - 1);
     name[size - 1] = '\0';
@@ -99,7 +118,7 @@ int vz8capture::start_capture(int index, int *width, int *height, int *fps,
     *width = std::clamp(*width & ~1, 2, 4096);
     *height = std::clamp(*height & ~1, 2, 4096);
     *fps = std::clamp(*fps, 1, 60);
-    const bool isPattern = index == static_cast<int>(m_devices.size());
+    const bool isPattern = is_pattern(index);
     if (!isPattern) {
         m_camera = std::make_unique<v4l2_camera>();
         if (!m_camera->open(m_devices[static_cast<size_t>(index)].path, *width, *height, *fps)) {

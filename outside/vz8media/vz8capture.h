@@ -13,13 +13,17 @@ typedef void (*vz8capture_callback)(const unsigned char *const planes[3], const 
                                     int width, int height, void *user);
 
 // The cameras of the machine: the V4L2 capture devices found when the object was made,
-// then, always last, the test-pattern camera: a moving pattern with the picture number
-// burnt in, for machines without a camera and for tests. One capture at a time per
-// object; start and stop from one thread.
+// then the test-pattern camera: a moving pattern with the picture number burnt in. The
+// pattern is listed only on a machine without a camera, so that it never counts as a
+// second camera beside a real one; tests and the simulator ask for it anyway with
+// VZ8_TEST_CAMERA=1 in the environment. One capture at a time per object; start and
+// stop from one thread.
 class vz8capture
 {
 public:
     static vz8capture *create();
+    // The same over a given device list instead of the machine's (for tests).
+    static vz8capture *create(std::vector<v4l2_device> devices);
     static void destory(vz8capture *camera);
     ~vz8capture();
 
@@ -41,7 +45,10 @@ private:
     void pattern_loop(int width, int height, int fps);
     void camera_loop(int fps);
 
+    bool is_pattern(int index) const;
+
     std::vector<v4l2_device> m_devices;
+    bool m_hasPattern = false; // listed last, after the devices
     std::unique_ptr<v4l2_camera> m_camera; // the capture thread's while it runs
     vz8capture_callback m_callback = nullptr;
     void *m_user = nullptr;

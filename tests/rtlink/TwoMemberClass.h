@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PatternFrameCallbacks.h"
+#include "TestPatternCamera.h"
 
 #include "FakeMcu/FakeMcu.h"
 
@@ -24,6 +25,7 @@ public:
 
         Member(unsigned userId, const FakeMcu &mcu) : id(userId)
         {
+            askForTestPatternCamera(); // before the link counts its cameras for the join
             link = Rtlink::create(&callbacks, id, roomId, "127.0.0.1", mcu.port());
             callbacks.link = link;
         }

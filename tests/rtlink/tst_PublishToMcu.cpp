@@ -1,5 +1,6 @@
 #include "LinkFixture.h"
 #include "ShippedProfiles.h"
+#include "TestPatternCamera.h"
 #include "VideoDatagrams.h"
 
 #include "byte_order.h"
@@ -107,6 +108,7 @@ private:
 
 void TestPublishToMcu::initTestCase()
 {
+    askForTestPatternCamera();
     QVERIFY(enterFolderWithShippedProfiles(m_folder));
     m_room = std::make_unique<LinkFixture>();
     QVERIFY(m_room->startServer());

@@ -7,7 +7,32 @@
 
 #include "TestMain.h"
 
+#include <QSemaphore>
 #include <QtEndian>
+
+#include <algorithm>
+
+// Records like its base, but the close_media of the screen waits, on the local media
+// worker's thread, until the gate opens: everything queued meanwhile waits behind it.
+class GatedCallbacks : public RecordingCallbacks
+{
+public:
+    void close_media(user_media_t *m) override
+    {
+        RecordingCallbacks::close_media(m);
+        if (m->media_type == 4 && m_isShut.loadAcquire())
+            m_gate.acquire();
+    }
+    void open()
+    {
+        m_isShut.storeRelease(0);
+        m_gate.release();
+    }
+
+private:
+    QAtomicInt m_isShut{1};
+    QSemaphore m_gate;
+};
 
 // Every incoming command with a payload of the right length, one byte short and one
 // byte long, fed straight into the dispatch of a link that never connects.
@@ -20,6 +45,8 @@ private slots:
     void dispatchChecksLengths_data();
     void dispatchChecksLengths();
     void sceneEqualToCurrentIsIgnored();
+    void ownStreamChangedBeforeItsStart_data();
+    void ownStreamChangedBeforeItsStart();
 
 private:
     QTemporaryDir m_folder;
@@ -91,14 +118,14 @@ void TestRtlinkDispatch::dispatchChecksLengths_data()
         {"user entered", 11, be({5, 3}), "user_enter_room(5,3)", "", "", false},
         {"net level", 15, be({1, 3}), "net_level(3)", "", "", true},
         {"media present", 21, be({5, 2, 6, 1}), "exist_media_info(2,5,2,6,1)", "exist_media_info(1,5,2)", "", true},
-        {"class started", 24, be({5, 2}) + port16(4000), "ss_start_class(5,2)", "", "", false},
+        {"class started", 24, be({5, 2}) + port16(4000), "ss_start_class(5,2)", "", "", true},
         {"start class ack", 25, be({0}) + port16(4000), "start_class_ack(0)", "", "", false},
-        {"class stopped", 26, be({5}), "ss_stop_class(5)", "", "", false},
+        {"class stopped", 26, be({5}), "ss_stop_class(5)", "", "", true},
         {"stop class ack", 27, be({3}), "stop_class_ack(3)", "stop_class_ack(-1)", "", false},
         {"class state", 29, be({1, 2}) + port16(4000), "get_class_state_ack(1,2)", "", "", false},
-        {"tag started", 30, be({5}), "ss_start_tag(5)", "", "", false},
+        {"tag started", 30, be({5}), "ss_start_tag(5)", "", "", true},
         {"start tag ack", 31, be({0}), "start_tag_ack(0)", "start_tag_ack(-1)", "", false},
-        {"tag stopped", 32, be({5}), "ss_stop_tag(5)", "", "", false},
+        {"tag stopped", 32, be({5}), "ss_stop_tag(5)", "", "", true},
         {"stop tag ack", 33, be({0}), "stop_tag_ack(0)", "stop_tag_ack(-1)", "", false},
         {"tag users", 35, be({0, 2, 5, 6}), "get_tag_users_ack(0,2,5,6)", "get_tag_users_ack(0,1,5)", "", true},
         {"data to user", 36, be({5}), "p2p(5,0)", "", "p2p(5,1)", true},
@@ -148,6 +175,51 @@ void TestRtlinkDispatch::sceneEqualToCurrentIsIgnored()
     const QByteArray mode = be({1, 1, 5, 1});
     QString events = dispatchAll({{49, be({2})}, {50, mode}, {47, be({2})}, {47, be({3})}, {47, be({3})}});
     QCOMPARE(events, QString("get_scene_ack(2);ss_set_video_mode(1,1,5,1);ss_set_scene(3)"));
+}
+
+void TestRtlinkDispatch::ownStreamChangedBeforeItsStart_data()
+{
+    QTest::addColumn<QList<quint32>>("commands");
+    QTest::addColumn<bool>("isClosedByCaller");
+    QTest::addColumn<QString>("whileBusy");
+    QTest::newRow("server closes it") << QList<quint32>{7, 8} << false
+                                      << "new_media_coming(1,1);close_media(1,1)";
+    QTest::newRow("caller closes it") << QList<quint32>{7} << true
+                                      << "new_media_coming(1,1);close_media(1,1)";
+    QTest::newRow("server confirms it twice") << QList<quint32>{7, 7} << false << "new_media_coming(1,1)";
+}
+
+// The MCU confirms the own camera while the local media worker is still busy with an
+// earlier stop, so the camera's start waits in its queue; what comes in that window
+// must act on the waiting start as on a running stream.
+void TestRtlinkDispatch::ownStreamChangedBeforeItsStart()
+{
+    QFETCH(QList<quint32>, commands);
+    QFETCH(bool, isClosedByCaller);
+    QFETCH(QString, whileBusy);
+    const QMap<quint32, QByteArray> payloads{{7, be({0, 1}) + port16(4000)}, {8, be({1, 1})}};
+    GatedCallbacks callbacks;
+    rtlink link(&callbacks, 1, 77, "127.0.0.1", 9, rtlink::start_mode::offline);
+    auto dispatch = [&link](quint32 command, const QByteArray &payload) {
+        msg_header header{0, static_cast<std::uint16_t>(payload.size()), command};
+        link.dispatch(header, reinterpret_cast<const std::uint8_t *>(payload.constData()));
+    };
+    dispatch(49, be({1})); // coaching: a confirmed camera starts
+    link.stop_screen_share();
+    QTRY_COMPARE(callbacks.count("close_media(1,4)"), 1); // the worker is held in it
+    for (quint32 command : commands)
+        dispatch(command, payloads[command]);
+    const user_media_t camera{1, 1};
+    if (isClosedByCaller)
+        link.close_media(&camera); // no connection to tell the server: its result is -1 here
+    callbacks.open();
+    link.stop_screen_share(); // its close_media comes behind all the worker had queued
+    QTRY_COMPARE(callbacks.count("close_media(1,4)"), 2);
+    QStringList events = callbacks.events(); // without the previews of a camera that ran
+    events.erase(std::remove_if(events.begin(), events.end(),
+                                [](const QString &event) { return event.startsWith("video_data"); }),
+                 events.end());
+    QCOMPARE(events.join(';'), "get_scene_ack(1);close_media(1,4);" + whileBusy + ";close_media(1,4)");
 }
 
 KUVO_TEST_GUILESS_MAIN(TestRtlinkDispatch)

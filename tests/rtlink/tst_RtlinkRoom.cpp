@@ -1,5 +1,9 @@
 #include "LinkFixture.h"
 #include "ShippedProfiles.h"
+#include "TestPatternCamera.h"
+
+#include "byte_order.h"
+#include "mcu_wire.h"
 
 #include "TestMain.h"
 
@@ -20,6 +24,10 @@ private slots:
     void classAndSceneCommandsReachEveryone();
     void streamsAreRoutedAndClosed();
     void streamRequestsWaitForMediaPath();
+    void stopWithdrawsWaitingStartOfListedUser();
+    void stopOfStreamNotReceivedSendsNothing();
+    void joinAndDeviceQueryTellDevices();
+    void linkLossStopsOwnStreamsInOrder();
     void roomDataArrivesWholeAndInOrder_data();
     void roomDataArrivesWholeAndInOrder();
     void destroyedLinkCallsNoMore();
@@ -35,7 +43,6 @@ void TestRtlinkRoom::membersSeeEachOtherComeAndGo()
     JOIN(room, a, 11);
     QCOMPARE(a->callbacks.events().first(), QString("connect2mcu_state(1)"));
     QCOMPARE(a->callbacks.matching("get_user_list"), QStringList{"get_user_list(1,11,0)"});
-    // Join device flags: this machine offers the link no cameras or microphones.
     QVERIFY(room.mcu.waitForCommand(11, 0, 5000));
     JOIN(room, b, 12);
     QCOMPARE(b->callbacks.matching("get_user_list"), QStringList{"get_user_list(2,11,0,12,0)"});
@@ -249,6 +256,111 @@ void TestRtlinkRoom::streamRequestsWaitForMediaPath()
     QCOMPARE(requestsFrom(room.mcu, 112, 17),
              (QList<FakeMcu::Bytes>{{0, 0, 0, 113, 0, 0, 0, 2}, {0, 0, 0, 111, 0, 0, 0, 4}}));
     QVERIFY(requestsFrom(room.mcu, 112, 18).isEmpty());
+}
+
+// A user known only from the list of present media has no media control yet; a stop
+// before the media path is ready still withdraws the start waiting for it.
+void TestRtlinkRoom::stopWithdrawsWaitingStartOfListedUser()
+{
+    LinkFixture room;
+    QVERIFY(room.startServer());
+    room.mcu.delayNext(54, 2500); // longer than the steps below take on a busy machine
+    JOIN(room, b, 122);
+    QVERIFY(room.mcu.inject(122, 21, {0, 0, 0, 120, 0, 0, 0, 4, 0, 0, 0, 121, 0, 0, 0, 4}));
+    QVERIFY(room.sync(b));
+    const user_media_t stopped{120, 4};
+    const user_media_t kept{121, 4};
+    QCOMPARE(b->link->get_video(&stopped), 0);
+    QCOMPARE(b->link->get_video(&kept), 0);
+    QCOMPARE(b->link->stop_video(&stopped), 0);
+
+    QVERIFY(room.mcu.waitForCommand(122, 17, 15000));
+    QVERIFY(room.sync(b));
+    QCOMPARE(requestsFrom(room.mcu, 122, 17), (QList<FakeMcu::Bytes>{{0, 0, 0, 121, 0, 0, 0, 4}}));
+    QVERIFY(requestsFrom(room.mcu, 122, 18).isEmpty());
+}
+
+// Only a stream being received is stopped at the server: another type of a member who
+// has a media control, or a stream already stopped, sends nothing.
+void TestRtlinkRoom::stopOfStreamNotReceivedSendsNothing()
+{
+    LinkFixture room;
+    QVERIFY(room.startServer());
+    JOIN(room, a, 131);
+    JOIN(room, b, 132);
+    QCOMPARE(a->link->start_screen_share(), 0);
+    QTRY_COMPARE(b->callbacks.matching("new_media_coming"), QStringList{"new_media_coming(131,4)"});
+    const user_media_t screen{131, 4};
+    const user_media_t camera{131, 1};
+    QCOMPARE(b->link->get_video(&screen), 0);
+    QVERIFY(room.sync(b));
+
+    QCOMPARE(b->link->stop_video(&camera), -1);
+    QCOMPARE(b->link->stop_video(&screen), 0);
+    QCOMPARE(b->link->stop_video(&screen), -1);
+    QVERIFY(room.sync(b));
+    QCOMPARE(requestsFrom(room.mcu, 132, 18), (QList<FakeMcu::Bytes>{{0, 0, 0, 131, 0, 0, 0, 4}}));
+}
+
+static FakeMcu::Bytes beFields(std::initializer_list<std::uint32_t> fields)
+{
+    FakeMcu::Bytes bytes(4 * fields.size());
+    std::size_t at = 0;
+    for (std::uint32_t field : fields) {
+        byte_order::put_be32(bytes.data() + at, field);
+        at += 4;
+    }
+    return bytes;
+}
+
+// The join announces the devices the link counts, and a device query is answered with
+// its token and the device bits. The counts are whatever this machine has; the test
+// pattern makes sure of one camera.
+void TestRtlinkRoom::joinAndDeviceQueryTellDevices()
+{
+    askForTestPatternCamera();
+    LinkFixture room;
+    QVERIFY(room.startServer());
+    JOIN(room, a, 141);
+    const int cameras = a->link->get_device_count(1);
+    const int microphones = a->link->get_device_count(2);
+    QVERIFY(cameras >= 1);
+    QCOMPARE(requestsFrom(room.mcu, 141, 0), (QList<FakeMcu::Bytes>{beFields({141, mcu_wire::join_flags(cameras, microphones)})}));
+
+    QVERIFY(room.mcu.inject(141, 6, {0xA1, 0xB2, 0xC3, 0xD4, 0, 0, 0, 9}));
+    QVERIFY(room.mcu.waitForCommand(141, 6, 5000));
+    QCOMPARE(requestsFrom(room.mcu, 141, 6),
+             (QList<FakeMcu::Bytes>{beFields({0xA1B2C3D4, mcu_wire::device_bits(cameras, microphones)})}));
+}
+
+// When the link is lost the own streams stop in a fixed order, microphone first, and
+// only after their close_media calls does the window hear of the loss.
+void TestRtlinkRoom::linkLossStopsOwnStreamsInOrder()
+{
+    askForTestPatternCamera();
+    LinkFixture room;
+    QVERIFY(room.startServer());
+    JOIN(room, a, 151);
+    QVERIFY(a->link->get_device_count(2) >= 1); // the dummy sound driver's capture device
+    QCOMPARE(a->link->start_class(1), 0);
+    QTRY_COMPARE(a->callbacks.count("start_class_ack(0)"), 1);
+    const user_media_t camera{151, 1};
+    const user_media_t microphone{151, 2};
+    QCOMPARE(a->link->open_media(&camera), 0);
+    QCOMPARE(a->link->open_media(&microphone), 0);
+    QCOMPARE(a->link->start_screen_share(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(a->callbacks.matching("new_media_coming").size(), 3, 15000);
+    a->callbacks.clear();
+
+    QVERIFY(room.mcu.endLink(151));
+    QTRY_COMPARE_WITH_TIMEOUT(a->callbacks.count("disconnect_from_mcu()"), 1, 15000);
+    QStringList stops; // the camera's previews and the level meter may come between
+    for (const QString &event : a->callbacks.events()) {
+        if (event.startsWith("close_media") || event.startsWith("disconnect"))
+            stops << event;
+    }
+    QCOMPARE(stops, (QStringList{"close_media(151,2)", "close_media(151,1)", "close_media(151,4)",
+                                 "disconnect_from_mcu()"}));
 }
 
 void TestRtlinkRoom::roomDataArrivesWholeAndInOrder_data()

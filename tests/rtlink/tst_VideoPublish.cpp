@@ -9,6 +9,7 @@
 #include "vz8video_dec.h"
 
 #include "TestMain.h"
+#include "TestPatternCamera.h"
 #include "VideoDatagrams.h"
 
 #include <QUdpSocket>
@@ -93,7 +94,11 @@ class TestVideoPublish : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { vz8media_init(); }
+    void initTestCase()
+    {
+        askForTestPatternCamera();
+        vz8media_init();
+    }
     void cleanupTestCase() { vz8media_destroy(); }
     void cutsFramesWithParity_data();
     void cutsFramesWithParity();

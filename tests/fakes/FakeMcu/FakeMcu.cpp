@@ -1,6 +1,7 @@
 #include "FakeMcu.h"
 
 #include "byte_order.h"
+#include "mcu_wire.h"
 #include "handshake.h"
 #include "kcp_core.h"
 #include "kcp_settings.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+
+using cmd = mcu_wire::mcu_command;
 
 namespace {
 
@@ -177,15 +180,15 @@ void FakeMcu::onMessage(Session &session, const Bytes &frame)
         return;
     const msg_header header = msg_frame::get_header(frame.data());
     Bytes payload(frame.begin() + msg_frame::header_bytes, frame.end());
-    if (header.command == 0 && payload.size() >= 4)
+    if (header.command == cmd::join && payload.size() >= 4)
         session.userId = byte_order::get_be32(payload.data());
     m_received.push_back({session.userId, header.command, payload});
     m_messageArrived.notify_all();
     if (session.isNegotiation) {
-        if (header.command == 22) {
+        if (header.command == cmd::port_request) {
             Bytes port(2);
             byte_order::put_be16(port.data(), m_roomPort);
-            sendOnSession(session, m_portReplyFrame.empty() ? frameOf(23, port) : m_portReplyFrame);
+            sendOnSession(session, m_portReplyFrame.empty() ? frameOf(cmd::port_reply, port) : m_portReplyFrame);
         }
         return;
     }

@@ -1,6 +1,7 @@
 #include "FakeMcuMedia.h"
 
 #include "byte_order.h"
+#include "mcu_wire.h"
 
 namespace {
 
@@ -13,8 +14,7 @@ constexpr int videoTypeBase = 101;
 
 bool isVideoPayloadType(int payloadType)
 {
-    const int type = payloadType - videoTypeBase;
-    return type == 1 || type == 4 || type == 8;
+    return payloadType > videoTypeBase && mcu_wire::is_video_type(static_cast<unsigned>(payloadType - videoTypeBase));
 }
 
 bool sameAddress(const sockaddr_in &a, const sockaddr_in &b)

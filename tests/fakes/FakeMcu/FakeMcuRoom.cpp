@@ -1,14 +1,19 @@
 #include "FakeMcuRoom.h"
 
 #include "byte_order.h"
+#include "mcu_wire.h"
 
 #include <algorithm>
 
+using cmd = mcu_wire::mcu_command;
+using bit = mcu_wire::media_bit;
+
 namespace {
 
-std::uint32_t fieldAt(const FakeMcuRoom::Bytes &payload, std::size_t index)
+// The fake reads what members send without trusting its length: a missing field is 0.
+std::uint32_t fieldAt(const FakeMcuRoom::Bytes &payload, unsigned index)
 {
-    return payload.size() >= 4 * (index + 1) ? byte_order::get_be32(payload.data() + 4 * index) : 0;
+    return payload.size() >= 4 * (std::size_t(index) + 1) ? mcu_wire::field(payload.data(), index) : 0;
 }
 
 } // namespace
@@ -62,36 +67,36 @@ std::vector<FakeMcuRoom::Outgoing> FakeMcuRoom::handle(std::uint32_t sender, std
                                                        const Bytes &payload)
 {
     std::vector<Outgoing> out;
-    if (command == 0) {
+    if (command == cmd::join) {
         join(out, sender);
         return out;
     }
     if (!hasUser(sender))
         return out;
     switch (command) {
-    case 1:
+    case cmd::user_left:
         return remove(sender);
-    case 2:
-        out.push_back({sender, 2, fields({fieldAt(payload, 0), std::uint32_t(m_order.size())})});
+    case cmd::notify:
+        out.push_back({sender, cmd::notify, fields({fieldAt(payload, 0), std::uint32_t(m_order.size())})});
         break;
-    case 3:
-    case 4:
+    case cmd::open_media:
+    case cmd::close_media:
         openOrClose(out, command, payload);
         break;
-    case 5:
-        out.push_back({sender, 5, userList(0)});
+    case cmd::user_list:
+        out.push_back({sender, cmd::user_list, userList(0)});
         break;
-    case 13:
+    case cmd::nack:
         forwardResendRequest(out, sender, payload);
         break;
-    case 17:
+    case cmd::start_stream:
         startReceiving(out, sender, payload);
         break;
-    case 18:
+    case cmd::stop_stream:
         stopReceiving(sender, payload);
         break;
-    case 100000:
-        out.push_back({sender, 100002, {}}); // a probe keeps a quiet member's link busy
+    case cmd::heartbeat:
+        out.push_back({sender, cmd::probe, {}}); // a probe keeps a quiet member's link busy
         break;
     default:
         if (!handleClass(out, sender, command, payload))
@@ -107,8 +112,8 @@ void FakeMcuRoom::join(std::vector<Outgoing> &out, std::uint32_t sender)
         m_order.push_back(sender);
         m_bits[sender] = 0;
     }
-    out.push_back({sender, 0, userList(0)});
-    toOthers(out, sender, 11, fields({sender, 0}));
+    out.push_back({sender, cmd::join, userList(0)});
+    toOthers(out, sender, cmd::user_entered, fields({sender, 0}));
     Fields present;
     for (std::uint32_t id : m_order) {
         if (id != sender && m_bits[id] != 0) {
@@ -117,9 +122,9 @@ void FakeMcuRoom::join(std::vector<Outgoing> &out, std::uint32_t sender)
         }
     }
     if (!present.empty())
-        out.push_back({sender, 21, fields(present)});
-    out.push_back({sender, 53, withPort({}, m_mediaPort)});
-    out.push_back({sender, 54, {}});
+        out.push_back({sender, cmd::exist_media, fields(present)});
+    out.push_back({sender, cmd::media_port, withPort({}, m_mediaPort)});
+    out.push_back({sender, cmd::media_ready, {}});
 }
 
 std::vector<FakeMcuRoom::Outgoing> FakeMcuRoom::remove(std::uint32_t userId)
@@ -135,7 +140,7 @@ std::vector<FakeMcuRoom::Outgoing> FakeMcuRoom::remove(std::uint32_t userId)
         const bool isInvolved = std::get<0>(*it) == userId || std::get<1>(*it) == userId;
         it = isInvolved ? m_receiving.erase(it) : std::next(it);
     }
-    toOthers(out, userId, 1, fields({userId}));
+    toOthers(out, userId, cmd::user_left, fields({userId}));
     return out;
 }
 
@@ -147,15 +152,15 @@ void FakeMcuRoom::openOrClose(std::vector<Outgoing> &out, std::uint32_t command,
     const std::uint32_t type = fieldAt(payload, 1);
     if (payload.size() != 8 || !hasUser(owner))
         return;
-    if (command == 3) {
+    if (command == cmd::open_media) {
         m_bits[owner] |= type;
-        out.push_back({owner, 7, withPort({0, type}, m_mediaPort)});
-        toOthers(out, owner, 9, payload);
+        out.push_back({owner, cmd::own_media_opened, withPort({0, type}, m_mediaPort)});
+        toOthers(out, owner, cmd::media_available, payload);
     } else {
         m_bits[owner] &= ~type;
         forgetStream(owner, type);
-        out.push_back({owner, 8, payload});
-        toOthers(out, owner, 10, payload);
+        out.push_back({owner, cmd::own_media_closed, payload});
+        toOthers(out, owner, cmd::media_closed, payload);
     }
 }
 
@@ -164,15 +169,15 @@ void FakeMcuRoom::startReceiving(std::vector<Outgoing> &out, std::uint32_t sende
     const std::uint32_t owner = fieldAt(payload, 0);
     const std::uint32_t type = fieldAt(payload, 1);
     bool isPublished = hasUser(owner) && (m_bits[owner] & type);
-    if (type == 2)
-        isPublished = std::any_of(m_bits.begin(), m_bits.end(), [](const auto &entry) { return entry.second & 2; });
+    if (type == bit::microphone)
+        isPublished = std::any_of(m_bits.begin(), m_bits.end(), [](const auto &entry) { return entry.second & bit::microphone; });
     if (payload.size() != 8 || !isPublished)
         return;
-    if (type == 2)
+    if (type == bit::microphone)
         m_audioListeners.insert(sender);
     else
         m_receiving.insert({sender, owner, type});
-    out.push_back({sender, 19, payload});
+    out.push_back({sender, cmd::stream_start, payload});
 }
 
 void FakeMcuRoom::stopReceiving(std::uint32_t sender, const Bytes &payload)
@@ -180,7 +185,7 @@ void FakeMcuRoom::stopReceiving(std::uint32_t sender, const Bytes &payload)
     if (payload.size() != 8)
         return;
     const std::uint32_t type = fieldAt(payload, 1);
-    if (type == 2)
+    if (type == bit::microphone)
         m_audioListeners.erase(sender);
     else
         m_receiving.erase({sender, fieldAt(payload, 0), type});
@@ -225,7 +230,7 @@ void FakeMcuRoom::forwardResendRequest(std::vector<Outgoing> &out, std::uint32_t
         return;
     Bytes command = fields({type, count});
     command.insert(command.end(), payload.begin() + headBytes, payload.end());
-    out.push_back({publisher, 12, command});
+    out.push_back({publisher, cmd::resend_request, command});
 }
 
 bool FakeMcuRoom::handleClass(std::vector<Outgoing> &out, std::uint32_t sender, std::uint32_t command,
@@ -233,57 +238,57 @@ bool FakeMcuRoom::handleClass(std::vector<Outgoing> &out, std::uint32_t sender, 
 {
     const std::uint32_t first = fieldAt(payload, 0);
     switch (command) {
-    case 24:
+    case cmd::start_class:
         m_scene = static_cast<int>(first);
         m_isClassRunning = true;
         m_classStarter = sender;
-        out.push_back({sender, 25, withPort({0}, m_mediaPort)});
-        toOthers(out, sender, 24, withPort({sender, first}, m_mediaPort));
+        out.push_back({sender, cmd::start_class_ack, withPort({0}, m_mediaPort)});
+        toOthers(out, sender, cmd::start_class, withPort({sender, first}, m_mediaPort));
         return true;
-    case 26:
+    case cmd::stop_class:
         m_scene = 0;
         m_isClassRunning = false;
-        out.push_back({sender, 27, fields({0})});
-        toOthers(out, sender, 26, fields({sender}));
+        out.push_back({sender, cmd::stop_class_ack, fields({0})});
+        toOthers(out, sender, cmd::stop_class, fields({sender}));
         return true;
-    case 28:
-        out.push_back({sender, 29, withPort({m_isClassRunning ? 1u : 0u, std::uint32_t(m_scene)}, m_mediaPort)});
+    case cmd::class_state:
+        out.push_back({sender, cmd::class_state_reply, withPort({m_isClassRunning ? 1u : 0u, std::uint32_t(m_scene)}, m_mediaPort)});
         return true;
-    case 30:
-    case 32: {
-        const std::uint32_t tagged = command == 30 ? sender : first;
-        if (command == 30)
+    case cmd::start_tag:
+    case cmd::stop_tag: {
+        const std::uint32_t tagged = command == cmd::start_tag ? sender : first;
+        if (command == cmd::start_tag)
             m_tagged.insert(tagged);
         else
             m_tagged.erase(tagged);
-        out.push_back({sender, command + 1, fields({0})});
+        out.push_back({sender, command == cmd::start_tag ? cmd::start_tag_ack : cmd::stop_tag_ack, fields({0})});
         toOthers(out, sender, command, fields({tagged}));
         return true;
     }
-    case 34: {
+    case cmd::tag_users: {
         Fields answer{0, std::uint32_t(m_tagged.size())};
         answer.insert(answer.end(), m_tagged.begin(), m_tagged.end());
-        out.push_back({sender, 35, fields(answer)});
+        out.push_back({sender, cmd::tag_users_reply, fields(answer)});
         return true;
     }
-    case 38:
-        out.push_back({sender, 39, m_isClassRunning ? fields({0, 1, m_classStarter}) : fields({0, 0})});
+    case cmd::classing_user:
+        out.push_back({sender, cmd::classing_user_reply, m_isClassRunning ? fields({0, 1, m_classStarter}) : fields({0, 0})});
         return true;
-    case 47:
+    case cmd::set_scene:
         m_scene = static_cast<int>(first);
-        out.push_back({sender, 48, fields({0})});
-        toOthers(out, sender, 47, payload);
+        out.push_back({sender, cmd::set_scene_ack, fields({0})});
+        toOthers(out, sender, cmd::set_scene, payload);
         return true;
-    case 49:
-        out.push_back({sender, 49, fields({std::uint32_t(m_scene)})});
+    case cmd::scene:
+        out.push_back({sender, cmd::scene, fields({std::uint32_t(m_scene)})});
         return true;
-    case 50:
+    case cmd::set_video_mode:
         m_videoMode = payload;
-        out.push_back({sender, 51, fields({0})});
-        toOthers(out, sender, 50, payload);
+        out.push_back({sender, cmd::set_video_mode_ack, fields({0})});
+        toOthers(out, sender, cmd::set_video_mode, payload);
         return true;
-    case 52:
-        out.push_back({sender, 52, m_videoMode});
+    case cmd::video_mode:
+        out.push_back({sender, cmd::video_mode, m_videoMode});
         return true;
     default:
         return false;
@@ -299,21 +304,21 @@ bool FakeMcuRoom::handleRoomData(std::vector<Outgoing> &out, std::uint32_t sende
         return false;
     const std::uint32_t named = fieldAt(payload, 0);
     switch (command) {
-    case 36:
-    case 43:
-    case 40:
-    case 45:
+    case cmd::data_to_user:
+    case cmd::chunk_to_user:
+    case cmd::data_echo:
+    case cmd::chunked_ack:
         if (hasUser(named))
             out.push_back({named, command, withSource(sender, payload)});
         return true;
-    case 37:
-        toOthers(out, sender, 37, withSource(sender, payload));
-        out.push_back({sender, 41, withSource(sender, payload)});
+    case cmd::data_to_all:
+        toOthers(out, sender, cmd::data_to_all, withSource(sender, payload));
+        out.push_back({sender, cmd::data_to_all_ack, withSource(sender, payload)});
         return true;
-    case 44:
-        toOthers(out, sender, 44, withSource(sender, payload));
+    case cmd::chunk_to_all:
+        toOthers(out, sender, cmd::chunk_to_all, withSource(sender, payload));
         if (payload.size() >= 12 && fieldAt(payload, 1) + (payload.size() - 12) == fieldAt(payload, 2))
-            out.push_back({sender, 46, fields({sender})});
+            out.push_back({sender, cmd::chunked_all_ack, fields({sender})});
         return true;
     default:
         return false;

@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// The one home of byte-order reads and writes for the wire formats of netpipe and its
-// users. Callers check the length before they read.
+// The one home of byte-order reads and writes for our wire and file formats: the
+// network layer, the media toolkit's RTP and FEC, the MCU signalling and the lesson
+// recording. Callers check the length before they read.
 namespace byte_order {
 
 inline void put_be16(std::uint8_t *out, std::uint16_t value)
