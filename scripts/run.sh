@@ -2,7 +2,15 @@
 # Sets up, builds, starts the platform simulator and runs the client against it. The
 # client's "config.ini" is pointed at the simulator (other keys stay); the simulator
 # stops when the client exits. Under xvfb-run when there is no display.
+#
+#   scripts/run.sh [--keypads]
+#
+# The client runs in the program folder, as an installed client does, so that it finds
+# the files it keeps there ("./testMusic.mp3"). --keypads puts a fake answer-keypad
+# station beside it, whose keypads answer every question for the seeded students.
 set -euo pipefail
+with_keypads=0
+[ "${1:-}" = "--keypads" ] && with_keypads=1
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
@@ -41,10 +49,15 @@ echo "run: log in as 13800000001 / teacher123; SMS codes the simulator sends are
 
 # The media toolkit's test-pattern camera is offered beside any real camera.
 export VZ8_TEST_CAMERA=1
-client=(build/bin/KuvoRuVuvuza)
+client=(./KuvoRuVuvuza)
 if [ -z "${DISPLAY:-}" ]; then
   client=(xvfb-run -a "${client[@]}")
 fi
+if [ "$with_keypads" = 1 ]; then
+  export LD_LIBRARY_PATH="$root/build/bin/acesdk_fake${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+  export ACESDK_FAKE_STATION=1 ACESDK_FAKE_KEYPADS=1002,1004,1005,1006
+  echo "run: fake keypad station on; keypads 1002, 1004, 1005 and 1006 answer"
+fi
 status=0
-"${client[@]}" || status=$?
+(cd build/bin && "${client[@]}") || status=$?
 exit "$status"

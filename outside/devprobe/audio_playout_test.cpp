@@ -1,38 +1,15 @@
 #include "devprobe/audio_playout_test.h"
+#include "devprobe/device_names.h"
 #include "sdlguard/sdl_subsystems.h"
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> splitNames(const std::string &list)
-{
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (!list.empty() && start <= list.size()) {
-        const std::size_t end = list.find(';', start);
-        names.push_back(list.substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return names;
-}
-
-void copyName(const std::string &deviceName, char *buffer, int bufferSize)
-{
-    if (!buffer || bufferSize <= 0)
-        return;
-    const std::size_t length = std::min(deviceName.size(), static_cast<std::size_t>(bufferSize - 1));
-    std::memcpy(buffer, deviceName.data(), length);
-    buffer[length] = '\0';
-}
+using devprobe::copyName;
 
 class SdlPlayout : public audio_playout_test
 {
@@ -75,8 +52,9 @@ private:
 
 audio_playout_test *audio_playout_test::create()
 {
-    if (const char *listed = std::getenv("DEVPROBE_AUDIO_OUTPUTS"))
-        return new ListedPlayout(splitNames(listed));
+    std::vector<std::string> listed;
+    if (devprobe::simulatedDevices("DEVPROBE_AUDIO_OUTPUTS", listed))
+        return new ListedPlayout(listed);
     if (!sdl_subsystems::start(SDL_INIT_AUDIO))
         return nullptr;
     return new SdlPlayout();

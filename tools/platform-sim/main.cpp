@@ -25,6 +25,7 @@
 #include "FakeMcu/FakeMcu.h"
 #include "FakeMessageServer/FakeMessageServer.h"
 #include "FakePlatform/FakePlatform.h"
+#include "FakePlatform/FakeQuestions.h"
 #include "core/PlatformApi.h"
 
 #include <QCommandLineParser>
@@ -171,6 +172,8 @@ int main(int argc, char *argv[])
     SimCloudDisk cloudDisk(data);
     cloudDisk.install(platform);
     cloudDisk.storeSampleFiles(platform);
+    FakeQuestions answerCards;
+    answerCards.install(platform);
     logRequests(platform);
 
     bool isPortValid = false;

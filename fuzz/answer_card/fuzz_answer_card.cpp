@@ -1,0 +1,25 @@
+#include "classroom_tools/AnswerCardMessages.h"
+
+#include <QJsonDocument>
+
+#include <cstddef>
+#include <cstdint>
+
+// Qt's own JSON parser leaks a few bytes on some malformed documents; that leak is the
+// toolkit's and must not end the run.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libQt5Core.so";
+}
+
+// The input, read as JSON, is a question service reply and the text of a list of
+// answer records; the records read back must encode again.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char *>(data), static_cast<int>(size)));
+    AnswerCardMessages::savedQuestion(document.object());
+    const QList<AnswerRecord> records = AnswerCardMessages::records(document.array());
+    AnswerCardMessages::batchSaveParams(records);
+    return 0;
+}

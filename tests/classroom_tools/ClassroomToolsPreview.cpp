@@ -1,0 +1,93 @@
+// Shows one classroom tool with sample data, for looking at its layout:
+//   classroom_tools_preview teacher-setup|teacher-results|student|devices
+// The answer cards run against a fake platform and message server in this process; the
+// device test against two simulated cameras that are switched on.
+#include "classroom_tools/AnswerCardMessages.h"
+#include "classroom_tools/DialogEquipmentTesting.h"
+#include "classroom_tools/DialogStudentAnswer.h"
+#include "classroom_tools/DialogTeacherAnswer.h"
+#include "core/LoginState.h"
+
+#include "AnswerCardWorld.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// A question picture with some text on it, as a teacher's snapshot would be.
+QString questionPicture(const QString &folder)
+{
+    QImage picture(640, 360, QImage::Format_RGB32);
+    picture.fill(QColor(250, 250, 240));
+    QPainter painter(&picture);
+    painter.setFont(QFont("WenQuanYi Micro Hei", 28));
+    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("3 + 4 × 2 = ?\nA 14  B 11  C 10  D 9"));
+    painter.end();
+    const QString path = folder + "/answer_picture.png";
+    picture.save(path);
+    return path;
+}
+
+void showTeacherCard(DialogTeacherAnswer &card, const QString &picture, bool withResults)
+{
+    card.startQuestion(31, 402, picture);
+    card.show();
+    if (!withResults)
+        return;
+    card.findChild<QPushButton *>("pushButtonB")->setChecked(true);
+    card.findChild<QLineEdit *>("lineEditDuration")->setText("3");
+    card.findChild<QPushButton *>("pushButtonStart")->click();
+    QTimer::singleShot(1500, &card, [&card] {
+        card.addStudentAnswer(1002, QStringLiteral("李同学"), "B");
+        card.addStudentAnswer(1004, QStringLiteral("陈同学"), "B");
+        card.addStudentAnswer(1005, QStringLiteral("刘同学"), "AC");
+        card.addStudentAnswer(1006, QStringLiteral("杨同学"), "B");
+    });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    const QString what = argc > 1 ? QString::fromLatin1(argv[1]) : QStringLiteral("teacher-setup");
+    AnswerCardWorld world;
+    g_nUserId = 1001;
+    const QString picture = questionPicture(home.path());
+
+    if (what.startsWith("teacher")) {
+        DialogTeacherAnswer card;
+        showTeacherCard(card, picture, what == "teacher-results");
+        return app.exec();
+    }
+    if (what == "student") {
+        QFile file(picture);
+        file.open(QIODevice::ReadOnly);
+        world.platform.storeFile("/question/7001.png", file.readAll());
+        const QJsonObject question =
+            AnswerCardMessages::question(31, 1001, 7001, "/question/7001.png", 180, "B");
+        DialogStudentAnswer card({7001, 31, AnswerCardMessages::QuestionType, 1001, question});
+        card.findChild<QPushButton *>("pushButtonB")->setChecked(true);
+        card.show();
+        return app.exec();
+    }
+    qputenv("DEVPROBE_CAMERAS", "Integrated Camera;USB Camera");
+    qputenv("DEVPROBE_MICROPHONES", "Built-in Microphone");
+    qputenv("DEVPROBE_AUDIO_OUTPUTS", "Speakers;Headphones");
+    DialogEquipmentTesting window;
+    window.show();
+    QTimer::singleShot(300, &window, [&window] {
+        window.findChild<QPushButton *>("PButtonVideo1")->click();
+        window.findChild<QPushButton *>("PButtonVideo2")->click();
+        window.findChild<QPushButton *>("PButtonAudioIn")->click();
+    });
+    return app.exec();
+}
