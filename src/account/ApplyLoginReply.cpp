@@ -1,6 +1,6 @@
 #include "ApplyLoginReply.h"
 
-#include "AccountNotice.h"
+#include "core/ReplyNotice.h"
 #include "StoredTicket.h"
 
 #include "core/CachePath.h"
@@ -122,13 +122,13 @@ bool ApplyLoginReply(const QJsonObject &reply, QObject *receiver,
                      const HeadPictureHandler &onHeadPicture)
 {
     if (reply.isEmpty()) {
-        AccountNotice::showShared(QStringLiteral("网络异常，登录失败！"));
+        ReplyNotice::showShared(QStringLiteral("网络异常，登录失败！"));
         return false;
     }
     const QString message = reply.value(QLatin1String("msg")).toString();
     if (!message.isEmpty()) {
         StoredTicket::write(g_pSettings, QString());
-        AccountNotice::showShared(message);
+        ReplyNotice::showShared(message);
         return false;
     }
     const QJsonObject body = reply.value(QLatin1String("body")).toObject();

@@ -12,10 +12,9 @@
 #include "core/FilterDrag.h"
 #include "core/ForOneLogin.h"
 #include "core/LoginState.h"
-#include "core/NAManager.h"
-#include "core/PlatformApi.h"
+#include "core/PlatformRequest.h"
 #include "home/AnswerRowList.h"
-#include "home/HomeTip.h"
+#include "core/ReplyNotice.h"
 #include "courses/CourseInfo.h"
 #include "courses/WidgetCourse.h"
 #include "home/WidgetCourseLeft.h"
@@ -58,6 +57,9 @@ DialogHomePage::DialogHomePage(QWidget *parent)
     m_pWidgetMenu = new WidgetMenu(this);
     connect(m_pWidgetMenu, &WidgetMenu::signal_SubMark, this, &DialogHomePage::slot_ShowMarkDialog_clicked);
     connect(DataCenter::instance(), &DataCenter::signal_friend_removed, this, &DialogHomePage::slot_friend_removed);
+    // The shared caches ask the platform for this window's pages; their failures show here.
+    connect(DataCenter::instance(), &DataCenter::signal_request_failed, this,
+            [](const QString &text) { ReplyNotice::show(text); });
     m_pWidgetMenu->hide();
 
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
@@ -196,6 +198,7 @@ void DialogHomePage::connectChatClient()
     connect(chat, &ChatClient::signal_bind_wechat, ui->pageWithdraw, &Withdraw::slot_bind_wechat);
     connect(chat, &ChatClient::signal_delete_friend, this, &DialogHomePage::slot_WidgetNews_deleteFriend);
     connect(chat, &ChatClient::signal_get_coupon, this, &DialogHomePage::slot_get_coupon);
+    connect(chat, &ChatClient::signal_request_failed, this, [](const QString &text) { ReplyNotice::showShared(text); });
 }
 
 void DialogHomePage::joinRoom(int roomId)
@@ -204,28 +207,18 @@ void DialogHomePage::joinRoom(int roomId)
                                      static_cast<unsigned short>(g_nChatServerPort));
 }
 
-void DialogHomePage::sendRequest(const QString &pathWord, const QString &service, const QString &method,
-                                 const QJsonObject &params, void (DialogHomePage::*slot)(QJsonObject, void *),
-                                 void *userData, QObject *managerParent)
-{
-    auto *manager = new NAManager(managerParent);
-    connect(manager, QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished), this, slot);
-    manager->Request(PlatformApi::serviceUrl(pathWord), PlatformApi::signedBody(pathWord, service, method, params),
-                     NAManager::ModeFormPost, userData, QString());
-}
-
 void DialogHomePage::slot_init()
 {
     queryOrganizationDetail();
     DataCenter::instance()->setUserInfo(g_nUserId, g_strNickName, g_strHeadImg, g_strPhone);
     const QString uiId = QString::number(g_nUserId);
-    sendRequest("cds", "notice", "queryNotReadCountByUiId", {{"uiId", uiId}},
-                &DialogHomePage::slot_queryNotReadCount_reply_finished);
-    sendRequest("aas", "user", "queryFriendList", {{"page", "1"}, {"rows", "10000"}, {"uiId", uiId}},
-                &DialogHomePage::slot_GetFriends_reply_finished);
-    sendRequest("rms", "course", "queryMyCourseAnswerList",
-                {{"page", "1"}, {"rows", "10000"}, {"cjuType", "1,3,4"}, {"uiId", uiId}},
-                &DialogHomePage::slot_GetCoursesLeft_reply);
+    PlatformRequest("cds", "notice", "queryNotReadCountByUiId", {{"uiId", uiId}})
+        .send(this, &DialogHomePage::slot_queryNotReadCount_reply_finished);
+    PlatformRequest("aas", "user", "queryFriendList", {{"page", "1"}, {"rows", "10000"}, {"uiId", uiId}})
+        .send(this, &DialogHomePage::slot_GetFriends_reply_finished);
+    PlatformRequest("rms", "course", "queryMyCourseAnswerList",
+                    {{"page", "1"}, {"rows", "10000"}, {"cjuType", "1,3,4"}, {"uiId", uiId}})
+        .send(this, &DialogHomePage::slot_GetCoursesLeft_reply);
 }
 
 void DialogHomePage::paintEvent(QPaintEvent *)
@@ -314,20 +307,21 @@ void DialogHomePage::sendReLogin()
     const QJsonObject params{{"address", QStringLiteral("未知")}, {"username", g_strNickName},
                              {"password", g_strUserPwd},        {"source", "1"},
                              {"flag", "5"}};
-    sendRequest("aas", "user", "login", params, &DialogHomePage::slot_reply_update_income_finished);
+    PlatformRequest("aas", "user", "login", params)
+        .send(this, &DialogHomePage::slot_reply_update_income_finished);
 }
 
 void DialogHomePage::slot_reply_update_income_finished(QJsonObject obj, void *)
 {
     if (obj.isEmpty()) {
-        HomeTip::showShared(QStringLiteral("网络异常，登录失败！"));
+        ReplyNotice::showShared(QStringLiteral("网络异常，登录失败！"));
         return;
     }
     const QString msg = obj.value("msg").toString();
     if (!msg.isEmpty()) {
         if (g_pSettings)
             g_pSettings->setValue("set/ticketId", QString());
-        HomeTip::showShared(msg);
+        ReplyNotice::showShared(msg);
         return;
     }
     const QJsonObject body = obj.value("body").toObject();
@@ -345,22 +339,24 @@ void DialogHomePage::slot_reply_update_income_finished(QJsonObject obj, void *)
 void DialogHomePage::slot_update_balance()
 {
     // The balance changed on the platform: read it again, and the income with it.
-    sendRequest("aas", "organization", "queryDetailByUiId", {{"uiId", QString::number(g_nUserId)}, {"page", "1"}},
-                &DialogHomePage::slot_reply_update_balance);
+    PlatformRequest("aas", "organization", "queryDetailByUiId",
+                    {{"uiId", QString::number(g_nUserId)}, {"page", "1"}})
+        .send(this, &DialogHomePage::slot_reply_update_balance);
     sendReLogin();
 }
 
 void DialogHomePage::slot_video_billing_reply(QJsonObject obj, void *)
 {
-    if (HomeTip::failed(obj, QStringLiteral("音视频计费失败！")))
+    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("音视频计费失败！")))
         return;
-    sendRequest("aas", "organization", "queryDetailByUiId", {{"uiId", QString::number(g_nUserId)}, {"page", "1"}},
-                &DialogHomePage::slot_reply_update_balance);
+    PlatformRequest("aas", "organization", "queryDetailByUiId",
+                    {{"uiId", QString::number(g_nUserId)}, {"page", "1"}})
+        .send(this, &DialogHomePage::slot_reply_update_balance);
 }
 
 void DialogHomePage::slot_reply_update_balance(QJsonObject obj, void *)
 {
-    if (HomeTip::failed(obj, QStringLiteral("网络异常，查询余额失败！")))
+    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，查询余额失败！")))
         return;
     g_dBalance = obj.value("body").toObject().value("blance").toVariant().toDouble();
     if (g_pHomePage)
@@ -382,14 +378,14 @@ void DialogHomePage::slot_get_coupon()
 
 void DialogHomePage::queryOrganizationDetail()
 {
-    sendRequest("aas", "organization", "queryDetailByUiId",
-                {{"page", "1"}, {"rows", "10"}, {"uiId", QString::number(g_nUserId)}},
-                &DialogHomePage::slot_getDetailById_finished);
+    PlatformRequest("aas", "organization", "queryDetailByUiId",
+                    {{"page", "1"}, {"rows", "10"}, {"uiId", QString::number(g_nUserId)}})
+        .send(this, &DialogHomePage::slot_getDetailById_finished);
 }
 
 void DialogHomePage::slot_getDetailById_finished(QJsonObject obj, void *)
 {
-    if (HomeTip::failed(obj, QStringLiteral("网络异常，请求失败！")))
+    if (ReplyNotice::showSharedFailure(obj))
         return;
     const QJsonObject body = obj.value("body").toObject();
     if (!body.contains("niName")) {
@@ -792,20 +788,21 @@ WidgetCourseLeft *DialogHomePage::addCourseRow(const QJsonObject &course)
 
 void DialogHomePage::queryCourseMembers(int ciId)
 {
-    sendRequest("rms", "courseJoinUser", "queryUserListByCiId", {{"ciId", QString::number(ciId)}, {"flag", "3"}},
-                &DialogHomePage::slot_queryStudentListByCiId_finished, nullptr, this);
+    PlatformRequest("rms", "courseJoinUser", "queryUserListByCiId",
+                    {{"ciId", QString::number(ciId)}, {"flag", "3"}})
+        .send(this, &DialogHomePage::slot_queryStudentListByCiId_finished);
 }
 
 void DialogHomePage::queryCourseChatRecords(int ciId)
 {
-    sendRequest("cs", "courseChat", "queryChatRecordByTime",
-                {{"ciId", QString::number(ciId)}, {"page", "1"}, {"rows", "10"}},
-                &DialogHomePage::slot_QueryCourseChatRecord_reply);
+    PlatformRequest("cs", "courseChat", "queryChatRecordByTime",
+                    {{"ciId", QString::number(ciId)}, {"page", "1"}, {"rows", "10"}})
+        .send(this, &DialogHomePage::slot_QueryCourseChatRecord_reply);
 }
 
 void DialogHomePage::slot_GetCoursesLeft_reply(QJsonObject obj, void *)
 {
-    if (HomeTip::failed(obj, QStringLiteral("网络异常，请求失败！")))
+    if (ReplyNotice::showSharedFailure(obj))
         return;
     for (const QJsonValue &value : obj.value("body").toObject().value("rows").toArray()) {
         const int ciId = addCourseRow(value.toObject())->courseId();
@@ -817,7 +814,7 @@ void DialogHomePage::slot_GetCoursesLeft_reply(QJsonObject obj, void *)
 
 void DialogHomePage::slot_queryStudentListByCiId_finished(QJsonObject obj, void *)
 {
-    if (HomeTip::failed(obj, QStringLiteral("网络异常，请求失败！")))
+    if (ReplyNotice::showSharedFailure(obj))
         return;
     DataCenter *data = DataCenter::instance();
     QList<CourseMember> members;
@@ -837,14 +834,14 @@ void DialogHomePage::slot_update_couse_list(int nCourseId)
 {
     ui->PButtonAnswerCourse->setChecked(true);
     m_nNewCourseId = nCourseId;
-    sendRequest("rms", "course", "queryMyCourseAnswerList",
-                {{"page", "1"}, {"rows", "10000"}, {"uiId", QString::number(g_nUserId)}},
-                &DialogHomePage::slot_UpdateCouse_reply);
+    PlatformRequest("rms", "course", "queryMyCourseAnswerList",
+                    {{"page", "1"}, {"rows", "10000"}, {"uiId", QString::number(g_nUserId)}})
+        .send(this, &DialogHomePage::slot_UpdateCouse_reply);
 }
 
 void DialogHomePage::slot_UpdateCouse_reply(QJsonObject obj, void *)
 {
-    if (HomeTip::failed(obj, QStringLiteral("网络异常，获取答疑区课程列表失败！")))
+    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，获取答疑区课程列表失败！")))
         return;
     m_courseList->clear();
     const QJsonArray rows = obj.value("body").toObject().value("rows").toArray();
@@ -878,13 +875,13 @@ void DialogHomePage::slot_AddCourse(QJsonObject obj)
 
 void DialogHomePage::slot_course_answer_list_added(int ciId)
 {
-    sendRequest("rms", "course", "findCourseinfoById", {{"ciId", QString::number(ciId)}},
-                &DialogHomePage::slot_reply_course_answer_list_added);
+    PlatformRequest("rms", "course", "findCourseinfoById", {{"ciId", QString::number(ciId)}})
+        .send(this, &DialogHomePage::slot_reply_course_answer_list_added);
 }
 
 void DialogHomePage::slot_reply_course_answer_list_added(QJsonObject obj, void *)
 {
-    if (HomeTip::failed(obj, QStringLiteral("网络异常，获取用户列表失败！")))
+    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，获取用户列表失败！")))
         return;
     const QJsonObject course = obj.value("body").toObject();
     const int ciId = course.value("ciId").toInt();
@@ -933,7 +930,7 @@ void DialogHomePage::slot_QueryCourseChatRecord_reply(QJsonObject obj, void *)
         return;
     const QString msg = obj.value("msg").toString();
     if (!msg.isEmpty()) {
-        HomeTip::showOwn(msg);
+        ReplyNotice::show(msg);
         return;
     }
     for (const QJsonValue &value : obj.value("body").toObject().value("rows").toArray())
@@ -1002,21 +999,21 @@ void DialogHomePage::fillFriendList(const QJsonObject &reply, bool queryRecords)
 
 void DialogHomePage::slot_GetFriends_reply_finished(QJsonObject obj, void *)
 {
-    if (HomeTip::failed(obj, QStringLiteral("网络异常，请求失败！")))
+    if (ReplyNotice::showSharedFailure(obj))
         return;
     fillFriendList(obj, true);
 }
 
 void DialogHomePage::reloadFriendList()
 {
-    sendRequest("aas", "user", "queryFriendList",
-                {{"page", "1"}, {"rows", "10000"}, {"uiId", QString::number(g_nUserId)}},
-                &DialogHomePage::slot_UpdateFriend_reply_finished);
+    PlatformRequest("aas", "user", "queryFriendList",
+                    {{"page", "1"}, {"rows", "10000"}, {"uiId", QString::number(g_nUserId)}})
+        .send(this, &DialogHomePage::slot_UpdateFriend_reply_finished);
 }
 
 void DialogHomePage::slot_UpdateFriend_reply_finished(QJsonObject obj, void *)
 {
-    if (HomeTip::failed(obj, QStringLiteral("网络异常，请求失败！")))
+    if (ReplyNotice::showSharedFailure(obj))
         return;
     fillFriendList(obj, false);
     if (m_friendList->firstId() != -1)
@@ -1027,17 +1024,17 @@ void DialogHomePage::slot_UpdateFriend_reply_finished(QJsonObject obj, void *)
 
 void DialogHomePage::queryFriendChatRecords(int friendId, void (DialogHomePage::*slot)(QJsonObject, void *))
 {
-    sendRequest("cs", "friendChat", "queryList",
-                {{"uiId", QString::number(friendId)}, {"reviceUiId", QString::number(g_nUserId)},
-                 {"page", "1"}, {"rows", "10"}},
-                slot);
+    PlatformRequest("cs", "friendChat", "queryList",
+                    {{"uiId", QString::number(friendId)}, {"reviceUiId", QString::number(g_nUserId)},
+                     {"page", "1"}, {"rows", "10"}})
+        .send(this, slot);
 }
 
 void DialogHomePage::storeFriendChatRecords(const QJsonObject &reply)
 {
-    const QString error = HomeTip::replyError(reply, QStringLiteral("网络异常，请求失败！"));
+    const QString error = PlatformRequest::failureText(reply);
     if (!error.isEmpty()) {
-        HomeTip::showOwn(error);
+        ReplyNotice::show(error);
         return;
     }
     for (const QJsonValue &value : reply.value("body").toObject().value("rows").toArray())
@@ -1127,13 +1124,13 @@ void DialogHomePage::slot_WidgetNews_FriendAdd(int FriendId)
         return;
     }
     data->addFriend(FriendId, QString(), QString(), QString());
-    sendRequest("aas", "user", "getUserInfoById", {{"uiId", QString::number(FriendId)}},
-                &DialogHomePage::slot_WidgetNews_FriendAdd_reply);
+    PlatformRequest("aas", "user", "getUserInfoById", {{"uiId", QString::number(FriendId)}})
+        .send(this, &DialogHomePage::slot_WidgetNews_FriendAdd_reply);
 }
 
 void DialogHomePage::slot_WidgetNews_FriendAdd_reply(QJsonObject obj, void *)
 {
-    if (HomeTip::failed(obj, QStringLiteral("网络异常，同意好友申请失败！")))
+    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，同意好友申请失败！")))
         return;
     const QJsonObject body = obj.value("body").toObject();
     const int uiId = body.value("uiId").toInt();
@@ -1225,9 +1222,9 @@ void DialogHomePage::requestSearchPage(Search &search, int page)
                        {"uiId", QString::number(g_nUserId)}};
     if (!search.text.isEmpty())
         params.insert(search.textParam, search.text);
-    sendRequest(search.pathWord, search.service, search.method, params,
-                page == 1 ? search.firstPageReply : search.nextPageReply,
-                reinterpret_cast<void *>(static_cast<quintptr>(search.generation)));
+    PlatformRequest(search.pathWord, search.service, search.method, params)
+        .send(this, page == 1 ? search.firstPageReply : search.nextPageReply,
+              reinterpret_cast<void *>(static_cast<quintptr>(search.generation)));
 }
 
 void DialogHomePage::requestNextSearchPage(Search &search)
@@ -1247,10 +1244,10 @@ bool DialogHomePage::acceptSearchReply(Search &search, void *generation, const Q
     search.isLoading = false;
     if (search.pagesShown == 0)
         ui->PButtonAnswerFind->setEnabled(true);
-    const QString error = HomeTip::replyError(obj, networkFailure);
+    const QString error = PlatformRequest::failureText(obj, networkFailure);
     if (error.isEmpty())
         return true;
-    HomeTip::showShared(error);
+    ReplyNotice::showShared(error);
     return false;
 }
 

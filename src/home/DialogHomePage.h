@@ -179,9 +179,6 @@ private:
     void connectPages();
     void connectChatClient();
     void joinRoom(int roomId);
-    void sendRequest(const QString &pathWord, const QString &service, const QString &method,
-                     const QJsonObject &params, ReplySlot slot,
-                     void *userData = nullptr, QObject *managerParent = nullptr);
     void sendReLogin();
     void showPersonalPage(QWidget *page, QAbstractButton *menuButton);
     // Opens the chat in the answer area, bringing the area up with `tab` checked.

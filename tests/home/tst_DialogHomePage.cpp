@@ -137,6 +137,8 @@ private slots:
     void menuDialogsDimWindow();
     void userSearchPagesByPlatform();
     void courseSearchPagesByPlatformNotByCards();
+    void coreFailuresShowInWindow_data();
+    void coreFailuresShowInWindow();
 
 private:
     void clickButton(const char *name);
@@ -749,6 +751,33 @@ void tst_DialogHomePage::courseSearchPagesByPlatformNotByCards()
 
     m_home->findChildren<WidgetCourse *>().constLast()->findChild<QPushButton *>("PButtonEnterChat")->click();
     QCOMPARE(currentPage(m_home, "SWidgetAnswer"), QString("SWAPageChatting"));
+}
+
+void tst_DialogHomePage::coreFailuresShowInWindow_data()
+{
+    QTest::addColumn<bool>("fromChat");
+    QTest::addColumn<bool>("inSharedBox");
+    QTest::newRow("member change") << false << false;
+    QTest::newRow("read mark") << true << true;
+}
+
+void tst_DialogHomePage::coreFailuresShowInWindow()
+{
+    QFETCH(bool, fromChat);
+    QFETCH(bool, inSharedBox);
+    QString shown;
+    bool wasSharedBox = false;
+    ModalCloser::whenShown([&](QWidget *modal) {
+        shown = modal->findChild<QLabel *>("LabelContent")->text();
+        wasSharedBox = modal == g_pDialogTip;
+        modal->close();
+    });
+    if (fromChat)
+        emit ChatClient::instance()->signal_request_failed("好友关系已解除");
+    else
+        emit DataCenter::instance()->signal_request_failed("好友关系已解除");
+    QCOMPARE(shown, QString("好友关系已解除"));
+    QCOMPARE(wasSharedBox, inSharedBox);
 }
 
 KUVO_TEST_MAIN(tst_DialogHomePage)
