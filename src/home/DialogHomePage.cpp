@@ -4,6 +4,7 @@
 #include "account/ApplyLoginReply.h"
 #include "account/CirclePicture.h"
 #include "account/DialogLogin.h"
+#include "account/ReLoginRefresh.h"
 #include "classroom_tools/DialogEquipmentTesting.h"
 #include "core/ChatClient.h"
 #include "core/ChatRecordRow.h"
@@ -33,7 +34,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -304,36 +304,13 @@ void DialogHomePage::slot_load_head_img()
 
 void DialogHomePage::sendReLogin()
 {
-    const QJsonObject params{{"address", QStringLiteral("未知")}, {"username", g_strNickName},
-                             {"password", g_strUserPwd},        {"source", "1"},
-                             {"flag", "5"}};
-    PlatformRequest("aas", "user", "login", params)
-        .send(this, &DialogHomePage::slot_reply_update_income_finished);
+    ReLoginRefresh::request().send(this, &DialogHomePage::slot_reply_update_income_finished);
 }
 
 void DialogHomePage::slot_reply_update_income_finished(QJsonObject obj, void *)
 {
-    if (obj.isEmpty()) {
-        ReplyNotice::showShared(QStringLiteral("网络异常，登录失败！"));
-        return;
-    }
-    const QString msg = obj.value("msg").toString();
-    if (!msg.isEmpty()) {
-        if (g_pSettings)
-            g_pSettings->setValue("set/ticketId", QString());
-        ReplyNotice::showShared(msg);
-        return;
-    }
-    const QJsonObject body = obj.value("body").toObject();
-    g_dUserIncome = body.value("userIncome").toVariant().toDouble();
-    if (g_pHomePage)
+    if (ReLoginRefresh::apply(obj) && g_pHomePage)
         g_pHomePage->UpdateIncome();
-    const QJsonValue ticket = body.value("ticketId");
-    if (ticket.isUndefined() || ticket.isNull() || ticket.toString() == g_strTicketId)
-        return;
-    g_strTicketId = ticket.toString();
-    if (g_pSettings)
-        g_pSettings->setValue("set/ticketId", g_strTicketId);
 }
 
 void DialogHomePage::slot_update_balance()

@@ -1,4 +1,5 @@
 #include "account/DialogLogin.h"
+#include "account/StoredTicket.h"
 #include "account/FormPersonalProfile.h"
 #include "classroom_tools/DialogEquipmentTesting.h"
 #include "core/ChatClient.h"
@@ -124,6 +125,8 @@ private slots:
     void amountsShowTwoDecimals_data();
     void amountsShowTwoDecimals();
     void balanceChangeRefreshesBalanceAndIncome();
+    void reLoginKeepsTheTicketSealed_data();
+    void reLoginKeepsTheTicketSealed();
     void logoutShowsNewLoginWithoutAutomaticLogin();
     void loginElsewhereClosesWindow();
     void forcedLogoutEndsOpenModalDialog_data();
@@ -455,6 +458,63 @@ void tst_DialogHomePage::balanceChangeRefreshesBalanceAndIncome()
     QTRY_COMPARE(balance->text(), QString("321.50"));
     QTRY_COMPARE(income->text(), QString("128.50"));
     QCOMPARE(requestsOf("login").size(), 1);
+}
+
+void tst_DialogHomePage::reLoginKeepsTheTicketSealed_data()
+{
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("isWritten");
+    QTest::addColumn<QString>("stored");   // what the next start reads
+    QTest::addColumn<QString>("held");     // g_strTicketId afterwards
+    const QJsonObject income{{"userIncome", "99.5"}};
+    auto withTicket = [&income](const QJsonValue &ticket) {
+        QJsonObject body = income;
+        body.insert("ticketId", ticket);
+        return FakePlatform::okReply(body);
+    };
+    QTest::newRow("refused") << FakePlatform::errorReply("密码已修改") << "密码已修改" << true << "" << "T-1";
+    QTest::newRow("same ticket") << withTicket("T-1") << "" << false << "T-0" << "T-1";
+    QTest::newRow("no ticket") << FakePlatform::okReply(income) << "" << false << "T-0" << "T-1";
+    QTest::newRow("null ticket") << withTicket(QJsonValue::Null) << "" << false << "T-0" << "T-1";
+    QTest::newRow("new ticket") << withTicket("T-2") << "" << true << "T-2" << "T-2";
+}
+
+void tst_DialogHomePage::reLoginKeepsTheTicketSealed()
+{
+    QFETCH(QJsonObject, reply);
+    QFETCH(QString, notice);
+    QFETCH(bool, isWritten);
+    QFETCH(QString, stored);
+    QFETCH(QString, held);
+    // What was stored differs from the ticket held, so any write shows.
+    QVERIFY(StoredTicket::write(g_pSettings, "T-0"));
+    const QString before = g_pSettings->value("set/ticketId").toString();
+    g_strTicketId = "T-1";
+    m_platform.script("aas", "user", "login", FakeReply::json(reply));
+    QString shown;
+    if (!notice.isEmpty()) {
+        ModalCloser::whenShown([&shown](QWidget *modal) {
+            shown = modal->findChild<QLabel *>("LabelContent")->text();
+            modal->close();
+        });
+    }
+    clickButton("pushButtonHead");
+    if (notice.isEmpty())
+        QTRY_COMPARE(m_home->findChild<QLabel *>("labelUserIncome")->text(), QString("99.50"));
+    else
+        QTRY_COMPARE(shown, notice);
+    QCOMPARE(requestsOf("login").size(), 1);
+    QCOMPARE(requestsOf("login").at(0).params.value("password").toString(), QString("teacher123"));
+
+    const QString after = g_pSettings->value("set/ticketId").toString();
+    QCOMPARE(after != before, isWritten);
+    QVERIFY(!after.contains(held));
+    QCOMPARE(g_strTicketId, held);
+    // The next start reads the settings file afresh.
+    QSettings nextStart(g_strAppDataPath + "config.ini", QSettings::IniFormat);
+    QCOMPARE(StoredTicket::read(&nextStart), stored);
+    g_pSettings->remove("set/ticketId");
 }
 
 void tst_DialogHomePage::logoutShowsNewLoginWithoutAutomaticLogin()
