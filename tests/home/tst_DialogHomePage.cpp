@@ -10,8 +10,10 @@
 #include "core/LoginState.h"
 #include "core/PlatformApi.h"
 #include "core/Singleton.h"
+#include "core/WindowMask.h"
 #include "courses/WidgetCourse.h"
 #include "courses/WidgetSearchCourseList.h"
+#include "home/AnswerRowList.h"
 #include "home/DialogHomePage.h"
 #include "home/WidgetCourseLeft.h"
 #include "home/WidgetMenu.h"
@@ -234,11 +236,8 @@ void tst_DialogHomePage::openFriendMenu(int friendId)
 
 bool tst_DialogHomePage::isDimmed() const
 {
-    for (QWidget *child : m_home->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child->styleSheet().contains("rgba(0, 0, 0, 0.6)"))
-            return child->isVisible();
-    }
-    return false;
+    auto *mask = m_home->findChild<QWidget *>(WindowMask::kObjectName, Qt::FindDirectChildrenOnly);
+    return mask && mask->isVisible();
 }
 
 QList<FakeRequest> tst_DialogHomePage::requestsOf(const QString &method) const
@@ -260,7 +259,7 @@ void tst_DialogHomePage::showsSeededListsWithUnreadCounts()
     QCOMPARE(badgeOf(rowOf(m_home.data(), 1003, &WidgetFriend::friendId)), QString("1"));
     QCOMPARE(badgeOf(rowOf(m_home.data(), 2001, &WidgetCourseLeft::courseId)), QString("3"));
     QCOMPARE(badgeOf(rowOf(m_home.data(), 2002, &WidgetCourseLeft::courseId)), QString());
-    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsFriend")->height(), 2 * 90);
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsFriend")->height(), 2 * AnswerRowList::kRowHeight);
 
     QTRY_VERIFY(!m_home->findChild<QLabel *>("labelReadFlag")->isHidden());
     QTRY_COMPARE(m_home->findChild<QLabel *>("labelNiName")->text(), QString("王老师数学网校"));
@@ -759,7 +758,8 @@ void tst_DialogHomePage::userSearchPagesByPlatform()
     more->click();
     QTRY_COMPARE(more->text(), QString("没有更多了……"));
     QCOMPARE(m_home->findChildren<WidgetSearchFriend *>().size(), 12);
-    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsSearchFriend")->height(), 20 + 12 * 90);
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsSearchFriend")->height(),
+             more->height() + 12 * AnswerRowList::kRowHeight);
     const QList<FakeRequest> pages = requestsOf("findUserByNameOrPhone");
     QCOMPARE(pages.size(), 2);
     QCOMPARE(pages.at(1).params.value("page").toString(), QString("2"));
