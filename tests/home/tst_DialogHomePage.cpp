@@ -26,14 +26,8 @@
 
 #include "FakeMessageServer/FakeMessageServer.h"
 #include "FakePlatform/FakePlatform.h"
-#include "SimAccounts.h"
-#include "SimChatRecords.h"
-#include "SimCourseMembers.h"
-#include "SimCourses.h"
 #include "SimDataSet.h"
-#include "SimSchool.h"
-#include "SimUserInfo.h"
-#include "SimUserSearch.h"
+#include "SimServices.h"
 
 #include "ModalCloser.h"
 #include "TestMain.h"
@@ -154,13 +148,7 @@ private:
     SimDataSet m_seed;
     FakePlatform m_platform;
     FakeMessageServer m_messages;
-    std::unique_ptr<SimAccounts> m_accounts;
-    std::unique_ptr<SimCourses> m_courses;
-    std::unique_ptr<SimUserInfo> m_userInfo;
-    std::unique_ptr<SimCourseMembers> m_members;
-    std::unique_ptr<SimUserSearch> m_userSearch;
-    std::unique_ptr<SimSchool> m_school;
-    std::unique_ptr<SimChatRecords> m_chatRecords;
+    std::unique_ptr<SimServices> m_services;
     QPointer<DialogHomePage> m_home;
 };
 
@@ -169,20 +157,8 @@ void tst_DialogHomePage::initTestCase()
     QString error;
     QVERIFY2(m_seed.load(qEnvironmentVariable("KUVO_SOURCE_DIR") + "/tools/platform-sim/seed.json", &error),
              qPrintable(error));
-    m_accounts = std::make_unique<SimAccounts>(m_seed);
-    m_accounts->install(m_platform);
-    m_courses = std::make_unique<SimCourses>(m_seed);
-    m_courses->install(m_platform);
-    m_userInfo = std::make_unique<SimUserInfo>(m_seed);
-    m_userInfo->install(m_platform);
-    m_members = std::make_unique<SimCourseMembers>(m_seed);
-    m_members->install(m_platform);
-    m_userSearch = std::make_unique<SimUserSearch>(m_seed);
-    m_userSearch->install(m_platform);
-    m_school = std::make_unique<SimSchool>(m_seed);
-    m_school->install(m_platform);
-    m_chatRecords = std::make_unique<SimChatRecords>(m_seed);
-    m_chatRecords->install(m_platform);
+    m_services = std::make_unique<SimServices>(m_seed);
+    m_services->install(m_platform);
     m_platform.setSignKeyWords(PlatformApi::signKeyWords());
     QVERIFY(m_platform.listen());
     QVERIFY(m_messages.listen());
