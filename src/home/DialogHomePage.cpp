@@ -33,10 +33,13 @@ DialogHomePage::~DialogHomePage()
 {
     delete g_pForOneLogin;
     g_pForOneLogin = nullptr;
-    // The message centre may still be inside its exec() when a forced logout closes us;
-    // it goes once that run has returned.
-    if (m_pNewsCenter)
+    // The message centre may still be inside its exec() when a forced logout closes us:
+    // then it goes once that run has returned. Otherwise it goes now, for after "×" no
+    // event loop runs again that would delete it later.
+    if (m_isNewsCenterRunning && m_pNewsCenter)
         m_pNewsCenter->deleteLater();
+    else
+        delete m_pNewsCenter;
     if (g_pHomePage == this)
         g_pHomePage = nullptr;
 }
@@ -208,7 +211,9 @@ bool DialogHomePage::eventFilter(QObject *watched, QEvent *event)
         const bool isEnter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (isEnter && watched == ui->LEditFind && !ui->LEditFind->text().isEmpty())
             on_PButtonFind_clicked();
-        else if (isEnter && watched == ui->LEditAnswerFind && !ui->LEditAnswerFind->text().isEmpty())
+        // The find button is disabled while a first page is on its way; Return obeys it.
+        else if (isEnter && watched == ui->LEditAnswerFind && !ui->LEditAnswerFind->text().isEmpty()
+                 && ui->PButtonAnswerFind->isEnabled())
             slot_PButtonAnswerFind_clicked();
     }
     return QDialog::eventFilter(watched, event);

@@ -245,6 +245,7 @@ private:
     int m_nNewCourseId = -1;
     int m_nNewFriendId = -1;
     QPointer<DialogNewsCenter> m_pNewsCenter;     // no parent; deleted with the window
+    bool m_isNewsCenterRunning = false;           // inside its exec()
     QPointer<DialogEquipmentTesting> m_pEquipmentTesting;   // while the settings dialog runs
     WidgetMenu *m_pWidgetMenu = nullptr;          // child
     std::unique_ptr<AnswerRowList> m_friendList;

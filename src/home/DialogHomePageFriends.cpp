@@ -3,6 +3,7 @@
 #include "ui_DialogHomePage.h"
 
 #include "core/ChatClient.h"
+#include "core/ChatMessageParser.h"
 #include "core/ChatMessageType.h"
 #include "core/ChatRecordRow.h"
 #include "core/DataCenter.h"
@@ -208,7 +209,7 @@ void DialogHomePage::slot_news_chat_msg_received(QJsonObject obj)
 {
     ui->labelReadFlag->show();
     if (obj.value("content").toString().contains(QStringLiteral("通过你的好友请求")))
-        slot_WidgetNews_FriendAdd(obj.value("targetId").toString().toInt());
+        slot_WidgetNews_FriendAdd(ChatMessageParser::idField(obj, "targetId"));
 }
 
 void DialogHomePage::slot_redirect_friend_chat(int uiId)

@@ -227,9 +227,12 @@ void DialogHomePage::on_PButtonNews_clicked()
     ui->SWAPageChatting->StopVoicePlay();
     slot_ShowMarkDialog_clicked(true);
     QPointer<DialogHomePage> self(this);
+    m_isNewsCenterRunning = true;
     m_pNewsCenter->exec();
-    if (self)
-        slot_ShowMarkDialog_clicked(false);
+    if (!self)
+        return;
+    m_isNewsCenterRunning = false;
+    slot_ShowMarkDialog_clicked(false);
 }
 
 void DialogHomePage::on_PButtonSet_clicked()

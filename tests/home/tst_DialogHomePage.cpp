@@ -1,6 +1,7 @@
 #include "account/DialogLogin.h"
 #include "account/StoredTicket.h"
 #include "account/FormPersonalProfile.h"
+#include "chat/FormChat.h"
 #include "classroom_tools/DialogEquipmentTesting.h"
 #include "core/ChatClient.h"
 #include "core/ConfigureManage.h"
@@ -37,6 +38,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -138,6 +140,15 @@ private slots:
     void courseSearchPagesByPlatformNotByCards();
     void coreFailuresShowInWindow_data();
     void coreFailuresShowInWindow();
+    void returnWhileFirstPageLoadsStartsNoSecondSearch();
+    void closingEndsWithTheMessageCentre();
+    void acceptedFriendRequestOpensTheNewFriendsChat_data();
+    void acceptedFriendRequestOpensTheNewFriendsChat();
+    void friendDeletedElsewhereRebuildsTheList();
+    void rebuildPutsTheEnteredCourseFirst();
+    void createdCourseIsAppended();
+    void courseJoiningTwiceGetsOneRow();
+    void leavingTheLastCourseShowsThePlaceHolders();
 
 private:
     void clickButton(const char *name);
@@ -814,6 +825,190 @@ void tst_DialogHomePage::coreFailuresShowInWindow()
         emit DataCenter::instance()->signal_request_failed("好友关系已解除");
     QCOMPARE(shown, QString("好友关系已解除"));
     QCOMPARE(wasSharedBox, inSharedBox);
+}
+
+void tst_DialogHomePage::returnWhileFirstPageLoadsStartsNoSecondSearch()
+{
+    clickButton("PButtonAnswer");
+    auto *field = m_home->findChild<QLineEdit *>("LEditAnswerFind");
+    auto *find = m_home->findChild<QPushButton *>("PButtonAnswerFind");
+    field->setText("同学");
+    clickButton("PButtonAnswerFind");
+    QVERIFY(!find->isEnabled());
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_VERIFY(find->isEnabled());
+    QCOMPARE(requestsOf("findUserByNameOrPhone").size(), 1);
+    // With the first page in, Return searches again.
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(requestsOf("findUserByNameOrPhone").size(), 2);
+    QTRY_VERIFY(find->isEnabled());
+}
+
+void tst_DialogHomePage::closingEndsWithTheMessageCentre()
+{
+    // Whatever earlier tests left for deletion goes first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QPointer<QWidget>> newsCentres;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<DialogNewsCenter *>(window))
+            newsCentres.append(window);
+    }
+    QCOMPARE(newsCentres.size(), 1);
+    clickButton("PButtonClose");
+    QVERIFY(m_home->isHidden());
+    // As when "×" ends the program: the event loop has returned, and one last pass
+    // deletes what was left for deletion. Nothing runs after it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_home);
+    QVERIFY(!g_pHomePage);
+    QVERIFY(!g_pForOneLogin);
+    QVERIFY(!newsCentres.first());
+}
+
+void tst_DialogHomePage::acceptedFriendRequestOpensTheNewFriendsChat_data()
+{
+    QTest::addColumn<QJsonValue>("targetId");
+    QTest::addColumn<bool>("recordsFail");
+    QTest::newRow("id as text") << QJsonValue("1004") << false;
+    QTest::newRow("id as number") << QJsonValue(1004) << false;
+    QTest::newRow("records failed") << QJsonValue(1004) << true;
+}
+
+void tst_DialogHomePage::acceptedFriendRequestOpensTheNewFriendsChat()
+{
+    QFETCH(QJsonValue, targetId);
+    QFETCH(bool, recordsFail);
+    auto friendRecords = [this]() {
+        QList<FakeRequest> asked;
+        for (const FakeRequest &request : requestsOf("queryList")) {
+            if (request.service == "friendChat")
+                asked.append(request);
+        }
+        return asked;
+    };
+    // The start's chat records of both friends are in before the new friend's are asked.
+    QTRY_COMPARE(friendRecords().size(), 2);
+    QString shown;
+    if (recordsFail) {
+        m_platform.script("cs", "friendChat", "queryList", FakeReply::json(FakePlatform::errorReply("记录暂不可用")));
+        ModalCloser::whenShown([&shown](QWidget *modal) {
+            shown = modal->findChild<QLabel *>("LabelContent")->text();
+            modal->close();
+        });
+    }
+    emit ChatClient::instance()->signal_news_chat_msg_received(
+        QJsonObject{{"content", "孙同学通过你的好友请求"}, {"targetId", targetId}, {"typeId", "700"}});
+    QVERIFY(!m_home->findChild<QLabel *>("labelReadFlag")->isHidden());
+    QTRY_VERIFY(rowOf(m_home.data(), 1004, &WidgetFriend::friendId));
+    QCOMPARE(requestsOf("getUserInfoById").constLast().params.value("uiId").toString(), QString("1004"));
+    QVERIFY(DataCenter::instance()->isFriend(1004));
+    QVERIFY(!DataCenter::instance()->isFriend(0));
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsFriend")->height(), 3 * AnswerRowList::kRowHeight);
+    // The new friend's chat opens once its records arrived, or failed.
+    QTRY_COMPARE(currentPage(m_home, "SWidgetAnswer"), QString("SWAPageChatting"));
+    QCOMPARE(currentPage(m_home, "SWidgetFriendCourse"), QString("SWFCPageFriend"));
+    QVERIFY(m_home->findChild<FormChat *>("SWAPageChatting")->isCurrentChat(FormChat::FriendChat, 1004));
+    QCOMPARE(friendRecords().constLast().params.value("uiId").toString(), QString("1004"));
+    QCOMPARE(shown, recordsFail ? QString("记录暂不可用") : QString());
+
+    // A request accepted by someone who already is a friend opens that chat at once.
+    m_platform.clearRequests();
+    emit ChatClient::instance()->signal_news_chat_msg_received(
+        QJsonObject{{"content", "李同学通过你的好友请求"}, {"targetId", "1002"}});
+    QVERIFY(m_home->findChild<FormChat *>("SWAPageChatting")->isCurrentChat(FormChat::FriendChat, 1002));
+    QTest::qWait(100);
+    QVERIFY(requestsOf("getUserInfoById").isEmpty());
+}
+
+void tst_DialogHomePage::friendDeletedElsewhereRebuildsTheList()
+{
+    m_home->slot_wf_checked(1003);
+    auto *chat = m_home->findChild<FormChat *>("SWAPageChatting");
+    QVERIFY(chat->isCurrentChat(FormChat::FriendChat, 1003));
+    // The platform no longer lists 1003.
+    m_platform.script("aas", "user", "queryFriendList",
+                      FakeReply::json(FakePlatform::okReply(QJsonObject{
+                          {"rows", QJsonArray{QJsonObject{{"uflUiId", 1002}, {"friendName", "李同学"}}}},
+                          {"totalPages", 1}})));
+    // Someone who is no friend changes nothing.
+    emit ChatClient::instance()->signal_delete_friend(1004);
+    QCOMPARE(m_home->findChildren<WidgetFriend *>().size(), 2);
+
+    emit ChatClient::instance()->signal_delete_friend(1003);
+    QVERIFY(DataCenter::instance()->friendIds().isEmpty());
+    QTRY_COMPARE(m_home->findChildren<WidgetFriend *>().size(), 1);
+    QVERIFY(rowOf(m_home.data(), 1002, &WidgetFriend::friendId));
+    QCOMPARE(DataCenter::instance()->friendIds(), QList<int>{1002});
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsFriend")->height(), AnswerRowList::kRowHeight);
+    // The rebuilt list opens its first friend's chat.
+    QVERIFY(chat->isCurrentChat(FormChat::FriendChat, 1002));
+    QCOMPARE(requestsOf("queryFriendList").size(), 2);
+}
+
+void tst_DialogHomePage::rebuildPutsTheEnteredCourseFirst()
+{
+    m_home->slot_update_couse_list(2002);
+    QVERIFY(m_home->findChild<QPushButton *>("PButtonAnswerCourse")->isChecked());
+    QTRY_COMPARE(requestsOf("queryMyCourseAnswerList").size(), 2);
+    const FakeRequest rebuild = requestsOf("queryMyCourseAnswerList").constLast();
+    QVERIFY(!rebuild.params.contains("cjuType"));
+    auto *chat = m_home->findChild<FormChat *>("SWAPageChatting");
+    QTRY_VERIFY(chat->isCurrentChat(FormChat::CourseChat, 2002));
+    const QList<WidgetCourseLeft *> rows = m_home->findChildren<WidgetCourseLeft *>();
+    QCOMPARE(rows.size(), 2);
+    auto *layout = m_home->findChild<QWidget *>("SAWContentsCourse")->layout();
+    QCOMPARE(qobject_cast<WidgetCourseLeft *>(layout->itemAt(0)->widget())->courseId(), 2002);
+    QCOMPARE(qobject_cast<WidgetCourseLeft *>(layout->itemAt(1)->widget())->courseId(), 2001);
+    QCOMPARE(currentPage(m_home, "SWidgetFriendCourse"), QString("SWFCPageCourse"));
+    QVERIFY(ChatClient::instance()->hasRoom(2002));
+}
+
+void tst_DialogHomePage::createdCourseIsAppended()
+{
+    m_home->slot_AddCourse(QJsonObject{{"ciId", 2100}, {"ciName", "新建课程"}, {"ciCoverImg", "/poster/none.png"}});
+    WidgetCourseLeft *row = rowOf(m_home.data(), 2100, &WidgetCourseLeft::courseId);
+    QVERIFY(row);
+    QCOMPARE(row->findChild<QLabel *>("LabelTeacherName")->text(), QString("王老师"));
+    QCOMPARE(badgeOf(row), QString());
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsCourse")->height(), 3 * AnswerRowList::kRowHeight);
+    QCOMPARE(currentPage(m_home, "SWidgetRightBottom"), QString("SWRBPageCourseList"));
+    QCOMPARE(requestsOf("queryUserListByCiId").size(), 2);   // the start's, none for the new course
+}
+
+void tst_DialogHomePage::courseJoiningTwiceGetsOneRow()
+{
+    QTRY_COMPARE(requestsOf("queryUserListByCiId").size(), 2);
+    const QJsonObject reply = FakePlatform::okReply(QJsonObject{
+        {"ciId", 2100}, {"ciName", "物理竞赛"}, {"nickName", "钱老师"}, {"unReadNum", 120}});
+    // The same course joins the answer list twice; the second answer finds its row.
+    for (int answer = 0; answer < 2; ++answer) {
+        QVERIFY(QMetaObject::invokeMethod(m_home.data(), "slot_reply_course_answer_list_added", Qt::DirectConnection,
+                                          Q_ARG(QJsonObject, reply), Q_ARG(void *, nullptr)));
+    }
+    QCOMPARE(m_home->findChildren<WidgetCourseLeft *>().size(), 3);
+    QCOMPARE(badgeOf(rowOf(m_home.data(), 2100, &WidgetCourseLeft::courseId)), QString("99+"));
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsCourse")->height(), 3 * AnswerRowList::kRowHeight);
+    QVERIFY(ChatClient::instance()->hasRoom(2100));
+    QTRY_COMPARE(requestsOf("queryUserListByCiId").size(), 3);
+}
+
+void tst_DialogHomePage::leavingTheLastCourseShowsThePlaceHolders()
+{
+    m_home->slot_wcl_checked(2001);
+    auto *chat = m_home->findChild<FormChat *>("SWAPageChatting");
+    m_home->slot_remove_from_course(2001);
+    QVERIFY(!ChatClient::instance()->hasRoom(2001));
+    QVERIFY(chat->isCurrentChat(FormChat::CourseChat, 2002));
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsCourse")->height(), AnswerRowList::kRowHeight);
+
+    m_home->slot_remove_from_course(2002);
+    QVERIFY(m_home->findChildren<WidgetCourseLeft *>().isEmpty());
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsCourse")->height(), 0);
+    QCOMPARE(currentPage(m_home, "SWidgetFriendCourse"), QString("SWFCPlaceHolder"));
+    QCOMPARE(currentPage(m_home, "SWidgetAnswer"), QString("SWAPagePlaceHolder"));
+    // The course tab has nothing to open either.
+    clickButton("PButtonAnswerCourse");
+    QCOMPARE(currentPage(m_home, "SWidgetAnswer"), QString("SWAPagePlaceHolder"));
 }
 
 KUVO_TEST_MAIN(tst_DialogHomePage)
