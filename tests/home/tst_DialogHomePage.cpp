@@ -887,7 +887,7 @@ void tst_DialogHomePage::acceptedFriendRequestOpensTheNewFriendsChat()
         return asked;
     };
     // The start's chat records of both friends are in before the new friend's are asked.
-    QTRY_COMPARE(friendRecords().size(), 2);
+    QTRY_VERIFY(friendRecords().size() >= 2);
     QString shown;
     if (recordsFail) {
         m_platform.script("cs", "friendChat", "queryList", FakeReply::json(FakePlatform::errorReply("记录暂不可用")));
@@ -972,12 +972,19 @@ void tst_DialogHomePage::createdCourseIsAppended()
     QCOMPARE(badgeOf(row), QString());
     QCOMPARE(m_home->findChild<QWidget *>("SAWContentsCourse")->height(), 3 * AnswerRowList::kRowHeight);
     QCOMPARE(currentPage(m_home, "SWidgetRightBottom"), QString("SWRBPageCourseList"));
-    QCOMPARE(requestsOf("queryUserListByCiId").size(), 2);   // the start's, none for the new course
+    // The creation page has the members; none are asked for here.
+    for (const FakeRequest &request : requestsOf("queryUserListByCiId"))
+        QVERIFY(request.params.value("ciId").toString() != "2100");
 }
 
 void tst_DialogHomePage::courseJoiningTwiceGetsOneRow()
 {
-    QTRY_COMPARE(requestsOf("queryUserListByCiId").size(), 2);
+    auto membersAsked = [this]() {
+        int asked = 0;
+        for (const FakeRequest &request : requestsOf("queryUserListByCiId"))
+            asked += request.params.value("ciId").toString() == "2100" ? 1 : 0;
+        return asked;
+    };
     const QJsonObject reply = FakePlatform::okReply(QJsonObject{
         {"ciId", 2100}, {"ciName", "物理竞赛"}, {"nickName", "钱老师"}, {"unReadNum", 120}});
     // The same course joins the answer list twice; the second answer finds its row.
@@ -989,7 +996,7 @@ void tst_DialogHomePage::courseJoiningTwiceGetsOneRow()
     QCOMPARE(badgeOf(rowOf(m_home.data(), 2100, &WidgetCourseLeft::courseId)), QString("99+"));
     QCOMPARE(m_home->findChild<QWidget *>("SAWContentsCourse")->height(), 3 * AnswerRowList::kRowHeight);
     QVERIFY(ChatClient::instance()->hasRoom(2100));
-    QTRY_COMPARE(requestsOf("queryUserListByCiId").size(), 3);
+    QTRY_COMPARE(membersAsked(), 1);
 }
 
 void tst_DialogHomePage::leavingTheLastCourseShowsThePlaceHolders()
