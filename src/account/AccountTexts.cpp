@@ -2,11 +2,6 @@
 
 namespace AccountTexts {
 
-QString requestFailed()
-{
-    return QStringLiteral("网络异常，请求失败！");
-}
-
 QString phoneLength()
 {
     return QStringLiteral("手机号码为11位数字，请检查后重新输入！");

@@ -5,7 +5,6 @@
 // Notice texts that several account forms share.
 namespace AccountTexts {
 
-QString requestFailed();                    // "网络异常，请求失败！"
 QString phoneLength();                      // the 11-digit phone number notice
 QString passwordTooShort(int minLength);    // "密码长度不能小于<n>位，…"
 QString passwordTooLong(int maxLength);     // "密码长度不能大于<n>位，…"

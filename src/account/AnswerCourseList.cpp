@@ -1,6 +1,6 @@
 #include "AnswerCourseList.h"
 
-#include "AccountNotice.h"
+#include "core/ReplyNotice.h"
 #include "AccountTexts.h"
 #include "core/DataCenter.h"
 #include "core/LoginState.h"
@@ -35,9 +35,9 @@ PlatformRequest request()
 
 bool apply(const QJsonObject &reply, int *rowCount)
 {
-    const QString failure = PlatformRequest::failureText(reply, AccountTexts::requestFailed());
+    const QString failure = PlatformRequest::failureText(reply);
     if (!failure.isEmpty()) {
-        AccountNotice::showShared(failure);
+        ReplyNotice::showShared(failure);
         return false;
     }
     DataCenter *dataCenter = DataCenter::instance();

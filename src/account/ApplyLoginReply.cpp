@@ -1,6 +1,6 @@
 #include "ApplyLoginReply.h"
 
-#include "AccountNotice.h"
+#include "core/ReplyNotice.h"
 #include "StoredTicket.h"
 
 #include "core/CachePath.h"
@@ -57,18 +57,6 @@ void fillProfile(const QJsonObject &body)
         g_dBalance = number(body, "blance");
 }
 
-void storeTicket(const QJsonObject &body)
-{
-    if (!isPresent(body, "ticketId"))
-        return;
-    const QString ticket = text(body, "ticketId");
-    if (ticket == g_strTicketId)
-        return;
-    g_strTicketId = ticket;
-    if (!StoredTicket::write(g_pSettings, ticket))
-        qWarning() << "ApplyLoginReply:ticket not stored; no automatic login next time";
-}
-
 void fetchHeadPicture(const QString &previousHeadImg, QObject *receiver,
                       const HeadPictureHandler &onHeadPicture)
 {
@@ -118,19 +106,25 @@ QString HeadPictureCachePath(const QString &headImg)
     return CachePath::localPath(g_strAppDataPath + QStringLiteral("images"), headImg);
 }
 
+bool ShowLoginFailure(const QJsonObject &reply)
+{
+    if (reply.isEmpty()) {
+        ReplyNotice::showShared(QStringLiteral("网络异常，登录失败！"));
+        return true;
+    }
+    const QString message = reply.value(QLatin1String("msg")).toString();
+    if (message.isEmpty())
+        return false;
+    StoredTicket::clear(g_pSettings);
+    ReplyNotice::showShared(message);
+    return true;
+}
+
 bool ApplyLoginReply(const QJsonObject &reply, QObject *receiver,
                      const HeadPictureHandler &onHeadPicture)
 {
-    if (reply.isEmpty()) {
-        AccountNotice::showShared(QStringLiteral("网络异常，登录失败！"));
+    if (ShowLoginFailure(reply))
         return false;
-    }
-    const QString message = reply.value(QLatin1String("msg")).toString();
-    if (!message.isEmpty()) {
-        StoredTicket::write(g_pSettings, QString());
-        AccountNotice::showShared(message);
-        return false;
-    }
     const QJsonObject body = reply.value(QLatin1String("body")).toObject();
     g_nUserId = integer(body, "uiId");
     ParseServerAddress(text(body, "chat_server"), &g_strChatServerHost, &g_nChatServerPort);
@@ -148,6 +142,6 @@ bool ApplyLoginReply(const QJsonObject &reply, QObject *receiver,
     fillProfile(body);
     ParseServerAddress(text(body, "file_server"), &g_strFileServerHost, &g_nFileServerPort);
     g_strFdfsServer = text(body, "fdfs_server");
-    storeTicket(body);
+    StoredTicket::update(g_pSettings, body);
     return true;
 }

@@ -12,9 +12,13 @@ class QObject;
 // fetch failed), with the platform path it was fetched for.
 using HeadPictureHandler = std::function<void(const QPixmap &picture, const QString &headImg)>;
 
+// The failure of a login reply: an empty reply shows "网络异常，登录失败！"; a reply with
+// a `msg` empties the stored ticket and then shows the `msg`; both return true. False,
+// and nothing done, for a success.
+bool ShowLoginFailure(const QJsonObject &reply);
+
 // The one handling of a login reply, shared by every window that logs in.
-// An empty reply shows "网络异常，登录失败！"; a reply with a `msg` empties the stored
-// ticket and shows the `msg`; both return false. Otherwise the reply's `body` fills the
+// A failure is shown by ShowLoginFailure and returns false. Otherwise the reply's `body` fills the
 // login state and true is returned. When the head picture it names is not cached, or
 // the platform names another picture than the one held, the picture is fetched and
 // handed to onHeadPicture (while receiver lives).

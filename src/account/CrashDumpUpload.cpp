@@ -1,6 +1,6 @@
 #include "CrashDumpUpload.h"
 
-#include "AccountNotice.h"
+#include "core/ReplyNotice.h"
 
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
@@ -87,5 +87,5 @@ void CrashDumpUpload::slot_commit_errorlogs_reply(const QString &dumpPath, const
 void CrashDumpUpload::giveUp(const QString &dumpPath, const QString &notice)
 {
     m_pendingDumps.removeAll(dumpPath);
-    AccountNotice::showShared(notice);
+    ReplyNotice::showShared(notice);
 }

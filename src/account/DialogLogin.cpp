@@ -1,7 +1,7 @@
 #include "DialogLogin.h"
 #include "ui_DialogLogin.h"
 
-#include "AccountNotice.h"
+#include "core/ReplyNotice.h"
 #include "AnswerCourseList.h"
 #include "ApplyLoginReply.h"
 #include "CloseOnLoginElsewhere.h"
@@ -190,7 +190,7 @@ void DialogLogin::updateCodeButton()
 void DialogLogin::on_CBoxPhoneNo_editTextChanged(const QString &phone)
 {
     if (phone.size() > kPhoneLength)
-        AccountNotice::show(QStringLiteral("手机号码不能大于11位！"));
+        ReplyNotice::show(QStringLiteral("手机号码不能大于11位！"));
 }
 
 void DialogLogin::paintEvent(QPaintEvent *)
@@ -226,7 +226,7 @@ void DialogLogin::on_pushButtonGetVerifyNO_clicked()
 {
     const QString phone = typedAccountOf(ui->CBoxPhoneNo->currentText());
     if (phone.size() < kShortestPhone) {
-        AccountNotice::show(QStringLiteral("手机号码不能小于4位！"));
+        ReplyNotice::show(QStringLiteral("手机号码不能小于4位！"));
         return;
     }
     m_codeSender->send(phone, QStringLiteral("send"));
@@ -291,9 +291,9 @@ void DialogLogin::slot_PButtonLogin_clicked()
     if (problem.text.isEmpty())
         sendLogin(QString());
     else if (problem.isOwnBox)
-        AccountNotice::show(problem.text);
+        ReplyNotice::show(problem.text);
     else
-        AccountNotice::showShared(problem.text);
+        ReplyNotice::showShared(problem.text);
 }
 
 void DialogLogin::slot_auto_login()

@@ -2,7 +2,7 @@
 #include "ui_DialogModifyPassword.h"
 
 #include "AccountDialogStyle.h"
-#include "AccountNotice.h"
+#include "core/ReplyNotice.h"
 #include "AccountRequest.h"
 #include "AccountTexts.h"
 #include "FramelessWindow.h"
@@ -51,7 +51,7 @@ void DialogModifyPassword::on_lineEditRepeatNewPassword_textChanged(const QStrin
 void DialogModifyPassword::noticeShortPassword(const QString &text)
 {
     if (!text.isEmpty() && text.length() < kMinPasswordLength)
-        AccountNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
+        ReplyNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
 }
 
 void DialogModifyPassword::on_lineEditInputNewPassword_editingFinished()
@@ -71,15 +71,15 @@ void DialogModifyPassword::on_pushButtonSubmit_clicked()
     const QString repeated = ui->lineEditRepeatNewPassword->text();
     if (oldPassword.length() < kMinPasswordLength || newPassword.length() < kMinPasswordLength
         || repeated.length() < kMinPasswordLength) {
-        AccountNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
+        ReplyNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
         return;
     }
     if (repeated != newPassword) {
-        AccountNotice::showInputCheck(AccountTexts::passwordsDiffer());
+        ReplyNotice::showInputCheck(AccountTexts::passwordsDiffer());
         return;
     }
     if (oldPassword != g_strUserPwd) {
-        AccountNotice::show(QStringLiteral("原密码不正确！"));
+        ReplyNotice::show(QStringLiteral("原密码不正确！"));
         return;
     }
     m_sentPassword = newPassword;
@@ -89,10 +89,10 @@ void DialogModifyPassword::on_pushButtonSubmit_clicked()
 
 void DialogModifyPassword::slot_modify_password_reply_finished(QJsonObject obj, void *)
 {
-    if (AccountNotice::showFailure(obj)) {
+    if (ReplyNotice::showFailure(obj)) {
         return;
     }
-    AccountNotice::show(QStringLiteral("修改密码成功！"));
+    ReplyNotice::show(QStringLiteral("修改密码成功！"));
     g_strUserPwd = m_sentPassword;
     accept();
 }

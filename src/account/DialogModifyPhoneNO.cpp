@@ -2,7 +2,7 @@
 #include "ui_DialogModifyPhoneNO.h"
 
 #include "AccountDialogStyle.h"
-#include "AccountNotice.h"
+#include "core/ReplyNotice.h"
 #include "AccountRequest.h"
 #include "AccountTexts.h"
 #include "FramelessWindow.h"
@@ -45,7 +45,7 @@ void DialogModifyPhoneNO::on_lineEditInputOldPhoneNO_textChanged(const QString &
 {
     const bool isComplete = text.length() == kPhoneLength;
     if (isComplete && text != g_strPhone) {
-        AccountNotice::showInputCheck(wrongPhone());
+        ReplyNotice::showInputCheck(wrongPhone());
         ui->lineEditInputOldPhoneNO->clear();
         return;
     }
@@ -87,7 +87,7 @@ void DialogModifyPhoneNO::on_pushButtonSubmit_clicked()
 {
     ui->pushButtonSubmit->setEnabled(false);
     if (!isFilled()) {
-        AccountNotice::showInputCheck(wrongPhone());
+        ReplyNotice::showInputCheck(wrongPhone());
         return;
     }
     AccountRequest::checkCode(ui->lineEditInputOldPhoneNO->text(),
@@ -98,7 +98,7 @@ void DialogModifyPhoneNO::on_pushButtonSubmit_clicked()
 // Shows a failed step's notice; true when the reply failed.
 bool DialogModifyPhoneNO::failed(const QJsonObject &reply, bool isSubmitGivenBack)
 {
-    if (!AccountNotice::showFailure(reply))
+    if (!ReplyNotice::showFailure(reply))
         return false;
     if (isSubmitGivenBack)
         ui->pushButtonSubmit->setEnabled(true);
@@ -127,7 +127,7 @@ void DialogModifyPhoneNO::slot_submit_reply_finished(QJsonObject obj, void *)
     // A failed store keeps "确定" disabled until the new code field is left again.
     if (failed(obj, false))
         return;
-    AccountNotice::show(QStringLiteral("修改手机号码成功！"));
+    ReplyNotice::show(QStringLiteral("修改手机号码成功！"));
     g_strPhone = ui->lineEditInputNewPhoneNO->text();
     accept();
 }

@@ -1,7 +1,7 @@
 #include "DialogRegister.h"
 #include "ui_DialogRegister.h"
 
-#include "AccountNotice.h"
+#include "core/ReplyNotice.h"
 #include "AccountRequest.h"
 #include "AccountTexts.h"
 #include "CloseOnLoginElsewhere.h"
@@ -93,21 +93,21 @@ void DialogRegister::on_lineEditInputPhoneNO_editingFinished()
     const bool isComplete = ui->lineEditInputPhoneNO->text().length() == kPhoneLength;
     ui->pushButtonGetVerifyNO->setEnabled(isComplete);
     if (!isComplete)
-        AccountNotice::showInputCheck(AccountTexts::phoneLength());
+        ReplyNotice::showInputCheck(AccountTexts::phoneLength());
     CheckRegEnable();
 }
 
 void DialogRegister::on_lineEditInputPassword_editingFinished()
 {
     if (ui->lineEditInputPassword->text().length() < kMinPasswordLength)
-        AccountNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
+        ReplyNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
     CheckRegEnable();
 }
 
 void DialogRegister::on_lineEditRepeatPassword_editingFinished()
 {
     if (ui->lineEditRepeatPassword->text().length() < kMinPasswordLength)
-        AccountNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
+        ReplyNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
     CheckRegEnable();
 }
 
@@ -133,19 +133,19 @@ bool DialogRegister::checkInput()
     const QString password = ui->lineEditInputPassword->text();
     const QString repeated = ui->lineEditRepeatPassword->text();
     if (name.length() < kMinNickNameLength) {
-        AccountNotice::showInputCheck(QStringLiteral("昵称长度2-11位，请检查后重新输入！"));
+        ReplyNotice::showInputCheck(QStringLiteral("昵称长度2-11位，请检查后重新输入！"));
         return false;
     }
     if (!DataCenter::instance()->checkKeywords(name)) {
-        AccountNotice::showShared(QStringLiteral("昵称非法，请检查！"));
+        ReplyNotice::showShared(QStringLiteral("昵称非法，请检查！"));
         return false;
     }
     if (password.length() < kMinPasswordLength || repeated.length() < kMinPasswordLength) {
-        AccountNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
+        ReplyNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
         return false;
     }
     if (password != repeated) {
-        AccountNotice::showInputCheck(AccountTexts::passwordsDiffer());
+        ReplyNotice::showInputCheck(AccountTexts::passwordsDiffer());
         return false;
     }
     return true;
@@ -162,7 +162,7 @@ void DialogRegister::on_pushButtonRegister_clicked()
 
 void DialogRegister::slot_check_verify_number_reply_finished(QJsonObject obj, void *)
 {
-    if (AccountNotice::showFailure(obj)) {
+    if (ReplyNotice::showFailure(obj)) {
         ui->pushButtonRegister->setEnabled(true);
         return;
     }
@@ -175,10 +175,10 @@ void DialogRegister::slot_check_verify_number_reply_finished(QJsonObject obj, vo
 
 void DialogRegister::slot_register_reply_finished(QJsonObject obj, void *)
 {
-    const QString failure = PlatformRequest::failureText(obj, AccountTexts::requestFailed());
+    const QString failure = PlatformRequest::failureText(obj);
     if (!failure.isEmpty()) {
         ui->pushButtonRegister->setEnabled(true);
-        AccountNotice::show(failure);
+        ReplyNotice::show(failure);
         return;
     }
     hide();

@@ -1,7 +1,7 @@
 #include "DialogResetPassword.h"
 #include "ui_DialogResetPassword.h"
 
-#include "AccountNotice.h"
+#include "core/ReplyNotice.h"
 #include "AccountRequest.h"
 #include "AccountTexts.h"
 #include "FramelessWindow.h"
@@ -86,9 +86,9 @@ void DialogResetPassword::on_lineEditRepeatPassword_textChanged(const QString &)
 bool DialogResetPassword::showLengthFailure(const QString &text)
 {
     if (text.length() < kMinPasswordLength)
-        AccountNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
+        ReplyNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
     else if (text.length() > kMaxPasswordLength)
-        AccountNotice::showInputCheck(AccountTexts::passwordTooLong(kMaxPasswordLength));
+        ReplyNotice::showInputCheck(AccountTexts::passwordTooLong(kMaxPasswordLength));
     else
         return false;
     return true;
@@ -107,7 +107,7 @@ void DialogResetPassword::on_lineEditRepeatPassword_editingFinished()
         return;
     showLengthFailure(repeated);
     if (repeated != ui->lineEditInputPassword->text())
-        AccountNotice::showInputCheck(AccountTexts::passwordsDiffer());
+        ReplyNotice::showInputCheck(AccountTexts::passwordsDiffer());
 }
 
 bool DialogResetPassword::CheckPassword()
@@ -117,7 +117,7 @@ bool DialogResetPassword::CheckPassword()
     if (showLengthFailure(password) || showLengthFailure(repeated))
         return false;
     if (password != repeated) {
-        AccountNotice::showInputCheck(AccountTexts::passwordsDiffer());
+        ReplyNotice::showInputCheck(AccountTexts::passwordsDiffer());
         return false;
     }
     return true;
@@ -140,11 +140,11 @@ void DialogResetPassword::on_pushButtonResetPassword_clicked()
 // A failed step of the chain gives the reset button back; true when the reply failed.
 bool DialogResetPassword::failed(const QJsonObject &reply)
 {
-    const QString failure = PlatformRequest::failureText(reply, AccountTexts::requestFailed());
+    const QString failure = PlatformRequest::failureText(reply);
     if (failure.isEmpty())
         return false;
     ui->pushButtonResetPassword->setEnabled(true);
-    AccountNotice::show(failure);
+    ReplyNotice::show(failure);
     return true;
 }
 
@@ -174,7 +174,7 @@ void DialogResetPassword::slot_reset_password_reply_finished(QJsonObject obj, vo
 {
     if (failed(obj))
         return;
-    AccountNotice::show(QStringLiteral("找回密码成功！"));
+    ReplyNotice::show(QStringLiteral("找回密码成功！"));
     ui->pushButtonResetPassword->setEnabled(true);
     accept();
 }

@@ -1,7 +1,7 @@
 #include "DialogSettingPhoto.h"
 #include "ui_DialogSettingPhoto.h"
 
-#include "AccountNotice.h"
+#include "core/ReplyNotice.h"
 #include "AccountRequest.h"
 #include "CirclePicture.h"
 #include "CloseOnLoginElsewhere.h"
@@ -76,7 +76,7 @@ void DialogSettingPhoto::on_pushButtonFile_clicked()
     if (ui->widgetFile->loadImage(ui->widgetFile->width(), ui->widgetFile->height(), path, false))
         ui->pushButtonFile->hide();
     else
-        AccountNotice::show(QStringLiteral("图片不符合要求！"));
+        ReplyNotice::show(QStringLiteral("图片不符合要求！"));
 }
 
 void DialogSettingPhoto::on_pushButtonAdd_clicked()
@@ -127,7 +127,7 @@ void DialogSettingPhoto::on_pushButtonConfirm_clicked()
     const QString phone = QFileInfo(g_strPhone).fileName();
     m_uploadPath = QStringLiteral("%1%2.png").arg(folder, phone);
     if (!upload.save(m_uploadPath, "PNG")) {
-        AccountNotice::show(uploadFailed());
+        ReplyNotice::show(uploadFailed());
         return;
     }
     auto *manager = new NAManager;
@@ -138,7 +138,7 @@ void DialogSettingPhoto::on_pushButtonConfirm_clicked()
 
 void DialogSettingPhoto::slot_upload_file_reply(QJsonObject obj, void *)
 {
-    if (AccountNotice::showFailure(obj, uploadFailed()))
+    if (ReplyNotice::showFailure(obj, uploadFailed()))
         return;
     AccountRequest::updateUser(g_nUserId, {{"headimg", obj.value("filename").toString()}})
         .send(this, &DialogSettingPhoto::slot_request_submit_photo_reply_finished);
@@ -146,7 +146,7 @@ void DialogSettingPhoto::slot_upload_file_reply(QJsonObject obj, void *)
 
 void DialogSettingPhoto::slot_request_submit_photo_reply_finished(QJsonObject obj, void *)
 {
-    if (AccountNotice::showFailure(obj, uploadFailed())) {
+    if (ReplyNotice::showFailure(obj, uploadFailed())) {
         QFile::remove(m_uploadPath);
         reject();
         return;

@@ -1,7 +1,7 @@
 #include "FormPersonalProfile.h"
 #include "ui_FormPersonalProfile.h"
 
-#include "AccountNotice.h"
+#include "core/ReplyNotice.h"
 #include "AccountRequest.h"
 #include "AccountTexts.h"
 #include "CirclePicture.h"
@@ -138,7 +138,7 @@ void FormPersonalProfile::on_lineEditUsername_editingFinished()
 {
     const QString name = ui->lineEditUsername->text();
     if (name.length() < kMinNickNameLength) {
-        AccountNotice::show(nickNameTooShort());
+        ReplyNotice::show(nickNameTooShort());
         return;
     }
     if (!ui->lineEditUsername->isEnabled())
@@ -147,7 +147,7 @@ void FormPersonalProfile::on_lineEditUsername_editingFinished()
     if (name == g_strNickName)
         return;
     if (!DataCenter::instance()->checkKeywords(name)) {
-        AccountNotice::show(QStringLiteral("昵称非法，请检查！"));
+        ReplyNotice::show(QStringLiteral("昵称非法，请检查！"));
         ui->lineEditUsername->setText(g_strNickName);
         return;
     }
@@ -157,7 +157,7 @@ void FormPersonalProfile::on_lineEditUsername_editingFinished()
 
 void FormPersonalProfile::slot_modify_username_reply_finished(QJsonObject obj, void *)
 {
-    if (!AccountNotice::showFailure(obj)) {
+    if (!ReplyNotice::showFailure(obj)) {
         g_strNickName = ui->lineEditUsername->text();
         return;
     }
@@ -173,15 +173,15 @@ void FormPersonalProfile::on_pushButtonSave_clicked()
 {
     const QString name = ui->lineEditUsername->text();
     if (name.length() < kMinNickNameLength) {
-        AccountNotice::show(nickNameTooShort());
+        ReplyNotice::show(nickNameTooShort());
         return;
     }
     if (!DataCenter::instance()->checkKeywords(name)) {
-        AccountNotice::show(QStringLiteral("昵称非法，请检查！"));
+        ReplyNotice::show(QStringLiteral("昵称非法，请检查！"));
         return;
     }
     if (!DataCenter::instance()->checkKeywords(ui->plainTextEdit->toPlainText())) {
-        AccountNotice::show(QStringLiteral("签名内容非法，请检查！"));
+        ReplyNotice::show(QStringLiteral("签名内容非法，请检查！"));
         return;
     }
     ui->pushButtonSave->setEnabled(false);
@@ -198,7 +198,7 @@ void FormPersonalProfile::on_pushButtonSave_clicked()
 
 void FormPersonalProfile::slot_modify_personal_profile_reply_finished(QJsonObject obj, void *)
 {
-    if (AccountNotice::showFailure(obj)) {
+    if (ReplyNotice::showFailure(obj)) {
         ui->pushButtonSave->setEnabled(true);
         return;
     }
@@ -211,7 +211,7 @@ void FormPersonalProfile::slot_modify_personal_profile_reply_finished(QJsonObjec
     g_strNickName = ui->lineEditUsername->text();
     DialogTip box;
     box.SetTipContent(QStringLiteral("保存成功！"), QStringLiteral("确定"), QString(),
-                      AccountNotice::kReplyMs, false);
+                      ReplyNotice::kReplyMs, false);
     box.exec();
     ui->pushButtonSave->setEnabled(true);
 }

@@ -1,6 +1,6 @@
 #include "SmsCodeSender.h"
 
-#include "AccountNotice.h"
+#include "core/ReplyNotice.h"
 #include "AccountRequest.h"
 #include "core/CountdownButton.h"
 
@@ -19,7 +19,7 @@ void SmsCodeSender::send(const QString &phone, const QString &type)
 
 void SmsCodeSender::slot_get_verify_number_reply_finished(QJsonObject obj, void *)
 {
-    if (!AccountNotice::showFailure(obj, QStringLiteral("网络异常，获取验证码失败！")))
+    if (!ReplyNotice::showFailure(obj, QStringLiteral("网络异常，获取验证码失败！")))
         return;
     if (m_button)
         m_button->stop();

@@ -1,7 +1,9 @@
 #include "StoredTicket.h"
 
+#include "core/LoginState.h"
 #include "os/DataProtection.h"
 
+#include <QDebug>
 #include <QSettings>
 
 #include <string>
@@ -37,6 +39,21 @@ bool write(QSettings *settings, const QString &ticket)
     settings->setValue(kTicketKey, QString::fromLatin1(text));
     settings->sync();
     return isSealed;
+}
+
+void update(QSettings *settings, const QJsonObject &loginBody)
+{
+    const QJsonValue ticket = loginBody.value(QLatin1String("ticketId"));
+    if (ticket.isUndefined() || ticket.isNull() || ticket.toString() == g_strTicketId)
+        return;
+    g_strTicketId = ticket.toString();
+    if (!write(settings, g_strTicketId))
+        qWarning() << "StoredTicket::update:ticket not stored; no automatic login next time";
+}
+
+void clear(QSettings *settings)
+{
+    write(settings, QString());
 }
 
 } // namespace StoredTicket

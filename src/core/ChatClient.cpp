@@ -4,10 +4,8 @@
 #include "core/ChatRecordRow.h"
 #include "core/ChatSession.h"
 #include "core/DataCenter.h"
-#include "core/DialogTip.h"
 #include "core/LoginState.h"
-#include "core/NAManager.h"
-#include "core/PlatformApi.h"
+#include "core/PlatformRequest.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -225,32 +223,23 @@ bool ChatClient::isNewHistoryRow(const QList<ChatMsg> &list, const QDateTime &ti
     return ChatHistory::isNewHistoryRow(list, time, uuid);
 }
 
-void ChatClient::post(const QString &pathWord, const QString &service, const QString &method,
-                      const QJsonObject &params, ReplySlot slot)
-{
-    auto *manager = new NAManager;
-    connect(manager, QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished), this, slot);
-    manager->Request(PlatformApi::serviceUrl(pathWord), PlatformApi::signedBody(pathWord, service, method, params),
-                     NAManager::ModeFormPost, nullptr, QString());
-}
-
 void ChatClient::queryFriendHistory(int friendId, int rows)
 {
     const int page = ChatRecordRow::nextPage(chatHistory(FriendRoomId, friendId).size(), rows);
-    post("cs", "friendChat", "queryList",
-         {{"page", QString::number(page)},
-          {"reviceUiId", QString::number(g_nUserId)},
-          {"rows", QString::number(rows)},
-          {"uiId", QString::number(friendId)}},
-         &ChatClient::slot_QueryFriendChatRecord_reply);
+    PlatformRequest("cs", "friendChat", "queryList",
+                    {{"page", QString::number(page)},
+                     {"reviceUiId", QString::number(g_nUserId)},
+                     {"rows", QString::number(rows)},
+                     {"uiId", QString::number(friendId)}})
+        .send(this, &ChatClient::slot_QueryFriendChatRecord_reply);
 }
 
 void ChatClient::queryCourseHistory(int ciId, int rows)
 {
     const int page = ChatRecordRow::nextPage(chatHistory(static_cast<unsigned int>(ciId), -1).size(), rows);
-    post("cs", "courseChat", "queryChatRecordByTime",
-         {{"ciId", QString::number(ciId)}, {"page", QString::number(page)}, {"rows", QString::number(rows)}},
-         &ChatClient::slot_QueryCourseChatRecord_reply);
+    PlatformRequest("cs", "courseChat", "queryChatRecordByTime",
+                    {{"ciId", QString::number(ciId)}, {"page", QString::number(page)}, {"rows", QString::number(rows)}})
+        .send(this, &ChatClient::slot_QueryCourseChatRecord_reply);
 }
 
 QJsonArray ChatClient::pageRows(const QJsonObject &reply)
@@ -283,13 +272,13 @@ void ChatClient::updateLastReadTime(int kind, int id)
     const QString now = QDateTime::currentDateTime().toString(ChatMessageParser::timeFormat);
     const QString userId = QString::number(g_nUserId);
     if (kind == 1 && DataCenter::instance()->isFriend(id))
-        post("aas", "user", "saveOrUpdateFriend",
-             {{"flag", "2"}, {"lastReadTime", now}, {"uflUiId", QString::number(id)}, {"uiId", userId}},
-             &ChatClient::slot_updateLastReadTime_reply_finished);
+        PlatformRequest("aas", "user", "saveOrUpdateFriend",
+                        {{"flag", "2"}, {"lastReadTime", now}, {"uflUiId", QString::number(id)}, {"uiId", userId}})
+            .send(this, &ChatClient::slot_updateLastReadTime_reply_finished);
     else if (kind == 2 && DataCenter::instance()->courseEntry(id))
-        post("rms", "courseJoinUser", "saveOrUpdate",
-             {{"ciId", QString::number(id)}, {"flag", "2"}, {"lastReadTime", now}, {"uiId", userId}},
-             &ChatClient::slot_updateLastReadTime_reply_finished);
+        PlatformRequest("rms", "courseJoinUser", "saveOrUpdate",
+                        {{"ciId", QString::number(id)}, {"flag", "2"}, {"lastReadTime", now}, {"uiId", userId}})
+            .send(this, &ChatClient::slot_updateLastReadTime_reply_finished);
 }
 
 void ChatClient::markRead(unsigned int roomId, int id)
@@ -302,11 +291,9 @@ void ChatClient::markRead(unsigned int roomId, int id)
 
 void ChatClient::slot_updateLastReadTime_reply_finished(QJsonObject obj, void *)
 {
-    const QString error = obj.isEmpty() ? QStringLiteral("网络异常！") : obj.value("msg").toString();
-    if (error.isEmpty() || !g_pDialogTip)
-        return;
-    g_pDialogTip->SetTipContent(error, QString(), QString(), 2000, false);
-    g_pDialogTip->exec();
+    const QString error = PlatformRequest::failureText(obj, QStringLiteral("网络异常！"));
+    if (!error.isEmpty())
+        emit signal_request_failed(error);
 }
 
 void ChatClient::slot_msg_received(quint32 roomId, quint32 uiId, QJsonObject obj)
@@ -369,7 +356,7 @@ void ChatClient::dispatchFriendRoom(const Received &received, const QJsonObject 
         emit signal_bind_wechat();
         break;
     case ChatFriendDeleted:
-        emit signal_delete_friend(ChatMessageParser::intField(obj, "targetId"));
+        emit signal_delete_friend(ChatMessageParser::idField(obj, "targetId"));
         break;
     case ChatCouponReceived:
         emit signal_get_coupon();

@@ -91,6 +91,9 @@ signals:
     void signal_delete_friend(int nFriendId);
     void signal_get_coupon();
     void signal_answer_other_classroom_msg_received(int tiId, int isTeacher, QJsonArray answerArray);
+    // A read mark was refused or never answered: the text to show ("网络异常！" or the
+    // platform's `msg`). The home window shows it in the shared message box.
+    void signal_request_failed(QString text);
 
 private slots:
     void slot_msg_received(quint32 roomId, quint32 uiId, QJsonObject obj);
@@ -101,9 +104,6 @@ private slots:
 private:
     struct Received;
 
-    using ReplySlot = void (ChatClient::*)(QJsonObject, void *);
-    void post(const QString &pathWord, const QString &service, const QString &method, const QJsonObject &params,
-              ReplySlot slot);
     // The rows of a good history page; empty for a failed one.
     static QJsonArray pageRows(const QJsonObject &reply);
 

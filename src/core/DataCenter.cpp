@@ -1,9 +1,7 @@
 #include "DataCenter.h"
 
-#include "DialogTip.h"
 #include "LoginState.h"
-#include "NAManager.h"
-#include "PlatformApi.h"
+#include "PlatformRequest.h"
 
 #include <QJsonArray>
 
@@ -12,9 +10,6 @@
 namespace {
 
 DataCenter *s_instance = nullptr;
-
-const QString kNetworkError = QStringLiteral("网络异常，请求失败！");
-constexpr int kErrorTipMs = 2000;
 
 // The member-change flag: 1 takes users out of a course, 2 puts them in.
 constexpr int kTakeOut = 1;
@@ -223,35 +218,25 @@ QString DataCenter::filterKeywords(const QString &text) const
 
 // ---- requests ----
 
-void DataCenter::post(const QString &url, const QString &pathWord, const QString &service,
-                      const QString &method, const QJsonObject &params, ReplySlot slot)
-{
-    auto *manager = new NAManager;
-    connect(manager, QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished),
-            this, slot);
-    manager->Request(url, PlatformApi::signedBody(pathWord, service, method, params),
-                     NAManager::ModeFormPost, nullptr, QString());
-}
-
 void DataCenter::queryUserInfo(int uiId, const QString &apiHost)
 {
-    post(PlatformApi::serviceUrl("aas", apiHost), "aas", "user", "getUserInfoById",
-         QJsonObject{{"uiId", QString::number(uiId)}},
-         &DataCenter::slot_getUserInfoById_reply_finished);
+    PlatformRequest("aas", "user", "getUserInfoById", {{"uiId", QString::number(uiId)}})
+        .onHost(apiHost)
+        .send(this, &DataCenter::slot_getUserInfoById_reply_finished);
 }
 
 void DataCenter::queryCloudNum(int uiId, const QString &apiHost)
 {
-    post(PlatformApi::serviceUrl("fms", apiHost), "fms", "fileResource", "queryCloudNum",
-         QJsonObject{{"flag", "3"}, {"uiId", QString::number(uiId)}},
-         &DataCenter::slot_queryCloudNum_reply_finished);
+    PlatformRequest("fms", "fileResource", "queryCloudNum",
+                    {{"flag", "3"}, {"uiId", QString::number(uiId)}})
+        .onHost(apiHost)
+        .send(this, &DataCenter::slot_queryCloudNum_reply_finished);
 }
 
 void DataCenter::queryKeywords()
 {
-    post(PlatformApi::serviceUrl("aas"), "aas", "keywords", "queryList",
-         QJsonObject{{"flag", "2"}, {"skStatus", "1"}},
-         &DataCenter::slot_getKeywordsInfo_reply_finished);
+    PlatformRequest("aas", "keywords", "queryList", {{"flag", "2"}, {"skStatus", "1"}})
+        .send(this, &DataCenter::slot_getKeywordsInfo_reply_finished);
 }
 
 void DataCenter::batchRemoveUser(int ciId, const QString &uflIds, int tiId,
@@ -263,30 +248,22 @@ void DataCenter::batchRemoveUser(int ciId, const QString &uflIds, int tiId,
                        {"uflIds", uflIds}};
     if (flag == QString::number(kPutIn))
         params.insert("type", type);
-    post(PlatformApi::serviceUrl("rms"), "rms", "courseJoinUser", "batchRemoveUser", params,
-         &DataCenter::slot_batchRemoveUser_reply_finished);
+    PlatformRequest("rms", "courseJoinUser", "batchRemoveUser", params)
+        .send(this, &DataCenter::slot_batchRemoveUser_reply_finished);
 }
 
 void DataCenter::batchDeleteFriend(int friendId)
 {
-    post(PlatformApi::serviceUrl("aas"), "aas", "user", "batchDeleteFriend",
-         QJsonObject{{"uflIds", QString::number(friendId)},
-                     {"uiId", QString::number(g_nUserId)}},
-         &DataCenter::slot_batchDeleteFriend_reply_finished);
+    PlatformRequest("aas", "user", "batchDeleteFriend",
+                    {{"uflIds", QString::number(friendId)}, {"uiId", QString::number(g_nUserId)}})
+        .send(this, &DataCenter::slot_batchDeleteFriend_reply_finished);
 }
 
 // ---- replies ----
 
-QString DataCenter::replyError(const QJsonObject &reply)
-{
-    if (reply.isEmpty())
-        return kNetworkError;
-    return reply.value("msg").toString();
-}
-
 QString DataCenter::applyUserReply(const QJsonObject &reply, const UserFill &fill)
 {
-    const QString error = replyError(reply);
+    const QString error = PlatformRequest::failureText(reply);
     if (!error.isEmpty())
         return error;
     const QJsonObject body = reply.value("body").toObject();
@@ -320,7 +297,7 @@ void DataCenter::slot_queryCloudNum_reply_finished(QJsonObject object)
 
 void DataCenter::slot_getKeywordsInfo_reply_finished(QJsonObject object)
 {
-    if (!replyError(object).isEmpty())
+    if (!PlatformRequest::failureText(object).isEmpty())
         return;
     QStringList words;
     for (const QJsonValue &row : object.value("body").toObject().value("rows").toArray()) {
@@ -337,11 +314,9 @@ void DataCenter::slot_getKeywordsInfo_reply_finished(QJsonObject object)
 
 void DataCenter::slot_batchRemoveUser_reply_finished(QJsonObject object)
 {
-    const QString error = replyError(object);
+    const QString error = PlatformRequest::failureText(object);
     if (!error.isEmpty()) {
-        DialogTip tip;
-        tip.SetTipContent(error, QString(), QString(), kErrorTipMs, true);
-        tip.exec();
+        emit signal_request_failed(error);
         return;
     }
     const QJsonObject body = object.value("body").toObject();
@@ -381,7 +356,7 @@ void DataCenter::applyMemberChange(int ciId, CourseEntry &course, const QJsonObj
 
 void DataCenter::slot_batchDeleteFriend_reply_finished(QJsonObject object)
 {
-    if (!replyError(object).isEmpty())
+    if (!PlatformRequest::failureText(object).isEmpty())
         return;
     const int friendId = object.value("body").toObject().value("uflIds").toString().toInt();
     m_friendIds.removeOne(friendId);

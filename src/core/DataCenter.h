@@ -123,6 +123,9 @@ signals:
     void signal_courseMember_removed(int ciId);
     void signal_friend_removed(int friendId);
     void signal_remove_from_course(int ciId);
+    // A member change failed: the text to show ("网络异常，请求失败！" or the platform's
+    // `msg`). The home window shows it while it lives.
+    void signal_request_failed(QString text);
 
 private slots:
     void slot_getUserInfoById_reply_finished(QJsonObject object);
@@ -134,11 +137,6 @@ private slots:
 private:
     DataCenter() = default;
 
-    using ReplySlot = void (DataCenter::*)(QJsonObject);
-    void post(const QString &url, const QString &pathWord, const QString &service,
-              const QString &method, const QJsonObject &params, ReplySlot slot);
-    // The error text of a failed reply: empty when it carries a body to read.
-    static QString replyError(const QJsonObject &reply);
     using UserFill = std::function<void(UserInfo &, const QJsonObject &body)>;
     // Fills the cached user that the reply's body names; the error text, or empty.
     QString applyUserReply(const QJsonObject &reply, const UserFill &fill);

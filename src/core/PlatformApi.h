@@ -4,17 +4,8 @@
 // URLs and of the signing key words. Every request of the client is built through
 // these functions; the key words are settings ("sign/<path word>" in "config.ini",
 // read through g_pSettings) with built-in defaults, so a platform that changes a word
-// needs no new build.
-//
-// A request, as every caller sends it:
-//
-//     QJsonObject params{{"uiId", QString::number(g_nUserId)}};
-//     auto *manager = new NAManager;
-//     connect(manager, QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished),
-//             this, &FormX::slot_query_reply_finished);
-//     manager->Request(PlatformApi::serviceUrl("aas"),
-//                      PlatformApi::signedBody("aas", "user", "getUserInfoById", params),
-//                      0, nullptr, QString());
+// needs no new build. Callers send their requests through PlatformRequest, which
+// builds them here.
 
 #include <QHash>
 #include <QJsonObject>

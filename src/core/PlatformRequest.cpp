@@ -8,9 +8,20 @@ PlatformRequest::PlatformRequest(const QString &pathWord, const QString &service
 {
 }
 
+PlatformRequest &PlatformRequest::onHost(const QString &apiHost)
+{
+    m_apiHost = apiHost;
+    return *this;
+}
+
 void PlatformRequest::send() const
 {
-    post(new NAManager);
+    post(new NAManager, nullptr);
+}
+
+QString PlatformRequest::networkFailure()
+{
+    return QStringLiteral("网络异常，请求失败！");
 }
 
 QString PlatformRequest::failureText(const QJsonObject &reply, const QString &networkText)
@@ -20,9 +31,10 @@ QString PlatformRequest::failureText(const QJsonObject &reply, const QString &ne
     return reply.value(QStringLiteral("msg")).toString();
 }
 
-void PlatformRequest::post(NAManager *manager) const
+void PlatformRequest::post(NAManager *manager, void *userData) const
 {
-    manager->Request(PlatformApi::serviceUrl(m_pathWord),
-                     PlatformApi::signedBody(m_pathWord, m_service, m_method, m_params),
-                     NAManager::ModeFormPost, nullptr, QString());
+    const QString url = m_apiHost.isEmpty() ? PlatformApi::serviceUrl(m_pathWord)
+                                            : PlatformApi::serviceUrl(m_pathWord, m_apiHost);
+    manager->Request(url, PlatformApi::signedBody(m_pathWord, m_service, m_method, m_params),
+                     NAManager::ModeFormPost, userData, QString());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SearchPaging.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QJsonObject>
@@ -15,6 +17,7 @@ class WidgetMenu;
 class WidgetCourseLeft;
 class WidgetFriend;
 class WidgetUnreadRow;
+class WindowMask;
 class AnswerRowList;
 class QAbstractButton;
 class QBoxLayout;
@@ -25,6 +28,10 @@ class QWidget;
 // course lists, chats and searches, the cloud disk and the personal centre. Stored in
 // g_pHomePage while it lives; deletes itself when closed. Logout and a login elsewhere
 // close it and bring up a new login window.
+//
+// One class over several sources, one concern each: DialogHomePage.cpp (construction,
+// session, events), ...Style, ...Account, ...Navigation, ...Courses, ...Friends and
+// ...Search; the declarations below follow the same headings.
 class DialogHomePage : public QDialog
 {
     Q_OBJECT
@@ -32,30 +39,44 @@ public:
     explicit DialogHomePage(QWidget *parent = nullptr);
     ~DialogHomePage() override;
 
-    // Opens a page of the personal centre by name: "PersonalProfile" or "MyCoupon".
-    void ShowPage(const QString &pageName);
-    void ShowReadFlag();
+    // Account: balance, income, online school.
     void ShowBalance(const double &balance);
     void UpdateBalance();
     void UpdateIncome();
     void queryOrganizationDetail();
-
     // Amount text with exactly two decimals: 12.5 → "12.50".
     static QString amountText(double amount);
+
+    // Navigation: opens a page of the personal centre by name, "PersonalProfile" or
+    // "MyCoupon"; shows the unread-notice dot.
+    void ShowPage(const QString &pageName);
+    void ShowReadFlag();
 
 signals:
     void signal_SelfLogin();
 
 public slots:
     void slot_init();
+
+    // Account.
     void slot_load_head_img();
     void slot_video_billing_reply(QJsonObject obj, void *);
     void slot_enter_recharge_centre();
     void slot_SelfLogin();
     void slot_PButtonLoginOut_clicked();
-    void slot_ShowMarkDialog_clicked(bool bState);
 
-    // Course list of the answer area.
+    // Navigation.
+    void slot_ShowMarkDialog_clicked(bool bState);
+    void slot_PButtonCourse_clicked();
+    void slot_PButtonAnswer_clicked();
+    void slot_PButtonCourseCalendar_clicked();
+    void slot_PButtonCourseList_clicked();
+    void slot_PButtonCreateCourse_clicked();
+    void slot_PButtonBackCourse_clicked();
+    void slot_player_return();
+    void slot_authorize_success(int courseIndex);
+
+    // Courses of the answer area.
     void slot_wcl_checked(int CourseId);
     void slot_update_couse_list(int nCourseId);
     void slot_course_answer_list_added(int ciId);
@@ -64,7 +85,7 @@ public slots:
     void slot_update_calendar_Course();
     void slot_PButtonAnswerCourse_clicked();
 
-    // Friend list.
+    // Friends.
     void slot_wf_checked(int FriendId);
     void slot_wf_contextmenu(int FriendId);
     void slot_PButtonGoodFriend_clicked();
@@ -75,22 +96,13 @@ public slots:
     void slot_redirect_friend_chat(int uiId);
     void slot_update_friend_list(int);
 
-    // Navigation.
-    void slot_PButtonCourse_clicked();
-    void slot_PButtonAnswer_clicked();
-    void slot_PButtonCourseCalendar_clicked();
-    void slot_PButtonCourseList_clicked();
-    void slot_PButtonCreateCourse_clicked();
-    void slot_PButtonBackCourse_clicked();
-    void slot_player_return();
-    void slot_authorize_success(int courseIndex);
-
     // Searches of the answer area.
     void slot_PButtonAnswerFind_clicked();
     void slot_PButtonMoreFriends_clicked();
     void slot_PButtonMoreCourses_clicked();
 
 private slots:
+    // Account.
     void slot_update_balance();
     void slot_get_coupon();
     void slot_reply_update_income_finished(QJsonObject obj, void *);
@@ -98,28 +110,7 @@ private slots:
     void slot_queryNotReadCount_reply_finished(QJsonObject obj, void *);
     void slot_getDetailById_finished(QJsonObject obj, void *);
 
-    void slot_GetCoursesLeft_reply(QJsonObject obj, void *);
-    void slot_UpdateCouse_reply(QJsonObject obj, void *);
-    void slot_reply_course_answer_list_added(QJsonObject obj, void *);
-    void slot_queryStudentListByCiId_finished(QJsonObject obj, void *);
-    void slot_QueryCourseChatRecord_reply(QJsonObject obj, void *);
-    void slot_course_chat_msg_received(uint roomId, QDateTime sendTime, uint sendUserId, uint msgType,
-                                       QJsonObject obj);
-    void slot_room_cmd_chat_msg_received(uint roomId, uint sendUserId, uint msgType, QJsonObject obj);
-
-    void slot_GetFriends_reply_finished(QJsonObject obj, void *);
-    void slot_UpdateFriend_reply_finished(QJsonObject obj, void *);
-    void slot_QueryFriendChatRecord_reply(QJsonObject obj, void *);
-    void slot_AddFriendChatRecord_reply(QJsonObject obj, void *);
-    void slot_WidgetNews_FriendAdd_reply(QJsonObject obj, void *);
-    void slot_friend_chat_msg_received(QDateTime sendTime, uint sendUserId, uint receiverId, uint msgType,
-                                       QJsonObject obj);
-
-    void slot_UsersFind_reply(QJsonObject obj, void *search);
-    void slot_PButtonMoreFriends_reply_finished(QJsonObject obj, void *search);
-    void slot_CoursesFind_reply(QJsonObject obj, void *search);
-    void slot_PButtonMoreCourses_reply(QJsonObject obj, void *search);
-
+    // Navigation.
     void on_PButtonCloud_clicked();
     void on_PButtonFind_clicked();
     void on_PButtonNews_clicked();
@@ -134,10 +125,35 @@ private slots:
     void on_pushButtonMyOnlineSchool_clicked();
     void on_pushButtonRechargeShort_clicked();
     void on_pushButtonWithdrawShort_clicked();
-    void on_CBoxCourseStatus_currentIndexChanged(const QString &text);
-    void on_CBoxCourseType_currentIndexChanged(const QString &text);
     void on_SWidgetAnswer_currentChanged(int index);
     void on_SWidgetRightBottom_currentChanged(int index);
+
+    // Courses.
+    void slot_GetCoursesLeft_reply(QJsonObject obj, void *);
+    void slot_UpdateCouse_reply(QJsonObject obj, void *);
+    void slot_reply_course_answer_list_added(QJsonObject obj, void *);
+    void slot_queryStudentListByCiId_finished(QJsonObject obj, void *);
+    void slot_QueryCourseChatRecord_reply(QJsonObject obj, void *);
+    void slot_course_chat_msg_received(uint roomId, QDateTime sendTime, uint sendUserId, uint msgType,
+                                       QJsonObject obj);
+    void slot_room_cmd_chat_msg_received(uint roomId, uint sendUserId, uint msgType, QJsonObject obj);
+    void on_CBoxCourseStatus_currentIndexChanged(const QString &text);
+    void on_CBoxCourseType_currentIndexChanged(const QString &text);
+
+    // Friends.
+    void slot_GetFriends_reply_finished(QJsonObject obj, void *);
+    void slot_UpdateFriend_reply_finished(QJsonObject obj, void *);
+    void slot_QueryFriendChatRecord_reply(QJsonObject obj, void *);
+    void slot_AddFriendChatRecord_reply(QJsonObject obj, void *);
+    void slot_WidgetNews_FriendAdd_reply(QJsonObject obj, void *);
+    void slot_friend_chat_msg_received(QDateTime sendTime, uint sendUserId, uint receiverId, uint msgType,
+                                       QJsonObject obj);
+
+    // Searches.
+    void slot_UsersFind_reply(QJsonObject obj, void *search);
+    void slot_PButtonMoreFriends_reply_finished(QJsonObject obj, void *search);
+    void slot_CoursesFind_reply(QJsonObject obj, void *search);
+    void slot_PButtonMoreCourses_reply(QJsonObject obj, void *search);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -147,12 +163,10 @@ protected:
 private:
     using ReplySlot = void (DialogHomePage::*)(QJsonObject, void *);
 
-    // One search of the answer area, paged by the platform: every page asks with the
-    // key of the first, the next page is the last one answered + 1, and one page at a
-    // time is on its way.
+    // One search of the answer area: what it asks, where its results go, and its
+    // paging, which alone decides whether more pages remain.
     struct Search
     {
-        // What the search asks and where its results go.
         const char *pathWord = nullptr;
         const char *service = nullptr;
         const char *method = nullptr;
@@ -166,23 +180,24 @@ private:
         QAbstractButton *moreButton = nullptr;
         QString startText;                 // the "more" button's text while the first page loads
         QString moreText;                  // ... and while pages remain
-        // The search shown.
-        QString text;
-        int generation = 0;     // bumped by every first page; older replies are dropped
-        int pagesShown = 0;
-        int totalPages = 0;
-        bool isLoading = false;
+        SearchPaging paging;
     };
 
-    void applyStyle();
-    void buildButtonGroups();
+    // Construction and session.
+    void setupForm();
     void connectPages();
     void connectChatClient();
+    void startSession();
     void joinRoom(int roomId);
-    void sendRequest(const QString &pathWord, const QString &service, const QString &method,
-                     const QJsonObject &params, ReplySlot slot,
-                     void *userData = nullptr, QObject *managerParent = nullptr);
+
+    // Style.
+    void applyStyle();
+    void buildButtonGroups();
+
+    // Account.
     void sendReLogin();
+
+    // Navigation.
     void showPersonalPage(QWidget *page, QAbstractButton *menuButton);
     // Opens the chat in the answer area, bringing the area up with `tab` checked.
     void openChat(int chatType, int targetId, QAbstractButton *tab, QWidget *listPage);
@@ -190,22 +205,19 @@ private:
     // The calendar in front, with the tools of the course list put away.
     void showCourseCalendar();
     void showPlaceHolders();
-
-    // The two left lists of the answer area.
     void showListTab(QWidget *listPage, const QString &findPlaceholder);
-    // Opens the chat of the list's top row, or the place holders when the list is empty.
-    void selectFirstRow(const AnswerRowList &list, int &currentId, void (DialogHomePage::*select)(int));
-    // Counts a message in the row of that id unless its chat is open; the row or null.
-    WidgetUnreadRow *countUnread(const AnswerRowList &list, int chatType, int id);
-    static QDateTime recordTime(const QJsonObject &record);
 
-    // Course list.
+    // Courses.
     WidgetCourseLeft *addCourseRow(const QJsonObject &course);
     void queryCourseMembers(int ciId);
     void queryCourseChatRecords(int ciId);
     void storeCourseChatRecord(const QJsonObject &record);
 
-    // Friend list.
+    // Friends, and what both left lists share.
+    // Opens the chat of the list's top row, or the place holders when the list is empty.
+    void selectFirstRow(const AnswerRowList &list, int &currentId, void (DialogHomePage::*select)(int));
+    // Counts a message in the row of that id unless its chat is open; the row or null.
+    WidgetUnreadRow *countUnread(const AnswerRowList &list, int chatType, int id);
     WidgetFriend *addFriendRow(const QJsonObject &record);
     void connectFriendRow(WidgetFriend *row);
     void fillFriendList(const QJsonObject &reply, bool queryRecords);
@@ -227,12 +239,13 @@ private:
 
     std::unique_ptr<Ui::DialogHomePage> ui;
     FilterDrag *m_pFilterDrag = nullptr;          // child
-    QWidget *m_pMaskWidget = nullptr;             // child, made on first use
+    WindowMask *m_pMaskWidget = nullptr;          // child, made on first use
     int m_nCurCourseId = -1;
     int m_nCurFriendId = -1;
     int m_nNewCourseId = -1;
     int m_nNewFriendId = -1;
     QPointer<DialogNewsCenter> m_pNewsCenter;     // no parent; deleted with the window
+    bool m_isNewsCenterRunning = false;           // inside its exec()
     QPointer<DialogEquipmentTesting> m_pEquipmentTesting;   // while the settings dialog runs
     WidgetMenu *m_pWidgetMenu = nullptr;          // child
     std::unique_ptr<AnswerRowList> m_friendList;

@@ -5,10 +5,9 @@
 #include "core/DialogTip.h"
 #include "core/ForOneLogin.h"
 #include "core/LoginState.h"
-#include "core/NAManager.h"
-#include "core/PlatformApi.h"
+#include "core/PlatformRequest.h"
+#include "core/ReplyNotice.h"
 #include "home/DialogHomePage.h"
-#include "home/HomeTip.h"
 #include "social/DialogFriend.h"
 #include "social/PhoneMask.h"
 
@@ -86,28 +85,18 @@ void WidgetSearchFriend::slot_PButtonAddFriend_clicked()
                              {"applyUiId", QString::number(g_nUserId)},
                              {"flag", "1"},
                              {"safUiId", QString::number(m_nUserId)}};
-    auto *manager = new NAManager;
-    connect(manager, QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished), this,
-            &WidgetSearchFriend::slot_PButtonAddFriend_reply_finished);
-    manager->Request(PlatformApi::serviceUrl("aas"), PlatformApi::signedBody("aas", "user", "saveOrUpdateApply", params),
-                     NAManager::ModeFormPost, nullptr, QString());
+    PlatformRequest("aas", "user", "saveOrUpdateApply", params)
+        .send(this, &WidgetSearchFriend::slot_PButtonAddFriend_reply_finished);
 }
 
 void WidgetSearchFriend::slot_PButtonAddFriend_reply_finished(QJsonObject obj, void *)
 {
     ui->PButtonAddFriend->setEnabled(true);
-    if (obj.isEmpty()) {
-        HomeTip::showShared(QStringLiteral("网络异常，发送好友申请失败！"));
+    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，发送好友申请失败！")))
         return;
-    }
-    const QString msg = obj.value("msg").toString();
-    if (!msg.isEmpty()) {
-        HomeTip::showShared(msg);
-        return;
-    }
     const QString sucMsg = obj.value("body").toObject().value("sucMsg").toString();
     if (!sucMsg.isEmpty())
-        HomeTip::showShared(sucMsg);
+        ReplyNotice::showShared(sucMsg);
     else if (g_pHomePage)
         g_pHomePage->ShowReadFlag();
 }

@@ -26,25 +26,8 @@ AccountPlatform::AccountPlatform()
         qWarning("AccountPlatform: %s", qPrintable(error));
         return;
     }
-    m_accounts = std::make_unique<SimAccounts>(m_data);
-    m_accounts->install(platform);
-    m_smsCodes = std::make_unique<SimSmsCodes>(m_data, [this](const QString &line) { smsLog << line; });
-    m_smsCodes->install(platform);
-    m_changes = std::make_unique<SimAccountChanges>(m_data);
-    m_changes->install(platform);
-    // Also the account lookup of the password reset.
-    m_userSearch = std::make_unique<SimUserSearch>(m_data);
-    m_userSearch->install(platform);
-    errorLogs.install(platform);
-    m_courses = std::make_unique<SimCourses>(m_data);
-    m_courses->install(platform);
-    m_keywords = std::make_unique<SimKeywords>(m_data);
-    m_keywords->install(platform);
-    // What the home window asks for once it is open.
-    m_school = std::make_unique<SimSchool>(m_data);
-    m_school->install(platform);
-    m_chatRecords = std::make_unique<SimChatRecords>(m_data);
-    m_chatRecords->install(platform);
+    m_services = std::make_unique<SimServices>(m_data, [this](const QString &line) { smsLog << line; });
+    m_services->install(platform);
     platform.setSignKeyWords(PlatformApi::signKeyWords());
     m_isReady = platform.listen();
     g_strServerIp = platform.hostAndPort();

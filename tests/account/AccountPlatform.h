@@ -1,15 +1,7 @@
 #pragma once
 
-#include "SimAccountChanges.h"
-#include "SimAccounts.h"
-#include "SimChatRecords.h"
-#include "SimCourses.h"
 #include "SimDataSet.h"
-#include "SimErrorLogs.h"
-#include "SimKeywords.h"
-#include "SimSchool.h"
-#include "SimSmsCodes.h"
-#include "SimUserSearch.h"
+#include "SimServices.h"
 
 #include "FakePlatform/FakePlatform.h"
 
@@ -19,10 +11,9 @@
 
 #include <memory>
 
-// The client's world for an account test: the simulator's seeded accounts, SMS codes,
-// account changes and lookup, crash-report records, courses and sensitive words, and
-// what the home window asks for once it is open, answering on a fake platform, "config.ini" of the test's data folder as g_pSettings, the data
-// folder prepared as start-up leaves it, and g_pDialogTip. Tests add scripts or routes
+// The client's world for an account test: every service of the simulator with its
+// seed, answering on a fake platform; "config.ini" of the test's data folder as
+// g_pSettings, the data folder prepared as start-up leaves it, and g_pDialogTip. Tests add scripts or routes
 // to `platform` for the replies they need beyond the seed.
 class AccountPlatform
 {
@@ -37,7 +28,8 @@ public:
 
     // The SMS codes the simulator "sent", as its log lines.
     QStringList smsLog;
-    SimErrorLogs errorLogs;
+    // The crash-report records the simulator received.
+    SimErrorLogs &errorLogs() { return m_services->errorLogs; }
 
     SimDataSet &data() { return m_data; }
 
@@ -54,13 +46,6 @@ public:
 
 private:
     SimDataSet m_data;
-    std::unique_ptr<SimAccounts> m_accounts;
-    std::unique_ptr<SimSmsCodes> m_smsCodes;
-    std::unique_ptr<SimAccountChanges> m_changes;
-    std::unique_ptr<SimUserSearch> m_userSearch;
-    std::unique_ptr<SimCourses> m_courses;
-    std::unique_ptr<SimKeywords> m_keywords;
-    std::unique_ptr<SimSchool> m_school;
-    std::unique_ptr<SimChatRecords> m_chatRecords;
+    std::unique_ptr<SimServices> m_services;
     bool m_isReady = false;
 };

@@ -100,14 +100,14 @@ void tst_CrashDumpUpload::onlyConfirmedDumpsAreDeleted()
         m_world->platform.script("uds", "upload", "POST", reply);
     else
         m_world->platform.script("aas", "errorLogs", "saveOrUpdate", reply);
-    const int recordsBefore = m_world->errorLogs.records().size();
+    const int recordsBefore = m_world->errorLogs().records().size();
 
     const QStringList notices = report({"1001.dmp", "2002.dmp", "3003.dmp"});
 
     QCOMPARE(notices, QStringList{notice});
     QCOMPARE(dumpsIn(m_folder.path()).size(), 1);
     // The two that were deleted are exactly the two recorded, each under its own upload.
-    const QJsonArray records = m_world->errorLogs.records();
+    const QJsonArray records = m_world->errorLogs().records();
     QCOMPARE(records.size() - recordsBefore, 2);
     QStringList storedNames;
     for (int i = recordsBefore; i < records.size(); ++i) {

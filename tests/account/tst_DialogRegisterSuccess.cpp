@@ -10,6 +10,7 @@
 #include "home/DialogHomePage.h"
 
 #include "NoticeRecorder.h"
+#include "SimCourses.h"
 #include "TestMain.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "core/ChatClient.h"
 #include "core/ChatMessageParser.h"
+#include "core/ChatMessageType.h"
 #include "core/LoginState.h"
 
 #include "FakeMessageServer/FakeMessageServer.h"
@@ -90,6 +91,9 @@ private slots:
     void dispatchesEveryKindToItsSignal();
     void systemEventsCarryTheirNumbers();
     void otherClassroomAnswersWithoutObjectContent();
+    void deletedFriendIsANumberOrItsText_data();
+    void deletedFriendIsANumberOrItsText();
+    void logoutResetClosesRoomsAndEmptiesHistories();
 
     void buildersWriteTheMessageShape();
     void joinKeepsTheFirstSessionAndLeaveIsSafe();
@@ -293,6 +297,66 @@ void tst_ChatClient::otherClassroomAnswersWithoutObjectContent()
     QCOMPARE(answers.first().at(0).toInt(), 0);
     QCOMPARE(answers.first().at(1).toInt(), 0);
     QVERIFY(answers.first().at(2).toJsonArray().isEmpty());
+}
+
+void tst_ChatClient::deletedFriendIsANumberOrItsText_data()
+{
+    QTest::addColumn<QJsonValue>("targetId");
+    QTest::addColumn<int>("friendId");
+    QTest::newRow("text") << QJsonValue("3003") << 3003;
+    QTest::newRow("number") << QJsonValue(3003) << 3003;
+    QTest::newRow("fraction") << QJsonValue(3003.5) << 0;
+    QTest::newRow("beyond int") << QJsonValue(1e12) << 0;
+    QTest::newRow("no number") << QJsonValue("abc") << 0;
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << 0;
+}
+
+void tst_ChatClient::deletedFriendIsANumberOrItsText()
+{
+    QFETCH(QJsonValue, targetId);
+    QFETCH(int, friendId);
+    ChatClient client;
+    QSignalSpy deletedFriend(&client, &ChatClient::signal_delete_friend);
+    QJsonObject deleted = messageOfType("789", 1);
+    if (!targetId.isUndefined())
+        deleted.insert("targetId", targetId);
+    deliver(client, FriendRoomId, 101, deleted);
+    QCOMPARE(deletedFriend.size(), 1);
+    QCOMPARE(deletedFriend.first().at(0).toInt(), friendId);
+    QCOMPARE(ChatMessageParser::idField(deleted, "targetId"), friendId);
+}
+
+void tst_ChatClient::logoutResetClosesRoomsAndEmptiesHistories()
+{
+    // Before the program's client exists there is nothing to reset.
+    ChatClient::logoutReset();
+    ChatClient *client = ChatClient::instance();
+    joinBoth(*client, 101);
+    QTRY_COMPARE(m_server->joinedCount(FriendRoomId), 1);
+    QTRY_COMPARE(m_server->joinedCount(courseRoom), 1);
+    const QDateTime time(QDate(2026, 5, 1), QTime(10, 0));
+    client->addToHistory(FriendRoomId, 202, time, 202, ChatText, messageOfType("0", 202), true, false);
+    client->addToHistory(courseRoom, -1, time, 303, ChatText, messageOfType("0", 303), true, false);
+    const QList<ChatMsg> &found = client->messagesOfTypes(courseRoom, -1, {ChatText});
+    QCOMPARE(found.size(), 1);
+
+    ChatClient::logoutReset();
+    QCOMPARE(ChatClient::instance(), client);
+    QVERIFY(!client->hasRoom(FriendRoomId));
+    QVERIFY(!client->hasRoom(courseRoom));
+    QTRY_COMPARE(m_server->joinedCount(FriendRoomId), 0);
+    QTRY_COMPARE(m_server->joinedCount(courseRoom), 0);
+    QVERIFY(client->chatHistory(FriendRoomId, 202).isEmpty());
+    QVERIFY(client->chatHistory(courseRoom, -1).isEmpty());
+    // The last search result is no history; it stays.
+    QCOMPARE(found.size(), 1);
+
+    // The next message to a room opens it again.
+    client->sendMessage(courseRoom, ChatClient::makeCourseMessage(courseRoom, 0, 0, "还在吗", 101, "", "A"), "*");
+    QVERIFY(client->hasRoom(courseRoom));
+    QTRY_COMPARE(m_server->joinedCount(courseRoom), 1);
+    QTRY_COMPARE(m_server->received().size(), 1);
+    delete client;
 }
 
 void tst_ChatClient::buildersWriteTheMessageShape()

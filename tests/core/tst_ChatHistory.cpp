@@ -2,7 +2,6 @@
 #include "core/ChatHistory.h"
 #include "core/ChatRecordRow.h"
 #include "core/DataCenter.h"
-#include "core/DialogTip.h"
 #include "core/LoginState.h"
 #include "core/PlatformApi.h"
 
@@ -12,7 +11,6 @@
 #include "ModalCloser.h"
 #include "TestMain.h"
 
-#include <QLabel>
 
 #include <QSignalSpy>
 
@@ -78,8 +76,8 @@ private slots:
     void failedPageIsAskedAgain();
     void readMarkGoesOnlyForFriendsAndCachedCourses_data();
     void readMarkGoesOnlyForFriendsAndCachedCourses();
-    void failedReadMarkIsShown_data();
-    void failedReadMarkIsShown();
+    void failedReadMarkIsReported_data();
+    void failedReadMarkIsReported();
 
 private:
     // A platform with 15 records of the friend chat 101/202 (one a minute, alternating
@@ -415,7 +413,7 @@ void tst_ChatHistory::readMarkGoesOnlyForFriendsAndCachedCourses()
         QCOMPARE(request.params.value("ciId").toString(), QString::number(courseRoom));
 }
 
-void tst_ChatHistory::failedReadMarkIsShown_data()
+void tst_ChatHistory::failedReadMarkIsReported_data()
 {
     QTest::addColumn<FakeReply>("reply");
     QTest::addColumn<QString>("notice");
@@ -423,24 +421,25 @@ void tst_ChatHistory::failedReadMarkIsShown_data()
     QTest::newRow("server error status") << FakeReply::status(500) << "网络异常！";
 }
 
-void tst_ChatHistory::failedReadMarkIsShown()
+void tst_ChatHistory::failedReadMarkIsReported()
 {
     QFETCH(FakeReply, reply);
     QFETCH(QString, notice);
     startPlatform();
     m_platform->script("aas", "user", "saveOrUpdateFriend", reply);
     DataCenter::instance()->addFriend(202, "Bob", "/h.png", "13800000002");
-    g_pDialogTip = new DialogTip;
-    QString shown;
-    ModalCloser::whenShown([&shown](QWidget *modal) {
-        shown = modal->findChild<QLabel *>("LabelContent")->text();
+    // The chat core opens no box of its own: the home window shows what it reports.
+    bool wasBoxShown = false;
+    ModalCloser::whenShown([&wasBoxShown](QWidget *modal) {
+        wasBoxShown = true;
         modal->close();
     });
     ChatClient client;
+    QSignalSpy failed(&client, &ChatClient::signal_request_failed);
     client.updateLastReadTime(1, 202);
-    QTRY_COMPARE(shown, notice);
-    delete g_pDialogTip;
-    g_pDialogTip = nullptr;
+    QVERIFY(failed.wait());
+    QCOMPARE(failed.at(0).at(0).toString(), notice);
+    QVERIFY(!wasBoxShown);
 }
 
 KUVO_TEST_MAIN(tst_ChatHistory)

@@ -11,7 +11,6 @@
 #include "ModalCloser.h"
 #include "TestMain.h"
 
-#include <QLabel>
 
 Q_DECLARE_METATYPE(FakeReply)
 Q_DECLARE_METATYPE(CourseRole)
@@ -41,7 +40,7 @@ private slots:
     void keywordsComeFromThePlatform();
     void memberChangeUpdatesCourse_data();
     void memberChangeUpdatesCourse();
-    void failedMemberChangeShowsMessageOnly();
+    void failedMemberChangeIsReportedOnly();
     void memberChangeOfUncachedCourseIsIgnored();
     void friendDeletion();
     void failedFriendDeletionChangesNothing();
@@ -401,21 +400,26 @@ void tst_DataCenter::memberChangeUpdatesCourse()
     expectLastRequest("rms", "courseJoinUser", "batchRemoveUser", params);
 }
 
-void tst_DataCenter::failedMemberChangeShowsMessageOnly()
+void tst_DataCenter::failedMemberChangeIsReportedOnly()
 {
     m_center->addCourse(2001, "初二数学提高班", "", 1001, "王老师");
     m_center->setCourseMembers(2001, seededMembers());
     m_signals.clear();
-    // The message box runs modally inside the reply; close it as soon as it shows.
-    QString shown;
-    ModalCloser::whenShown([&shown](QWidget *box) {
-        shown = box->findChild<QLabel *>("LabelContent")->text();
+    // The cache opens no box of its own: the window that shows its pages does.
+    bool wasBoxShown = false;
+    ModalCloser::whenShown([&wasBoxShown](QWidget *box) {
+        wasBoxShown = true;
         box->close();
     });
+    QSignalSpy failed(m_center, &DataCenter::signal_request_failed);
 
     // 1002 is a student of the course and may not change its members.
     m_center->batchRemoveUser(2001, "1003", 1002, "", "1");
-    QTRY_COMPARE(shown, QString("您无权管理该课程的成员"));
+    QVERIFY(failed.wait());
+    QCOMPARE(failed.at(0).at(0).toString(), QString("您无权管理该课程的成员"));
+    deliverReply("slot_batchRemoveUser_reply_finished", QJsonObject());
+    QCOMPARE(failed.at(1).at(0).toString(), QString("网络异常，请求失败！"));
+    QVERIFY(!wasBoxShown);
     QVERIFY(m_signals.isEmpty());
     QCOMPARE(memberIds(m_center->courseMembers(2001)), QList<int>({1002, 1003}));
 }

@@ -27,6 +27,8 @@ private slots:
     void laterLoginSendsTheEarlierOneAway();
     void loginsOfTheSameSecondDoNotSeeEachOther();
     void otherUsersAndOwnEchoAreIgnored();
+    void reconnectsAndAnnouncesAgain();
+    void olderLoginComingBackSendsTheNewerAway();
 
 private:
     std::unique_ptr<FakeMessageServer> m_server;
@@ -102,6 +104,46 @@ void tst_ForOneLogin::otherUsersAndOwnEchoAreIgnored()
     QTRY_COMPARE(m_server->received().size(), 6);
     QTest::qWait(200); // the deliveries
     QCOMPARE(out.size(), 0);
+}
+
+void tst_ForOneLogin::reconnectsAndAnnouncesAgain()
+{
+    ForOneLogin watch(nullptr, firstLoginTime);
+    QSignalSpy out(&watch, &ForOneLogin::signal_SelfLogin);
+    QTRY_COMPARE(m_server->received().size(), 1);
+    QCOMPARE(m_server->joinedCount(singleLoginRoom), 1);
+
+    m_server->dropConnections();
+    QCOMPARE(m_server->joinedCount(singleLoginRoom), 0);
+    // A new connection to the room, and the same login time told again.
+    QTRY_COMPARE(m_server->received().size(), 2);
+    QCOMPARE(m_server->joinedCount(singleLoginRoom), 1);
+    QCOMPARE(m_server->received().at(1).text, m_server->received().at(0).text);
+    QCOMPARE(out.size(), 0);
+}
+
+void tst_ForOneLogin::olderLoginComingBackSendsTheNewerAway()
+{
+    // The first login is offline: the server takes nobody into the room.
+    m_server->setRefuseJoins(true);
+    ForOneLogin first(nullptr, firstLoginTime);
+    QSignalSpy firstOut(&first, &ForOneLogin::signal_SelfLogin);
+    QSignalSpy firstAttempts(&first, &ForOneLogin::signal_connect2msgs_state);
+    // After the third refusal the first login waits a second before it tries again.
+    QTRY_COMPARE(firstAttempts.size(), 3);
+
+    m_server->setRefuseJoins(false);
+    ForOneLogin second(nullptr, firstLoginTime.addSecs(3600));
+    QSignalSpy secondOut(&second, &ForOneLogin::signal_SelfLogin);
+    // The newer login announces itself while the older one is still away.
+    QTRY_COMPARE(m_server->received().size(), 1);
+    QCOMPARE(m_server->joinedCount(singleLoginRoom), 1);
+
+    // The older login reconnects with its own, older time: the newer one is sent away.
+    QVERIFY(secondOut.wait(5000));
+    QCOMPARE(m_server->received().size(), 2);
+    QVERIFY(m_server->received().at(1).text.contains("2026-05-01 09:00:00"));
+    QCOMPARE(firstOut.size(), 0);
 }
 
 KUVO_TEST_MAIN(tst_ForOneLogin)

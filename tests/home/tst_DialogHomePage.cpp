@@ -1,5 +1,7 @@
 #include "account/DialogLogin.h"
+#include "account/StoredTicket.h"
 #include "account/FormPersonalProfile.h"
+#include "chat/FormChat.h"
 #include "classroom_tools/DialogEquipmentTesting.h"
 #include "core/ChatClient.h"
 #include "core/ConfigureManage.h"
@@ -9,8 +11,10 @@
 #include "core/LoginState.h"
 #include "core/PlatformApi.h"
 #include "core/Singleton.h"
+#include "core/WindowMask.h"
 #include "courses/WidgetCourse.h"
 #include "courses/WidgetSearchCourseList.h"
+#include "home/AnswerRowList.h"
 #include "home/DialogHomePage.h"
 #include "home/WidgetCourseLeft.h"
 #include "home/WidgetMenu.h"
@@ -23,14 +27,8 @@
 
 #include "FakeMessageServer/FakeMessageServer.h"
 #include "FakePlatform/FakePlatform.h"
-#include "SimAccounts.h"
-#include "SimChatRecords.h"
-#include "SimCourseMembers.h"
-#include "SimCourses.h"
 #include "SimDataSet.h"
-#include "SimSchool.h"
-#include "SimUserInfo.h"
-#include "SimUserSearch.h"
+#include "SimServices.h"
 
 #include "ModalCloser.h"
 #include "TestMain.h"
@@ -40,6 +38,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -124,6 +123,8 @@ private slots:
     void amountsShowTwoDecimals_data();
     void amountsShowTwoDecimals();
     void balanceChangeRefreshesBalanceAndIncome();
+    void reLoginKeepsTheTicketSealed_data();
+    void reLoginKeepsTheTicketSealed();
     void logoutShowsNewLoginWithoutAutomaticLogin();
     void loginElsewhereClosesWindow();
     void forcedLogoutEndsOpenModalDialog_data();
@@ -137,6 +138,17 @@ private slots:
     void menuDialogsDimWindow();
     void userSearchPagesByPlatform();
     void courseSearchPagesByPlatformNotByCards();
+    void coreFailuresShowInWindow_data();
+    void coreFailuresShowInWindow();
+    void returnWhileFirstPageLoadsStartsNoSecondSearch();
+    void closingEndsWithTheMessageCentre();
+    void acceptedFriendRequestOpensTheNewFriendsChat_data();
+    void acceptedFriendRequestOpensTheNewFriendsChat();
+    void friendDeletedElsewhereRebuildsTheList();
+    void rebuildPutsTheEnteredCourseFirst();
+    void createdCourseIsAppended();
+    void courseJoiningTwiceGetsOneRow();
+    void leavingTheLastCourseShowsThePlaceHolders();
 
 private:
     void clickButton(const char *name);
@@ -147,13 +159,7 @@ private:
     SimDataSet m_seed;
     FakePlatform m_platform;
     FakeMessageServer m_messages;
-    std::unique_ptr<SimAccounts> m_accounts;
-    std::unique_ptr<SimCourses> m_courses;
-    std::unique_ptr<SimUserInfo> m_userInfo;
-    std::unique_ptr<SimCourseMembers> m_members;
-    std::unique_ptr<SimUserSearch> m_userSearch;
-    std::unique_ptr<SimSchool> m_school;
-    std::unique_ptr<SimChatRecords> m_chatRecords;
+    std::unique_ptr<SimServices> m_services;
     QPointer<DialogHomePage> m_home;
 };
 
@@ -162,20 +168,8 @@ void tst_DialogHomePage::initTestCase()
     QString error;
     QVERIFY2(m_seed.load(qEnvironmentVariable("KUVO_SOURCE_DIR") + "/tools/platform-sim/seed.json", &error),
              qPrintable(error));
-    m_accounts = std::make_unique<SimAccounts>(m_seed);
-    m_accounts->install(m_platform);
-    m_courses = std::make_unique<SimCourses>(m_seed);
-    m_courses->install(m_platform);
-    m_userInfo = std::make_unique<SimUserInfo>(m_seed);
-    m_userInfo->install(m_platform);
-    m_members = std::make_unique<SimCourseMembers>(m_seed);
-    m_members->install(m_platform);
-    m_userSearch = std::make_unique<SimUserSearch>(m_seed);
-    m_userSearch->install(m_platform);
-    m_school = std::make_unique<SimSchool>(m_seed);
-    m_school->install(m_platform);
-    m_chatRecords = std::make_unique<SimChatRecords>(m_seed);
-    m_chatRecords->install(m_platform);
+    m_services = std::make_unique<SimServices>(m_seed);
+    m_services->install(m_platform);
     m_platform.setSignKeyWords(PlatformApi::signKeyWords());
     QVERIFY(m_platform.listen());
     QVERIFY(m_messages.listen());
@@ -229,11 +223,8 @@ void tst_DialogHomePage::openFriendMenu(int friendId)
 
 bool tst_DialogHomePage::isDimmed() const
 {
-    for (QWidget *child : m_home->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child->styleSheet().contains("rgba(0, 0, 0, 0.6)"))
-            return child->isVisible();
-    }
-    return false;
+    auto *mask = m_home->findChild<QWidget *>(WindowMask::kObjectName, Qt::FindDirectChildrenOnly);
+    return mask && mask->isVisible();
 }
 
 QList<FakeRequest> tst_DialogHomePage::requestsOf(const QString &method) const
@@ -255,7 +246,7 @@ void tst_DialogHomePage::showsSeededListsWithUnreadCounts()
     QCOMPARE(badgeOf(rowOf(m_home.data(), 1003, &WidgetFriend::friendId)), QString("1"));
     QCOMPARE(badgeOf(rowOf(m_home.data(), 2001, &WidgetCourseLeft::courseId)), QString("3"));
     QCOMPARE(badgeOf(rowOf(m_home.data(), 2002, &WidgetCourseLeft::courseId)), QString());
-    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsFriend")->height(), 2 * 90);
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsFriend")->height(), 2 * AnswerRowList::kRowHeight);
 
     QTRY_VERIFY(!m_home->findChild<QLabel *>("labelReadFlag")->isHidden());
     QTRY_COMPARE(m_home->findChild<QLabel *>("labelNiName")->text(), QString("王老师数学网校"));
@@ -453,6 +444,63 @@ void tst_DialogHomePage::balanceChangeRefreshesBalanceAndIncome()
     QTRY_COMPARE(balance->text(), QString("321.50"));
     QTRY_COMPARE(income->text(), QString("128.50"));
     QCOMPARE(requestsOf("login").size(), 1);
+}
+
+void tst_DialogHomePage::reLoginKeepsTheTicketSealed_data()
+{
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("isWritten");
+    QTest::addColumn<QString>("stored");   // what the next start reads
+    QTest::addColumn<QString>("held");     // g_strTicketId afterwards
+    const QJsonObject income{{"userIncome", "99.5"}};
+    auto withTicket = [&income](const QJsonValue &ticket) {
+        QJsonObject body = income;
+        body.insert("ticketId", ticket);
+        return FakePlatform::okReply(body);
+    };
+    QTest::newRow("refused") << FakePlatform::errorReply("密码已修改") << "密码已修改" << true << "" << "T-1";
+    QTest::newRow("same ticket") << withTicket("T-1") << "" << false << "T-0" << "T-1";
+    QTest::newRow("no ticket") << FakePlatform::okReply(income) << "" << false << "T-0" << "T-1";
+    QTest::newRow("null ticket") << withTicket(QJsonValue::Null) << "" << false << "T-0" << "T-1";
+    QTest::newRow("new ticket") << withTicket("T-2") << "" << true << "T-2" << "T-2";
+}
+
+void tst_DialogHomePage::reLoginKeepsTheTicketSealed()
+{
+    QFETCH(QJsonObject, reply);
+    QFETCH(QString, notice);
+    QFETCH(bool, isWritten);
+    QFETCH(QString, stored);
+    QFETCH(QString, held);
+    // What was stored differs from the ticket held, so any write shows.
+    QVERIFY(StoredTicket::write(g_pSettings, "T-0"));
+    const QString before = g_pSettings->value("set/ticketId").toString();
+    g_strTicketId = "T-1";
+    m_platform.script("aas", "user", "login", FakeReply::json(reply));
+    QString shown;
+    if (!notice.isEmpty()) {
+        ModalCloser::whenShown([&shown](QWidget *modal) {
+            shown = modal->findChild<QLabel *>("LabelContent")->text();
+            modal->close();
+        });
+    }
+    clickButton("pushButtonHead");
+    if (notice.isEmpty())
+        QTRY_COMPARE(m_home->findChild<QLabel *>("labelUserIncome")->text(), QString("99.50"));
+    else
+        QTRY_COMPARE(shown, notice);
+    QCOMPARE(requestsOf("login").size(), 1);
+    QCOMPARE(requestsOf("login").at(0).params.value("password").toString(), QString("teacher123"));
+
+    const QString after = g_pSettings->value("set/ticketId").toString();
+    QCOMPARE(after != before, isWritten);
+    QVERIFY(!after.contains(held));
+    QCOMPARE(g_strTicketId, held);
+    // The next start reads the settings file afresh.
+    QSettings nextStart(g_strAppDataPath + "config.ini", QSettings::IniFormat);
+    QCOMPARE(StoredTicket::read(&nextStart), stored);
+    g_pSettings->remove("set/ticketId");
 }
 
 void tst_DialogHomePage::logoutShowsNewLoginWithoutAutomaticLogin()
@@ -697,7 +745,8 @@ void tst_DialogHomePage::userSearchPagesByPlatform()
     more->click();
     QTRY_COMPARE(more->text(), QString("没有更多了……"));
     QCOMPARE(m_home->findChildren<WidgetSearchFriend *>().size(), 12);
-    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsSearchFriend")->height(), 20 + 12 * 90);
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsSearchFriend")->height(),
+             more->height() + 12 * AnswerRowList::kRowHeight);
     const QList<FakeRequest> pages = requestsOf("findUserByNameOrPhone");
     QCOMPARE(pages.size(), 2);
     QCOMPARE(pages.at(1).params.value("page").toString(), QString("2"));
@@ -749,6 +798,224 @@ void tst_DialogHomePage::courseSearchPagesByPlatformNotByCards()
 
     m_home->findChildren<WidgetCourse *>().constLast()->findChild<QPushButton *>("PButtonEnterChat")->click();
     QCOMPARE(currentPage(m_home, "SWidgetAnswer"), QString("SWAPageChatting"));
+}
+
+void tst_DialogHomePage::coreFailuresShowInWindow_data()
+{
+    QTest::addColumn<bool>("fromChat");
+    QTest::addColumn<bool>("inSharedBox");
+    QTest::newRow("member change") << false << false;
+    QTest::newRow("read mark") << true << true;
+}
+
+void tst_DialogHomePage::coreFailuresShowInWindow()
+{
+    QFETCH(bool, fromChat);
+    QFETCH(bool, inSharedBox);
+    QString shown;
+    bool wasSharedBox = false;
+    ModalCloser::whenShown([&](QWidget *modal) {
+        shown = modal->findChild<QLabel *>("LabelContent")->text();
+        wasSharedBox = modal == g_pDialogTip;
+        modal->close();
+    });
+    if (fromChat)
+        emit ChatClient::instance()->signal_request_failed("好友关系已解除");
+    else
+        emit DataCenter::instance()->signal_request_failed("好友关系已解除");
+    QCOMPARE(shown, QString("好友关系已解除"));
+    QCOMPARE(wasSharedBox, inSharedBox);
+}
+
+void tst_DialogHomePage::returnWhileFirstPageLoadsStartsNoSecondSearch()
+{
+    clickButton("PButtonAnswer");
+    auto *field = m_home->findChild<QLineEdit *>("LEditAnswerFind");
+    auto *find = m_home->findChild<QPushButton *>("PButtonAnswerFind");
+    field->setText("同学");
+    clickButton("PButtonAnswerFind");
+    QVERIFY(!find->isEnabled());
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_VERIFY(find->isEnabled());
+    QCOMPARE(requestsOf("findUserByNameOrPhone").size(), 1);
+    // With the first page in, Return searches again.
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(requestsOf("findUserByNameOrPhone").size(), 2);
+    QTRY_VERIFY(find->isEnabled());
+}
+
+void tst_DialogHomePage::closingEndsWithTheMessageCentre()
+{
+    // Whatever earlier tests left for deletion goes first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QPointer<QWidget>> newsCentres;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<DialogNewsCenter *>(window))
+            newsCentres.append(window);
+    }
+    QCOMPARE(newsCentres.size(), 1);
+    clickButton("PButtonClose");
+    QVERIFY(m_home->isHidden());
+    // As when "×" ends the program: the event loop has returned, and one last pass
+    // deletes what was left for deletion. Nothing runs after it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_home);
+    QVERIFY(!g_pHomePage);
+    QVERIFY(!g_pForOneLogin);
+    QVERIFY(!newsCentres.first());
+}
+
+void tst_DialogHomePage::acceptedFriendRequestOpensTheNewFriendsChat_data()
+{
+    QTest::addColumn<QJsonValue>("targetId");
+    QTest::addColumn<bool>("recordsFail");
+    QTest::newRow("id as text") << QJsonValue("1004") << false;
+    QTest::newRow("id as number") << QJsonValue(1004) << false;
+    QTest::newRow("records failed") << QJsonValue(1004) << true;
+}
+
+void tst_DialogHomePage::acceptedFriendRequestOpensTheNewFriendsChat()
+{
+    QFETCH(QJsonValue, targetId);
+    QFETCH(bool, recordsFail);
+    auto friendRecords = [this]() {
+        QList<FakeRequest> asked;
+        for (const FakeRequest &request : requestsOf("queryList")) {
+            if (request.service == "friendChat")
+                asked.append(request);
+        }
+        return asked;
+    };
+    // The start's chat records of both friends are in before the new friend's are asked.
+    QTRY_VERIFY(friendRecords().size() >= 2);
+    QString shown;
+    if (recordsFail) {
+        m_platform.script("cs", "friendChat", "queryList", FakeReply::json(FakePlatform::errorReply("记录暂不可用")));
+        ModalCloser::whenShown([&shown](QWidget *modal) {
+            shown = modal->findChild<QLabel *>("LabelContent")->text();
+            modal->close();
+        });
+    }
+    emit ChatClient::instance()->signal_news_chat_msg_received(
+        QJsonObject{{"content", "孙同学通过你的好友请求"}, {"targetId", targetId}, {"typeId", "700"}});
+    QVERIFY(!m_home->findChild<QLabel *>("labelReadFlag")->isHidden());
+    QTRY_VERIFY(rowOf(m_home.data(), 1004, &WidgetFriend::friendId));
+    QCOMPARE(requestsOf("getUserInfoById").constLast().params.value("uiId").toString(), QString("1004"));
+    QVERIFY(DataCenter::instance()->isFriend(1004));
+    QVERIFY(!DataCenter::instance()->isFriend(0));
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsFriend")->height(), 3 * AnswerRowList::kRowHeight);
+    // The new friend's chat opens once its records arrived, or failed.
+    QTRY_COMPARE(currentPage(m_home, "SWidgetAnswer"), QString("SWAPageChatting"));
+    QCOMPARE(currentPage(m_home, "SWidgetFriendCourse"), QString("SWFCPageFriend"));
+    QVERIFY(m_home->findChild<FormChat *>("SWAPageChatting")->isCurrentChat(FormChat::FriendChat, 1004));
+    QCOMPARE(friendRecords().constLast().params.value("uiId").toString(), QString("1004"));
+    QCOMPARE(shown, recordsFail ? QString("记录暂不可用") : QString());
+
+    // A request accepted by someone who already is a friend opens that chat at once.
+    m_platform.clearRequests();
+    emit ChatClient::instance()->signal_news_chat_msg_received(
+        QJsonObject{{"content", "李同学通过你的好友请求"}, {"targetId", "1002"}});
+    QVERIFY(m_home->findChild<FormChat *>("SWAPageChatting")->isCurrentChat(FormChat::FriendChat, 1002));
+    QTest::qWait(100);
+    QVERIFY(requestsOf("getUserInfoById").isEmpty());
+}
+
+void tst_DialogHomePage::friendDeletedElsewhereRebuildsTheList()
+{
+    m_home->slot_wf_checked(1003);
+    auto *chat = m_home->findChild<FormChat *>("SWAPageChatting");
+    QVERIFY(chat->isCurrentChat(FormChat::FriendChat, 1003));
+    // The platform no longer lists 1003.
+    m_platform.script("aas", "user", "queryFriendList",
+                      FakeReply::json(FakePlatform::okReply(QJsonObject{
+                          {"rows", QJsonArray{QJsonObject{{"uflUiId", 1002}, {"friendName", "李同学"}}}},
+                          {"totalPages", 1}})));
+    // Someone who is no friend changes nothing.
+    emit ChatClient::instance()->signal_delete_friend(1004);
+    QCOMPARE(m_home->findChildren<WidgetFriend *>().size(), 2);
+
+    emit ChatClient::instance()->signal_delete_friend(1003);
+    QVERIFY(DataCenter::instance()->friendIds().isEmpty());
+    QTRY_COMPARE(m_home->findChildren<WidgetFriend *>().size(), 1);
+    QVERIFY(rowOf(m_home.data(), 1002, &WidgetFriend::friendId));
+    QCOMPARE(DataCenter::instance()->friendIds(), QList<int>{1002});
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsFriend")->height(), AnswerRowList::kRowHeight);
+    // The rebuilt list opens its first friend's chat.
+    QVERIFY(chat->isCurrentChat(FormChat::FriendChat, 1002));
+    QCOMPARE(requestsOf("queryFriendList").size(), 2);
+}
+
+void tst_DialogHomePage::rebuildPutsTheEnteredCourseFirst()
+{
+    m_home->slot_update_couse_list(2002);
+    QVERIFY(m_home->findChild<QPushButton *>("PButtonAnswerCourse")->isChecked());
+    QTRY_COMPARE(requestsOf("queryMyCourseAnswerList").size(), 2);
+    const FakeRequest rebuild = requestsOf("queryMyCourseAnswerList").constLast();
+    QVERIFY(!rebuild.params.contains("cjuType"));
+    auto *chat = m_home->findChild<FormChat *>("SWAPageChatting");
+    QTRY_VERIFY(chat->isCurrentChat(FormChat::CourseChat, 2002));
+    const QList<WidgetCourseLeft *> rows = m_home->findChildren<WidgetCourseLeft *>();
+    QCOMPARE(rows.size(), 2);
+    auto *layout = m_home->findChild<QWidget *>("SAWContentsCourse")->layout();
+    QCOMPARE(qobject_cast<WidgetCourseLeft *>(layout->itemAt(0)->widget())->courseId(), 2002);
+    QCOMPARE(qobject_cast<WidgetCourseLeft *>(layout->itemAt(1)->widget())->courseId(), 2001);
+    QCOMPARE(currentPage(m_home, "SWidgetFriendCourse"), QString("SWFCPageCourse"));
+    QVERIFY(ChatClient::instance()->hasRoom(2002));
+}
+
+void tst_DialogHomePage::createdCourseIsAppended()
+{
+    m_home->slot_AddCourse(QJsonObject{{"ciId", 2100}, {"ciName", "新建课程"}, {"ciCoverImg", "/poster/none.png"}});
+    WidgetCourseLeft *row = rowOf(m_home.data(), 2100, &WidgetCourseLeft::courseId);
+    QVERIFY(row);
+    QCOMPARE(row->findChild<QLabel *>("LabelTeacherName")->text(), QString("王老师"));
+    QCOMPARE(badgeOf(row), QString());
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsCourse")->height(), 3 * AnswerRowList::kRowHeight);
+    QCOMPARE(currentPage(m_home, "SWidgetRightBottom"), QString("SWRBPageCourseList"));
+    // The creation page has the members; none are asked for here.
+    for (const FakeRequest &request : requestsOf("queryUserListByCiId"))
+        QVERIFY(request.params.value("ciId").toString() != "2100");
+}
+
+void tst_DialogHomePage::courseJoiningTwiceGetsOneRow()
+{
+    auto membersAsked = [this]() {
+        int asked = 0;
+        for (const FakeRequest &request : requestsOf("queryUserListByCiId"))
+            asked += request.params.value("ciId").toString() == "2100" ? 1 : 0;
+        return asked;
+    };
+    const QJsonObject reply = FakePlatform::okReply(QJsonObject{
+        {"ciId", 2100}, {"ciName", "物理竞赛"}, {"nickName", "钱老师"}, {"unReadNum", 120}});
+    // The same course joins the answer list twice; the second answer finds its row.
+    for (int answer = 0; answer < 2; ++answer) {
+        QVERIFY(QMetaObject::invokeMethod(m_home.data(), "slot_reply_course_answer_list_added", Qt::DirectConnection,
+                                          Q_ARG(QJsonObject, reply), Q_ARG(void *, nullptr)));
+    }
+    QCOMPARE(m_home->findChildren<WidgetCourseLeft *>().size(), 3);
+    QCOMPARE(badgeOf(rowOf(m_home.data(), 2100, &WidgetCourseLeft::courseId)), QString("99+"));
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsCourse")->height(), 3 * AnswerRowList::kRowHeight);
+    QVERIFY(ChatClient::instance()->hasRoom(2100));
+    QTRY_COMPARE(membersAsked(), 1);
+}
+
+void tst_DialogHomePage::leavingTheLastCourseShowsThePlaceHolders()
+{
+    m_home->slot_wcl_checked(2001);
+    auto *chat = m_home->findChild<FormChat *>("SWAPageChatting");
+    m_home->slot_remove_from_course(2001);
+    QVERIFY(!ChatClient::instance()->hasRoom(2001));
+    QVERIFY(chat->isCurrentChat(FormChat::CourseChat, 2002));
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsCourse")->height(), AnswerRowList::kRowHeight);
+
+    m_home->slot_remove_from_course(2002);
+    QVERIFY(m_home->findChildren<WidgetCourseLeft *>().isEmpty());
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsCourse")->height(), 0);
+    QCOMPARE(currentPage(m_home, "SWidgetFriendCourse"), QString("SWFCPlaceHolder"));
+    QCOMPARE(currentPage(m_home, "SWidgetAnswer"), QString("SWAPagePlaceHolder"));
+    // The course tab has nothing to open either.
+    clickButton("PButtonAnswerCourse");
+    QCOMPARE(currentPage(m_home, "SWidgetAnswer"), QString("SWAPagePlaceHolder"));
 }
 
 KUVO_TEST_MAIN(tst_DialogHomePage)

@@ -7,25 +7,14 @@
 // it, and "set/ServerIp" and "set/udsServerIp" are pointed at the simulator (other keys
 // stay as they are).
 
-#include "SimAccountChanges.h"
-#include "SimAccounts.h"
-#include "SimChatRecords.h"
 #include "SimCloudDisk.h"
-#include "SimCourseMembers.h"
-#include "SimCourses.h"
 #include "SimDataSet.h"
-#include "SimErrorLogs.h"
-#include "SimKeywords.h"
-#include "SimSchool.h"
-#include "SimSmsCodes.h"
-#include "SimUserInfo.h"
-#include "SimUserSearch.h"
+#include "SimServices.h"
 
 #include "FakeFileServer/FakeFileServer.h"
 #include "FakeMcu/FakeMcu.h"
 #include "FakeMessageServer/FakeMessageServer.h"
 #include "FakePlatform/FakePlatform.h"
-#include "FakePlatform/FakeQuestions.h"
 #include "core/PlatformApi.h"
 
 #include <QCommandLineParser>
@@ -140,40 +129,14 @@ int main(int argc, char *argv[])
 
     FakePlatform platform;
     platform.setSignKeyWords(PlatformApi::signKeyWords(clientConfig.get()));
-    SimAccounts accounts(data);
-    accounts.install(platform);
-    SimCourses courses(data);
-    courses.install(platform);
-    SimUserInfo userInfo(data);
-    userInfo.install(platform);
-    SimKeywords keywords(data);
-    keywords.install(platform);
-    SimCourseMembers courseMembers(data);
-    courseMembers.install(platform);
-    SimSmsCodes smsCodes(data, [](const QString &line) { out() << "platform-sim: " << line << Qt::endl; });
-    smsCodes.install(platform);
-    SimErrorLogs errorLogs;
-    errorLogs.install(platform);
-    // findUserByNameOrPhone serves both its callers: the home window's paged search and
-    // the password reset, which asks with a whole phone number and so finds that one
-    // account first.
-    SimUserSearch userSearch(data);
-    userSearch.install(platform);
-    SimSchool school(data);
-    school.install(platform);
-    SimChatRecords chatRecords(data);
-    chatRecords.install(platform);
+    SimServices services(data, [](const QString &line) { out() << "platform-sim: " << line << Qt::endl; });
+    services.install(platform);
     // The updater asks for the newest client; the simulator offers the one being run,
     // so a start against it finds nothing to update.
     platform.publishSoftware(QStringLiteral(KUVO_CLIENT_VERSION), QStringLiteral("/software/setup.run"),
                              QByteArray(), QByteArray());
-    SimAccountChanges accountChanges(data);
-    accountChanges.install(platform);
-    SimCloudDisk cloudDisk(data);
-    cloudDisk.install(platform);
-    cloudDisk.storeSampleFiles(platform);
-    FakeQuestions answerCards;
-    answerCards.install(platform);
+    // The cloud disk's files, for opening and playing them from the client.
+    SimCloudDisk(data).storeSampleFiles(platform);
     logRequests(platform);
 
     bool isPortValid = false;

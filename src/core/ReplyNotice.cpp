@@ -1,0 +1,60 @@
+#include "core/ReplyNotice.h"
+
+#include "core/DialogTip.h"
+#include "core/LoginState.h"
+#include "core/PlatformRequest.h"
+
+namespace ReplyNotice {
+
+namespace {
+
+void run(DialogTip &box, const QString &text, int closeMs)
+{
+    box.SetTipContent(text, QString(), QString(), closeMs, true);
+    box.exec();
+}
+
+QString failureOf(const QJsonObject &reply, const QString &networkText)
+{
+    return PlatformRequest::failureText(
+        reply, networkText.isEmpty() ? PlatformRequest::networkFailure() : networkText);
+}
+
+} // namespace
+
+void show(const QString &text, int closeMs)
+{
+    DialogTip box;
+    run(box, text, closeMs);
+}
+
+void showInputCheck(const QString &text)
+{
+    show(text, kInputCheckMs);
+}
+
+void showShared(const QString &text, int closeMs)
+{
+    if (g_pDialogTip)
+        run(*g_pDialogTip, text, closeMs);
+    else
+        show(text, closeMs);
+}
+
+bool showFailure(const QJsonObject &reply, const QString &networkText)
+{
+    const QString failure = failureOf(reply, networkText);
+    if (!failure.isEmpty())
+        show(failure);
+    return !failure.isEmpty();
+}
+
+bool showSharedFailure(const QJsonObject &reply, const QString &networkText)
+{
+    const QString failure = failureOf(reply, networkText);
+    if (!failure.isEmpty())
+        showShared(failure);
+    return !failure.isEmpty();
+}
+
+} // namespace ReplyNotice

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// The one way the windows tell the user about a failed request or a refused input: a
+// message box without buttons that closes by itself, run modally.
+namespace ReplyNotice {
+
+// How long a notice stays: the account forms' own input checks, platform replies.
+constexpr int kInputCheckMs = 5000;
+constexpr int kReplyMs = 2000;
+
+// In a box of its own.
+void show(const QString &text, int closeMs = kReplyMs);
+
+// A local input check failed: its notice in a box of its own, for kInputCheckMs.
+void showInputCheck(const QString &text);
+
+// In the application's shared box g_pDialogTip, or in a box of its own while there is
+// none yet.
+void showShared(const QString &text, int closeMs = kReplyMs);
+
+// The failure a platform reply reports (PlatformRequest::failureText): `networkText`
+// for no reply ("网络异常，请求失败！" when empty), else the reply's `msg`. True when the
+// reply failed; false, and nothing shown, for a success. showFailure shows it in a box
+// of its own, showSharedFailure in the shared box.
+bool showFailure(const QJsonObject &reply, const QString &networkText = QString());
+bool showSharedFailure(const QJsonObject &reply, const QString &networkText = QString());
+
+} // namespace ReplyNotice

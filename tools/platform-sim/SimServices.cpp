@@ -1,0 +1,40 @@
+#include "SimServices.h"
+
+#include "SimAccountChanges.h"
+#include "SimAccounts.h"
+#include "SimChatRecords.h"
+#include "SimCloudDisk.h"
+#include "SimCourseMembers.h"
+#include "SimCourses.h"
+#include "SimDataSet.h"
+#include "SimKeywords.h"
+#include "SimSchool.h"
+#include "SimUserInfo.h"
+#include "SimUserSearch.h"
+
+#include "FakePlatform/FakeQuestions.h"
+
+SimServices::SimServices(SimDataSet &data, SimSmsCodes::LogLine smsLog)
+    : m_data(data), m_smsLog(std::move(smsLog))
+{
+}
+
+void SimServices::install(FakePlatform &platform)
+{
+    add<SimAccounts>(platform, m_data);
+    add<SimCourses>(platform, m_data);
+    add<SimUserInfo>(platform, m_data);
+    add<SimKeywords>(platform, m_data);
+    add<SimCourseMembers>(platform, m_data);
+    add<SimSmsCodes>(platform, m_data, m_smsLog ? m_smsLog : [](const QString &) {});
+    errorLogs.install(platform);
+    // findUserByNameOrPhone serves both its callers: the home window's paged search and
+    // the password reset, which asks with a whole phone number and so finds that one
+    // account first.
+    add<SimUserSearch>(platform, m_data);
+    add<SimSchool>(platform, m_data);
+    add<SimChatRecords>(platform, m_data);
+    add<SimAccountChanges>(platform, m_data);
+    add<SimCloudDisk>(platform, m_data);
+    add<FakeQuestions>(platform);
+}
