@@ -5,7 +5,7 @@
 #include "classroom_tools/AnswerCardMessages.h"
 #include "core/ChatClient.h"
 #include "core/LoginState.h"
-#include "home/HomeTip.h"
+#include "core/ReplyNotice.h"
 
 DialogStudentAnswer::DialogStudentAnswer(const Question &question, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogStudentAnswer>()), m_question(question)
@@ -38,7 +38,7 @@ QString DialogStudentAnswer::checkedAnswer() const
 void DialogStudentAnswer::on_pushButtonSubmit_clicked()
 {
     if (checkedAnswer().isEmpty()) {
-        HomeTip::showOwn(QStringLiteral("请设置答案！"));
+        ReplyNotice::show(QStringLiteral("请设置答案！"));
         return;
     }
     accept();

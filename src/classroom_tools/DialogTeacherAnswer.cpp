@@ -8,7 +8,7 @@
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
 #include "core/PlatformRequest.h"
-#include "home/HomeTip.h"
+#include "core/ReplyNotice.h"
 
 #include <QPixmap>
 
@@ -94,11 +94,11 @@ void DialogTeacherAnswer::resetCard()
 void DialogTeacherAnswer::on_pushButtonStart_clicked()
 {
     if (m_options->checkedLetters().isEmpty()) {
-        HomeTip::showOwn(QStringLiteral("请设置正确答案！"));
+        ReplyNotice::show(QStringLiteral("请设置正确答案！"));
         return;
     }
     if (ui->lineEditDuration->text().toInt() < 1) {
-        HomeTip::showOwn(QStringLiteral("请设置答题时间！"));
+        ReplyNotice::show(QStringLiteral("请设置答题时间！"));
         return;
     }
     auto *manager = new NAManager;
@@ -111,7 +111,7 @@ void DialogTeacherAnswer::slot_upload_file_reply(QJsonObject reply, void *)
 {
     const QString failure = PlatformRequest::failureText(reply, kUploadFailed);
     if (!failure.isEmpty()) {
-        HomeTip::showOwn(failure);
+        ReplyNotice::show(failure);
         return;
     }
     m_rightAnswer = m_options->checkedLetters();
@@ -125,7 +125,7 @@ void DialogTeacherAnswer::slot_request_questionId_reply_finished(QJsonObject rep
 {
     const QString failure = PlatformRequest::failureText(reply, kUploadFailed);
     if (!failure.isEmpty()) {
-        HomeTip::showOwn(failure);
+        ReplyNotice::show(failure);
         return;
     }
     const AnswerCardMessages::SavedQuestion saved = AnswerCardMessages::savedQuestion(reply);
@@ -209,7 +209,7 @@ void DialogTeacherAnswer::slot_reply_commit_students_answer(QJsonObject reply, v
     const QString failure = PlatformRequest::failureText(reply, QStringLiteral("上传学生答题记录失败！"));
     if (!failure.isEmpty()) {
         // The card stays as it is: a countdown still running ends the question again.
-        HomeTip::showOwn(failure);
+        ReplyNotice::show(failure);
         return;
     }
     resetCard();
