@@ -20,9 +20,9 @@ QString PlatformRequest::failureText(const QJsonObject &reply, const QString &ne
     return reply.value(QStringLiteral("msg")).toString();
 }
 
-void PlatformRequest::post(NAManager *manager) const
+void PlatformRequest::post(NAManager *manager, void *userData) const
 {
     manager->Request(PlatformApi::serviceUrl(m_pathWord),
                      PlatformApi::signedBody(m_pathWord, m_service, m_method, m_params),
-                     NAManager::ModeFormPost, nullptr, QString());
+                     NAManager::ModeFormPost, userData, QString());
 }

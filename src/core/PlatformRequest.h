@@ -24,14 +24,15 @@ public:
     // The parameters without `sign`; every value is a string.
     const QJsonObject &params() const { return m_params; }
 
+    // `userData` comes back beside the reply; the receiver must keep it valid.
     template <typename Receiver>
-    void send(Receiver *receiver, void (Receiver::*slot)(QJsonObject, void *)) const
+    void send(Receiver *receiver, void (Receiver::*slot)(QJsonObject, void *), void *userData = nullptr) const
     {
         auto *manager = new NAManager;
         QObject::connect(manager,
                          QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished),
                          receiver, slot);
-        post(manager);
+        post(manager, userData);
     }
     // For a request whose reply nobody reads.
     void send() const;
@@ -41,7 +42,7 @@ public:
     static QString failureText(const QJsonObject &reply, const QString &networkText);
 
 private:
-    void post(NAManager *manager) const;
+    void post(NAManager *manager, void *userData = nullptr) const;
 
     QString m_pathWord;
     QString m_service;

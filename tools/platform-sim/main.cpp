@@ -10,6 +10,7 @@
 #include "SimAccountChanges.h"
 #include "SimAccounts.h"
 #include "SimChatRecords.h"
+#include "SimClassroom.h"
 #include "SimCourseMembers.h"
 #include "SimCourses.h"
 #include "SimDataSet.h"
@@ -167,6 +168,8 @@ int main(int argc, char *argv[])
                              QByteArray(), QByteArray());
     SimAccountChanges accountChanges(data);
     accountChanges.install(platform);
+    SimClassroom classroom(data);
+    classroom.install(platform);
     logRequests(platform);
 
     bool isPortValid = false;
