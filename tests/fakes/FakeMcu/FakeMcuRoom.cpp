@@ -120,6 +120,8 @@ void FakeMcuRoom::join(std::vector<Outgoing> &out, std::uint32_t sender)
         out.push_back({sender, 21, fields(present)});
     out.push_back({sender, 53, withPort({}, m_mediaPort)});
     out.push_back({sender, 54, {}});
+    if (m_isClassStateSentOnJoin)
+        out.push_back({sender, 29, withPort({m_isClassRunning ? 1u : 0u, std::uint32_t(m_scene)}, m_mediaPort)});
 }
 
 std::vector<FakeMcuRoom::Outgoing> FakeMcuRoom::remove(std::uint32_t userId)
