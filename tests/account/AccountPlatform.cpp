@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
+#include <QtTest>
 
 AccountPlatform::AccountPlatform()
 {
@@ -84,6 +85,7 @@ void AccountPlatform::closeWindows()
             logins << login;
     }
     qDeleteAll(logins);
+    g_pLoginDialog = nullptr;
 }
 
 void AccountPlatform::resetLoginState()
@@ -109,4 +111,19 @@ void AccountPlatform::resetLoginState()
     g_strFileServerHost.clear();
     g_nFileServerPort = -1;
     g_strFdfsServer.clear();
+}
+
+void AccountPlatform::addFailureRows(const QString &refusal)
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("refused") << refusal;
+    QTest::newRow("no answer") << QString();
+}
+
+AccountPlatform::Failure AccountPlatform::fetchFailure()
+{
+    QFETCH(QString, refusal);
+    if (refusal.isEmpty())
+        return {FakeReply::status(502), QStringLiteral("网络异常，请求失败！")};
+    return {FakeReply::json(FakePlatform::errorReply(refusal)), refusal};
 }
