@@ -1,26 +1,26 @@
 #include "courseware_play_impl.h"
 
+#include "create_failure.h"
 #include "vz8sounddec.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 
 namespace courseware {
 
 namespace {
 // The reader keeps the video decoder at most this many records ahead, and looks
 // again after this many ms while it is full.
-constexpr std::size_t videoRecordsAhead = 3;
-constexpr unsigned fullQueuePollMs = 45;
+constexpr std::size_t video_records_ahead = 3;
+constexpr unsigned full_queue_poll_ms = 45;
 // Sound waiting in the sound decoder at most, in packets (2 s of 20 ms packets).
-constexpr int soundPendingLimit = 100;
+constexpr int sound_pending_limit = 100;
 // A seek starts one second before its target, at the key frame after that point.
-constexpr int seekLeadMs = 1000;
+constexpr int seek_lead_ms = 1000;
 // After a seek the position counts from the file's start: 450 ms rounds the key
 // frame's offset as the 500 ms of a start from the beginning does, less a margin
 // so that its own second is reported again.
-constexpr std::uint32_t seekOffsetRoundingMs = 450;
+constexpr std::uint32_t seek_offset_rounding_ms = 450;
 } // namespace
 
 courseware_play_impl::courseware_play_impl(video_play *callback, int audio_device)
@@ -41,15 +41,22 @@ bool courseware_play_impl::open(const char *path)
 
 void courseware_play_impl::start()
 {
-    if (m_running)
+    if (m_running || !m_file.rewind_to_records())
         return;
+    // The stored target moves a second earlier at every start, so that the key frame
+    // found lies before the target; the reader gets its own copy before it starts.
+    m_startSeeks = m_seekTargetMs != 0;
+    if (m_startSeeks)
+        m_seekTargetMs -= seek_lead_ms;
+    m_startTargetMs = m_seekTargetMs;
     m_video = std::make_unique<video_decode>(m_file.duration(), m_callback);
     m_sound.reset(vz8sounddec::create(m_audioDevice));
-    if (!m_file.rewind_to_records())
-        return;
     m_running = true;
-    if (lthread::start() != 0)
+    if (lthread::start() != 0) {
         m_running = false;
+        m_sound.reset();
+        m_video.reset();
+    }
 }
 
 void courseware_play_impl::pause(bool paused)
@@ -71,9 +78,10 @@ void courseware_play_impl::seek(int percentage)
     // A negative percentage is as meaningless as one above 100.
     if (percentage < 0 || percentage > 100 || m_file.duration() < 2)
         return;
+    // The target is written only once the reader has ended, which reads it.
+    stop();
     long long targetMs = static_cast<long long>(percentage) * m_file.duration() * 10;
     m_seekTargetMs = static_cast<int>(std::min<long long>(targetMs, INT_MAX));
-    stop();
     start();
 }
 
@@ -94,12 +102,12 @@ void courseware_play_impl::stop()
 
 void courseware_play_impl::run()
 {
-    if (m_seekTargetMs != 0 && !position_at_seek_target())
+    if (m_startSeeks && !position_at_seek_target())
         return;
     while (m_running) {
         wait_while_paused();
-        if (m_video->queued() > videoRecordsAhead) {
-            m_wake.wait(fullQueuePollMs);
+        if (m_video->queued() > video_records_ahead) {
+            m_wake.wait(full_queue_poll_ms);
             continue;
         }
         if (!m_running)
@@ -120,11 +128,10 @@ void courseware_play_impl::run()
 
 bool courseware_play_impl::position_at_seek_target()
 {
-    m_seekTargetMs -= seekLeadMs;
     std::uint32_t keyOffsetMs = 0;
-    if (!m_file.seek_to_key_frame(m_seekTargetMs, keyOffsetMs))
+    if (!m_file.seek_to_key_frame(m_startTargetMs, keyOffsetMs))
         return false;
-    m_video->set_time_offset(keyOffsetMs + seekOffsetRoundingMs);
+    m_video->set_time_offset(keyOffsetMs + seek_offset_rounding_ms);
     return true;
 }
 
@@ -143,7 +150,7 @@ bool courseware_play_impl::read_audio_records(record_header &video_header)
         if (!packet->data)
             return false;
         packet->len = header.length;
-        if (m_sound && m_sound->pending() < soundPendingLimit)
+        if (m_sound && m_sound->pending() < sound_pending_limit)
             m_sound->decode(std::move(packet));
     }
     return false;
@@ -166,8 +173,7 @@ courseware_play *courseware_play::create(const char *path, video_play *callback,
     auto *player = new courseware_play_impl(callback, audio_device);
     if (!player->open(path)) {
         delete player;
-        std::printf("%s e:%d\n", "create", -1);
-        std::fflush(stdout);
+        report_create_failure();
         return nullptr;
     }
     return player;

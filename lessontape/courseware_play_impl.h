@@ -50,7 +50,10 @@ private:
     vz8mutex m_pausedMutex;
     bool m_paused = false; // guarded by m_pausedMutex
     vz8semaphore m_wake;   // resume and stop wake the reader
-    int m_seekTargetMs = 0;
+    int m_seekTargetMs = 0;  // caller's thread only
+    // Written by start before the reader starts, read by the reader.
+    bool m_startSeeks = false;
+    int m_startTargetMs = 0;
 };
 
 } // namespace courseware

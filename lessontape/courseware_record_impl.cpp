@@ -1,19 +1,19 @@
 #include "courseware_record_impl.h"
 
+#include "create_failure.h"
 #include "vz8media.h"
 #include "vz8sample_encode.h"
 
-#include <cstdio>
 
 namespace courseware {
 
 namespace {
 // The writer starts once more than this many records wait, so that sound and video
 // packets that reach us out of order still go into the file in capture order.
-constexpr std::size_t reorderWindowRecords = 20;
-constexpr unsigned microphoneFailed = 0xFFFFFFFFu;
-constexpr int microphoneBitrate = 96000;
-constexpr int microphoneIndex = 0;
+constexpr std::size_t reorder_window_records = 20;
+constexpr unsigned microphone_failed = 0xFFFFFFFFu;
+constexpr int microphone_bitrate = 96000;
+constexpr int microphone_index = 0;
 } // namespace
 
 courseware_record_impl::courseware_record_impl(int width, int height, int frame_rate, record_progress progress,
@@ -84,7 +84,7 @@ void courseware_record_impl::run()
     m_microphoneTried.post();
     if (!opened) {
         if (m_progress)
-            m_progress(microphoneFailed, m_user);
+            m_progress(microphone_failed, m_user);
         return;
     }
     bool windowFull = fill_window();
@@ -102,9 +102,9 @@ void courseware_record_impl::run()
 
 bool courseware_record_impl::open_microphone()
 {
-    vz8sample_encoder *microphone = vz8sample_encode_open(audio_channels, microphoneBitrate,
+    vz8sample_encoder *microphone = vz8sample_encode_open(audio_channels, microphone_bitrate,
                                                           static_cast<int>(audio_sample_rate),
-                                                          &courseware_record_impl::on_audio_packet, microphoneIndex,
+                                                          &courseware_record_impl::on_audio_packet, microphone_index,
                                                           this, false);
     m_microphone = microphone;
     return microphone != nullptr;
@@ -114,7 +114,7 @@ bool courseware_record_impl::fill_window()
 {
     while (m_running) {
         m_recordsAdded.wait();
-        if (m_records.size() > reorderWindowRecords)
+        if (m_records.size() > reorder_window_records)
             return true;
     }
     return false;
@@ -142,7 +142,6 @@ void courseware_record_impl::write(const media_record &record)
     }
     m_file.write_record(record);
     m_lastWritten = record.timestamp;
-    m_records.mark_written(record.timestamp);
 }
 
 void courseware_record_impl::finish_file()
@@ -160,8 +159,7 @@ courseware_record *courseware_record::create(const char *path, int width, int he
     auto *recorder = new courseware_record_impl(width, height, frame_rate, progress, user);
     if (!recorder->open(path)) {
         delete recorder;
-        std::printf("%s e:%d\n", "create", -1);
-        std::fflush(stdout);
+        report_create_failure();
         return nullptr;
     }
     return recorder;

@@ -12,18 +12,18 @@ namespace courseware {
 namespace {
 // Pictures waiting for the encoder at most: a slow encoder costs pictures, not
 // memory (a full-HD picture is 8 MB).
-constexpr std::size_t pictureQueueLimit = 8;
-constexpr int encodingStep = 100;
+constexpr std::size_t picture_queue_limit = 8;
+constexpr int encoding_step = 100;
 // Longest time between two key frames, in ms of capture time: a seek starts at a key
 // frame, and pictures that come slower than the frame rate must not stretch the gap.
-constexpr std::uint32_t keyFrameIntervalMs = 2000;
+constexpr std::uint32_t key_frame_interval_ms = 2000;
 // The scaler's vector code may read a little past the last row of a picture.
-constexpr std::size_t pictureReadPadding = 64;
+constexpr std::size_t picture_read_padding = 64;
 } // namespace
 
 int encoding_side(int side)
 {
-    return side > 0 ? side - side % encodingStep : 0;
+    return side > 0 ? side - side % encoding_step : 0;
 }
 
 picture_encode::picture_encode(int width, int height, int frame_rate, compress_data *sink)
@@ -69,12 +69,12 @@ void picture_encode::put(const unsigned char *argb, int width, int height, int f
         return;
     {
         vz8mutex_lock lock(m_queueMutex);
-        if (m_queue.size() >= pictureQueueLimit)
+        if (m_queue.size() >= picture_queue_limit)
             return;
     }
     std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     picture_item item;
-    item.argb.reset(new (std::nothrow) unsigned char[bytes + pictureReadPadding]);
+    item.argb.reset(new (std::nothrow) unsigned char[bytes + picture_read_padding]);
     if (!item.argb)
         return;
     std::copy_n(argb, bytes, item.argb.get());
@@ -138,7 +138,7 @@ void picture_encode::encode(const picture_item &item)
         return;
     const unsigned char *planes[3] = {m_i420.get() + m_layout.offsets[0], m_i420.get() + m_layout.offsets[1],
                                       m_i420.get() + m_layout.offsets[2]};
-    if (m_hasKeyFrame && item.timestamp - m_lastKeyFrame >= keyFrameIntervalMs)
+    if (m_hasKeyFrame && item.timestamp - m_lastKeyFrame >= key_frame_interval_ms)
         m_encoder->request();
     m_encoder->encode(planes, m_layout.strides, item.timestamp);
 }

@@ -10,7 +10,7 @@ namespace courseware {
 
 namespace {
 // How often the thread looks for the first record, and the first pacing wait, in ms.
-constexpr unsigned firstRecordPollMs = 10;
+constexpr unsigned first_record_poll_ms = 10;
 } // namespace
 
 video_decode::video_decode(std::uint32_t duration_seconds, video_play *callback)
@@ -73,7 +73,7 @@ void video_decode::run()
     const std::uint32_t startMs = os::tickMs();
     std::uint32_t pausedMs = 0;
     std::uint32_t reportedSeconds = 0;
-    unsigned waitMs = firstRecordPollMs;
+    unsigned waitMs = first_record_poll_ms;
     while (m_running) {
         m_timer.wait(waitMs);
         if (!m_running)
@@ -99,7 +99,7 @@ void video_decode::run()
 bool video_decode::take_first(video_record &record)
 {
     while (m_running) {
-        m_timer.wait(firstRecordPollMs);
+        m_timer.wait(first_record_poll_ms);
         if (m_running && take(record))
             return true;
     }

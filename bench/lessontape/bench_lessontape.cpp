@@ -1,6 +1,7 @@
 // Lesson file throughput: how many records per second the recorder's writer path
-// (reorder window and file writer) takes, against writing the same bytes plainly, and
-// how long a seek in a ten-minute lesson takes, against reading that file through.
+// (reorder window and file writer) takes, against writing the same bytes plainly; how
+// long a seek in a ten-minute lesson takes, against reading that file through; and
+// what opening and seeking cost in a two-hour lesson, against the ten-minute one.
 #include "record_window.h"
 #include "tape_reader.h"
 #include "tape_writer.h"
@@ -20,6 +21,7 @@ namespace {
 // A ten-minute lesson as the recorder makes it: 10 pictures a second with a key frame
 // every two seconds, and a 20 ms sound packet 50 times a second.
 constexpr int lessonSeconds = 600;
+constexpr int longLessonSeconds = 2 * 3600;
 constexpr int framesPerSecond = 10;
 constexpr int keyFrameEvery = 20;
 constexpr int soundPacketMs = 20;
@@ -40,10 +42,10 @@ struct packet
 
 // Packets in the order the encoders hand them over: a picture reaches the recorder a
 // little after the sound of its time, as the video encoder takes longer.
-std::vector<packet> lessonPackets(std::uint32_t startTick)
+std::vector<packet> lessonPackets(std::uint32_t startTick, int seconds)
 {
     std::vector<packet> packets;
-    for (int ms = 0; ms < lessonSeconds * 1000; ms += soundPacketMs) {
+    for (int ms = 0; ms < seconds * 1000; ms += soundPacketMs) {
         std::uint32_t timestamp = startTick + static_cast<std::uint32_t>(ms);
         packets.push_back({record_audio, false, timestamp, soundPacketBytes});
         int frameMs = ms - 60;
@@ -87,7 +89,6 @@ double recordThroughRecorderPath(const std::string &path, const std::vector<pack
         }
         writer.write_record(record);
         last = record.timestamp;
-        window.mark_written(record.timestamp);
     };
     for (const packet &p : packets) {
         if (!window.add(p.type, p.timestamp, payload.data(), p.length, p.key) || window.size() <= reorderWindow)
@@ -127,17 +128,50 @@ double readThrough(const std::string &path, std::size_t &records)
     return secondsSince(start);
 }
 
-// One seek as the replay does it: open, find the key frame, read it.
-double seekOnce(const std::string &path, std::int32_t targetMs)
+// A target for seek number `index` of `count`, spread over the lesson.
+std::int32_t seekTarget(int seconds, int index, int count)
 {
-    auto start = clock_type::now();
-    tape_reader reader;
-    reader.open(path.c_str());
+    return (seconds * 1000) * (2 * index + 1) / (2 * count) - 1000;
+}
+
+// Finds the key frame of a target and reads it, as the replay does after a seek.
+bool seekAndRead(tape_reader &reader, std::int32_t targetMs)
+{
     std::uint32_t keyOffsetMs = 0;
     record_header header;
-    if (reader.seek_to_key_frame(targetMs, keyOffsetMs) && reader.next_header(header))
-        reader.read_payload(header);
-    return secondsSince(start);
+    return reader.seek_to_key_frame(targetMs, keyOffsetMs) && reader.next_header(header)
+        && reader.read_payload(header) != nullptr;
+}
+
+struct seek_costs
+{
+    double open = 0;        // opening the file
+    double firstSeek = 0;   // open and a seek near the end: the one walk that indexes
+    double seek = 0;        // a seek once the key frames are indexed
+};
+
+seek_costs measureSeeks(const std::string &path, int seconds)
+{
+    std::vector<double> opens, firstSeeks, seeks;
+    for (int run = 0; run < repeats; ++run) {
+        auto start = clock_type::now();
+        {
+            tape_reader reader;
+            reader.open(path.c_str());
+        }
+        opens.push_back(secondsSince(start));
+        start = clock_type::now();
+        tape_reader reader;
+        reader.open(path.c_str());
+        seekAndRead(reader, seekTarget(seconds, seekTargets - 1, seekTargets));
+        firstSeeks.push_back(secondsSince(start));
+        for (int target = 0; target < seekTargets; ++target) {
+            start = clock_type::now();
+            seekAndRead(reader, seekTarget(seconds, target, seekTargets));
+            seeks.push_back(secondsSince(start));
+        }
+    }
+    return {median(opens), median(firstSeeks), median(seeks)};
 }
 
 } // namespace
@@ -150,32 +184,40 @@ int main()
     const std::string lessonPath = std::string(folder) + "/lesson.vqmr";
     const std::string plainPath = std::string(folder) + "/plain.bin";
     // The clock wraps a minute into the lesson.
-    const std::vector<packet> packets = lessonPackets(0xFFFFFFFFu - 60000u);
+    const std::vector<packet> packets = lessonPackets(0xFFFFFFFFu - 60000u, lessonSeconds);
     const std::vector<std::uint8_t> payload(keyFrameBytes, 0x5A);
 
-    std::vector<double> recordTimes, plainTimes, readTimes, seekTimes;
+    std::vector<double> recordTimes, plainTimes, readTimes;
     std::size_t records = 0;
     for (int run = 0; run < repeats; ++run) {
         recordTimes.push_back(recordThroughRecorderPath(lessonPath, packets, payload));
         plainTimes.push_back(writePlainly(plainPath, packets, payload));
         readTimes.push_back(readThrough(lessonPath, records));
-        for (int target = 0; target < seekTargets; ++target) {
-            std::int32_t targetMs = (lessonSeconds * 1000) * (2 * target + 1) / (2 * seekTargets) - 1000;
-            seekTimes.push_back(seekOnce(lessonPath, targetMs));
-        }
     }
     const double recordSeconds = median(recordTimes);
     const double plainSeconds = median(plainTimes);
     const double readSeconds = median(readTimes);
-    const double seekSeconds = median(seekTimes);
     std::printf("lesson: %d s, %zu packets, %zu records in the file\n", lessonSeconds, packets.size(), records);
     std::printf("recording: %.0f records/s (plain writes of the same bytes: %.0f records/s, ratio %.2f)\n",
                 packets.size() / recordSeconds, packets.size() / plainSeconds, plainSeconds / recordSeconds);
     std::printf("sequential read: %.2f ms for the whole file (%.0f records/s)\n", readSeconds * 1000,
                 records / readSeconds);
-    std::printf("seek: %.3f ms median over %d targets (ratio to the sequential read %.4f)\n", seekSeconds * 1000,
-                seekTargets, seekSeconds / readSeconds);
+
+    const std::string longPath = std::string(folder) + "/long.vqmr";
+    recordThroughRecorderPath(longPath, lessonPackets(0xFFFFFFFFu - 60000u, longLessonSeconds), payload);
+    const seek_costs tenMinutes = measureSeeks(lessonPath, lessonSeconds);
+    const seek_costs twoHours = measureSeeks(longPath, longLessonSeconds);
+    std::printf("seek once indexed: %.3f ms in 10 min, %.3f ms in 2 h (ratio 2 h / 10 min %.2f); "
+                "10 min against its sequential read %.4f\n",
+                tenMinutes.seek * 1000, twoHours.seek * 1000, twoHours.seek / tenMinutes.seek,
+                tenMinutes.seek / readSeconds);
+    std::printf("open: %.3f ms in 10 min, %.3f ms in 2 h (ratio %.2f)\n", tenMinutes.open * 1000,
+                twoHours.open * 1000, twoHours.open / tenMinutes.open);
+    std::printf("open and first seek near the end (indexes the file once): %.2f ms in 10 min, %.2f ms in 2 h "
+                "(ratio %.2f)\n",
+                tenMinutes.firstSeek * 1000, twoHours.firstSeek * 1000, twoHours.firstSeek / tenMinutes.firstSeek);
     std::remove(lessonPath.c_str());
+    std::remove(longPath.c_str());
     std::remove(plainPath.c_str());
     rmdir(folder);
     return 0;

@@ -8,14 +8,6 @@ namespace courseware {
 bool record_window::add(std::uint8_t type, std::uint32_t timestamp, const std::uint8_t *bytes,
                         std::uint32_t length, bool key)
 {
-    if (m_waitingForKey) {
-        if (!key)
-            return false;
-        m_firstKey = timestamp;
-        m_waitingForKey = false;
-    } else if (m_hasWritten ? !ts_before(m_lastWritten, timestamp) : ts_before(timestamp, m_firstKey)) {
-        return false;
-    }
     if (!bytes && length > 0)
         return false;
     media_record record;
@@ -27,10 +19,26 @@ bool record_window::add(std::uint8_t type, std::uint32_t timestamp, const std::u
     record.sub = key ? 1 : 0;
     record.timestamp = timestamp;
     record.length = length;
+    // The check and the insert under one lock: the writer takes a record under it too,
+    // so no packet can slip in behind one that is already on its way to the file.
     vz8mutex_lock lock(m_recordsMutex);
+    if (!accepts(timestamp, key))
+        return false;
     // A multiset puts an equal timestamp after those already present.
     m_records.insert(std::move(record));
     return true;
+}
+
+bool record_window::accepts(std::uint32_t timestamp, bool key)
+{
+    if (m_waitingForKey) {
+        if (!key)
+            return false;
+        m_firstKey = timestamp;
+        m_waitingForKey = false;
+        return true;
+    }
+    return m_hasTaken ? ts_before(m_lastTaken, timestamp) : !ts_before(timestamp, m_firstKey);
 }
 
 std::size_t record_window::size()
@@ -56,6 +64,7 @@ bool record_window::take_earliest(media_record &record)
     auto earliest = m_records.begin();
     record = *earliest;
     m_records.erase(earliest);
+    mark_taken(record.timestamp);
     return true;
 }
 
@@ -64,13 +73,15 @@ std::vector<media_record> record_window::take_all()
     vz8mutex_lock lock(m_recordsMutex);
     std::vector<media_record> records(m_records.begin(), m_records.end());
     m_records.clear();
+    if (!records.empty())
+        mark_taken(records.back().timestamp);
     return records;
 }
 
-void record_window::mark_written(std::uint32_t timestamp)
+void record_window::mark_taken(std::uint32_t timestamp)
 {
-    m_lastWritten = timestamp;
-    m_hasWritten = true;
+    m_lastTaken = timestamp;
+    m_hasTaken = true;
 }
 
 } // namespace courseware

@@ -3,7 +3,6 @@
 #include "tape_format.h"
 #include "vz8mutex.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -28,7 +27,7 @@ class record_window
 public:
     // Takes a copy of one packet, or drops it: everything that arrives or was
     // captured before the first key frame, so that the file starts with it, and
-    // once records are written, a packet that is not after the record written last.
+    // once records are taken, a packet that is not after the record taken last.
     // Returns whether it was taken.
     bool add(std::uint8_t type, std::uint32_t timestamp, const std::uint8_t *bytes, std::uint32_t length, bool key);
 
@@ -37,17 +36,17 @@ public:
     // The earliest record's timestamp; false when the window is empty.
     bool earliest_timestamp(std::uint32_t &timestamp);
 
-    // Takes the earliest record out; false when the window is empty.
+    // Takes the earliest record out, to be written; later packets must come after
+    // it. False when the window is empty.
     bool take_earliest(media_record &record);
 
     // Every record in order, leaving the window empty.
     std::vector<media_record> take_all();
 
-    // Tells the window that a record with this timestamp is in the file; later
-    // packets must come after it. Writer thread.
-    void mark_written(std::uint32_t timestamp);
-
 private:
+    bool accepts(std::uint32_t timestamp, bool key);
+    void mark_taken(std::uint32_t timestamp);
+
     struct wrap_order
     {
         bool operator()(const media_record &a, const media_record &b) const
@@ -56,13 +55,12 @@ private:
         }
     };
 
-    std::atomic<bool> m_waitingForKey{true};
-    std::atomic<std::uint32_t> m_firstKey{0}; // set before m_waitingForKey clears
-    std::atomic<bool> m_hasWritten{false};
-    std::atomic<std::uint32_t> m_lastWritten{0};
-
     vz8mutex m_recordsMutex;
     std::multiset<media_record, wrap_order> m_records; // guarded by m_recordsMutex
+    bool m_waitingForKey = true;                        // guarded by m_recordsMutex
+    std::uint32_t m_firstKey = 0;                       // guarded by m_recordsMutex
+    bool m_hasTaken = false;                            // guarded by m_recordsMutex
+    std::uint32_t m_lastTaken = 0;                      // guarded by m_recordsMutex
 };
 
 } // namespace courseware

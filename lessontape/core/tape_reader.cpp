@@ -1,12 +1,16 @@
 #include "tape_reader.h"
 
+#include <algorithm>
 #include <new>
 
 namespace courseware {
 
 namespace {
 // The stream buffer: a seek reads headers through it, a few records at a time.
-constexpr std::size_t readBufferBytes = 64 * 1024;
+constexpr std::size_t read_buffer_bytes = 64 * 1024;
+// Sound comes every 20 ms: a record further than this after the one before it is
+// suspect, and the record behind it decides whether its time was damaged.
+constexpr std::uint32_t suspect_jump_ms = 1000;
 } // namespace
 
 tape_reader::~tape_reader()
@@ -24,8 +28,12 @@ bool tape_reader::open(const char *path)
 bool tape_reader::open_stream(std::FILE *file)
 {
     close();
+    m_keyFrames.clear();
+    m_indexedTo = -1;
+    m_indexHasTimestamp = false;
+    m_hasFirst = false;
     m_file = file;
-    if (!m_file || std::setvbuf(m_file, nullptr, _IOFBF, readBufferBytes) != 0
+    if (!m_file || std::setvbuf(m_file, nullptr, _IOFBF, read_buffer_bytes) != 0
         || std::fseek(m_file, 0, SEEK_END) != 0) {
         close();
         return false;
@@ -61,6 +69,8 @@ bool tape_reader::rewind_to_records()
 {
     m_hasTimestamp = false;
     m_lastHeaderOffset = -1;
+    if (m_indexedTo < 0)
+        m_indexedTo = static_cast<std::int64_t>(records_offset(m_flags));
     return seek_to(static_cast<std::int64_t>(records_offset(m_flags)));
 }
 
@@ -75,15 +85,51 @@ bool tape_reader::next_header(record_header &header)
         if (header.length > m_size - position())
             return false; // a cut or damaged record: the file ends before it
         m_lastHeaderOffset = offset;
-        if (m_hasTimestamp && ts_before(header.timestamp, m_lastTimestamp)) {
-            if (!skip_payload(header))
-                return false;
-            continue;
+        const bool taken = !m_hasTimestamp
+                        || !(ts_before(header.timestamp, m_lastTimestamp) || is_damaged_jump(header));
+        if (taken) {
+            m_hasTimestamp = true;
+            m_lastTimestamp = header.timestamp;
         }
-        m_hasTimestamp = true;
-        m_lastTimestamp = header.timestamp;
-        return true;
+        if (offset == m_indexedTo)
+            extend_index(header, taken);
+        if (taken)
+            return true;
+        if (!skip_payload(header))
+            return false;
     }
+}
+
+// Every record passed in file order at the end of what is indexed moves that end on;
+// a key frame among them is noted. So each part of the file is walked once, by
+// playing or by a seek, and later seeks go straight to their key frame.
+void tape_reader::extend_index(const record_header &header, bool taken)
+{
+    m_indexedTo += static_cast<std::int64_t>(record_header_size) + header.length;
+    if (!taken)
+        return;
+    if (!m_hasFirst) {
+        m_hasFirst = true;
+        m_firstTimestamp = header.timestamp;
+    }
+    m_indexHasTimestamp = true;
+    m_indexLastTimestamp = header.timestamp;
+    if (header.sub != 0)
+        m_keyFrames.push_back({header.timestamp, m_lastHeaderOffset});
+}
+
+// A record far ahead of the one before it whose follower goes back to the time
+// before it has a damaged time: taking it would hide every record after it.
+bool tape_reader::is_damaged_jump(const record_header &header)
+{
+    if (header.timestamp - m_lastTimestamp <= suspect_jump_ms)
+        return false;
+    const std::int64_t payloadOffset = position();
+    std::uint8_t bytes[record_header_size];
+    bool damaged = skip_payload(header) && read_exact(bytes, sizeof bytes)
+                && ts_before(decode_record_header(bytes).timestamp, header.timestamp)
+                && !ts_before(decode_record_header(bytes).timestamp, m_lastTimestamp);
+    return seek_to(payloadOffset) && damaged;
 }
 
 std::shared_ptr<std::uint8_t[]> tape_reader::read_payload(const record_header &header)
@@ -107,17 +153,29 @@ bool tape_reader::rewind_to_last_header()
 bool tape_reader::seek_to_key_frame(std::int32_t target_ms, std::uint32_t &key_offset_ms)
 {
     record_header header;
-    if (!rewind_to_records() || !next_header(header))
+    if (!m_hasFirst && (!rewind_to_records() || !next_header(header)))
         return false;
-    const std::uint32_t first = header.timestamp;
     // Wrap order, as everywhere in the format: a clock that wrapped during the
     // recording, or a target before the start, still finds its place.
-    const std::uint32_t limit = first + static_cast<std::uint32_t>(target_ms);
-    while (ts_before(header.timestamp, limit) || header.sub == 0) {
-        if (!skip_payload(header) || !next_header(header))
-            return false;
+    const std::uint32_t limit = m_firstTimestamp + static_cast<std::uint32_t>(target_ms);
+    auto known = std::partition_point(m_keyFrames.begin(), m_keyFrames.end(),
+                                      [&](const key_frame &key) { return ts_before(key.timestamp, limit); });
+    if (known != m_keyFrames.end()) {
+        m_hasTimestamp = false;
+        m_lastHeaderOffset = known->offset;
+        key_offset_ms = known->timestamp - m_firstTimestamp;
+        return seek_to(known->offset);
     }
-    key_offset_ms = header.timestamp - first;
+    // Past what is indexed: walk on from its end, which indexes the way.
+    if (!seek_to(m_indexedTo))
+        return false;
+    m_hasTimestamp = m_indexHasTimestamp;
+    m_lastTimestamp = m_indexLastTimestamp;
+    do {
+        if (!next_header(header) || !skip_payload(header))
+            return false;
+    } while (ts_before(header.timestamp, limit) || header.sub == 0);
+    key_offset_ms = header.timestamp - m_firstTimestamp;
     return rewind_to_last_header();
 }
 

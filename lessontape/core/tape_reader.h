@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace courseware {
 
 // Reads a lesson recording file: checks the headers on open, then hands out records
 // one at a time. A record that is not whole, whose length runs past the end of the
-// file, ends the file there; a record that goes back in time is skipped. One thread.
+// file, ends the file there; a record that goes back in time is skipped, and so is
+// one whose time jumps far ahead when the record after it goes back. One thread.
 class tape_reader
 {
 public:
@@ -43,14 +45,23 @@ public:
     // Goes back to the start of the record whose header was read last.
     bool rewind_to_last_header();
 
-    // From the first record, goes to the first key frame that is not before
-    // `target_ms` past the first record (a negative target means the first key frame),
-    // ready to read that key frame's header. `key_offset_ms` gets its distance from
-    // the first record. False when the file ends first.
+    // Goes to the first key frame that is not before `target_ms` past the first record
+    // (a negative target means the first key frame), ready to read that key frame's
+    // header. `key_offset_ms` gets its distance from the first record. False when the
+    // file ends first. Key frames are indexed as the reader passes them, so only the
+    // first visit to a part of the file walks its records.
     bool seek_to_key_frame(std::int32_t target_ms, std::uint32_t &key_offset_ms);
 
 private:
+    struct key_frame
+    {
+        std::uint32_t timestamp;
+        std::int64_t offset;
+    };
+
     bool read_headers();
+    void extend_index(const record_header &header, bool taken);
+    bool is_damaged_jump(const record_header &header);
     bool read_exact(std::uint8_t *bytes, std::size_t count);
     bool seek_to(std::int64_t offset);
     std::int64_t position() const;
@@ -64,6 +75,14 @@ private:
     std::int64_t m_lastHeaderOffset = -1;
     bool m_hasTimestamp = false;
     std::uint32_t m_lastTimestamp = 0;
+
+    // The key frames from the first record up to m_indexedTo, in file order.
+    std::vector<key_frame> m_keyFrames;
+    std::int64_t m_indexedTo = -1; // offset of the first record not indexed yet
+    bool m_indexHasTimestamp = false; // the last record taken before m_indexedTo
+    std::uint32_t m_indexLastTimestamp = 0;
+    bool m_hasFirst = false;
+    std::uint32_t m_firstTimestamp = 0;
 };
 
 } // namespace courseware

@@ -10,8 +10,9 @@
 #endif
 
 // The replay's callback object, owned by the caller; it must outlive the player.
-// Both operations are called on the player's threads and must return quickly; they
-// must not stop, seek or destroy the player.
+// Both operations are called on the player's threads and must return quickly. From
+// inside them the caller may pause the player, but must not start, stop, seek or
+// destroy it: those wait for the very threads that make the calls.
 class video_play
 {
 public:
@@ -30,7 +31,8 @@ public:
 namespace courseware {
 
 // Recording progress: the whole seconds recorded so far, on the recorder's writer
-// thread; 0xFFFFFFFF once when the microphone cannot be opened.
+// thread; 0xFFFFFFFF once when the microphone cannot be opened. It must not destroy
+// the recorder, whose destruction waits for that thread.
 typedef void (*record_progress)(unsigned seconds, void *user);
 
 class LESSONTAPE_API courseware_record

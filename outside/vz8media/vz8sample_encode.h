@@ -12,7 +12,10 @@ struct vz8sample_encoder; // opaque handle
 // Opus: `channels` 1 or 2, `bitrate` in bit/s, `sample_rate` one of 8000, 12000,
 // 16000, 24000, 48000. `low_delay` picks the low-delay coding mode for live speech;
 // otherwise the general mode for recordings. Each packet carries 20 ms and is stamped
-// with the capture clock at open plus the position of its first sample. The callback
+// with the capture time of its first sample on the capture clock: the sample count
+// placed by the arrival of the captured blocks, so that a device that starts late,
+// drops sound or runs off the system's clock stays on the pictures' time line (see
+// vz8sound_clock); stamps always grow. The callback
 // runs on the capture thread, possibly before this returns. Null on failure.
 vz8sample_encoder *vz8sample_encode_open(int channels, int bitrate, int sample_rate, vz8sample_callback callback,
                                          int device_index, void *user, bool low_delay);

@@ -47,7 +47,7 @@ bool vz8sample_encoder::open(int channels, int bitrate, int sampleRate, int devi
         return false;
     m_channels = channels;
     m_sampleRate = sampleRate;
-    m_openTick = vz8media_tick();
+    m_clock = vz8sound_clock(sampleRate);
     m_source = vz8pcm_source_make();
     return m_source
         && m_source->start(deviceIndex, sampleRate, channels,
@@ -80,6 +80,8 @@ void vz8sample_encoder::onCaptured(const short *samples, int frames)
 {
     if (frames <= 0)
         return;
+    m_capturedFrames += frames;
+    m_clock.captured(m_capturedFrames, vz8media_tick());
     m_captured.insert(m_captured.end(), samples, samples + static_cast<std::size_t>(frames) * m_channels);
     std::size_t frameSamples = static_cast<std::size_t>(m_codec.context->frame_size) * m_channels;
     std::size_t used = 0;
@@ -103,9 +105,7 @@ void vz8sample_encoder::encodeFrame(short *samples)
         return;
     while (avcodec_receive_packet(m_codec.context.get(), m_codec.packet.get()) == 0) {
         // The codec's look-ahead makes the first packet start slightly before 0.
-        std::int64_t scaled = static_cast<std::int64_t>(m_codec.packet->pts) * 1000;
-        std::int64_t offsetMs = scaled >= 0 ? scaled / m_sampleRate : -((-scaled + m_sampleRate - 1) / m_sampleRate);
-        auto timestamp = static_cast<std::uint32_t>(m_openTick + static_cast<std::uint32_t>(offsetMs));
+        std::uint32_t timestamp = m_clock.stamp(m_codec.packet->pts);
         m_callback(m_codec.packet->data, static_cast<unsigned>(m_codec.packet->size), timestamp, m_user);
         av_packet_unref(m_codec.packet.get());
     }

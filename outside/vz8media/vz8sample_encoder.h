@@ -3,6 +3,7 @@
 #include "av_handles.h"
 #include "vz8mutex.h"
 #include "vz8pcm_source.h"
+#include "vz8sound_clock.h"
 #include "vz8sample_encode.h"
 
 #include <SDL2/SDL.h>
@@ -34,10 +35,11 @@ private:
     void *m_user;
     int m_channels = 0;
     int m_sampleRate = 0;
-    std::uint32_t m_openTick = 0;
     std::unique_ptr<vz8pcm_source> m_source;
 
     // Capture thread only.
+    vz8sound_clock m_clock{0};
+    std::int64_t m_capturedFrames = 0; // per channel, since open
     codec_session m_codec;
     std::vector<short> m_captured;   // samples short of a whole frame
     std::int64_t m_nextPts = 0;      // in samples per channel

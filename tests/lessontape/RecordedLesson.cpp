@@ -64,7 +64,13 @@ bool RecordedLesson::record(const QString &path, int seconds, std::uint32_t star
         // is driven by hand, so nothing here waits for capture time.
         QTest::qWait(10);
     }
-    microphone.capture(stepMs * std::min(steps, soundLagSteps));
+    // The device hands over the rest as it goes on capturing, still that late: sound
+    // is stamped by when it arrives, so a flush at once would look like sound that
+    // came before it was captured.
+    for (int step = 0; step < std::min(steps, soundLagSteps); ++step) {
+        microphone.advanceClock(stepMs);
+        microphone.capture(stepMs);
+    }
     recorder.reset();
     progress = log.reports;
     return true;

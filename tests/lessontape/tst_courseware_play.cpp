@@ -1,11 +1,13 @@
 #include "courseware.h"
 
+#include "ManualSpeaker.h"
 #include "RecordedLesson.h"
 #include "tape_format.h"
 #include "tape_reader.h"
 
 #include "TestMain.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -22,6 +24,8 @@ using Progress = QPair<unsigned, unsigned>;
 class PlayLog : public video_play
 {
 public:
+    PlayLog() { m_clock.start(); }
+
     void play_progress(unsigned current, unsigned total) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -34,7 +38,16 @@ public:
         courseware_play::delete_video_data(bgr24);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_greys.append(grey);
+        m_arrivals.append(m_clock.elapsed());
     }
+
+    // When each picture arrived, in ms since the log was made.
+    QList<qint64> arrivals()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_arrivals;
+    }
+    static qint64 now(PlayLog &log) { return log.m_clock.elapsed(); }
 
     int frames()
     {
@@ -59,6 +72,8 @@ public:
 
 private:
     std::mutex m_mutex;
+    QElapsedTimer m_clock;
+    QList<qint64> m_arrivals;
     QList<int> m_greys;
     QList<Progress> m_progress;
 };
@@ -147,6 +162,13 @@ private slots:
     void createRefuses();
     void playsPausesAndSeeks();
     void pauseBeforeStartHoldsEverything();
+    void quickSeeksLandAtTheirTarget();
+    void seekStartsAStoppedOrPausedPlayer_data();
+    void seekStartsAStoppedOrPausedPlayer();
+    void seekIgnoredInShortFiles_data();
+    void seekIgnoredInShortFiles();
+    void pacesByWallClockLeavingOutPauses();
+    void soundGoesToTheDecoderUpToAHundredWaiting();
     void damagedFilePlaysToItsLastWholeRecord_data();
     void damagedFilePlaysToItsLastWholeRecord();
 
@@ -249,6 +271,144 @@ void tst_courseware_play::pauseBeforeStartHoldsEverything()
     QCOMPARE(log.frames(), 0);
     player->pause(false);
     QTRY_VERIFY(log.frames() > 0);
+}
+
+// A seek right after another, while the reader that the first one started is still
+// positioning, must not move the target a second time.
+void tst_courseware_play::quickSeeksLandAtTheirTarget()
+{
+    PlayLog log;
+    auto player = openPlayer(m_lessonPath, log);
+    QVERIFY(player);
+    player->start();
+    QTRY_VERIFY(log.progressCount() > 0);
+    for (int round = 0; round < 3; ++round) {
+        player->seek(50);
+        player->seek(50);
+        int progressAtSeek = log.progressCount();
+        QTRY_VERIFY(log.progressCount() > progressAtSeek);
+        QCOMPARE(log.progressFrom(progressAtSeek).first(), Progress(expectedSecondsAfterSeek(m_places, 1000), 4u));
+    }
+}
+
+void tst_courseware_play::seekStartsAStoppedOrPausedPlayer_data()
+{
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("stopped") << false;
+    QTest::newRow("paused") << true;
+}
+
+// A seek is a stop and a start: on a stopped player it starts playing at the target,
+// and on a paused one the new decoders play, the pause ended.
+void tst_courseware_play::seekStartsAStoppedOrPausedPlayer()
+{
+    QFETCH(bool, paused);
+    PlayLog log;
+    auto player = openPlayer(m_lessonPath, log);
+    QVERIFY(player);
+    player->start();
+    QTRY_VERIFY(log.frames() > 2);
+    if (paused)
+        player->pause(true);
+    else
+        player->stop();
+    QTest::qWait(100);
+    const int framesAtSeek = log.frames();
+    const int progressAtSeek = log.progressCount();
+    player->seek(50);
+    QTRY_VERIFY(log.progressCount() > progressAtSeek);
+    QCOMPARE(log.progressFrom(progressAtSeek).first(), Progress(expectedSecondsAfterSeek(m_places, 1000), 4u));
+    QVERIFY(log.greysFrom(framesAtSeek).first() >= RecordedLesson::greyOfStep(9));
+    QTRY_VERIFY_WITH_TIMEOUT(log.progressFrom(progressAtSeek).last() == Progress(4, 4), 8000);
+}
+
+void tst_courseware_play::seekIgnoredInShortFiles_data()
+{
+    QTest::addColumn<quint32>("duration");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("0 s") << 0u << false;
+    QTest::newRow("1 s") << 1u << false;
+    QTest::newRow("2 s") << 2u << true;
+}
+
+// Only the duration in the header counts, not what the records hold.
+void tst_courseware_play::seekIgnoredInShortFiles()
+{
+    QFETCH(quint32, duration);
+    QFETCH(bool, plays);
+    QByteArray bytes = m_lesson;
+    auto header = encode_file_header(recorder_flags, duration);
+    bytes.replace(0, int(header.size()), reinterpret_cast<const char *>(header.data()), int(header.size()));
+    const QString path = m_dir.filePath("short.vqmr");
+    QVERIFY(writeFile(path, bytes));
+    PlayLog log;
+    auto player = openPlayer(path, log);
+    QVERIFY(player);
+    player->seek(50);
+    if (plays) {
+        QTRY_VERIFY(log.frames() > 0);
+        return;
+    }
+    QTest::qWait(300); // an ignored seek starts nothing: only time shows that
+    QCOMPARE(log.frames(), 0);
+}
+
+// Pictures follow their timestamps on the wall clock: four seconds of lesson take
+// four seconds, and one held for a second takes that second longer, playing on
+// after the resume at the same pace instead of catching up at once.
+void tst_courseware_play::pacesByWallClockLeavingOutPauses()
+{
+    constexpr qint64 pauseMs = 1000;
+    PlayLog log;
+    auto player = openPlayer(m_lessonPath, log);
+    QVERIFY(player);
+    const qint64 started = PlayLog::now(log);
+    player->start();
+    QTRY_VERIFY(log.frames() >= 15);
+    player->pause(true);
+    QTest::qWait(int(pauseMs));
+    const qint64 resumed = PlayLog::now(log);
+    player->pause(false);
+    QTRY_VERIFY_WITH_TIMEOUT(log.frames() == videoRecordsBefore(m_places, m_places.size()), 8000);
+    const QList<qint64> arrivals = log.arrivals();
+    const qint64 span = m_places[nthVideoRecord(m_places, videoRecordsBefore(m_places, m_places.size()) - 1)]
+                            .header.timestamp
+                      - m_places.first().header.timestamp;
+    const qint64 played = arrivals.last() - started;
+    QVERIFY2(played >= span + pauseMs - 300, qPrintable(QString::number(played)));
+    int soonAfterResume = 0;
+    for (qint64 at : arrivals)
+        soonAfterResume += at > resumed && at < resumed + 300 ? 1 : 0;
+    // Three pictures are due in 300 ms, and a held one and the few queued may come at once.
+    QVERIFY2(soonAfterResume <= 8, qPrintable(QString::number(soonAfterResume)));
+}
+
+// Sound is not paced by the replay: records go to the sound decoder as the reader
+// meets them, up to 100 waiting there; beyond that they are dropped. Nothing plays
+// here until the test pulls, so 100 packets of tone wait, and the rest is lost.
+void tst_courseware_play::soundGoesToTheDecoderUpToAHundredWaiting()
+{
+    ManualSpeaker speaker;
+    PlayLog log;
+    auto player = openPlayer(m_lessonPath, log);
+    QVERIFY(player);
+    player->start();
+    QTRY_VERIFY_WITH_TIMEOUT(log.progressCount() > 0 && log.progressFrom(0).last() == Progress(4, 4), 8000);
+    QVERIFY(speaker.isOpen());
+    int soundRecords = 0;
+    for (const RecordPlace &place : m_places)
+        soundRecords += place.header.type == record_audio ? 1 : 0;
+    QVERIFY(soundRecords > 150);
+    constexpr unsigned blockMs = 20;
+    int loudBlocks = 0;
+    for (int block = 0; block < 200; ++block) {
+        std::vector<short> samples = speaker.pull(blockMs);
+        short peak = 0;
+        for (short sample : samples)
+            peak = std::max<short>(peak, short(std::abs(sample)));
+        loudBlocks += peak > 2000 ? 1 : 0;
+    }
+    QVERIFY2(loudBlocks >= 97 && loudBlocks <= 101, qPrintable(QString::number(loudBlocks)));
 }
 
 void tst_courseware_play::damagedFilePlaysToItsLastWholeRecord_data()

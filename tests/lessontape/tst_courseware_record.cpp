@@ -67,6 +67,7 @@ class tst_courseware_record : public QObject
     Q_OBJECT
 private slots:
     void recordsPicturesAndSoundInCaptureOrder();
+    void newPictureSizeStartsAtAKeyFrame_data();
     void newPictureSizeStartsAtAKeyFrame();
     void missingMicrophoneLeavesAnEmptyFile();
     void recordingWithoutPacketsIsHeadersOnly();
@@ -118,7 +119,8 @@ void tst_courseware_record::recordsPicturesAndSoundInCaptureOrder()
     for (int i = 1; i < sounds.size(); ++i)
         QCOMPARE(sounds[i] - sounds[i - 1], 20u);
     QCOMPARE(reader.duration(), tape_duration(records.first().header.timestamp, records.last().header.timestamp));
-    QVERIFY(span >= 3500 && span <= 4100);
+    // Four seconds of pictures; the sound, stamped as it arrived, ends 300 ms later.
+    QVERIFY2(span >= 3500 && span <= 4400, qPrintable(QString::number(span)));
 
     QVERIFY(!lesson.progress.isEmpty());
     QCOMPARE(lesson.progress.first(), 1u);
@@ -131,46 +133,73 @@ static void collectSize(const unsigned char *const[3], const int[3], int width, 
     static_cast<QList<QSize> *>(user)->append(QSize(width, height));
 }
 
+void tst_courseware_record::newPictureSizeStartsAtAKeyFrame_data()
+{
+    QTest::addColumn<QSize>("first");
+    QTest::addColumn<QSize>("second");
+    QTest::addColumn<QSize>("firstEncoded");
+    QTest::addColumn<QSize>("secondEncoded");
+    QTest::newRow("320x240 then 266x199") << QSize(320, 240) << QSize(266, 199) << QSize(300, 200) << QSize(200, 100);
+    QTest::newRow("1366x768 then 1920x1080") << QSize(1366, 768) << QSize(1920, 1080) << QSize(1300, 700)
+                                             << QSize(1900, 1000);
+    QTest::newRow("1280x720 then 1366x768") << QSize(1280, 720) << QSize(1366, 768) << QSize(1200, 700)
+                                            << QSize(1300, 700);
+}
+
 // Pictures are encoded at their size rounded down to whole hundreds; a new size makes
-// a new encoder, whose first frame is a key frame the replay can start from.
+// a new encoder, once, whose first frame is a key frame the replay can start from.
+// An encoder made again for every picture would make every picture a key frame.
 void tst_courseware_record::newPictureSizeStartsAtAKeyFrame()
 {
+    QFETCH(QSize, first);
+    QFETCH(QSize, second);
+    QFETCH(QSize, firstEncoded);
+    QFETCH(QSize, secondEncoded);
     ManualMicrophone microphone(5000);
     const QString path = m_dir.filePath("resized.vqmr");
     ProgressCount count;
-    auto recorder = makeRecorder(path, count);
+    auto recorder = std::unique_ptr<courseware_record>(courseware_record::create(
+        QFile::encodeName(path).constData(), first.width(), first.height(), RecordedLesson::frameRate,
+        countProgress, &count));
     QVERIFY(recorder);
     QTRY_VERIFY(microphone.isOpen());
-    for (int step = 0; step < 20; ++step) {
-        QSize size = step < 10 ? QSize(RecordedLesson::width, RecordedLesson::height) : QSize(266, 199);
+    const std::vector<unsigned char> firstPicture = RecordedLesson::greyPicture(100, first.width(), first.height());
+    const std::vector<unsigned char> secondPicture = RecordedLesson::greyPicture(100, second.width(), second.height());
+    for (int step = 0; step < 16; ++step) {
+        const QSize size = step < 8 ? first : second;
         microphone.advanceClock(RecordedLesson::stepMs);
-        auto picture = RecordedLesson::greyPicture(100, size.width(), size.height());
-        recorder->put_picture(picture.data(), size.width(), size.height(), 0);
+        recorder->put_picture((step < 8 ? firstPicture : secondPicture).data(), size.width(), size.height(), 0);
         if (step >= 3)
             microphone.capture(RecordedLesson::stepMs);
-        QTest::qWait(10);
+        // Large pictures take a while to encode; the queue holds only a few.
+        QTest::qWait(size.width() > 1000 ? 60 : 10);
     }
     microphone.capture(3 * RecordedLesson::stepMs);
+    QTest::qWait(1000); // the end drops pictures still waiting for the encoder
     recorder.reset();
 
     tape_reader reader;
     QList<QSize> sizes;
     vz8video_dec *decoder = vz8video_dec::create(collectSize, &sizes, VIDEO_TYPE_H264);
     QVERIFY(decoder);
-    int firstSmall = -1;
+    int firstSecond = -1;
+    int keyFrames = 0;
     for (const ReadRecord &record : readRecords(path, reader)) {
         if (record.header.type != record_video)
             continue;
+        keyFrames += record.header.sub;
         decoder->decode(reinterpret_cast<const unsigned char *>(record.payload.constData()), record.header.length);
-        if (firstSmall < 0 && !sizes.isEmpty() && sizes.last() == QSize(200, 100)) {
-            firstSmall = sizes.size() - 1;
+        if (firstSecond < 0 && !sizes.isEmpty() && sizes.last() == secondEncoded) {
+            firstSecond = sizes.size() - 1;
             QCOMPARE(record.header.sub, std::uint8_t{1});
         }
     }
     vz8video_dec::destory(decoder);
-    QVERIFY(firstSmall > 0);
+    QVERIFY(firstSecond > 0);
+    QVERIFY(sizes.size() - firstSecond >= 3);
     for (int i = 0; i < sizes.size(); ++i)
-        QCOMPARE(sizes[i], i < firstSmall ? QSize(300, 200) : QSize(200, 100));
+        QCOMPARE(sizes[i], i < firstSecond ? firstEncoded : secondEncoded);
+    QCOMPARE(keyFrames, 2); // 1.6 s of pictures: no key frame is due for time
 }
 
 void tst_courseware_record::missingMicrophoneLeavesAnEmptyFile()

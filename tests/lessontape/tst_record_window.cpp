@@ -2,6 +2,10 @@
 
 #include "TestMain.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace courseware;
 
 namespace {
@@ -33,6 +37,7 @@ private slots:
     void dropsWhatIsNotAfterTheLastWritten_data();
     void dropsWhatIsNotAfterTheLastWritten();
     void ordersByCaptureTimeAcrossTheWrap();
+    void neverTakesARecordBeforeOneAlreadyTaken();
 };
 
 void tst_record_window::nothingBeforeTheFirstKeyFrame()
@@ -91,7 +96,8 @@ void tst_record_window::dropsWhatIsNotAfterTheLastWritten()
     QFETCH(bool, taken);
     record_window window;
     QVERIFY(add(window, record_video, written, true));
-    window.mark_written(written);
+    media_record record;
+    QVERIFY(window.take_earliest(record)); // taken to be written
     QCOMPARE(add(window, record_audio, arriving), taken);
 }
 
@@ -115,6 +121,39 @@ void tst_record_window::ordersByCaptureTimeAcrossTheWrap()
     QCOMPARE(all[0].type, record_video);
     QCOMPARE(all[1].type, record_audio);
     QVERIFY(!window.earliest_timestamp(earliest));
+}
+
+// Both encoders add while the writer takes: a packet that was after the last one
+// taken when it arrived, but is inserted only after the writer took a later one, must
+// not reach the file behind it. The stamps are handed out in order and the adds race;
+// large payloads widen the gap between an add's check and its insert.
+void tst_record_window::neverTakesARecordBeforeOneAlreadyTaken()
+{
+    constexpr int records = 60000;
+    const std::vector<std::uint8_t> payload(16 * 1024, 0x5a);
+    record_window window;
+    QVERIFY(window.add(record_video, 0, payload.data(), 1, true));
+    std::atomic<std::uint32_t> nextStamp{10};
+    std::atomic<int> producing{2};
+    auto produce = [&](std::uint8_t type) {
+        for (int i = 0; i < records / 2; ++i)
+            window.add(type, nextStamp.fetch_add(10), payload.data(), static_cast<std::uint32_t>(payload.size()),
+                       false);
+        --producing;
+    };
+    std::thread sound(produce, record_audio);
+    std::thread video(produce, record_video);
+    std::vector<std::uint32_t> taken;
+    media_record record;
+    while (producing > 0 || window.size() > 0) {
+        if (window.take_earliest(record))
+            taken.push_back(record.timestamp);
+    }
+    sound.join();
+    video.join();
+    for (std::size_t i = 1; i < taken.size(); ++i)
+        QVERIFY2(ts_before(taken[i - 1], taken[i]),
+                 qPrintable(QString("%1 after %2").arg(taken[i]).arg(taken[i - 1])));
 }
 
 KUVO_TEST_GUILESS_MAIN(tst_record_window)

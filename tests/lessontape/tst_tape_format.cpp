@@ -69,6 +69,37 @@ ReadResult readAll(const QByteArray &bytes)
 
 } // namespace
 
+namespace {
+
+// Key frames at 0, 300 and 700 ms after the first record; the clock wraps between
+// the first and the second, so a comparison not in wrap order lands wrong.
+constexpr std::uint32_t seekFileFirst = 0xFFFFFF00u;
+
+QByteArray seekFile()
+{
+    const std::uint32_t first = seekFileFirst;
+    return headersOf(recorder_flags, 1) + recordBytes(record_video, 1, first, "K0")
+         + recordBytes(record_audio, 0, first + 16, "a") + recordBytes(record_video, 0, first + 128, "d")
+         + recordBytes(record_video, 1, first + 300, "K1") + recordBytes(record_video, 0, first + 400, "d")
+         + recordBytes(record_audio, 0, first + 600, "a") + recordBytes(record_video, 1, first + 700, "K2")
+         + recordBytes(record_video, 0, first + 800, "d");
+}
+
+void verifySeek(tape_reader &reader, int targetMs, bool found, std::uint32_t keyOffsetMs)
+{
+    std::uint32_t offset = 0;
+    QCOMPARE(reader.seek_to_key_frame(targetMs, offset), found);
+    if (!found)
+        return;
+    QCOMPARE(offset, keyOffsetMs);
+    record_header header;
+    QVERIFY(reader.next_header(header));
+    QCOMPARE(header.sub, std::uint8_t{1});
+    QCOMPARE(header.timestamp, seekFileFirst + keyOffsetMs);
+}
+
+} // namespace
+
 class tst_tape_format : public QObject
 {
     Q_OBJECT
@@ -212,6 +243,15 @@ void tst_tape_format::readerHandlesDamagedFiles_data()
     QByteArray backwards = headersOf(recorder_flags, 2) + recordBytes(record_video, 1, 1000, "KEYF")
                          + recordBytes(record_audio, 0, 900, "old") + recordBytes(record_video, 0, 1100, "next");
     QTest::newRow("record back in time is skipped") << backwards << true << Stamps{1000, 1100};
+    // A damaged time far ahead must not take the rest of the file with it.
+    QByteArray ahead = headersOf(recorder_flags, 2) + recordBytes(record_video, 1, 1000, "KEYF")
+                     + recordBytes(record_audio, 0, 1020, "a1") + recordBytes(record_audio, 0, 0x70001020u, "bad")
+                     + recordBytes(record_audio, 0, 1040, "a2") + recordBytes(record_video, 0, 1100, "next");
+    QTest::newRow("record far ahead in time is skipped alone") << ahead << true << Stamps{1000, 1020, 1040, 1100};
+    QByteArray gap = headersOf(recorder_flags, 2) + recordBytes(record_video, 1, 1000, "KEYF")
+                   + recordBytes(record_video, 0, 91000, "late") + recordBytes(record_audio, 0, 91020, "a");
+    QTest::newRow("a real gap is kept") << gap << true << Stamps{1000, 91000, 91020};
+    QTest::newRow("a jump at the end is kept") << gap.left(gap.size() - 10) << true << Stamps{1000, 91000};
     QByteArray wrapping = headersOf(recorder_flags, 1) + recordBytes(record_video, 1, 0xFFFFFF00u, "KEYF")
                         + recordBytes(record_audio, 0, 0x10, "new");
     QTest::newRow("records across the wrap") << wrapping << true << Stamps{0xFFFFFF00u, 0x10};
@@ -241,33 +281,26 @@ void tst_tape_format::seekFindsTheKeyFrameAfterTheTarget_data()
     QTest::newRow("after the last key frame") << 701 << false << 0u;
 }
 
-// The clock wraps between the first key frame and the second, so a comparison that
-// is not in wrap order lands on the wrong key frame.
 void tst_tape_format::seekFindsTheKeyFrameAfterTheTarget()
 {
     QFETCH(int, targetMs);
     QFETCH(bool, found);
     QFETCH(quint32, keyOffsetMs);
-    const std::uint32_t first = 0xFFFFFF00u;
-    QByteArray bytes = headersOf(recorder_flags, 1) + recordBytes(record_video, 1, first, "K0")
-                     + recordBytes(record_audio, 0, first + 16, "a") + recordBytes(record_video, 0, first + 128, "d")
-                     + recordBytes(record_video, 1, first + 300, "K1") + recordBytes(record_video, 0, first + 400, "d")
-                     + recordBytes(record_audio, 0, first + 600, "a") + recordBytes(record_video, 1, first + 700, "K2")
-                     + recordBytes(record_video, 0, first + 800, "d");
     QTemporaryDir dir;
     QString path = dir.filePath("seek.vqmr");
-    QVERIFY(writeFile(path, bytes));
+    QVERIFY(writeFile(path, seekFile()));
     tape_reader reader;
     QVERIFY(reader.open(QFile::encodeName(path).constData()));
-    std::uint32_t offset = 0;
-    QCOMPARE(reader.seek_to_key_frame(targetMs, offset), found);
-    if (!found)
-        return;
-    QCOMPARE(offset, keyOffsetMs);
-    record_header header;
-    QVERIFY(reader.next_header(header));
-    QCOMPARE(header.sub, std::uint8_t{1});
-    QCOMPARE(header.timestamp, first + keyOffsetMs);
+    verifySeek(reader, targetMs, found, keyOffsetMs);
+    // Once the key frames are indexed, a seek on the same reader finds the same one,
+    // after seeks to every other place and after reading on.
+    for (int other : {-500, 800, 301, 1, 701}) {
+        std::uint32_t ignored = 0;
+        record_header header;
+        if (reader.seek_to_key_frame(other, ignored))
+            reader.next_header(header);
+    }
+    verifySeek(reader, targetMs, found, keyOffsetMs);
 }
 
 KUVO_TEST_GUILESS_MAIN(tst_tape_format)

@@ -78,7 +78,9 @@ void ManualMicrophone::capture(unsigned ms)
     std::lock_guard<std::mutex> lock(m_sinkMutex);
     if (!m_sink)
         return;
-    int frames = static_cast<int>(ms) * m_sampleRate / 1000;
+    m_framesOwed += static_cast<double>(ms) * m_sampleRate / 1000.0 * m_deviceClockRate;
+    int frames = static_cast<int>(m_framesOwed);
+    m_framesOwed -= frames;
     std::vector<short> samples(static_cast<std::size_t>(frames) * m_channels);
     for (int frame = 0; frame < frames; ++frame, ++m_phase) {
         double value = m_toneAmplitude * std::sin(2.0 * M_PI * toneHz * static_cast<double>(m_phase) / m_sampleRate);

@@ -19,6 +19,10 @@ public:
     // Peak of the generated tone; 0 captures silence.
     void setToneAmplitude(double amplitude) { m_toneAmplitude = amplitude; }
 
+    // How fast the sound device's own clock runs against the capture clock: 0.9998
+    // is a device 200 ppm slow, which captures 0.9998 s of sound in each second.
+    void setDeviceClockRate(double rate) { m_deviceClockRate = rate; }
+
     // false makes the next microphone fail to open.
     void setOpenable(bool openable) { m_openable = openable; }
     bool isOpen();
@@ -43,4 +47,6 @@ private:
     long long m_phase = 0;
     bool m_openable = true;
     double m_toneAmplitude = 8000.0;
+    double m_deviceClockRate = 1.0;
+    double m_framesOwed = 0.0; // fractions of a frame a drifting device has yet to capture
 };
