@@ -1,13 +1,13 @@
 #include "audio_output.h"
 
 #include "context_events.h"
+#include "device_fallbacks.h"
 #include "play_context.h"
 #include "sound_level.h"
 
 extern "C" {
 #include <libavutil/mem.h>
 #include <libavutil/time.h>
-#include <libswresample/swresample.h>
 }
 
 #include <SDL.h>
@@ -15,14 +15,9 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 
 namespace {
 
-// Next channel count to try when a device refuses one, indexed by the refused count.
-constexpr int kNextChannelCount[] = {0, 0, 1, 6, 2, 6, 4, 6};
-// Rates to fall back to, tried downwards from the first below the wanted one; 0 ends.
-constexpr int kFallbackRates[] = {0, 44100, 48000, 96000, 192000};
 // The device may pick its own rate and channel count; the sample format stays ours, so
 // SDL converts when the device prefers another one instead of leaving us mute.
 constexpr int kAllowedDeviceChanges = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
@@ -31,42 +26,10 @@ constexpr int kMinDeviceBufferSamples = 512;
 constexpr int kDeviceBuffersPerSecond = 30;
 // Silence handed out when no decoded sound is ready, in bytes (whole frames).
 constexpr int kSilenceBlockBytes = 512;
-// Room a conversion may add on top of the rate-scaled sample count, in sample frames.
-constexpr int kExtraConvertSamples = 256;
 // Step while the device waits for decoded sound, in microseconds.
 constexpr unsigned kSampleWaitStepUs = 1000;
 
-void default_layout(AVChannelLayout &layout, int channels)
-{
-    av_channel_layout_uninit(&layout);
-    av_channel_layout_default(&layout, channels);
-}
-
 } // namespace
-
-audio_format::audio_format(const audio_format &other)
-{
-    *this = other;
-}
-
-audio_format &audio_format::operator=(const audio_format &other)
-{
-    if (this == &other)
-        return *this;
-    rate = other.rate;
-    av_channel_layout_uninit(&layout);
-    if (av_channel_layout_copy(&layout, &other.layout) < 0)
-        default_layout(layout, other.layout.nb_channels);
-    sampleFormat = other.sampleFormat;
-    frameBytes = other.frameBytes;
-    bytesPerSecond = other.bytesPerSecond;
-    return *this;
-}
-
-audio_format::~audio_format()
-{
-    av_channel_layout_uninit(&layout);
-}
 
 audio_output::audio_output(play_context &context)
     : m_context(context)
@@ -83,14 +46,8 @@ int audio_output::open(const AVChannelLayout &wanted, int wantedRate)
     const int wantedChannels = wanted.nb_channels;
     if (wantedRate <= 0 || (wantedChannels & 0xff) == 0)
         return -1;
-    int ratePosition = int(std::size(kFallbackRates)) - 1;
-    while (ratePosition > 0 && kFallbackRates[ratePosition] >= wantedRate)
-        --ratePosition;
-
     SDL_AudioSpec want{};
-    want.freq = wantedRate;
     want.format = AUDIO_S16SYS;
-    want.channels = Uint8(wantedChannels);
     want.silence = 0;
     want.samples = Uint16(std::max(kMinDeviceBufferSamples,
                                    2 << av_log2(unsigned(wantedRate / kDeviceBuffersPerSecond))));
@@ -100,15 +57,14 @@ int audio_output::open(const AVChannelLayout &wanted, int wantedRate)
     const int device = m_context.audioDevice;
     const char *name = device >= 0 && device < SDL_GetNumAudioDevices(0) ? SDL_GetAudioDeviceName(device, 0) : nullptr;
     SDL_AudioSpec got{};
-    while (!(m_device = SDL_OpenAudioDevice(name, 0, &want, &got, kAllowedDeviceChanges))) {
-        want.channels = Uint8(kNextChannelCount[std::min(7, int(want.channels))]);
-        if (!want.channels) {
-            want.freq = kFallbackRates[ratePosition--];
-            want.channels = Uint8(wantedChannels);
-            if (!want.freq)
-                return -1;
-        }
-    }
+    const bool opened = open_with_fallbacks(wantedChannels, wantedRate, [&](int channels, int rate) {
+        want.channels = Uint8(channels);
+        want.freq = rate;
+        m_device = SDL_OpenAudioDevice(name, 0, &want, &got, kAllowedDeviceChanges);
+        return m_device != 0;
+    });
+    if (!opened)
+        return -1;
     if (got.format != AUDIO_S16SYS) {
         close();
         return -1;
@@ -128,7 +84,7 @@ int audio_output::open(const AVChannelLayout &wanted, int wantedRate)
         close();
         return -1;
     }
-    m_source = m_target;
+    m_converter.reset(m_target);
     m_deviceBufferBytes = int(got.size);
     m_block = nullptr;
     m_blockSize = 0;
@@ -149,9 +105,7 @@ void audio_output::close()
         SDL_CloseAudioDevice(m_device);
         m_device = 0;
     }
-    swr_free(&m_resampler);
-    av_freep(&m_convertBuffer);
-    m_convertCapacity = 0;
+    m_converter.clear();
     m_block = nullptr;
     m_blockSize = 0;
     m_readIndex = 0;
@@ -245,48 +199,6 @@ bool audio_output::wait_for_samples()
     return true;
 }
 
-bool audio_output::update_resampler(const AVFrame &frame, const AVChannelLayout &frameLayout)
-{
-    if (frame.format == m_source.sampleFormat && frame.sample_rate == m_source.rate
-        && av_channel_layout_compare(&frameLayout, &m_source.layout) == 0)
-        return true;
-    swr_free(&m_resampler);
-    if (swr_alloc_set_opts2(&m_resampler, &m_target.layout, m_target.sampleFormat, m_target.rate,
-                            const_cast<AVChannelLayout *>(&frameLayout), AVSampleFormat(frame.format),
-                            frame.sample_rate, 0, nullptr) < 0
-        || swr_init(m_resampler) < 0) {
-        swr_free(&m_resampler);
-        return false;
-    }
-    av_channel_layout_uninit(&m_source.layout);
-    av_channel_layout_copy(&m_source.layout, &frameLayout);
-    m_source.rate = frame.sample_rate;
-    m_source.sampleFormat = AVSampleFormat(frame.format);
-    return true;
-}
-
-// Converts the frame into the conversion buffer; the byte size, or a negative error.
-int audio_output::convert(const AVFrame &frame, int &convertedSamples)
-{
-    const int channels = m_target.layout.nb_channels;
-    const int room = int(std::int64_t(frame.nb_samples) * m_target.rate / frame.sample_rate) + kExtraConvertSamples;
-    const int roomBytes = av_samples_get_buffer_size(nullptr, channels, room, m_target.sampleFormat, 0);
-    if (roomBytes < 0)
-        return -1;
-    av_fast_malloc(&m_convertBuffer, &m_convertCapacity, size_t(roomBytes));
-    if (!m_convertBuffer)
-        return AVERROR(ENOMEM);
-    std::uint8_t *out = m_convertBuffer;
-    const int converted = swr_convert(m_resampler, &out, room,
-                                      const_cast<const std::uint8_t **>(frame.extended_data), frame.nb_samples);
-    if (converted < 0)
-        return -1;
-    if (converted == room && swr_init(m_resampler) < 0)
-        swr_free(&m_resampler);
-    convertedSamples = converted;
-    return converted * channels * av_get_bytes_per_sample(m_target.sampleFormat);
-}
-
 // Device thread: takes the next decoded block of the current serial and makes it the
 // output block. The block's size in bytes, or -1 for silence.
 int audio_output::prepare_block()
@@ -304,26 +216,10 @@ int audio_output::prepare_block()
     } while (entry->serial != m_context.audioPackets.serial());
 
     const AVFrame &frame = *entry->frame;
-    AVChannelLayout frameLayout{};
-    if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_copy(&frameLayout, &frame.ch_layout) < 0)
-        av_channel_layout_default(&frameLayout, frame.ch_layout.nb_channels);
-    const bool ready = update_resampler(frame, frameLayout);
-    av_channel_layout_uninit(&frameLayout);
-    if (!ready)
+    int convertedSamples = 0;
+    const int size = m_converter.convert(frame, m_block, convertedSamples);
+    if (size < 0)
         return -1;
-
-    int size = 0;
-    int convertedSamples = frame.nb_samples;
-    if (m_resampler) {
-        size = convert(frame, convertedSamples);
-        if (size < 0)
-            return -1;
-        m_block = m_convertBuffer;
-    } else {
-        size = av_samples_get_buffer_size(nullptr, frame.ch_layout.nb_channels, frame.nb_samples,
-                                          AVSampleFormat(frame.format), 1);
-        m_block = frame.data[0];
-    }
     m_context.events.on_samples(m_block, convertedSamples, m_target.layout.nb_channels, m_target.rate);
     m_clockPts = std::isnan(entry->pts) ? NAN : entry->pts + double(frame.nb_samples) / frame.sample_rate;
     m_clockSerial = entry->serial;

@@ -1,11 +1,7 @@
 #pragma once
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libavutil/frame.h>
-#include <libavutil/samplefmt.h>
-struct SwrContext;
-}
+#include "audio_format.h"
+#include "sample_converter.h"
 
 #include <SDL_audio.h>
 
@@ -13,21 +9,6 @@ struct SwrContext;
 #include <cstdint>
 
 class play_context;
-
-// A sample layout as the device or a decoded block has it.
-struct audio_format
-{
-    audio_format() = default;
-    audio_format(const audio_format &other);
-    audio_format &operator=(const audio_format &other);
-    ~audio_format();
-
-    int rate = 0;
-    AVChannelLayout layout{};
-    AVSampleFormat sampleFormat = AV_SAMPLE_FMT_S16;
-    int frameBytes = 0;     // one sample of every channel
-    int bytesPerSecond = 0;
-};
 
 // The sound side of a playback context: the output device chosen by index, the audio
 // decoder thread filling the sample ring, and the device callback that converts blocks
@@ -56,8 +37,6 @@ private:
     void fill(Uint8 *stream, int length);
     int prepare_block();
     bool wait_for_samples();
-    bool update_resampler(const AVFrame &frame, const AVChannelLayout &frameLayout);
-    int convert(const AVFrame &frame, int &convertedSamples);
     std::int64_t half_buffer_us() const;
 
     play_context &m_context;
@@ -65,10 +44,7 @@ private:
     int m_deviceBufferBytes = 0;
     audio_format m_target;
     // The fields below belong to the device thread once the device runs.
-    audio_format m_source;
-    SwrContext *m_resampler = nullptr;
-    std::uint8_t *m_convertBuffer = nullptr;
-    unsigned m_convertCapacity = 0;
+    sample_converter m_converter;
     const std::uint8_t *m_block = nullptr; // null plays silence
     int m_blockSize = 0;
     int m_readIndex = 0;

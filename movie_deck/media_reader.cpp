@@ -177,7 +177,9 @@ int media_reader::open_stream(int streamIndex)
     if (ret < 0) {
         char text[kErrorTextBytes] = {};
         av_strerror(ret, text, sizeof text);
-        std::printf("avcodec_open2 \"%s\" error[code:%d text:\"%s\"]\n", decoder->name, ret, text);
+        // The library's diagnostics go to the FFmpeg log, where the caller's log level and
+        // callback decide what becomes of them.
+        av_log(nullptr, AV_LOG_ERROR, "avcodec_open2 \"%s\" error[code:%d text:\"%s\"]\n", decoder->name, ret, text);
     }
     if (ret < 0 || optionLeft) {
         avcodec_free_context(&codec);

@@ -4,6 +4,12 @@
 
 #include <algorithm>
 
+namespace {
+// Seek targets are whole percent of the length, 0 to 99: 100 would be the end itself,
+// where nothing is left to play. Other values count as the nearest of these.
+constexpr int kLastSeekPercent = 99;
+} // namespace
+
 play_context::play_context(const std::string &path, int audioDevice, context_events &events)
     : events(events)
     , path(path)
@@ -50,8 +56,9 @@ void play_context::close_streams()
 
 void play_context::refresh(double &remainingSeconds)
 {
-    // A seek while paused shows one picture of the new position and pauses again.
-    if (stepRequest.exchange(false) && paused) {
+    // A seek while paused shows one picture of the new position and pauses again. With
+    // no pictures there is nothing to show, and a step would never pause again.
+    if (stepRequest.exchange(false) && paused && has_video()) {
         toggle_pause();
         stepping = true;
     }
@@ -78,7 +85,7 @@ bool play_context::request_seek(int percent)
 {
     if (!inputReady)
         return false;
-    percent = std::clamp(percent, 0, 100);
+    percent = std::clamp(percent, 0, kLastSeekPercent);
     {
         std::lock_guard<std::mutex> lock(m_seekMutex);
         if (m_seek.pending)

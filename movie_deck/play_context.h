@@ -38,8 +38,9 @@ public:
     // Player thread: whether the loop should refresh now.
     bool wants_refresh() const { return !paused || forceRefresh; }
     void toggle_pause();
-    // Player thread. Asks the reader to seek to `percent` of the length. False when the
-    // input is not open yet or another seek is still pending (this one is then lost).
+    // Player thread. Asks the reader to seek to `percent` (clamped to 0-99) of the
+    // length. False when the input is not open yet or another seek is still pending
+    // (this one is then lost).
     bool request_seek(int percent);
 
     // Any thread.

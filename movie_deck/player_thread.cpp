@@ -1,4 +1,4 @@
-#include "movie_deck_impl.h"
+#include "player_thread.h"
 
 #include "play_context.h"
 
@@ -11,9 +11,7 @@ extern "C" {
 
 #include <SDL.h>
 
-#include <cstring>
 #include <mutex>
-#include <new>
 
 namespace {
 
@@ -35,55 +33,68 @@ void quit_sdl_subsystems()
 // The player thread looks for due pictures at least this often, in seconds.
 constexpr double kRefreshPeriodSeconds = 0.01;
 
+// The player whose callback this thread is inside, if any.
+thread_local const player_thread *t_callbackOf = nullptr;
+
 } // namespace
 
-movie_deck::~movie_deck() = default;
-
-movie_deck *movie_deck::create(const char *path, _video_play *callbacks, int audio_device)
-{
-    if (!path || std::strlen(path) > size_t(max_path_bytes))
-        return nullptr;
-    return new (std::nothrow) movie_deck_impl(path, callbacks, audio_device);
-}
-
-movie_deck_impl::movie_deck_impl(const char *path, _video_play *callbacks, int audioDevice)
+player_thread::player_thread(const char *path, _video_play *callbacks, int audioDevice)
     : m_callbacks(callbacks)
     , m_audioDevice(audioDevice)
     , m_path(path)
 {
 }
 
-movie_deck_impl::~movie_deck_impl()
+player_thread::~player_thread()
 {
     stop_thread();
 }
 
-void movie_deck_impl::start()
+void player_thread::release()
+{
+    if (in_own_callback()) {
+        m_quiet = true;
+        m_released = true;
+        m_commands.push({player_cmd::stop, 0});
+        return;
+    }
+    delete this;
+}
+
+void player_thread::start()
 {
     if (m_running.exchange(true))
         return;
+    m_quiet = false;
     if (lthread::start() != 0)
         m_running = false;
 }
 
-void movie_deck_impl::pause(bool paused)
+void player_thread::pause(bool paused)
 {
     if (m_paused.exchange(paused) == paused)
         return;
     m_commands.push({player_cmd::pause_toggle, 0});
 }
 
-void movie_deck_impl::seek(int percent)
+void player_thread::seek(int percent)
 {
     m_commands.push({player_cmd::seek, percent});
 }
 
-void movie_deck_impl::stop()
+void player_thread::stop()
 {
+    if (in_own_callback()) {
+        // Waiting here would wait for this very callback. The thread ends by itself,
+        // as at the end of playback; the next stop() joins it.
+        m_quiet = true;
+        m_commands.push({player_cmd::stop, 0});
+        return;
+    }
     stop_thread();
 }
 
-void movie_deck_impl::stop_thread()
+void player_thread::stop_thread()
 {
     if (!m_running.exchange(false))
         return;
@@ -94,7 +105,7 @@ void movie_deck_impl::stop_thread()
     m_commands.drop_stops();
 }
 
-void movie_deck_impl::run()
+void player_thread::run()
 {
     av_log_set_flags(AV_LOG_SKIP_REPEATED);
     avformat_network_init();
@@ -108,9 +119,13 @@ void movie_deck_impl::run()
     avformat_network_deinit();
     quit_sdl_subsystems();
     SDL_TLSCleanup(); // this thread's error text, which SDL frees only for its own threads
+    // Released from a callback: every thread that could call back has ended with the
+    // context, so nobody else touches the engine any more.
+    if (m_released)
+        delete this;
 }
 
-void movie_deck_impl::command_loop(play_context &context)
+void player_thread::command_loop(play_context &context)
 {
     double remainingSeconds = 0;
     for (;;) {
@@ -138,42 +153,53 @@ void movie_deck_impl::command_loop(play_context &context)
     }
 }
 
-void movie_deck_impl::on_frame(unsigned char *rgb24, int width, int height, std::int64_t)
+bool player_thread::in_own_callback() const
 {
-    if (m_callbacks)
-        m_callbacks->video_data(rgb24, width, height);
+    return t_callbackOf == this;
 }
 
-void movie_deck_impl::on_total(std::int64_t seconds)
+template <typename F> void player_thread::call_back(F &&call)
+{
+    if (!m_callbacks || m_quiet)
+        return;
+    const player_thread *outer = t_callbackOf;
+    t_callbackOf = this;
+    call(*m_callbacks);
+    t_callbackOf = outer;
+}
+
+void player_thread::on_frame(unsigned char *rgb24, int width, int height, std::int64_t)
+{
+    call_back([&](_video_play &callbacks) { callbacks.video_data(rgb24, width, height); });
+}
+
+void player_thread::on_total(std::int64_t seconds)
 {
     m_total = int(std::uint32_t(seconds));
 }
 
-void movie_deck_impl::on_progress(int second)
+void player_thread::on_progress(int second)
 {
     const int total = m_total;
     if (second < 0 || second > total || m_lastProgress.exchange(second) == second)
         return;
-    if (m_callbacks)
-        m_callbacks->play_progress(unsigned(second), unsigned(total));
+    call_back([&](_video_play &callbacks) { callbacks.play_progress(unsigned(second), unsigned(total)); });
 }
 
-void movie_deck_impl::on_end()
+void player_thread::on_end()
 {
     const int total = m_total;
-    if (m_callbacks && total >= 0)
-        m_callbacks->play_progress(unsigned(total), unsigned(total));
+    if (total >= 0)
+        call_back([&](_video_play &callbacks) { callbacks.play_progress(unsigned(total), unsigned(total)); });
     m_commands.push({player_cmd::stop, 0});
 }
 
-void movie_deck_impl::on_level(unsigned short level)
+void player_thread::on_level(unsigned short level)
 {
-    if (m_callbacks)
-        m_callbacks->voice_energy(level);
+    call_back([&](_video_play &callbacks) { callbacks.voice_energy(level); });
 }
 
-void movie_deck_impl::on_samples(const unsigned char *pcm, int samples, int channels, int rate)
+void player_thread::on_samples(const unsigned char *pcm, int samples, int channels, int rate)
 {
-    if (m_callbacks)
-        m_callbacks->voice_data(pcm, samples, channels, rate);
+    call_back([&](_video_play &callbacks) { callbacks.voice_data(pcm, samples, channels, rate); });
 }

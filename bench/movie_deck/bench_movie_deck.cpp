@@ -1,9 +1,10 @@
-// Throughput and latency of the media file player on a 720p H.264 clip.
+// Throughput and latency of the media file player on a 1080p H.264 clip.
 //
 // - decode and convert: the engine's reader, decoder thread, picture ring and RGB
 //   conversion run unpaced over every picture of the clip (opening included), against
-//   the ffmpeg tool decoding the same clip to RGB24 on this machine in the same run
-//   (ratio of times, below 1 is faster than the tool);
+//   the ffmpeg tool only decoding the same clip (`-f null`, no conversion) on this
+//   machine in the same run (ratio of times: what the conversion and the engine cost
+//   on top of decoding);
 // - first picture: from start() to the first video_data call of a player;
 // - seek: from seek() while playing to the first progress report of the new second.
 
@@ -92,7 +93,7 @@ double engine_decode_seconds(const std::string &clip)
 // process start does not count against it.
 double tool_decode_seconds(const std::string &clip)
 {
-    const std::string command = "ffmpeg -nostdin -benchmark -i '" + clip + "' -pix_fmt rgb24 -f null - 2>&1";
+    const std::string command = "ffmpeg -nostdin -benchmark -i '" + clip + "' -f null - 2>&1";
     FILE *output = popen(command.c_str(), "r");
     if (!output)
         return -1;
@@ -168,9 +169,9 @@ int main()
     char folder[] = "/tmp/bench_movie_deck_XXXXXX";
     if (!mkdtemp(folder))
         return 1;
-    const std::string clip = std::string(folder) + "/clip720.mp4";
-    std::printf("making a %d s 1280x720 H.264 clip...\n", kClipSeconds);
-    if (!run("ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=1280x720:rate=25:duration="
+    const std::string clip = std::string(folder) + "/clip1080.mp4";
+    std::printf("making a %d s 1920x1080 H.264 clip...\n", kClipSeconds);
+    if (!run("ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=1920x1080:rate=25:duration="
              + std::to_string(kClipSeconds) + " -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 50 '" + clip + "'"))
         return 1;
 
@@ -185,7 +186,8 @@ int main()
         std::fprintf(stderr, "decoding failed: engine %.3f s, tool %.3f s\n", engineSeconds, toolSeconds);
         return 1;
     }
-    std::printf("decode+convert 720p: engine %.0f fps, ffmpeg tool %.0f fps, time ratio engine/tool %.2f\n",
+    std::printf("decode+convert 1080p: engine %.0f fps, decoding alone (ffmpeg tool) %.0f fps, "
+                "time ratio engine/decoding alone %.2f\n",
                 kClipFrames / engineSeconds, kClipFrames / toolSeconds, engineSeconds / toolSeconds);
 
     std::vector<double> firstFrame, seek;

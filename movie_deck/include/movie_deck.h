@@ -16,6 +16,13 @@
 // Implemented by the caller; it must outlive the player. Every call arrives on one of the
 // player's threads and must return quickly. Buffers stay the player's and are valid only
 // during the call: copy what you keep.
+//
+// From inside a call the caller may pause, seek, stop or delete the player. stop() and
+// delete cannot wait there for the thread they run on: they take effect once the call
+// returns, and no further call comes (one already under way on another of the player's
+// threads may still finish). After such a stop the player counts as running until the
+// caller's next stop(), as after the end of playback. The caller must not delete its
+// _video_play object from inside a call.
 class MOVIE_DECK_API _video_play
 {
 public:
@@ -38,7 +45,8 @@ public:
 };
 
 // One player. Create with movie_deck::create, free with delete (the virtual destructor),
-// which stops playback first. The operations are for the caller's thread.
+// which stops playback first. The operations are for the caller's thread, or for a
+// _video_play call of this player (see there).
 class MOVIE_DECK_API movie_deck
 {
 public:
@@ -54,8 +62,9 @@ public:
     // Pauses (true) or resumes (false); asking for the state already requested does nothing.
     virtual void pause(bool paused) = 0;
 
-    // Moves to `percent` (0-99) of the length. Dropped while the input is not open yet;
-    // while another seek is still pending this one is lost.
+    // Moves to `percent` (0-99) of the length; a value below 0 counts as 0, one above
+    // 99 as 99. Dropped while the input is not open yet; while another seek is still
+    // pending this one is lost.
     virtual void seek(int percent) = 0;
 
     // Stops playback and returns once every thread of the player has ended; no callback

@@ -18,6 +18,9 @@ public:
 
     // Returns once run() has returned; a thread never started returns at once.
     // It does not end the loop by itself: clear the running flag and wake it first.
+    // Called on the thread itself (from run(), or by a destructor that run() reached)
+    // it cannot wait: it lets the thread go and returns at once; whatever run() does
+    // after that must not touch a destroyed object.
     void quit();
 
 protected:

@@ -4,6 +4,8 @@
 
 #include "TestMain.h"
 
+#include <atomic>
+
 namespace {
 
 using record = RecordingPlayback::record;
@@ -16,7 +18,49 @@ size_t callbackCount(const record &r)
     return r.progresses.size() + r.frames.size() + r.levels.size() + r.sounds.size();
 }
 
+// Stops or deletes its own player from inside one of its callbacks: a picture (player
+// thread) or a block of sound (audio device thread), once.
+class HangingUpPlayback : public RecordingPlayback
+{
+public:
+    enum class action { stop, destroy };
+
+    HangingUpPlayback(action what, bool fromSound) : m_what(what), m_fromSound(fromSound) {}
+
+    movie_deck *player = nullptr;
+    std::atomic<bool> hungUp{false};
+
+    void video_data(unsigned char *rgb24, int width, int height) override
+    {
+        RecordingPlayback::video_data(rgb24, width, height);
+        if (!m_fromSound)
+            hangUp();
+    }
+    void voice_data(const unsigned char *pcm, int samples, int channels, int rate) override
+    {
+        RecordingPlayback::voice_data(pcm, samples, channels, rate);
+        if (m_fromSound)
+            hangUp();
+    }
+
+private:
+    void hangUp()
+    {
+        if (snapshot().frames.size() < 3 || hungUp.exchange(true))
+            return;
+        if (m_what == action::stop)
+            player->stop();
+        else
+            delete player;
+    }
+
+    const action m_what;
+    const bool m_fromSound;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(HangingUpPlayback::action)
 
 class TestMovieDeckControl : public QObject
 {
@@ -27,6 +71,8 @@ private slots:
     void pausesAndResumes();
     void stopsDuringPlaybackAndStartsOver();
     void replaysAfterTheEnd();
+    void hangsUpFromItsOwnCallback_data();
+    void hangsUpFromItsOwnCallback();
 
 private:
     MediaClips m_clips;
@@ -101,6 +147,40 @@ void TestMovieDeckControl::replaysAfterTheEnd()
     player->start();
     QVERIFY(recorder.waitForEnd(1000 + RecordingPlayback::kEndSlackMs));
     QVERIFY(recorder.snapshot().frames.size() >= 12);
+}
+
+void TestMovieDeckControl::hangsUpFromItsOwnCallback_data()
+{
+    QTest::addColumn<HangingUpPlayback::action>("what");
+    QTest::addColumn<bool>("fromSound");
+    QTest::newRow("stop from a picture") << HangingUpPlayback::action::stop << false;
+    QTest::newRow("stop from sound") << HangingUpPlayback::action::stop << true;
+    QTest::newRow("delete from a picture") << HangingUpPlayback::action::destroy << false;
+    QTest::newRow("delete from sound") << HangingUpPlayback::action::destroy << true;
+}
+
+// The call cannot wait for the thread it runs on: it takes effect once the callback
+// has returned, and no callback follows.
+void TestMovieDeckControl::hangsUpFromItsOwnCallback()
+{
+    QFETCH(HangingUpPlayback::action, what);
+    QFETCH(bool, fromSound);
+    HangingUpPlayback recorder(what, fromSound);
+    recorder.player = movie_deck::create(m_clips.path("av.mp4").toUtf8().constData(), &recorder, 0);
+    QVERIFY(recorder.player);
+    recorder.player->start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.hungUp, RecordingPlayback::kEndSlackMs);
+    QTest::qWait(50); // a callback already under way on another thread may finish
+    const size_t atHangUp = callbackCount(recorder.snapshot());
+    QVERIFY(!recorder.waitFor([&](const record &r) { return callbackCount(r) > atHangUp; }, kStillWatchMs));
+    if (what == HangingUpPlayback::action::destroy)
+        return;
+    // Stopped, not broken: the caller's stop joins the thread and a start plays again.
+    std::unique_ptr<movie_deck> player(recorder.player);
+    player->stop();
+    recorder.clear();
+    player->start();
+    QVERIFY(recorder.waitForMoreFrames(3, RecordingPlayback::kEndSlackMs));
 }
 
 KUVO_TEST_GUILESS_MAIN(TestMovieDeckControl)

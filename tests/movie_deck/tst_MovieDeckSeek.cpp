@@ -27,6 +27,8 @@ private slots:
     void seeks_data();
     void seeks();
     void dropsSeekBeforeInputIsOpen();
+    void soundOnlyStaysPausedThroughASeek();
+    void secondQuickSeekIsLost();
 
 private:
     MediaClips m_clips;
@@ -38,6 +40,7 @@ void TestMovieDeckSeek::initTestCase()
     const QStringList keyFrames{"-g", "10"};
     QVERIFY(!m_clips.movie("av.mp4", "160x120", 3, true, keyFrames).isEmpty());
     QVERIFY(!m_clips.movie("video.mp4", "160x120", 3, false, keyFrames).isEmpty());
+    QVERIFY(!m_clips.make("tone.mp3", MediaClips::tone(44100, 3) + QStringList{"-c:a", "libmp3lame"}).isEmpty());
 }
 
 void TestMovieDeckSeek::seeks_data()
@@ -102,6 +105,47 @@ void TestMovieDeckSeek::dropsSeekBeforeInputIsOpen()
     player->start();
     QVERIFY(recorder.waitFor([](const record &r) { return !r.progresses.empty(); }, 4000));
     QCOMPARE(recorder.snapshot().progresses.front().current, 1u);
+}
+
+// Without pictures there is no frame to step to: the player stays paused at the new
+// position and plays nothing until it is resumed.
+void TestMovieDeckSeek::soundOnlyStaysPausedThroughASeek()
+{
+    RecordingPlayback recorder;
+    auto player = recorder.makePlayer(m_clips.path("tone.mp3"));
+    QVERIFY(player);
+    player->start();
+    QVERIFY(recorder.waitForMoreSounds(3, RecordingPlayback::kEndSlackMs));
+    player->pause(true);
+    QTest::qWait(50);
+    player->seek(70);
+    QVERIFY(recorder.waitFor([&](const record &r) { return reached(r, 2); }, 3000));
+    const record still = recorder.snapshot();
+    QVERIFY(!recorder.waitFor([&](const record &r) { return r.sounds.size() > still.sounds.size(); },
+                              kStillWatchMs));
+    QVERIFY(!recorder.snapshot().ended());
+    player->pause(false);
+    QVERIFY(recorder.waitForMoreSounds(3, 2000));
+    QVERIFY(recorder.waitForEnd(4000));
+}
+
+// A seek that comes while the one before is still pending is lost: playing goes on
+// from the first target, reported afresh.
+void TestMovieDeckSeek::secondQuickSeekIsLost()
+{
+    RecordingPlayback recorder;
+    auto player = recorder.makePlayer(m_clips.path("video.mp4"));
+    QVERIFY(player);
+    player->start();
+    QVERIFY(recorder.waitFor([&](const record &r) { return reached(r, 1); }, 4000));
+    const size_t framesBefore = recorder.snapshot().frames.size();
+    player->seek(70);
+    player->seek(10);
+    QVERIFY(recorder.waitFor([&](const record &r) { return reached(r, 2); }, 3000));
+    QVERIFY(recorder.waitForEnd(4000));
+    // From 2.0 s a second of pictures is left (25); from the start it would be three.
+    const size_t framesAfter = recorder.snapshot().frames.size() - framesBefore;
+    QVERIFY2(framesAfter < 40, qPrintable(QString::number(framesAfter)));
 }
 
 KUVO_TEST_GUILESS_MAIN(TestMovieDeckSeek)
