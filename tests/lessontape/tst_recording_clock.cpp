@@ -55,8 +55,9 @@ private slots:
 void tst_recording_clock::soundStaysOnThePictureClock_data()
 {
     QTest::addColumn<double>("deviceClockRate");
+    // A device running fast is the sound clock's own table test; an hour of coding
+    // here is for the usual case, a device that falls behind.
     QTest::newRow("sound device 200 ppm slow") << 0.9998;
-    QTest::newRow("sound device 200 ppm fast") << 1.0002;
 }
 
 // An hour of lesson, a picture every 100 ms stamped by the capture clock, and the

@@ -118,14 +118,14 @@ void TestMovieDeckSeek::soundOnlyStaysPausedThroughASeek()
     QVERIFY(recorder.waitForMoreSounds(3, RecordingPlayback::kEndSlackMs));
     player->pause(true);
     QTest::qWait(50);
-    player->seek(70);
-    QVERIFY(recorder.waitFor([&](const record &r) { return reached(r, 2); }, 3000));
     const record still = recorder.snapshot();
+    player->seek(70);
     QVERIFY(!recorder.waitFor([&](const record &r) { return r.sounds.size() > still.sounds.size(); },
-                              kStillWatchMs));
+                              2 * kStillWatchMs));
     QVERIFY(!recorder.snapshot().ended());
+    // Resumed, it plays from the new position.
     player->pause(false);
-    QVERIFY(recorder.waitForMoreSounds(3, 2000));
+    QVERIFY(recorder.waitFor([&](const record &r) { return reached(r, 2); }, 3000));
     QVERIFY(recorder.waitForEnd(4000));
 }
 
