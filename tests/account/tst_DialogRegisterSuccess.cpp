@@ -175,6 +175,9 @@ void tst_DialogRegisterSuccess::knownAccountWithCoursesOpensCouponPage()
     QTRY_COMPARE(m_world->requests("mbs", "coupon", "queryUserCouponList").size(), rows);
     const QList<FakeRequest> coupons = m_world->requests("mbs", "coupon", "queryUserCouponList");
     QCOMPARE(coupons.first().params.value("uiId").toString(), QStringLiteral("1001"));
+    // Ours and the home window's left course list, so none is still on its way to be
+    // counted by the next test.
+    QTRY_COMPARE(m_world->requests("rms", "course", "queryMyCourseAnswerList").size(), 2);
 }
 
 void tst_DialogRegisterSuccess::failedStepKeepsWindowOpen_data()
