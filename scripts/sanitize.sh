@@ -11,7 +11,7 @@ cd "$root"
 
 # The test folders of the libraries and the outside layers; the program's own folders
 # would build the whole client twice.
-labels='^(rtlink|movie_deck|lessontape|vz8media|sdlguard|os|screengrab|msgwire)$'
+labels='^(rtlink|movie_deck|media_player|lessontape|vz8media|sdlguard|os|screengrab|msgwire)$'
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUVO_SANITIZE=ON >/dev/null
 mapfile -t tests < <(cd build-asan && ctest -N -L "$labels" | sed -n 's/^ *Test *#[0-9]*: *//p')

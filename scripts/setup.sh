@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config ccache
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
   libsdl2-dev libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev
-  libqrencode-dev libssl-dev
+  libqrencode-dev libssl-dev libpoppler-qt5-dev
   ffmpeg xvfb xauth x11-utils fonts-wqy-microhei
   libxcb1-dev libxcb-shm0-dev
   clang libclang-rt-14-dev valgrind

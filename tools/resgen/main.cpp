@@ -1,5 +1,6 @@
 // Draws every built-in picture of the client into the given res/ folder.
 #include "Illustrations.h"
+#include "PlayerPictures.h"
 #include "ShadowPictures.h"
 
 #include <QBuffer>
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
     ok = welcomeDot(false).save(res + "welcome/banneuncheck.png") && ok;
     ok = defaultHeadPicture().save(res + "personal_profile/default.png") && ok;
     ok = loginBackground().save(res + QStringLiteral("login/背景.png")) && ok;
+    ok = writePlayerPictures(res) && ok;
     ok = writeIcon(res + "KuvoRuVuvuza.ico", programIcon(64)) && ok;
     if (!ok)
         std::fprintf(stderr, "kuvo_resgen: a picture could not be written\n");

@@ -1,0 +1,114 @@
+#include "PlayerPictures.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kBlue(45, 157, 255);
+
+QImage canvas(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// A white ring with a white sign drawn inside by `drawSign`.
+template <typename DrawSign>
+QImage roundButton(DrawSign drawSign)
+{
+    QImage image = canvas(30);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kWhite, 2));
+    p.drawEllipse(QRectF(1, 1, 28, 28));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kWhite);
+    drawSign(p);
+    return image;
+}
+
+QImage playButton()
+{
+    return roundButton(
+        [](QPainter &p) { p.drawPolygon(QPolygonF({QPointF(12, 8.5), QPointF(22, 15), QPointF(12, 21.5)})); });
+}
+
+QImage pauseButton()
+{
+    return roundButton([](QPainter &p) {
+        p.drawRect(QRectF(10.5, 9, 3, 12));
+        p.drawRect(QRectF(16.5, 9, 3, 12));
+    });
+}
+
+QImage sliderHandle()
+{
+    QImage image = canvas(14);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 204, 0), 2));
+    p.setBrush(kWhite);
+    p.drawEllipse(QRectF(1, 1, 12, 12));
+    return image;
+}
+
+// A frame with arrows in its corners: fit to the window; pressed, the same filled.
+QImage scaleButton(bool pressed)
+{
+    QImage image = canvas(23);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (pressed) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBlue);
+        p.drawEllipse(QRectF(0, 0, 23, 23));
+    }
+    p.setPen(QPen(pressed ? kWhite : kBlue, 1.6, Qt::SolidLine, Qt::RoundCap));
+    const qreal a = 5.5, b = 17.5, l = 4;
+    for (const QPointF &corner : {QPointF(a, a), QPointF(b, a), QPointF(a, b), QPointF(b, b)}) {
+        const qreal dx = corner.x() < 11 ? l : -l;
+        const qreal dy = corner.y() < 11 ? l : -l;
+        p.drawLine(corner, corner + QPointF(dx, 0));
+        p.drawLine(corner, corner + QPointF(0, dy));
+    }
+    return image;
+}
+
+// An open circle with an arrow head: a quarter turn clockwise, or mirrored, anticlockwise.
+QImage turnButton(bool clockwise)
+{
+    QImage image = canvas(23);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!clockwise)
+        p.setTransform(QTransform(-1, 0, 0, 1, 23, 0));
+    p.setPen(QPen(kBlue, 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(5, 5, 13, 13), 90 * 16, -300 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawPolygon(QPolygonF({QPointF(11.5, 2), QPointF(16, 5), QPointF(11.5, 8)}));
+    return image;
+}
+
+} // namespace
+
+bool writePlayerPictures(const QString &res)
+{
+    const QString deck = res + "cloud_disk/movie_deck/";
+    const QString classroom = res + "classroom/";
+    QDir().mkpath(deck);
+    QDir().mkpath(classroom);
+    bool ok = playButton().save(deck + "play_hover.png");
+    ok = pauseButton().save(deck + "pause_hover.png") && ok;
+    ok = sliderHandle().save(deck + "rate.png") && ok;
+    ok = scaleButton(false).save(classroom + QStringLiteral("缩放.png")) && ok;
+    ok = scaleButton(true).save(classroom + QStringLiteral("缩放按下.png")) && ok;
+    ok = turnButton(true).save(classroom + QStringLiteral("顺时针旋转.png")) && ok;
+    ok = turnButton(false).save(classroom + QStringLiteral("逆时针旋转.png")) && ok;
+    return ok;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The buttons of the cloud disk's player and picture preview, written under `res`
+// (ending with "/"); false when one could not be written.
+bool writePlayerPictures(const QString &res);
