@@ -226,5 +226,5 @@ void tst_MediaPlayer::clipPlaysToItsEndAgainAndAgain()
     }
 }
 
-KUVO_TEST_MAIN(tst_MediaPlayer)
+KUVO_TEST_GUILESS_MAIN(tst_MediaPlayer)
 #include "tst_MediaPlayer.moc"
