@@ -39,4 +39,10 @@ QString yuanText(qint64 fen)
     return text;
 }
 
+QString shortText(double yuan)
+{
+    constexpr int kSignificantDigits = 6;
+    return QString::number(yuan, 'g', kSignificantDigits);
+}
+
 } // namespace Money

@@ -15,4 +15,9 @@ bool parseYuan(const QString &text, qint64 maxFen, qint64 *fen);
 // The text to send for an amount: "12", "12.5", "0.05".
 QString yuanText(qint64 fen);
 
+// An amount in yuan as the payment windows show it (and some requests send it): at most
+// six significant digits, no trailing zeros, exponent form from a million on
+// ("20", "12.5", "1.23457e+06").
+QString shortText(double yuan);
+
 } // namespace Money

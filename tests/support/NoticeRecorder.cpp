@@ -20,12 +20,13 @@ void NoticeRecorder::poll()
     auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
     if (!modal || !modal->isVisible())
         return;
-    // The message box is the one modal window with a "LabelContent".
+    // The message box is the modal window with a "LabelContent" and a "PButtonOk" (the
+    // payment success notice has a "LabelContent" too, but no buttons of that name).
     const auto *content = modal->findChild<QLabel *>(QStringLiteral("LabelContent"));
-    if (!content)
+    const auto *ok = modal->findChild<QPushButton *>(QStringLiteral("PButtonOk"));
+    if (!content || !ok)
         return;
     m_texts << content->text();
-    const auto *ok = modal->findChild<QPushButton *>(QStringLiteral("PButtonOk"));
     if (m_acceptsConfirmations && ok && ok->isVisibleTo(modal))
         modal->done(1);
     else

@@ -1,0 +1,68 @@
+#include "payments/PaymentRequests.h"
+
+#include "core/LoginState.h"
+#include "core/PlatformApi.h"
+#include "core/ReplyNotice.h"
+#include "core/RequestText.h"
+#include "home/DialogHomePage.h"
+
+#include <QDebug>
+
+namespace PaymentRequests {
+
+namespace {
+const QString kOrders = QStringLiteral("orders");
+}
+
+PlatformRequest rechargeOrder(const QString &amount, PayWay way, const char *caller)
+{
+    PlatformRequest request(QStringLiteral("mbs"), kOrders, QStringLiteral("addRechargeInfo"),
+                            {{"uiId", QString::number(g_nUserId)},
+                             {"ticketId", g_strTicketId},
+                             {"urhMoney", amount},
+                             {"urhPayway", PayWays::rechargeCode(way)},
+                             {"type", "1"}});
+    qDebug().noquote() << QStringLiteral("%1:").arg(QLatin1String(caller))
+                       << MaskLogText(PlatformApi::signedBody(request.pathWord(), request.service(),
+                                                              request.method(), request.params()));
+    return request;
+}
+
+PlatformRequest rechargeStatus(const QString &orderId)
+{
+    return PlatformRequest(QStringLiteral("mbs"), kOrders, QStringLiteral("queryRechargeList"),
+                           {{"flag", "1"}, {"orderId", orderId}, {"urhStatus", "1"}, {"isFz", "0"}});
+}
+
+PlatformRequest orderStatus(const QString &orderId)
+{
+    return PlatformRequest(QStringLiteral("mbs"), kOrders, QStringLiteral("queryList"),
+                           {{"flag", "1"}, {"noOrderid", orderId}, {"noPayStatus", "1"}});
+}
+
+PlatformRequest userBalance()
+{
+    return PlatformRequest(QStringLiteral("aas"), QStringLiteral("user"), QStringLiteral("getUserInfoById"),
+                           {{"uiId", QString::number(g_nUserId)}});
+}
+
+bool applyUserBalance(const QJsonObject &reply)
+{
+    if (reply.isEmpty()) {
+        ReplyNotice::show(PlatformRequest::networkFailure());
+        return false;
+    }
+    if (reply.value("code").toVariant().toInt() != 0)
+        return false;
+    const QJsonObject body = reply.value("body").toObject();
+    if (body.isEmpty()) {
+        ReplyNotice::show(QStringLiteral("查询用户余额，返回参数有误！"));
+        return false;
+    }
+    g_dBalance = body.value("blance").toVariant().toDouble();
+    if (g_pHomePage)
+        g_pHomePage->ShowBalance(g_dBalance);
+    return true;
+}
+
+} // namespace PaymentRequests

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/PlatformRequest.h"
+#include "payments/PayWays.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// The platform requests the payment windows share, and the handling of the balance
+// reply they share.
+namespace PaymentRequests {
+
+// orders/addRechargeInfo: a recharge order for `amount` (the text as typed) paid by
+// `way`. Its body goes to the debug log under `caller`, secrets masked.
+PlatformRequest rechargeOrder(const QString &amount, PayWay way, const char *caller);
+// orders/queryRechargeList: whether the recharge order `orderId` is paid.
+PlatformRequest rechargeStatus(const QString &orderId);
+// orders/queryList: whether the order numbered `orderId` is paid.
+PlatformRequest orderStatus(const QString &orderId);
+// user/getUserInfoById of the current user: the balance.
+PlatformRequest userBalance();
+
+// The reply of userBalance(): "网络异常，请求失败！" for none, nothing for a refusal,
+// "查询用户余额，返回参数有误！" for an empty body; else the balance becomes `blance`
+// (0 when missing), the home window shows it, and the result is true.
+bool applyUserBalance(const QJsonObject &reply);
+
+} // namespace PaymentRequests

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "SimDataSet.h"
+#include "SimServices.h"
+
+#include "FakePlatform/FakePlatform.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+// The payments' world for a test: every service of the simulator over its seed on a
+// fake platform, the teacher 1001 logged in, and g_pDialogTip. reset() gives each test
+// a fresh simulator and no recorded requests.
+class PaymentsWorld
+{
+public:
+    PaymentsWorld();
+    ~PaymentsWorld();
+
+    bool isReady() const { return m_isReady; }
+    void reset();
+
+    // The parameters (without `sign`) of the requests of one method, in order; only
+    // requests with a valid sign count, so a wrongly signed one fails the test.
+    QList<QJsonObject> requests(const QString &service, const QString &method) const;
+
+    SimDataSet data;
+    FakePlatform platform;
+    std::unique_ptr<SimServices> services;
+
+private:
+    bool m_isReady = false;
+};
