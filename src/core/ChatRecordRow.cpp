@@ -4,10 +4,11 @@
 
 namespace {
 
-// Record numbers become decimal text, as in a chat message; text stays as it is.
+// Record numbers become decimal text, as in a chat message; a missing or null number
+// reads as 0, so the message always carries the key. Text stays as it is.
 QJsonValue asText(const QJsonValue &value)
 {
-    return value.isDouble() ? QJsonValue(QString::number(value.toInt())) : value;
+    return value.isString() ? value : QJsonValue(QString::number(value.toInt()));
 }
 
 } // namespace

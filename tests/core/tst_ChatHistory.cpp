@@ -62,6 +62,8 @@ private slots:
     void pageOfNewerRowsAddsNothing();
     void friendRowsAreFiledUnderThePeer();
     void courseRowKeepsItsUuidForALaterRecall();
+    void recordNumbersBecomeText_data();
+    void recordNumbersBecomeText();
     void nextPage_data();
     void nextPage();
     void messagesOfDay_data();
@@ -174,6 +176,42 @@ void tst_ChatHistory::courseRowKeepsItsUuidForALaterRecall()
     client.addToHistory(courseRoom, -1, at("2026-05-01 09:00:00"), 202, 0, message, false, true);
     client.markMessageWithdrawn(courseRoom, -1, "kept-uuid");
     QCOMPARE(client.chatHistory(courseRoom, -1).first().typeId, 999);
+}
+
+void tst_ChatHistory::recordNumbersBecomeText_data()
+{
+    QTest::addColumn<bool>("isCourse");
+    QTest::addColumn<QString>("recordKey");
+    QTest::addColumn<QJsonValue>("value");      // undefined: the key is missing
+    QTest::addColumn<QString>("messageKey");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("number") << true << "ccrType" << QJsonValue(10) << "typeId" << "10";
+    QTest::newRow("number in text stays") << true << "ciId" << QJsonValue("5001") << "roomId" << "5001";
+    QTest::newRow("missing voice length") << true << "voiceSeconds" << QJsonValue(QJsonValue::Undefined)
+                                          << "voiceSeconds" << "0";
+    QTest::newRow("null sender") << true << "uiId" << QJsonValue() << "sendUserId" << "0";
+    QTest::newRow("missing course") << true << "ciId" << QJsonValue(QJsonValue::Undefined) << "roomId" << "0";
+    QTest::newRow("missing receiver") << false << "reviceUiId" << QJsonValue(QJsonValue::Undefined)
+                                      << "reviceUserId" << "0";
+    QTest::newRow("missing friend-chat type") << false << "ucrType" << QJsonValue(QJsonValue::Undefined)
+                                              << "typeId" << "0";
+}
+
+void tst_ChatHistory::recordNumbersBecomeText()
+{
+    QFETCH(bool, isCourse);
+    QFETCH(QString, recordKey);
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, messageKey);
+    QFETCH(QString, text);
+    QJsonObject row{{"ccrContent", "hi"}, {"ucrContent", "hi"}, {"createTime", "2026-05-01 09:00:00"},
+                    {"ciId", 5001}, {"uiId", 202}, {"reviceUiId", 101}, {"ccrType", 0},
+                    {"ucrType", 0}, {"uuid", "u"}, {"voiceSeconds", 3}};
+    row.remove(recordKey);
+    if (!value.isUndefined())
+        row.insert(recordKey, value);
+    const QJsonObject message = isCourse ? ChatRecordRow::courseMessage(row) : ChatRecordRow::friendMessage(row);
+    QCOMPARE(message.value(messageKey), QJsonValue(text));
 }
 
 void tst_ChatHistory::nextPage_data()
