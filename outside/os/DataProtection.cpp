@@ -33,15 +33,10 @@ std::string keyFolder()
     return localAppDataFolder() + "/DataProtection";
 }
 
-bool makeFolder(const std::string &path)
-{
-    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 bool makeKeyFolder()
 {
-    return makeFolder(homeFolder() + "/AppData") && makeFolder(localAppDataFolder())
-        && makeFolder(keyFolder());
+    return makePrivateFolder(homeFolder() + "/AppData") && makePrivateFolder(localAppDataFolder())
+        && makePrivateFolder(keyFolder());
 }
 
 // A key file counts only when it is ours, readable by nobody else and exactly one key

@@ -1,8 +1,10 @@
 #include "os/folders.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <limits.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace os {
@@ -19,6 +21,18 @@ std::string homeFolder()
 std::string localAppDataFolder()
 {
     return homeFolder() + "/AppData/Local";
+}
+
+bool makePrivateFolder(const std::string &path)
+{
+    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool isPrivateFolder(const std::string &path)
+{
+    struct stat info = {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 std::string programFolder()
