@@ -18,7 +18,20 @@ bool DeleteDir(const QString &path)
         return QFile::remove(folder.absoluteFilePath());
     if (!folder.isDir())
         return true;
-    return QDir(folder.absoluteFilePath()).removeRecursively();
+    const QDir dir(folder.absoluteFilePath());
+    bool isRemoved = true;
+    // Hidden and system entries are not listed, so they stay.
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (entry.isDir() && !entry.isSymLink())
+            isRemoved = DeleteDir(entry.absoluteFilePath()) && isRemoved;
+        else
+            isRemoved = QFile::remove(entry.absoluteFilePath()) && isRemoved;
+    }
+    // A folder that still holds hidden or system entries stays too; that is no failure.
+    const bool isEmpty = dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (isEmpty && !QDir().rmdir(dir.absolutePath()))
+        isRemoved = false;
+    return isRemoved;
 }
 
 int GetAudioOutCount()

@@ -4,6 +4,7 @@
 
 #include "TestMain.h"
 
+#include <QDirIterator>
 #include <QImage>
 #include <QSettings>
 
@@ -16,6 +17,7 @@ private slots:
     void settingsDefaults();
     void updateMarkerEmptiesOnlyDataFolder();
     void deleteDirLeavesLinkTargets();
+    void deleteDirLeavesHiddenEntries();
     void prepareDataFolderKeepsExistingFiles();
     void updaterStartsDetachedWithoutArguments();
 };
@@ -115,7 +117,9 @@ void tst_Startup::updateMarkerEmptiesOnlyDataFolder()
     QVERIFY(marker.open(QIODevice::WriteOnly));
     marker.close();
     QVERIFY(Startup::consumeUpdateMarker(program, data));
-    QVERIFY(!QFileInfo::exists(data));
+    // Only the hidden entry is left, and the folder that holds it.
+    QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{".hidden"});
     QVERIFY(!QFile::exists(program + "/NewUpdate.exe"));
     QVERIFY(QFile::exists(sibling.fileName()));
     // The parents stay even though removing the data folder could leave them empty.
@@ -148,6 +152,26 @@ void tst_Startup::deleteDirLeavesLinkTargets()
     QVERIFY(!QFileInfo(root.path() + "/data-link").isSymLink());
     QVERIFY(QFile::exists(precious.fileName()));
     QVERIFY(Global::DeleteDir(root.path() + "/missing"));
+}
+
+void tst_Startup::deleteDirLeavesHiddenEntries()
+{
+    QTemporaryDir root;
+    const QString data = root.path() + "/data";
+    for (const char *name : {"plain.txt", "sub/plain.txt", "sub/.kept", ".hidden-folder/plain.txt",
+                             "empty-sub/plain.txt"}) {
+        const QString path = data + "/" + name;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(Global::DeleteDir(data));
+    QStringList left;
+    QDirIterator all(data, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (all.hasNext())
+        left << all.next().mid(data.size() + 1);
+    left.sort();
+    QCOMPARE(left, (QStringList{".hidden-folder", ".hidden-folder/plain.txt", "sub", "sub/.kept"}));
 }
 
 void tst_Startup::prepareDataFolderKeepsExistingFiles()
