@@ -28,30 +28,34 @@ QString StoredPicture::cachePath(const QString &storedPath)
 
 void StoredPicture::fetch(const QString &storedPath)
 {
+    const int fetchNumber = ++m_fetchNumber;
     // No picture stored, or a path that would leave the cache folder: nothing to fetch.
-    m_cachePath = storedPath.isEmpty() ? QString() : cachePath(storedPath);
-    if (m_cachePath.isEmpty())
+    const QString path = storedPath.isEmpty() ? QString() : cachePath(storedPath);
+    if (path.isEmpty())
         return;
-    if (QFileInfo::exists(m_cachePath)) {
-        emit signal_picture(QPixmap(m_cachePath));
+    if (QFileInfo::exists(path)) {
+        emit signal_picture(QPixmap(path));
         return;
     }
     auto *manager = new NAManager;
     connect(manager, QOverload<QPixmap, void *>::of(&NAManager::signal_reply_finished), this,
-            &StoredPicture::slot_downloaded);
+            [this, path, fetchNumber](const QPixmap &picture, void *) {
+                downloaded(picture, path, fetchNumber);
+            });
     manager->Request(PlatformApi::storedFileUrl(normalisedPath(storedPath)), QString(),
                      NAManager::ModeGet, nullptr, QString());
 }
 
-void StoredPicture::slot_downloaded(QPixmap picture, void *)
+void StoredPicture::downloaded(const QPixmap &picture, const QString &cachePath, int fetchNumber)
 {
-    if (picture.isNull() || m_cachePath.isEmpty())
+    if (picture.isNull())
         return;
-    if (!QFileInfo::exists(m_cachePath)) {
-        QDir().mkpath(QFileInfo(m_cachePath).absolutePath());
-        picture.save(m_cachePath);
+    if (!QFileInfo::exists(cachePath)) {
+        QDir().mkpath(QFileInfo(cachePath).absolutePath());
+        picture.save(cachePath);
     }
-    emit signal_picture(picture);
+    if (fetchNumber == m_fetchNumber)
+        emit signal_picture(picture);
 }
 
 QPixmap StoredPicture::circle(const QPixmap &picture, const QSize &size)

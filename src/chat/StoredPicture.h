@@ -7,8 +7,10 @@
 
 // A picture stored on the upload server, kept in the "images" folder of the data folder
 // once fetched. fetch() answers with signal_picture: at once from the cached file, or
-// after the download (a null picture when it failed). The downloaded picture is saved
-// to the cache before it is handed on, so the next row of the same picture reads the file.
+// after the download (nothing when it failed). A downloaded picture is saved to the
+// cache under the name it was fetched for before it is handed on, so the next row of
+// the same picture reads the file; only the latest fetch is handed on, so a slow
+// download never replaces the picture of a later one.
 class StoredPicture : public QObject
 {
     Q_OBJECT
@@ -30,7 +32,7 @@ signals:
     void signal_picture(QPixmap picture);
 
 private:
-    void slot_downloaded(QPixmap picture, void *);
+    void downloaded(const QPixmap &picture, const QString &cachePath, int fetchNumber);
 
-    QString m_cachePath;
+    int m_fetchNumber = 0;   // of the latest fetch
 };

@@ -29,7 +29,8 @@ FormMyOnlineSchool::~FormMyOnlineSchool() = default;
 
 QUrl FormMyOnlineSchool::webLoginUrl()
 {
-    const QString host = g_pSettings ? g_pSettings->value("set/webHost", g_strServerIp).toString() : g_strServerIp;
+    const QString webHost = g_pSettings ? g_pSettings->value("set/webHost").toString() : QString();
+    const QString host = webHost.isEmpty() ? g_strServerIp : webHost;
     return QUrl(QStringLiteral("http://%1/PcWeb/login.html").arg(host));
 }
 
