@@ -232,3 +232,24 @@ QImage loginBackground()
                QStringLiteral("在线教育 · 互动课堂"));
     return image;
 }
+
+QImage checkBox(bool isChecked)
+{
+    QImage image = blank(16, 16);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0.5, 0.5, 15, 15);
+    if (!isChecked) {
+        p.setPen(QColor(190, 196, 204));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(box, 3, 3);
+        return image;
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(47, 140, 240));
+    p.drawRoundedRect(box, 3, 3);
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF tick[] = {{4, 8.5}, {7, 11.5}, {12, 5}};
+    p.drawPolyline(tick, 3);
+    return image;
+}

@@ -54,6 +54,8 @@ int main(int argc, char *argv[])
     ok = defaultHeadPicture().save(res + "personal_profile/default.png") && ok;
     ok = loginBackground().save(res + QStringLiteral("login/背景.png")) && ok;
     ok = writePlayerPictures(res) && ok;
+    ok = checkBox(false).save(res + QStringLiteral("login/复选框未勾.png")) && ok;
+    ok = checkBox(true).save(res + QStringLiteral("login/复选框已勾.png")) && ok;
     ok = writeIcon(res + "KuvoRuVuvuza.ico", programIcon(64)) && ok;
     if (!ok)
         std::fprintf(stderr, "kuvo_resgen: a picture could not be written\n");
