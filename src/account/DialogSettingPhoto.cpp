@@ -6,11 +6,13 @@
 #include "CirclePicture.h"
 #include "CloseOnLoginElsewhere.h"
 #include "FramelessWindow.h"
+#include "core/CachePath.h"
 #include "core/HfileDialog.h"
 #include "core/LoginState.h"
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,12 +32,6 @@ QPushButton#pushButtonFile { color: white; background: rgb(0, 200, 255); border-
 QString uploadFailed()
 {
     return QStringLiteral("上传文件失败！");
-}
-
-// Only a stored path without ".." may name a file under the data folder's "images".
-bool isSafeStoredPath(const QString &path)
-{
-    return path.startsWith(QLatin1Char('/')) && !path.split(QLatin1Char('/')).contains("..");
 }
 } // namespace
 
@@ -152,18 +148,23 @@ void DialogSettingPhoto::slot_request_submit_photo_reply_finished(QJsonObject ob
         return;
     }
     const QJsonValue headImg = obj.value("body").toObject().value("headimg");
-    if (headImg.isString() && isSafeStoredPath(headImg.toString()))
+    if (headImg.isString())
         storeHeadPicture(headImg.toString());
     accept();
 }
 
-// The new picture becomes the cached head picture; an existing cache file is kept.
+// The new picture becomes the cached head picture; an existing cache file is kept. A
+// name that would leave the cache keeps the picture held, so nothing is read or
+// written outside it.
 void DialogSettingPhoto::storeHeadPicture(const QString &headImg)
 {
-    g_strHeadImg = headImg;
-    const QString cacheFile = g_strAppDataPath + QStringLiteral("images") + g_strHeadImg;
-    QDir().mkpath(QFileInfo(cacheFile).path());
-    QFile::copy(m_uploadPath, cacheFile);
+    const QString cacheFile = CachePath::prepare(g_strAppDataPath + QStringLiteral("images"), headImg);
+    if (cacheFile.isEmpty()) {
+        qWarning() << "DialogSettingPhoto:head picture path refused";
+    } else {
+        g_strHeadImg = headImg;
+        QFile::copy(m_uploadPath, cacheFile);
+    }
     QFile::remove(m_uploadPath);
 }
 

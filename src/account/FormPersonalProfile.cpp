@@ -4,6 +4,7 @@
 #include "core/ReplyNotice.h"
 #include "AccountRequest.h"
 #include "AccountTexts.h"
+#include "ApplyLoginReply.h"
 #include "CirclePicture.h"
 #include "DialogModifyPassword.h"
 #include "DialogModifyPhoneNO.h"
@@ -96,7 +97,10 @@ void FormPersonalProfile::setHeadPhoto(QLabel *label, const QString &path)
 
 void FormPersonalProfile::redrawHeadPhoto()
 {
-    setHeadPhoto(ui->labelPhoto, g_strAppDataPath + QStringLiteral("images") + g_strHeadImg);
+    // The platform names the picture; only a name that stays inside the cache is read.
+    const QString cacheFile = HeadPictureCachePath(g_strHeadImg);
+    if (!cacheFile.isEmpty())
+        setHeadPhoto(ui->labelPhoto, cacheFile);
 }
 
 void FormPersonalProfile::showAge()

@@ -28,6 +28,9 @@ private slots:
     void confirmedCutBecomesHeadPhoto();
     void failedUploadOrSave_data();
     void failedUploadOrSave();
+    void storedNameOutsideCacheIsRefused_data();
+    void storedNameOutsideCacheIsRefused();
+    void windowHasFormSizeWithTitleFlush();
 
 private:
     QString picture(int width, int height);
@@ -181,6 +184,46 @@ void tst_DialogSettingPhoto::failedUploadOrSave()
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(QFile::exists(uploadFile()), isFileKept);
     QCOMPARE(g_strHeadImg, QStringLiteral("/image/default.png"));
+}
+
+void tst_DialogSettingPhoto::storedNameOutsideCacheIsRefused_data()
+{
+    QTest::addColumn<QString>("headImg");
+    QTest::newRow("parent steps") << "/../outside.png";
+    QTest::newRow("no file name") << "/image/";
+    QTest::newRow("drive letter") << "/C:/outside.png";
+}
+
+void tst_DialogSettingPhoto::storedNameOutsideCacheIsRefused()
+{
+    QFETCH(QString, headImg);
+    m_platform->platform.script("aas", "user", "saveOrUpdate",
+                                FakeReply::json(FakePlatform::okReply(QJsonObject{{"headimg", headImg}})));
+    DialogSettingPhoto dialog;
+    dialog.show();
+    pickAndCut(dialog, picture(400, 400));
+    QTest::mouseClick(button(dialog, "pushButtonConfirm"), Qt::LeftButton);
+    QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
+    // The picture held stays; nothing lands beside the cache, and the upload file goes.
+    QCOMPARE(g_strHeadImg, QStringLiteral("/image/default.png"));
+    QVERIFY(!QFile::exists(g_strAppDataPath + "outside.png"));
+    QVERIFY(!QFile::exists(uploadFile()));
+}
+
+void tst_DialogSettingPhoto::windowHasFormSizeWithTitleFlush()
+{
+    DialogSettingPhoto dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.size(), QSize(627, 598));
+    const QWidget *title = dialog.findChild<QWidget *>("widgetTop");
+    QCOMPARE(QRect(title->mapTo(&dialog, QPoint(0, 0)), title->size()), QRect(0, 0, 627, 40));
+    // Nothing of the body is squeezed or pushed out of the window.
+    QCOMPARE(dialog.findChild<QWidget *>("widgetFile")->size(), QSize(380, 380));
+    for (const char *name : {"pushButtonConfirm", "pushButtonCancel", "labelPreviewS"}) {
+        const QWidget *child = dialog.findChild<QWidget *>(name);
+        QVERIFY2(dialog.rect().contains(QRect(child->mapTo(&dialog, QPoint(0, 0)), child->size())), name);
+    }
 }
 
 KUVO_TEST_MAIN(tst_DialogSettingPhoto)
