@@ -22,4 +22,9 @@ QString passwordsDiffer()
     return QStringLiteral("两次输入的密码不一致，请检查后重新输入！");
 }
 
+QString registrationFailure(const QString &failure)
+{
+    return failure == QLatin1String("签名校验失败") ? QStringLiteral("验证码错误!") : failure;
+}
+
 } // namespace AccountTexts

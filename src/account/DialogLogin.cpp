@@ -2,6 +2,7 @@
 #include "ui_DialogLogin.h"
 
 #include "core/ReplyNotice.h"
+#include "AccountRules.h"
 #include "AnswerCourseList.h"
 #include "ApplyLoginReply.h"
 #include "CloseOnLoginElsewhere.h"
@@ -39,7 +40,6 @@ const QString kPasswordHint = QStringLiteral("请输入密码");
 const QString kCodeHint = QStringLiteral("请输入验证码");
 
 // A phone number of mainland China; the code button waits for exactly this many digits.
-constexpr int kPhoneLength = 11;
 // Fewer characters than this cannot be a number worth sending a code to.
 constexpr int kShortestPhone = 4;
 
@@ -184,12 +184,12 @@ void DialogLogin::updateCodeButton()
     // normal text again.
     if (ui->pushButtonGetVerifyNO->isCounting())
         return;
-    ui->pushButtonGetVerifyNO->setEnabled(ui->CBoxPhoneNo->currentText().size() == kPhoneLength);
+    ui->pushButtonGetVerifyNO->setEnabled(AccountRules::isCompletePhone(ui->CBoxPhoneNo->currentText()));
 }
 
 void DialogLogin::on_CBoxPhoneNo_editTextChanged(const QString &phone)
 {
-    if (phone.size() > kPhoneLength)
+    if (phone.size() > AccountRules::kPhoneLength)
         ReplyNotice::show(QStringLiteral("手机号码不能大于11位！"));
 }
 
@@ -330,7 +330,11 @@ void DialogLogin::slot_PButtonLogin_reply_finished(QJsonObject object, void *)
         return;
     }
     SaveLoginRecord();
-    OpenHomeWindow();
+    // A login elsewhere while the new-user notice was open has logged out already:
+    // logout closed this window and opened a new one, and the courses of this login
+    // are nobody's any more.
+    if (!OpenHomeWindow())
+        return;
     hide();
     QueryAnswerCourses();
 }

@@ -4,6 +4,7 @@
 #include "AccountDialogStyle.h"
 #include "core/ReplyNotice.h"
 #include "AccountRequest.h"
+#include "AccountRules.h"
 #include "AccountTexts.h"
 #include "FramelessWindow.h"
 #include "core/LoginState.h"
@@ -50,8 +51,9 @@ void DialogModifyPassword::on_lineEditRepeatNewPassword_textChanged(const QStrin
 
 void DialogModifyPassword::noticeShortPassword(const QString &text)
 {
-    if (!text.isEmpty() && text.length() < kMinPasswordLength)
-        ReplyNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
+    const QString problem = AccountRules::passwordProblem(text, kMinPasswordLength);
+    if (!text.isEmpty() && !problem.isEmpty())
+        ReplyNotice::showInputCheck(problem);
 }
 
 void DialogModifyPassword::on_lineEditInputNewPassword_editingFinished()
@@ -69,10 +71,12 @@ void DialogModifyPassword::on_pushButtonSubmit_clicked()
     const QString oldPassword = ui->lineEditInputOldPassword->text();
     const QString newPassword = ui->lineEditInputNewPassword->text();
     const QString repeated = ui->lineEditRepeatNewPassword->text();
-    if (oldPassword.length() < kMinPasswordLength || newPassword.length() < kMinPasswordLength
-        || repeated.length() < kMinPasswordLength) {
-        ReplyNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
-        return;
+    for (const QString &password : {oldPassword, newPassword, repeated}) {
+        const QString problem = AccountRules::passwordProblem(password, kMinPasswordLength);
+        if (!problem.isEmpty()) {
+            ReplyNotice::showInputCheck(problem);
+            return;
+        }
     }
     if (repeated != newPassword) {
         ReplyNotice::showInputCheck(AccountTexts::passwordsDiffer());

@@ -4,6 +4,7 @@
 #include "AccountDialogStyle.h"
 #include "core/ReplyNotice.h"
 #include "AccountRequest.h"
+#include "AccountRules.h"
 #include "AccountTexts.h"
 #include "FramelessWindow.h"
 #include "SmsCodeSender.h"
@@ -12,13 +13,6 @@
 #include <QRegExpValidator>
 
 namespace {
-constexpr int kPhoneLength = 11;
-
-const char kCodeButtonStyle[] = R"(
-QPushButton#pushButtonGetOldVerifyNO, QPushButton#pushButtonGetNewVerifyNO { color: white; background: rgb(0, 200, 255); border-radius: 3px; }
-QPushButton#pushButtonGetOldVerifyNO:disabled, QPushButton#pushButtonGetNewVerifyNO:disabled { color: rgb(155, 155, 155); background: rgb(222, 222, 222); }
-)";
-
 QString wrongPhone()
 {
     return QStringLiteral("手机号不正确，请重新输入！");
@@ -29,7 +23,7 @@ DialogModifyPhoneNO::DialogModifyPhoneNO(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogModifyPhoneNO>())
 {
     ui->setupUi(this);
-    setStyleSheet(AccountDialogStyle(kCodeButtonStyle));
+    setStyleSheet(AccountDialogStyle());
     auto *digits = new QRegExpValidator(QRegExp(QStringLiteral("[0-9.]+$")), this);
     ui->lineEditInputOldPhoneNO->setValidator(digits);
     ui->lineEditInputNewPhoneNO->setValidator(digits);
@@ -43,7 +37,7 @@ DialogModifyPhoneNO::~DialogModifyPhoneNO() = default;
 
 void DialogModifyPhoneNO::on_lineEditInputOldPhoneNO_textChanged(const QString &text)
 {
-    const bool isComplete = text.length() == kPhoneLength;
+    const bool isComplete = AccountRules::isCompletePhone(text);
     if (isComplete && text != g_strPhone) {
         ReplyNotice::showInputCheck(wrongPhone());
         ui->lineEditInputOldPhoneNO->clear();
@@ -56,7 +50,7 @@ void DialogModifyPhoneNO::on_lineEditInputOldPhoneNO_textChanged(const QString &
 void DialogModifyPhoneNO::on_lineEditInputNewPhoneNO_textChanged(const QString &text)
 {
     if (!ui->pushButtonGetNewVerifyNO->isCounting())
-        ui->pushButtonGetNewVerifyNO->setEnabled(text.length() == kPhoneLength);
+        ui->pushButtonGetNewVerifyNO->setEnabled(AccountRules::isCompletePhone(text));
 }
 
 void DialogModifyPhoneNO::on_pushButtonGetOldVerifyNO_clicked()
@@ -90,8 +84,9 @@ void DialogModifyPhoneNO::on_pushButtonSubmit_clicked()
         ReplyNotice::showInputCheck(wrongPhone());
         return;
     }
-    AccountRequest::checkCode(ui->lineEditInputOldPhoneNO->text(),
-                              ui->lineEditInputOldVerifyNO->text())
+    m_submitted = {ui->lineEditInputOldPhoneNO->text(), ui->lineEditInputOldVerifyNO->text(),
+                   ui->lineEditInputNewPhoneNO->text(), ui->lineEditInputNewVerifyNO->text()};
+    AccountRequest::checkCode(m_submitted.oldPhone, m_submitted.oldCode)
         .send(this, &DialogModifyPhoneNO::slot_check_old_verify_number_reply_finished);
 }
 
@@ -109,8 +104,7 @@ void DialogModifyPhoneNO::slot_check_old_verify_number_reply_finished(QJsonObjec
 {
     if (failed(obj, true))
         return;
-    AccountRequest::checkCode(ui->lineEditInputNewPhoneNO->text(),
-                              ui->lineEditInputNewVerifyNO->text())
+    AccountRequest::checkCode(m_submitted.newPhone, m_submitted.newCode)
         .send(this, &DialogModifyPhoneNO::slot_check_new_verify_number_reply_finished);
 }
 
@@ -118,7 +112,7 @@ void DialogModifyPhoneNO::slot_check_new_verify_number_reply_finished(QJsonObjec
 {
     if (failed(obj, true))
         return;
-    AccountRequest::updateUser(g_nUserId, {{"phone", ui->lineEditInputNewPhoneNO->text()}})
+    AccountRequest::updateUser(g_nUserId, {{"phone", m_submitted.newPhone}})
         .send(this, &DialogModifyPhoneNO::slot_submit_reply_finished);
 }
 
@@ -128,7 +122,7 @@ void DialogModifyPhoneNO::slot_submit_reply_finished(QJsonObject obj, void *)
     if (failed(obj, false))
         return;
     ReplyNotice::show(QStringLiteral("修改手机号码成功！"));
-    g_strPhone = ui->lineEditInputNewPhoneNO->text();
+    g_strPhone = m_submitted.newPhone;
     accept();
 }
 

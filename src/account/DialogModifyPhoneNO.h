@@ -32,10 +32,22 @@ public slots:
     void slot_SelfLogin();
 
 private:
+    // The four fields as they stood at the click on "确定": every step of the chain works
+    // on these, so typing while a reply is on its way changes nothing that is checked or
+    // stored.
+    struct Submitted
+    {
+        QString oldPhone;
+        QString oldCode;
+        QString newPhone;
+        QString newCode;
+    };
+
     bool isFilled() const;
     bool failed(const QJsonObject &reply, bool isSubmitGivenBack);
 
     std::unique_ptr<Ui::DialogModifyPhoneNO> ui;
     SmsCodeSender *m_oldCodeSender = nullptr;   // children of their buttons
     SmsCodeSender *m_newCodeSender = nullptr;
+    Submitted m_submitted;
 };

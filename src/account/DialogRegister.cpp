@@ -1,8 +1,10 @@
 #include "DialogRegister.h"
 #include "ui_DialogRegister.h"
 
+#include "AccountDialogStyle.h"
 #include "core/ReplyNotice.h"
 #include "AccountRequest.h"
+#include "AccountRules.h"
 #include "AccountTexts.h"
 #include "CloseOnLoginElsewhere.h"
 #include "DialogRegisterSuccess.h"
@@ -17,21 +19,21 @@
 #include <QRegExpValidator>
 
 namespace {
-constexpr int kPhoneLength = 11;
 constexpr int kMinCodeLength = 4;
 constexpr int kMinNickNameLength = 2;
 // The platform takes passwords of 4 characters, whatever the placeholder asks for.
 constexpr int kMinPasswordLength = 4;
 
-const char kStyle[] = R"(
-QLineEdit { border: none; border-bottom: 1px solid #EAEAEA; background: transparent; }
-QLineEdit:focus { border-bottom: 1px solid rgb(0, 200, 255); }
-QPushButton#pushButtonGetVerifyNO { color: white; background: rgb(0, 200, 255); border-radius: 3px; }
-QPushButton#pushButtonGetVerifyNO:disabled { color: rgb(155, 155, 155); background: rgb(222, 222, 222); }
-QPushButton#pushButtonRegister { color: white; background: #02C7FE; border-radius: 4px; min-height: 36px; }
-QPushButton#pushButtonRegister:disabled { color: rgb(155, 155, 155); background: rgb(222, 222, 222); }
-QPushButton[flat="true"] { border: none; color: rgb(0, 200, 255); }
-QWidget#widgetBack { background: white; }
+// The failure a reply reports, in this form's wording; empty for a success.
+QString failureShown(const QJsonObject &reply)
+{
+    return AccountTexts::registrationFailure(
+        PlatformRequest::failureText(reply));
+}
+
+// The links ("< 返回", the agreement, "立即登录") are blue.
+const char kRegisterStyle[] = R"(
+QPushButton[flat="true"] { color: rgb(0, 200, 255); }
 )";
 } // namespace
 
@@ -43,7 +45,7 @@ DialogRegister::DialogRegister(QWidget *parent)
     auto *digits = new QRegExpValidator(QRegExp(QStringLiteral("[0-9\\.]+$")), this);
     ui->lineEditInputPhoneNO->setValidator(digits);
     ui->lineEditInputVerifyNO->setValidator(digits);
-    m_codeSender = new SmsCodeSender(ui->pushButtonGetVerifyNO);
+    m_codeSender = new SmsCodeSender(ui->pushButtonGetVerifyNO, AccountTexts::registrationFailure);
     connect(ui->pushButtonReturn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->pushButtonClose, &QPushButton::clicked, this, &QDialog::reject);
     SetupFramelessWindow(this);
@@ -56,7 +58,7 @@ void DialogRegister::applyStyle()
     QFont font = this->font();
     font.setPointSize(10);
     setFont(font);
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(AccountDialogStyle(QString::fromUtf8(kAccountUnderlinedFields) + kRegisterStyle));
 }
 
 void DialogRegister::paintEvent(QPaintEvent *)
@@ -84,30 +86,36 @@ void DialogRegister::on_checkBoxAgreement_toggled(bool)
 
 void DialogRegister::on_lineEditInputPhoneNO_textChanged()
 {
-    if (ui->lineEditInputPhoneNO->text().length() == kPhoneLength)
+    if (AccountRules::isCompletePhone(ui->lineEditInputPhoneNO->text()))
         ui->pushButtonGetVerifyNO->setEnabled(true);
 }
 
 void DialogRegister::on_lineEditInputPhoneNO_editingFinished()
 {
-    const bool isComplete = ui->lineEditInputPhoneNO->text().length() == kPhoneLength;
+    const bool isComplete = AccountRules::isCompletePhone(ui->lineEditInputPhoneNO->text());
     ui->pushButtonGetVerifyNO->setEnabled(isComplete);
     if (!isComplete)
         ReplyNotice::showInputCheck(AccountTexts::phoneLength());
     CheckRegEnable();
 }
 
+// An empty field is too short as well.
+void DialogRegister::noticePasswordProblem(const QString &password)
+{
+    const QString problem = AccountRules::passwordProblem(password, kMinPasswordLength);
+    if (!problem.isEmpty())
+        ReplyNotice::showInputCheck(problem);
+}
+
 void DialogRegister::on_lineEditInputPassword_editingFinished()
 {
-    if (ui->lineEditInputPassword->text().length() < kMinPasswordLength)
-        ReplyNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
+    noticePasswordProblem(ui->lineEditInputPassword->text());
     CheckRegEnable();
 }
 
 void DialogRegister::on_lineEditRepeatPassword_editingFinished()
 {
-    if (ui->lineEditRepeatPassword->text().length() < kMinPasswordLength)
-        ReplyNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
+    noticePasswordProblem(ui->lineEditRepeatPassword->text());
     CheckRegEnable();
 }
 
@@ -140,8 +148,11 @@ bool DialogRegister::checkInput()
         ReplyNotice::showShared(QStringLiteral("昵称非法，请检查！"));
         return false;
     }
-    if (password.length() < kMinPasswordLength || repeated.length() < kMinPasswordLength) {
-        ReplyNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
+    QString problem = AccountRules::passwordProblem(password, kMinPasswordLength);
+    if (problem.isEmpty())
+        problem = AccountRules::passwordProblem(repeated, kMinPasswordLength);
+    if (!problem.isEmpty()) {
+        ReplyNotice::showInputCheck(problem);
         return false;
     }
     if (password != repeated) {
@@ -156,26 +167,30 @@ void DialogRegister::on_pushButtonRegister_clicked()
     if (!checkInput())
         return;
     ui->pushButtonRegister->setEnabled(false);
-    AccountRequest::checkCode(ui->lineEditInputPhoneNO->text(), ui->lineEditInputVerifyNO->text())
+    m_submitted = {ui->lineEditInputName->text(), ui->lineEditInputPhoneNO->text(),
+                   ui->lineEditInputVerifyNO->text(), ui->lineEditInputPassword->text()};
+    AccountRequest::checkCode(m_submitted.phone, m_submitted.code)
         .send(this, &DialogRegister::slot_check_verify_number_reply_finished);
 }
 
 void DialogRegister::slot_check_verify_number_reply_finished(QJsonObject obj, void *)
 {
-    if (ReplyNotice::showFailure(obj)) {
+    const QString failure = failureShown(obj);
+    if (!failure.isEmpty()) {
+        ReplyNotice::show(failure);
         ui->pushButtonRegister->setEnabled(true);
         return;
     }
-    AccountRequest::createUser({{"nickName", ui->lineEditInputName->text()},
-                                {"userPwd", ui->lineEditInputPassword->text()},
-                                {"phone", ui->lineEditInputPhoneNO->text()},
+    AccountRequest::createUser({{"nickName", m_submitted.name},
+                                {"userPwd", m_submitted.password},
+                                {"phone", m_submitted.phone},
                                 {"isManager", "0"}})
         .send(this, &DialogRegister::slot_register_reply_finished);
 }
 
 void DialogRegister::slot_register_reply_finished(QJsonObject obj, void *)
 {
-    const QString failure = PlatformRequest::failureText(obj);
+    const QString failure = failureShown(obj);
     if (!failure.isEmpty()) {
         ui->pushButtonRegister->setEnabled(true);
         ReplyNotice::show(failure);
@@ -190,8 +205,8 @@ void DialogRegister::showRegisterSuccess(int uiId)
     DialogRegisterSuccess success;
     CloseOnLoginElsewhere(&success);
     success.SetUserId(uiId);
-    success.SetPassword(ui->lineEditInputPassword->text());
-    success.SetNickName(ui->lineEditInputName->text());
+    success.SetPassword(m_submitted.password);
+    success.SetNickName(m_submitted.name);
     if (success.exec() == QDialog::Accepted)
         accept();
     else

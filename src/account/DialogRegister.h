@@ -39,10 +39,22 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The fields as they stood at the click on "注册": the code is checked for this
+    // phone number and the account made from these values, whatever is typed meanwhile.
+    struct Submitted
+    {
+        QString name;
+        QString phone;
+        QString code;
+        QString password;
+    };
+
     void applyStyle();
     bool checkInput();
+    void noticePasswordProblem(const QString &password);
     void showRegisterSuccess(int uiId);
 
     std::unique_ptr<Ui::DialogRegister> ui;
     SmsCodeSender *m_codeSender = nullptr;   // child of the code button
+    Submitted m_submitted;
 };

@@ -1,8 +1,10 @@
 #include "DialogResetPassword.h"
 #include "ui_DialogResetPassword.h"
 
+#include "AccountDialogStyle.h"
 #include "core/ReplyNotice.h"
 #include "AccountRequest.h"
+#include "AccountRules.h"
 #include "AccountTexts.h"
 #include "FramelessWindow.h"
 #include "SmsCodeSender.h"
@@ -12,20 +14,12 @@
 #include <QPainter>
 
 namespace {
-constexpr int kPhoneLength = 11;
 constexpr int kMinCodeLength = 4;
 constexpr int kMinPasswordLength = 6;
-constexpr int kMaxPasswordLength = 20;
 
-const char kStyle[] = R"(
-QWidget#widgetBack { background: white; }
-QLineEdit { border: none; border-bottom: 1px solid #EAEAEA; background: transparent; }
-QLineEdit:focus { border-bottom: 1px solid rgb(0, 200, 255); }
-QPushButton#pushButtonGetVerifyNO { color: white; background: rgb(0, 200, 255); border-radius: 3px; }
-QPushButton#pushButtonGetVerifyNO:disabled { color: rgb(100, 100, 100); background: rgb(222, 222, 222); }
-QPushButton#pushButtonResetPassword { color: white; background: #02C7FE; border-radius: 4px; min-height: 36px; }
-QPushButton#pushButtonResetPassword:disabled { color: rgb(100, 100, 100); background: rgb(222, 222, 222); }
-QPushButton[flat="true"] { border: none; }
+// Reset's disabled buttons are a darker grey than the other account forms'.
+const char kResetStyle[] = R"(
+QPushButton#pushButtonGetVerifyNO:disabled, QPushButton#pushButtonResetPassword:disabled { color: rgb(100, 100, 100); }
 )";
 } // namespace
 
@@ -33,7 +27,7 @@ DialogResetPassword::DialogResetPassword(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogResetPassword>())
 {
     ui->setupUi(this);
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(AccountDialogStyle(QString::fromUtf8(kAccountUnderlinedFields) + kResetStyle));
     m_codeSender = new SmsCodeSender(ui->pushButtonGetVerifyNO);
     connect(ui->pushButtonClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->pushButtonReturn, &QPushButton::clicked, this, &QDialog::accept);
@@ -48,19 +42,24 @@ void DialogResetPassword::paintEvent(QPaintEvent *)
     DrawWindowShadow(this, painter);
 }
 
+bool DialogResetPassword::isFilled() const
+{
+    return !ui->lineEditInputPhoneNO->text().isEmpty() && !ui->lineEditInputVerifyNO->text().isEmpty()
+           && !ui->lineEditInputPassword->text().isEmpty()
+           && !ui->lineEditRepeatPassword->text().isEmpty();
+}
+
+// Unlike registration's, this button is never taken back once the fields were all
+// filled: a click still runs the password checks first, and an emptied phone or code
+// field only earns the platform's refusal, shown like any other.
 void DialogResetPassword::CheckResetEnable()
 {
-    if (ui->pushButtonResetPassword->isEnabled())
-        return;
-    if (!ui->lineEditInputPhoneNO->text().isEmpty() && !ui->lineEditInputVerifyNO->text().isEmpty()
-        && !ui->lineEditInputPassword->text().isEmpty()
-        && !ui->lineEditRepeatPassword->text().isEmpty())
-        ui->pushButtonResetPassword->setEnabled(true);
+    ui->pushButtonResetPassword->setEnabled(ui->pushButtonResetPassword->isEnabled() || isFilled());
 }
 
 void DialogResetPassword::on_lineEditInputPhoneNO_textChanged()
 {
-    if (ui->lineEditInputPhoneNO->text().length() != kPhoneLength)
+    if (!AccountRules::isCompletePhone(ui->lineEditInputPhoneNO->text()))
         return;
     ui->pushButtonGetVerifyNO->setEnabled(true);
     CheckResetEnable();
@@ -85,12 +84,10 @@ void DialogResetPassword::on_lineEditRepeatPassword_textChanged(const QString &)
 // Shows the length notice a non-empty password text deserves; true when it showed one.
 bool DialogResetPassword::showLengthFailure(const QString &text)
 {
-    if (text.length() < kMinPasswordLength)
-        ReplyNotice::showInputCheck(AccountTexts::passwordTooShort(kMinPasswordLength));
-    else if (text.length() > kMaxPasswordLength)
-        ReplyNotice::showInputCheck(AccountTexts::passwordTooLong(kMaxPasswordLength));
-    else
+    const QString problem = AccountRules::passwordProblem(text, kMinPasswordLength);
+    if (problem.isEmpty())
         return false;
+    ReplyNotice::showInputCheck(problem);
     return true;
 }
 
@@ -133,7 +130,9 @@ void DialogResetPassword::on_pushButtonResetPassword_clicked()
     if (!CheckPassword())
         return;
     ui->pushButtonResetPassword->setEnabled(false);
-    AccountRequest::checkCode(ui->lineEditInputPhoneNO->text(), ui->lineEditInputVerifyNO->text())
+    m_submitted = {ui->lineEditInputPhoneNO->text(), ui->lineEditInputVerifyNO->text(),
+                   ui->lineEditInputPassword->text()};
+    AccountRequest::checkCode(m_submitted.phone, m_submitted.code)
         .send(this, &DialogResetPassword::slot_check_verify_number_reply_finished);
 }
 
@@ -152,7 +151,7 @@ void DialogResetPassword::slot_check_verify_number_reply_finished(QJsonObject ob
 {
     if (failed(obj))
         return;
-    AccountRequest::findUser(ui->lineEditInputPhoneNO->text())
+    AccountRequest::findUser(m_submitted.phone)
         .send(this, &DialogResetPassword::slot_get_userInfo_reply_finished);
 }
 
@@ -166,7 +165,7 @@ void DialogResetPassword::slot_get_userInfo_reply_finished(QJsonObject obj, void
         return;
     }
     const int uiId = rows.first().toObject().value("uiId").toVariant().toInt();
-    AccountRequest::updateUser(uiId, {{"userPwd", ui->lineEditInputPassword->text()}})
+    AccountRequest::updateUser(uiId, {{"userPwd", m_submitted.password}})
         .send(this, &DialogResetPassword::slot_reset_password_reply_finished);
 }
 

@@ -42,9 +42,20 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The fields as they stood at the click on "找回密码": the account found, the code
+    // checked and the password stored all belong to this one phone number.
+    struct Submitted
+    {
+        QString phone;
+        QString code;
+        QString password;
+    };
+
+    bool isFilled() const;
     bool showLengthFailure(const QString &text);
     bool failed(const QJsonObject &reply);
 
     std::unique_ptr<Ui::DialogResetPassword> ui;
     SmsCodeSender *m_codeSender = nullptr;   // child of the code button
+    Submitted m_submitted;
 };

@@ -2,13 +2,17 @@
 
 #include "core/ReplyNotice.h"
 #include "AccountRequest.h"
+#include "core/PlatformRequest.h"
 #include "core/CountdownButton.h"
 
 namespace {
 constexpr int kCountdownSeconds = 60;
 }
 
-SmsCodeSender::SmsCodeSender(CountdownButton *button) : QObject(button), m_button(button) {}
+SmsCodeSender::SmsCodeSender(CountdownButton *button, FailureWording wording)
+    : QObject(button), m_button(button), m_wording(wording)
+{
+}
 
 void SmsCodeSender::send(const QString &phone, const QString &type)
 {
@@ -19,8 +23,11 @@ void SmsCodeSender::send(const QString &phone, const QString &type)
 
 void SmsCodeSender::slot_get_verify_number_reply_finished(QJsonObject obj, void *)
 {
-    if (!ReplyNotice::showFailure(obj, QStringLiteral("网络异常，获取验证码失败！")))
+    const QString failure =
+        PlatformRequest::failureText(obj, QStringLiteral("网络异常，获取验证码失败！"));
+    if (failure.isEmpty())
         return;
+    ReplyNotice::show(m_wording ? m_wording(failure) : failure);
     if (m_button)
         m_button->stop();
 }

@@ -13,7 +13,10 @@ class SmsCodeSender : public QObject
 {
     Q_OBJECT
 public:
-    explicit SmsCodeSender(CountdownButton *button);
+    // Turns a failure text into the one shown; the form's own wording, if it has one.
+    using FailureWording = QString (*)(const QString &failure);
+
+    explicit SmsCodeSender(CountdownButton *button, FailureWording wording = nullptr);
 
     // `type` as AccountRequest::putCode takes it.
     void send(const QString &phone, const QString &type);
@@ -23,4 +26,5 @@ private slots:
 
 private:
     QPointer<CountdownButton> m_button;
+    FailureWording m_wording = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
+#include <QtTest>
 
 AccountPlatform::AccountPlatform()
 {
@@ -67,6 +68,7 @@ void AccountPlatform::closeWindows()
             logins << login;
     }
     qDeleteAll(logins);
+    g_pLoginDialog = nullptr;
 }
 
 void AccountPlatform::resetLoginState()
@@ -92,4 +94,19 @@ void AccountPlatform::resetLoginState()
     g_strFileServerHost.clear();
     g_nFileServerPort = -1;
     g_strFdfsServer.clear();
+}
+
+void AccountPlatform::addFailureRows(const QString &refusal)
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("refused") << refusal;
+    QTest::newRow("no answer") << QString();
+}
+
+AccountPlatform::Failure AccountPlatform::fetchFailure()
+{
+    QFETCH(QString, refusal);
+    if (refusal.isEmpty())
+        return {FakeReply::status(502), QStringLiteral("网络异常，请求失败！")};
+    return {FakeReply::json(FakePlatform::errorReply(refusal)), refusal};
 }

@@ -37,6 +37,18 @@ public:
     QList<FakeRequest> requests(const QString &pathWord, const QString &service,
                                 const QString &method) const;
 
+    // The two ways a request fails, as test rows: adds the column "refusal" and a row
+    // refused with `refusal` and one without an answer (an empty refusal).
+    static void addFailureRows(const QString &refusal);
+    // In a test of such rows: the reply its row stands for, and the notice it earns
+    // ("网络异常，请求失败！" for no answer).
+    struct Failure
+    {
+        FakeReply reply;
+        QString notice;
+    };
+    static Failure fetchFailure();
+
     // Puts every value of the login state back to its value before any login.
     static void resetLoginState();
     // Before a test: no login state, no saved login records or ticket, no requests.

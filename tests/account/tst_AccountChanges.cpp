@@ -23,11 +23,15 @@ private slots:
     void passwordChecks_data();
     void passwordChecks();
     void passwordChangeTakesNewPassword();
+    void failedPasswordChangeKeepsPassword_data();
+    void failedPasswordChangeKeepsPassword();
     void oldPhoneField_data();
     void oldPhoneField();
     void phoneSubmitWithEmptyField();
     void refusedOldCodeStopsChain();
     void phoneChangeWithBothCodes();
+    void failedPhoneStoreKeepsSubmitDisabled_data();
+    void failedPhoneStoreKeepsSubmitDisabled();
 
 private:
     template <typename T> static T *child(QWidget &dialog, const char *name)
@@ -121,6 +125,29 @@ void tst_AccountChanges::passwordChangeTakesNewPassword()
              QStringLiteral("better456"));
 }
 
+void tst_AccountChanges::failedPasswordChangeKeepsPassword_data()
+{
+    AccountPlatform::addFailureRows("修改失败");
+}
+
+void tst_AccountChanges::failedPasswordChangeKeepsPassword()
+{
+    const auto [failure, notice] = AccountPlatform::fetchFailure();
+    m_platform->platform.script("aas", "user", "saveOrUpdate", failure);
+    DialogModifyPassword dialog;
+    dialog.show();
+    child<QLineEdit>(dialog, "lineEditInputOldPassword")->setText("student123");
+    child<QLineEdit>(dialog, "lineEditInputNewPassword")->setText("better456");
+    child<QLineEdit>(dialog, "lineEditRepeatNewPassword")->setText("better456");
+    NoticeRecorder notices;
+    QTest::mouseClick(child<QPushButton>(dialog, "pushButtonSubmit"), Qt::LeftButton);
+    QTRY_COMPARE(notices.texts(), QStringList{notice});
+    QVERIFY(dialog.isVisible());
+    QVERIFY(child<QPushButton>(dialog, "pushButtonSubmit")->isEnabled());
+    QCOMPARE(g_strUserPwd, QStringLiteral("student123"));
+    QCOMPARE(m_platform->data().user(1002).value("password").toString(), QStringLiteral("student123"));
+}
+
 void tst_AccountChanges::oldPhoneField_data()
 {
     QTest::addColumn<QString>("typed");
@@ -210,6 +237,10 @@ void tst_AccountChanges::phoneChangeWithBothCodes()
     child<QLineEdit>(dialog, "lineEditInputNewVerifyNO")->setText("246810");
     NoticeRecorder notices;
     QTest::mouseClick(child<QPushButton>(dialog, "pushButtonSubmit"), Qt::LeftButton);
+    // Typing while the chain runs changes nothing that is checked or stored: the number
+    // typed now never received a code, so checking it would fail.
+    newPhone->setText("13900000008");
+    child<QLineEdit>(dialog, "lineEditInputNewVerifyNO")->setText("135791");
     QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(notices.texts(), QStringList{QStringLiteral("修改手机号码成功！")});
     QCOMPARE(g_strPhone, QStringLiteral("13900000007"));
@@ -217,10 +248,40 @@ void tst_AccountChanges::phoneChangeWithBothCodes()
     QCOMPARE(checks.size(), 2);
     QCOMPARE(checks.at(0).params.value("phone").toString(), QStringLiteral("13800000002"));
     QCOMPARE(checks.at(1).params.value("phone").toString(), QStringLiteral("13900000007"));
+    QCOMPARE(checks.at(1).params.value("code").toString(), QStringLiteral("246810"));
     const auto codes = m_platform->requests("cds", "sysCode", "putCode");
     QCOMPARE(codes.at(0).params.value("type").toString(), QStringLiteral("1"));
     QCOMPARE(codes.at(1).params.value("type").toString(), QStringLiteral("sendRegistered"));
     QCOMPARE(m_platform->data().user(1002).value("phone").toString(), QStringLiteral("13900000007"));
+}
+
+void tst_AccountChanges::failedPhoneStoreKeepsSubmitDisabled_data()
+{
+    AccountPlatform::addFailureRows("手机号已被占用");
+}
+
+void tst_AccountChanges::failedPhoneStoreKeepsSubmitDisabled()
+{
+    const auto [failure, notice] = AccountPlatform::fetchFailure();
+    // Both codes pass; only the store fails.
+    m_platform->platform.script("cds", "sysCode", "checkCode", FakeReply::json(FakePlatform::okReply()), 2);
+    m_platform->platform.script("aas", "user", "saveOrUpdate", failure);
+    DialogModifyPhoneNO dialog;
+    child<QLineEdit>(dialog, "lineEditInputOldPhoneNO")->setText("13800000002");
+    child<QLineEdit>(dialog, "lineEditInputOldVerifyNO")->setText("246810");
+    child<QLineEdit>(dialog, "lineEditInputNewPhoneNO")->setText("13900000007");
+    auto *newCode = child<QLineEdit>(dialog, "lineEditInputNewVerifyNO");
+    newCode->setText("246810");
+    auto *submit = child<QPushButton>(dialog, "pushButtonSubmit");
+    NoticeRecorder notices;
+    QTest::mouseClick(submit, Qt::LeftButton);
+    QTRY_COMPARE(notices.texts(), QStringList{notice});
+    QVERIFY(!submit->isEnabled());
+    QCOMPARE(g_strPhone, QStringLiteral("13800000002"));
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    // Leaving the new code field again gives "确定" back.
+    emit newCode->editingFinished();
+    QVERIFY(submit->isEnabled());
 }
 
 KUVO_TEST_MAIN(tst_AccountChanges)

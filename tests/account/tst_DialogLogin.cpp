@@ -5,19 +5,24 @@
 #include "core/DataCenter.h"
 #include "core/DeviceId.h"
 #include "core/DialogTip.h"
+#include "core/ForOneLogin.h"
 #include "core/LoginState.h"
 #include "home/DialogHomePage.h"
 
 #include "ModalCloser.h"
+#include "NoticeRecorder.h"
 #include "TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+
+Q_DECLARE_METATYPE(FakeReply)
 
 // The login window against the simulator's accounts on a fake platform.
 class tst_DialogLogin : public QObject
@@ -41,6 +46,9 @@ private slots:
     void constructionFindsDeviceIdAndReportsDumps();
     void registrationAndResetBringLoginBack_data();
     void registrationAndResetBringLoginBack();
+    void loginElsewhereDuringNewUserNoticeEndsLogin();
+    void courseListReplyGivesLoginButtonBack_data();
+    void courseListReplyGivesLoginButtonBack();
 
 private:
     std::unique_ptr<AccountPlatform> m_world;
@@ -389,6 +397,66 @@ void tst_DialogLogin::registrationAndResetBringLoginBack()
     QVERIFY(isLoginHidden);
     QVERIFY(login->isVisible());
     QVERIFY(!g_pHomePage);
+}
+
+void tst_DialogLogin::loginElsewhereDuringNewUserNoticeEndsLogin()
+{
+    auto *login = new DialogLogin();
+    g_pLoginDialog = login;
+    login->show();
+    child<QComboBox>(login, "CBoxUser")->setEditText("13800000002");   // a new user
+    child<QLineEdit>(login, "LEditPassword")->setText("student123");
+    bool isNoticeShown = false;
+    ModalCloser::whenShown([&](QWidget *) {
+        isNoticeShown = true;
+        emit g_pForOneLogin->signal_SelfLogin();
+    });
+    QPointer<DialogLogin> oldLogin(login);
+    QTest::mouseClick(child<QPushButton>(login, "PButtonLogin"), Qt::LeftButton);
+    QTRY_VERIFY(isNoticeShown);
+    // Logout replaced the login window; the old one goes and asks for nothing more.
+    QTRY_VERIFY(!oldLogin);
+    QVERIFY(g_pLoginDialog && g_pLoginDialog->isVisible());
+    QVERIFY(!g_pHomePage || !g_pHomePage->isVisible());
+    // Proves an absence: a course-list request would have reached the fake by now.
+    QTest::qWait(200);
+    QVERIFY(m_world->requests("rms", "course", "queryMyCourseAnswerList").isEmpty());
+}
+
+void tst_DialogLogin::courseListReplyGivesLoginButtonBack_data()
+{
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("isTaken");
+    const QJsonObject taught{{"ciId", 2001}, {"ciName", "初二数学提高班"}, {"tiId", 1001},
+                             {"nickName", "王老师"}, {"cjuType", 3}};
+    QTest::newRow("courses") << FakeReply::json(FakePlatform::okReply(QJsonObject{{"rows", QJsonArray{taught}}}))
+                             << "" << true;
+    QTest::newRow("no answer") << FakeReply::status(500) << "网络异常，请求失败！" << false;
+    QTest::newRow("refused") << FakeReply::json(FakePlatform::errorReply("查询失败")) << "查询失败" << false;
+}
+
+void tst_DialogLogin::courseListReplyGivesLoginButtonBack()
+{
+    QFETCH(FakeReply, reply);
+    QFETCH(QString, notice);
+    QFETCH(bool, isTaken);
+    // Held back a little, so the button is seen disabled before the reply.
+    m_world->platform.script("rms", "course", "queryMyCourseAnswerList", reply.delayed(200));
+    DataCenter::instance()->setTeachingCourseIds({-3});
+    auto *login = new DialogLogin();
+    login->show();
+    child<QComboBox>(login, "CBoxUser")->setEditText("13800000001");
+    child<QLineEdit>(login, "LEditPassword")->setText("teacher123");
+    auto *button = child<QPushButton>(login, "PButtonLogin");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(g_pHomePage && g_pHomePage->isVisible());
+    QVERIFY(!button->isEnabled());
+    NoticeRecorder notices;
+    QTRY_VERIFY(button->isEnabled());
+    QTRY_COMPARE(notices.texts(), notice.isEmpty() ? QStringList() : QStringList{notice});
+    QCOMPARE(DataCenter::instance()->teachingCourseIds(), isTaken ? QList<int>{2001} : QList<int>{-3});
+    QVERIFY(!login->isVisible());
 }
 
 KUVO_TEST_MAIN(tst_DialogLogin)

@@ -29,6 +29,7 @@ private slots:
     void registerButtonRule();
     void registerClickChecks_data();
     void registerClickChecks();
+    void refusedCodeRequestEndsCountdown_data();
     void refusedCodeRequestEndsCountdown();
     void refusedCheckGivesRegisterBack_data();
     void refusedCheckGivesRegisterBack();
@@ -178,17 +179,30 @@ void tst_DialogRegister::registerClickChecks()
     QVERIFY(m_platform->platform.requests().isEmpty());
 }
 
+void tst_DialogRegister::refusedCodeRequestEndsCountdown_data()
+{
+    QTest::addColumn<QString>("platformMessage");   // empty: the simulator's own answer
+    QTest::addColumn<QString>("shown");
+    // A number the platform knows already cannot be registered again.
+    QTest::newRow("known number") << "" << "该手机号已注册";
+    QTest::newRow("sign failure reads as a wrong code") << "签名校验失败" << "验证码错误!";
+}
+
 void tst_DialogRegister::refusedCodeRequestEndsCountdown()
 {
+    QFETCH(QString, platformMessage);
+    QFETCH(QString, shown);
+    if (!platformMessage.isEmpty())
+        m_platform->platform.script("cds", "sysCode", "putCode",
+                                    FakeReply::json(FakePlatform::errorReply(platformMessage)));
     DialogRegister dialog;
     auto *codeButton = child<QPushButton>(dialog, "pushButtonGetVerifyNO");
-    // A number the platform knows already cannot be registered again.
     QTest::keyClicks(child<QLineEdit>(dialog, "lineEditInputPhoneNO"), "13800000001");
     NoticeRecorder notices;
     QTest::mouseClick(codeButton, Qt::LeftButton);
     QCOMPARE(codeButton->text(), QStringLiteral("60秒倒计时"));
     QVERIFY(!codeButton->isEnabled());
-    QTRY_COMPARE(notices.texts(), QStringList{QStringLiteral("该手机号已注册")});
+    QTRY_COMPARE(notices.texts(), QStringList{shown});
     QCOMPARE(codeButton->text(), QStringLiteral("获取验证码"));
     QVERIFY(codeButton->isEnabled());
     const auto sent = m_platform->requests("cds", "sysCode", "putCode");
@@ -198,17 +212,31 @@ void tst_DialogRegister::refusedCodeRequestEndsCountdown()
 
 void tst_DialogRegister::refusedCheckGivesRegisterBack_data()
 {
+    QTest::addColumn<QString>("refusingMethod");    // checkCode or saveOrUpdate
     QTest::addColumn<QString>("platformMessage");
-    QTest::newRow("wrong code") << "验证码错误";
-    // Shown as it stands: it names a signing failure, not a wrong code.
-    QTest::newRow("sign failure") << "签名校验失败";
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("registrations");
+    QTest::newRow("wrong code") << "checkCode" << "验证码错误" << "验证码错误" << 0;
+    // The platform's word for a wrong code in this form.
+    QTest::newRow("sign failure of the check") << "checkCode" << "签名校验失败" << "验证码错误!" << 0;
+    QTest::newRow("sign failure of the registration")
+        << "saveOrUpdate" << "签名校验失败" << "验证码错误!" << 1;
+    QTest::newRow("registration refused") << "saveOrUpdate" << "昵称已存在" << "昵称已存在" << 1;
 }
 
 void tst_DialogRegister::refusedCheckGivesRegisterBack()
 {
+    QFETCH(QString, refusingMethod);
     QFETCH(QString, platformMessage);
-    m_platform->platform.script("cds", "sysCode", "checkCode",
-                             FakeReply::json(FakePlatform::errorReply(platformMessage)));
+    QFETCH(QString, shown);
+    QFETCH(int, registrations);
+    const FakeReply refusal = FakeReply::json(FakePlatform::errorReply(platformMessage));
+    if (refusingMethod == "checkCode") {
+        m_platform->platform.script("cds", "sysCode", "checkCode", refusal);
+    } else {
+        m_platform->platform.script("cds", "sysCode", "checkCode", FakeReply::json(FakePlatform::okReply()));
+        m_platform->platform.script("aas", "user", "saveOrUpdate", refusal);
+    }
     DialogRegister dialog;
     fill(dialog, "小明", "13900000002", "111111", "abcd", "abcd");
     child<QCheckBox>(dialog, "checkBoxAgreement")->setChecked(true);
@@ -216,9 +244,9 @@ void tst_DialogRegister::refusedCheckGivesRegisterBack()
     NoticeRecorder notices;
     QTest::mouseClick(registerButton, Qt::LeftButton);
     QVERIFY(!registerButton->isEnabled());
-    QTRY_COMPARE(notices.texts(), QStringList{platformMessage});
+    QTRY_COMPARE(notices.texts(), QStringList{shown});
     QVERIFY(registerButton->isEnabled());
-    QVERIFY(m_platform->requests("aas", "user", "saveOrUpdate").isEmpty());
+    QCOMPARE(m_platform->requests("aas", "user", "saveOrUpdate").size(), registrations);
 }
 
 void tst_DialogRegister::registrationReachesSuccessWindow()
@@ -244,6 +272,8 @@ void tst_DialogRegister::registrationReachesSuccessWindow()
     });
     NoticeRecorder notices;
     QTest::mouseClick(child<QPushButton>(dialog, "pushButtonRegister"), Qt::LeftButton);
+    // Typing while the chain runs changes nothing that is checked or registered.
+    fill(dialog, "别的名字", "13900000004", "", "other1", "other1");
     QTRY_VERIFY(!successTitle.isEmpty());
     QTRY_VERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -257,6 +287,8 @@ void tst_DialogRegister::registrationReachesSuccessWindow()
     QCOMPARE(params.value("flag").toString(), QStringLiteral("1"));
     QCOMPARE(params.value("isManager").toString(), QStringLiteral("0"));
     QCOMPARE(params.value("userPwd").toString(), QStringLiteral("secret"));
+    QCOMPARE(params.value("nickName").toString(), QStringLiteral("新同学"));
+    QCOMPARE(params.value("phone").toString(), QStringLiteral("13900000003"));
     QVERIFY(saved.first().isSignValid);
     QCOMPARE(userIdShown, m_platform->data().findAccount("13900000003").value("uiId").toInt());
 }

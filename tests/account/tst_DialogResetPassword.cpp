@@ -215,6 +215,9 @@ void tst_DialogResetPassword::resetStoresNewPassword()
     fill(dialog, "13800000003", "246810", "newpass1", "newpass1");
     NoticeRecorder notices;
     QTest::mouseClick(child<QPushButton>(dialog, "pushButtonResetPassword"), Qt::LeftButton);
+    // Typing while the chain runs changes nothing: another account's number typed now
+    // must neither be looked up nor get a password.
+    fill(dialog, "13800000002", "", "hijack1", "hijack1");
     QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(notices.texts(), QStringList{QStringLiteral("找回密码成功！")});
     const auto stored = m_platform->requests("aas", "user", "saveOrUpdate");
@@ -222,6 +225,9 @@ void tst_DialogResetPassword::resetStoresNewPassword()
     QCOMPARE(stored.first().params.value("uiId").toString(), QStringLiteral("1003"));
     QCOMPARE(stored.first().params.value("flag").toString(), QStringLiteral("2"));
     QCOMPARE(m_platform->data().user(1003).value("password").toString(), QStringLiteral("newpass1"));
+    QCOMPARE(m_platform->data().user(1002).value("password").toString(), QStringLiteral("student123"));
+    QCOMPARE(m_platform->requests("aas", "user", "findUserByNameOrPhone").first()
+                 .params.value("nickName").toString(), QStringLiteral("13800000003"));
 }
 
 void tst_DialogResetPassword::closeButtonsAccept_data()

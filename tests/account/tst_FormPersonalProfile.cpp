@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+Q_DECLARE_METATYPE(FakeReply)
+
 // The profile page of the seed teacher 1001 against the simulator, whose sensitive
 // words include "赌博" and "外挂".
 class tst_FormPersonalProfile : public QObject
@@ -39,8 +41,12 @@ private slots:
     void profileSavedAndShownAgain();
     void nicknameEditSavesAlone_data();
     void nicknameEditSavesAlone();
+    void failedProfileSaveChangesNothing_data();
+    void failedProfileSaveChangesNothing();
     void headPhotoSetThroughDialog();
     void headPhotoShowsInHomeWindow();
+    void headPhotoReadOnlyFromCache_data();
+    void headPhotoReadOnlyFromCache();
 
 private:
     // A picture the fake picker hands out; every pixel `colour`.
@@ -202,20 +208,30 @@ void tst_FormPersonalProfile::profileSavedAndShownAgain()
 void tst_FormPersonalProfile::nicknameEditSavesAlone_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<FakeReply>("failure");   // empty: the simulator saves
     QTest::addColumn<int>("requests");
     QTest::addColumn<QString>("notice");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("new name") << "王二老师" << 1 << "" << "王二老师";
-    QTest::newRow("unchanged name") << "王老师" << 0 << "" << "王老师";
-    QTest::newRow("sensitive name") << "外挂王" << 0 << "昵称非法，请检查！" << "王老师";
+    const FakeReply saved;
+    QTest::newRow("new name") << "王二老师" << saved << 1 << "" << "王二老师";
+    QTest::newRow("unchanged name") << "王老师" << saved << 0 << "" << "王老师";
+    QTest::newRow("sensitive name") << "外挂王" << saved << 0 << "昵称非法，请检查！" << "王老师";
+    // A failed save puts the name held back into the field.
+    QTest::newRow("save refused") << "王二老师" << FakeReply::json(FakePlatform::errorReply("昵称已被使用"))
+                                  << 1 << "昵称已被使用" << "王老师";
+    QTest::newRow("no answer") << "王二老师" << FakeReply::status(502) << 1 << "网络异常，请求失败！"
+                               << "王老师";
 }
 
 void tst_FormPersonalProfile::nicknameEditSavesAlone()
 {
     QFETCH(QString, typed);
+    QFETCH(FakeReply, failure);
     QFETCH(int, requests);
     QFETCH(QString, notice);
     QFETCH(QString, kept);
+    if (failure.httpStatus != 200 || !failure.body.isEmpty())
+        m_platform->platform.script("aas", "user", "saveOrUpdate", failure);
     FormPersonalProfile page;
     auto *name = child<QLineEdit>(page, "lineEditUsername");
     QVERIFY(!name->isEnabled());
@@ -226,12 +242,38 @@ void tst_FormPersonalProfile::nicknameEditSavesAlone()
     emit name->editingFinished();
     QVERIFY(!name->isEnabled());
     QTRY_COMPARE(m_platform->requests("aas", "user", "saveOrUpdate").size(), requests);
-    QTRY_COMPARE(g_strNickName, kept);
-    QCOMPARE(notices.last(), notice);
-    QCOMPARE(name->text(), kept);
+    QTRY_COMPARE(notices.last(), notice);
+    QTRY_COMPARE(name->text(), kept);
+    QCOMPARE(g_strNickName, kept);
     if (requests)
         QCOMPARE(m_platform->requests("aas", "user", "saveOrUpdate").first().params.keys(),
                  (QStringList{"flag", "nickName", "sign", "uiId"}));
+}
+
+void tst_FormPersonalProfile::failedProfileSaveChangesNothing_data()
+{
+    AccountPlatform::addFailureRows("保存失败");
+}
+
+void tst_FormPersonalProfile::failedProfileSaveChangesNothing()
+{
+    const auto [failure, notice] = AccountPlatform::fetchFailure();
+    m_platform->platform.script("aas", "user", "saveOrUpdate", failure.delayed(100));
+    FormPersonalProfile page;
+    child<QRadioButton>(page, "radioButtonMale")->setChecked(true);
+    child<QComboBox>(page, "comboBoxProvince")->setCurrentText("浙江");
+    child<QPlainTextEdit>(page, "plainTextEdit")->setPlainText("教数学");
+    auto *save = child<QPushButton>(page, "pushButtonSave");
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(!save->isEnabled());
+    NoticeRecorder notices;
+    QTRY_COMPARE(notices.texts(), QStringList{notice});
+    QTRY_VERIFY(save->isEnabled());
+    QCOMPARE(g_nSex, 2);
+    QCOMPARE(g_strArea, QStringLiteral("北京"));
+    QCOMPARE(g_strShortDesc, QString());
+    // The fields keep what was typed.
+    QCOMPARE(child<QComboBox>(page, "comboBoxProvince")->currentText(), QStringLiteral("浙江"));
 }
 
 void tst_FormPersonalProfile::headPhotoSetThroughDialog()
@@ -267,6 +309,30 @@ void tst_FormPersonalProfile::headPhotoShowsInHomeWindow()
     QCOMPARE(QColor(shown.pixel(shown.rect().center())), QColor(Qt::darkMagenta));
     QVERIFY(QFile::exists(g_strAppDataPath + "images" + g_strHeadImg));
     delete home;
+}
+
+void tst_FormPersonalProfile::headPhotoReadOnlyFromCache_data()
+{
+    QTest::addColumn<QString>("headImg");
+    QTest::addColumn<bool>("isDrawn");
+    QTest::newRow("cached picture") << "/image/default.png" << true;
+    QTest::newRow("parent steps out of the cache") << "/../../outside.png" << false;
+    QTest::newRow("parent steps inside the name") << "/image/../../../outside.png" << false;
+}
+
+void tst_FormPersonalProfile::headPhotoReadOnlyFromCache()
+{
+    QFETCH(QString, headImg);
+    QFETCH(bool, isDrawn);
+    // A readable picture lies where the parent steps lead, beside the data folder, so
+    // only the refusal of the name keeps it from being drawn.
+    const QString outside = g_strAppDataPath + "../outside.png";
+    QVERIFY(QImage(pickablePicture(Qt::red)).save(outside));
+    g_strHeadImg = headImg;
+    FormPersonalProfile page;
+    const QPixmap *shown = child<QLabel>(page, "labelPhoto")->pixmap();
+    QCOMPARE(shown && !shown->isNull(), isDrawn);
+    QFile::remove(outside);
 }
 
 QString tst_FormPersonalProfile::pickablePicture(const QColor &colour)
