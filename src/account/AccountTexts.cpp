@@ -24,7 +24,7 @@ QString passwordsDiffer()
 
 QString registrationFailure(const QString &failure)
 {
-    return failure == QLatin1String("签名校验失败") ? QStringLiteral("验证码错误!") : failure;
+    return failure == QStringLiteral("签名校验失败") ? QStringLiteral("验证码错误!") : failure;
 }
 
 } // namespace AccountTexts

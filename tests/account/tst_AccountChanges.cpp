@@ -134,6 +134,7 @@ void tst_AccountChanges::failedPasswordChangeKeepsPassword()
 {
     const auto [failure, notice] = AccountPlatform::fetchFailure();
     m_platform->platform.script("aas", "user", "saveOrUpdate", failure);
+    const QString stored = m_platform->data().user(1002).value("password").toString();
     DialogModifyPassword dialog;
     dialog.show();
     child<QLineEdit>(dialog, "lineEditInputOldPassword")->setText("student123");
@@ -145,7 +146,7 @@ void tst_AccountChanges::failedPasswordChangeKeepsPassword()
     QVERIFY(dialog.isVisible());
     QVERIFY(child<QPushButton>(dialog, "pushButtonSubmit")->isEnabled());
     QCOMPARE(g_strUserPwd, QStringLiteral("student123"));
-    QCOMPARE(m_platform->data().user(1002).value("password").toString(), QStringLiteral("student123"));
+    QCOMPARE(m_platform->data().user(1002).value("password").toString(), stored);
 }
 
 void tst_AccountChanges::oldPhoneField_data()
