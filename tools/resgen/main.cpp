@@ -1,5 +1,6 @@
 // Draws every built-in picture of the client into the given res/ folder.
 #include "Illustrations.h"
+#include "PaymentPictures.h"
 #include "PlayerPictures.h"
 #include "ShadowPictures.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
     ok = defaultHeadPicture().save(res + "personal_profile/default.png") && ok;
     ok = loginBackground().save(res + QStringLiteral("login/背景.png")) && ok;
     ok = writePlayerPictures(res) && ok;
+    ok = writePaymentPictures(res) && ok;
     ok = checkBox(false).save(res + QStringLiteral("login/复选框未勾.png")) && ok;
     ok = checkBox(true).save(res + QStringLiteral("login/复选框已勾.png")) && ok;
     ok = writeIcon(res + "KuvoRuVuvuza.ico", programIcon(64)) && ok;

@@ -1,0 +1,87 @@
+#include "PaymentPictures.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QColor kOrange(255, 150, 0);
+const QColor kLightGrey(220, 220, 220);
+const QColor kGrey(120, 120, 120);
+const QColor kGreen(46, 190, 110);
+
+QImage canvas(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// A rounded amount button; the chosen one has an orange frame and a tick in its corner.
+QImage amountButton(bool isChecked)
+{
+    QImage image = canvas(120, 48);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(isChecked ? kOrange : kLightGrey, 2));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(1, 1, 118, 46), 4, 4);
+    if (!isChecked)
+        return image;
+    p.setPen(Qt::NoPen);
+    p.setBrush(kOrange);
+    p.drawPolygon(QPolygonF({QPointF(119, 27), QPointF(119, 47), QPointF(99, 47)}));
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(108, 40), QPointF(111, 43), QPointF(116, 37)}));
+    return image;
+}
+
+// Four corner brackets around a scan line.
+QImage scanHint()
+{
+    QImage image = canvas(20, 20);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kGrey, 1.6, Qt::SolidLine, Qt::SquareCap));
+    const qreal lo = 2, hi = 18, arm = 5;
+    for (const QPointF &corner : {QPointF(lo, lo), QPointF(hi, lo), QPointF(lo, hi), QPointF(hi, hi)}) {
+        const qreal dx = corner.x() == lo ? arm : -arm;
+        const qreal dy = corner.y() == lo ? arm : -arm;
+        p.drawLine(corner, corner + QPointF(dx, 0));
+        p.drawLine(corner, corner + QPointF(0, dy));
+    }
+    p.drawLine(QPointF(4, 10), QPointF(16, 10));
+    return image;
+}
+
+// A green disc with a white tick.
+QImage successMark()
+{
+    QImage image = canvas(24, 24);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGreen);
+    p.drawEllipse(QRectF(0.5, 0.5, 23, 23));
+    p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(6.5, 12.5), QPointF(10.5, 16.5), QPointF(17.5, 8.5)}));
+    return image;
+}
+
+} // namespace
+
+bool writePaymentPictures(const QString &res)
+{
+    const QString amounts = res + "home_page/buy_course/";
+    const QString payWays = res + "pay_type/";
+    const QString messages = res + "messagebox/";
+    for (const QString &folder : {amounts, payWays, messages})
+        QDir().mkpath(folder);
+    bool ok = amountButton(true).save(amounts + "amount_checked.png");
+    ok = amountButton(false).save(amounts + "amount_unchecked.png") && ok;
+    ok = scanHint().save(payWays + QStringLiteral("扫一扫.png")) && ok;
+    ok = successMark().save(messages + "message_ok.png") && ok;
+    return ok;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The pictures of the payment windows (amount buttons, the scan hint, the success mark),
+// written under `res` (ending with "/"); false when one could not be written.
+bool writePaymentPictures(const QString &res);
