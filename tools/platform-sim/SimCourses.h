@@ -21,11 +21,11 @@ public:
     // Courses whose name or teacher contains `searchName` (all without it), by page.
     QJsonObject searchCourseList(const QJsonObject &params) const;
     QJsonObject queryUserListByCiId(const QJsonObject &params) const;
+    // The user's join type in a course: 3 teacher, 4 assistant, 1 or 5 student; 0 none.
+    static int joinType(const QJsonObject &course, int uiId);
 
 private:
     QJsonObject courseRow(const QJsonObject &course) const;
-    // The user's join type in a course: 3 teacher, 4 assistant, 1 or 5 student; 0 none.
-    static int joinType(const QJsonObject &course, int uiId);
 
     const SimDataSet &m_data;
 };

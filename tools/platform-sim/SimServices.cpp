@@ -3,6 +3,7 @@
 #include "SimAccountChanges.h"
 #include "SimAccounts.h"
 #include "SimChatRecords.h"
+#include "SimClassroom.h"
 #include "SimCloudDisk.h"
 #include "SimCourseMembers.h"
 #include "SimCourses.h"
@@ -36,5 +37,6 @@ void SimServices::install(FakePlatform &platform)
     add<SimChatRecords>(platform, m_data);
     add<SimAccountChanges>(platform, m_data);
     add<SimCloudDisk>(platform, m_data);
+    add<SimClassroom>(platform, m_data);
     add<FakeQuestions>(platform);
 }

@@ -1,4 +1,5 @@
 // Draws every built-in picture of the client into the given res/ folder.
+#include "ClassroomPictures.h"
 #include "Illustrations.h"
 #include "PaymentPictures.h"
 #include "PlayerPictures.h"
@@ -44,7 +45,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString res = QString::fromLocal8Bit(argv[1]) + "/";
-    for (const char *folder : {"shadow", "welcome", "personal_profile", "login"})
+    for (const char *folder : {"shadow", "welcome", "personal_profile", "login", "classroom", "widget_user"})
         QDir().mkpath(res + folder);
 
     bool ok = writeShadowPictures(res + "shadow/");
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     ok = checkBox(false).save(res + QStringLiteral("login/复选框未勾.png")) && ok;
     ok = checkBox(true).save(res + QStringLiteral("login/复选框已勾.png")) && ok;
     ok = writeIcon(res + "KuvoRuVuvuza.ico", programIcon(64)) && ok;
+    ok = writeClassroomPictures(res + "classroom/", res + "widget_user/", res + "shadow/") && ok;
     if (!ok)
         std::fprintf(stderr, "kuvo_resgen: a picture could not be written\n");
     return ok ? 0 : 1;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "classroom/ClassroomJoinInfo.h"
+
+#include <QJsonObject>
+#include <QObject>
+
+struct CoursePeriodInfo;
+
+// The one road into a live classroom. A course card, a message-centre item or a chat
+// makes one per click (with itself as parent) and calls one of the two entries. The
+// entrance asks for the lessons when it must, joins the class on the platform, runs
+// the classroom window modally and deletes it when it returns.
+// signal_clssrm_enter_finished says once per attempt that the caller's enter control
+// may work again: after a failure was shown, or right before the classroom runs.
+class ClassroomEntrance : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ClassroomEntrance(QObject *parent);
+
+    // Only the chat page calls it, before entering a temporary classroom:
+    // 1 friend chat, 2 course chat.
+    void setCourseId(int kind);
+    void enterByCourse(int ciId, int cpiId, bool Temporary, int partnerId);
+    void joinClass(int ciId, const CoursePeriodInfo &lesson, bool Temporary);
+
+    const ClassroomJoinInfo &joinInfo() const { return m_JoinInfo; }
+
+signals:
+    void signal_clssrm_enter_finished();
+
+public slots:
+    void slot_queryCpiListByCiId_reply_finished(QJsonObject obj, void *);
+    void slot_joinClass_reply(QJsonObject obj, void *);
+
+private:
+    void postJoin();
+
+    int m_EntryKind = 0;
+    int m_PendingPartner = -1;
+    ClassroomJoinInfo m_JoinInfo;
+};

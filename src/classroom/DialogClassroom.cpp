@@ -1,0 +1,311 @@
+// The classroom window's life: construction, initialisation up to the media link,
+// member rows meeting their streams, the close sequence and the destruction.
+#include "classroom/DialogClassroom.h"
+
+#include "ui_DialogClassroom.h"
+
+#include "classroom/RoomMessage.h"
+#include "classroom/RoomMessageType.h"
+#include "classroom/RtlinkFactory.h"
+#include "classroom/WidgetMedia.h"
+#include "classroom_tools/DialogUserList.h"
+#include "classroom_tools/WidgetUser.h"
+#include "core/Clock.h"
+#include "core/DialogTip.h"
+#include "core/LoginState.h"
+#include "core/PlatformRequest.h"
+#include "home/DialogHomePage.h"
+#include "home/HomeTip.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDesktopWidget>
+#include <QKeyEvent>
+#include <QMutexLocker>
+#include <QSettings>
+
+namespace {
+
+constexpr int kClassClockMs = 1000;
+constexpr int kRecordClockMs = 1000;
+constexpr int kHeartbeatMs = 5000;
+constexpr int kLeaveFallbackMs = 5000;  // the window closes this long after leaving at the latest
+
+int setting(const char *key)
+{
+    return g_pSettings ? g_pSettings->value(key, 0).toInt() : 0;
+}
+
+// Asks a question with the shared box; true for OK.
+bool ask(const QString &text, const QString &okCaption, const QString &cancelCaption)
+{
+    g_pDialogTip->SetTipContent(text, okCaption, cancelCaption, 0, true);
+    return g_pDialogTip->exec() == 1;
+}
+
+} // namespace
+
+QDateTime DialogClassroom::notStarted()
+{
+    return QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0));
+}
+
+DialogClassroom::DialogClassroom(const ClassroomJoinInfo &joinInfo, QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::DialogClassroom>())
+    , m_JoinInfo(joinInfo)
+    , m_LinkFactory(RtlinkFactory::current())
+    , m_ClassStart(notStarted())
+{
+    qRegisterMetaType<user_media_t>();
+    qRegisterMetaType<QVector<user_media_t>>();
+    qRegisterMetaType<QVector<quint32>>();
+    ui->setupUi(this);
+    qDebug() << "DialogClassroom::DialogClassroom";
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
+    resize(QApplication::desktop()->availableGeometry(this).size());
+    connect(ui->PButtonClose, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonClose_clicked);
+    connect(ui->PButtonMinimize, &QPushButton::clicked, this, &QWidget::showMinimized);
+    setBackground(true);
+    setStartState();
+    applyStyle();
+    m_TeachingMedia = {ui->WMediaTeaching1, ui->WMediaTeaching2, ui->WMediaTeaching3, ui->WMediaTeaching4};
+
+    connectLinkSignals();
+    connect(ui->PButtonStartClass, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonStartClass_clicked);
+    connect(this, &DialogClassroom::signal_McuGraffiti, ui->WidgetBoard, &WidgetBlackboard::slot_McuGraffiti);
+    connect(this, &DialogClassroom::signal_GraffitiInitAgain, ui->WidgetBoard, &WidgetBlackboard::slot_GraffitiInitAgain);
+    connect(ui->WidgetBoard, &WidgetBlackboard::signal_send_graffiti, this, &DialogClassroom::slot_sendMcuMsg);
+    if (g_pHomePage)
+        connect(g_pHomePage, &DialogHomePage::signal_SelfLogin, this, &DialogClassroom::slot_SelfLogin);
+
+    m_RoomName = m_JoinInfo.ciName;
+    ui->LabelName->setText(m_RoomName);
+    g_nRoomId = m_JoinInfo.ciId;
+    m_Entered = Clock::now();
+    connect(&tDuration, &QTimer::timeout, this, &DialogClassroom::slot_tDuration_timeout);
+    tDuration.start(kClassClockMs);
+    m_McuIp = m_JoinInfo.mcu_ip_address;
+    m_McuPort = m_JoinInfo.mcu_port;
+    qDebug() << "DialogClassroom::DialogClassroom:m_McuIp=" << m_McuIp << ":m_McuPort=" << m_McuPort;
+    g_nClassingUserId = -1;
+    g_nOperatorUserId = -1;
+
+    TRecord.start(kRecordClockMs);
+    connect(&THeartbeat, &QTimer::timeout, this, &DialogClassroom::slot_THeartbeat_timeout);
+    THeartbeat.start(kHeartbeatMs);
+
+    m_pUserList = new DialogUserList(this);
+    m_pUserList->move((width() - m_pUserList->width()) / 2, (height() - m_pUserList->height()) / 2);
+    QTimer::singleShot(0, this, &DialogClassroom::slot_init);
+}
+
+void DialogClassroom::slot_init()
+{
+    qDebug() << "DialogClassroom::slot_init";
+    ui->WidgetTool->move(ui->SWidgetBoard->width() - ui->WidgetTool->width() - 10,
+                         ui->WidgetTitle->height() + ui->WidgetMediaAll->height() + 10);
+    ui->WidgetTool->show();
+    m_pUserList->SelfAdd();
+    PlatformRequest("fms", "fileResource", "queryCloudList",
+                    {{"nfrType", "1"}, {"parentId", "0"}, {"uiId", QString::number(g_nUserId)}})
+        .send(this, &DialogClassroom::slot_queryCloudList_reply);
+}
+
+void DialogClassroom::slot_queryCloudList_reply(QJsonObject obj, void *)
+{
+    // The classroom's picture folders on the cloud disk come with the classroom pictures.
+    qDebug() << "DialogClassroom::slot_queryCloudList_reply:obj=" << obj;
+}
+
+void DialogClassroom::slot_SelfAddComplete()
+{
+    qDebug() << "DialogClassroom::slot_SelfAddComplete:1";
+    m_pUserList->queryUserList();
+    const QByteArray address = m_McuIp.toLatin1();
+    Rtlink *link = m_LinkFactory.create(this, unsigned(g_nUserId), unsigned(g_nRoomId), address.constData(),
+                                        quint16(m_McuPort));
+    if (!link) {
+        HomeTip::showShared(QStringLiteral("连接MCU失败！"));
+        slot_rejectClassroom();
+        return;
+    }
+    {
+        // Frames that a full queue pushed out before the link was known go back now.
+        QMutexLocker locker(&m_VideoFrameMutex);
+        m_pRtlink = link;
+        for (unsigned char *frame : m_FramesWithoutLink)
+            link->free_buffer(frame);
+        m_FramesWithoutLink.clear();
+    }
+    selectDevices();
+}
+
+void DialogClassroom::selectDevices()
+{
+    Rtlink *link = m_pRtlink;
+    int firstCamera = setting("device_test/camer_index_0");
+    int secondCamera = setting("device_test/camer_index_1");
+    if (firstCamera == secondCamera) {
+        firstCamera = 0;
+        secondCamera = 1;
+        if (g_pSettings) {
+            g_pSettings->setValue("device_test/camer_index_0", firstCamera);
+            g_pSettings->setValue("device_test/camer_index_1", secondCamera);
+        }
+    }
+    WidgetUser *own = m_pUserList->findUserWidget(g_nUserId);
+    const bool hasFirst = link->select_device(1, firstCamera) != -1;
+    const bool hasSecond = link->select_device(8, secondCamera) != -1;
+    m_MediaType |= (hasFirst ? 1 : 0) | (hasSecond ? 8 : 0);
+    if (own) {
+        own->m_HasCamera0 = hasFirst;
+        own->m_HasCamera1 = hasSecond;
+        if (m_MediaType == 0)
+            own->setCameraState(2);
+    }
+    if (link->select_device(2, setting("device_test/mic_index")) == -1) {
+        if (own)
+            own->setMicrophoneState(2);
+    } else {
+        m_MediaType |= 2;
+    }
+    qDebug() << "DialogClassroom::slot_SelfAddComplete:2:m_MediaType=" << m_MediaType;
+    if (link->select_speaker(setting("device_test/audioOut_index")) == -1)
+        qDebug() << "DialogClassroom::slot_SelfAddComplete：选定扬声器失败！";
+}
+
+void DialogClassroom::slot_UserEnterRoomComplete(int userId)
+{
+    qDebug() << "DialogClassroom::slot_UserEnterRoomComplete:user_id=" << userId;
+    for (int type : {1, 8, 2, 4}) {
+        const int index = m_PendingMediaKeys.indexOf(mediaKey(userId, type));
+        if (index < 0)
+            continue;
+        slot_new_media_coming(userId, type);
+        m_PendingMediaKeys.removeAt(index);
+    }
+}
+
+void DialogClassroom::slot_GetUserInfoComplete(int userId)
+{
+    qDebug() << "DialogUserList::slot_GetUserInfoComplete:UserId=" << userId;
+    const WidgetUser *row = m_pUserList->findUserWidget(userId);
+    if (!row)
+        return;
+    for (int type : {1, 8, 4}) {
+        if (WidgetMedia *window = GetWidgetMedia(userId, type))
+            window->setName(row->m_NickName);
+    }
+}
+
+void DialogClassroom::slot_PButtonClose_clicked()
+{
+    qDebug() << "DialogClassroom::slot_PButtonClose_clicked:1";
+    if (ui->CBoxRecord->isChecked() || ui->CBoxByPass->isChecked()) {
+        if (ask(QStringLiteral("是否保存录像？"), QStringLiteral("是"), QStringLiteral("否"))) {
+            qDebug() << "DialogClassroom::slot_PButtonClose_clicked:2";
+            ui->PButtonClose->setChecked(false);
+            // Ending the recording or the broadcast comes with the recording hub.
+            (ui->CBoxByPass->isChecked() ? ui->CBoxByPass : ui->CBoxRecord)->setChecked(false);
+            return;
+        }
+    }
+    if (ui->PButtonClose->isChecked()
+        && !ask(QStringLiteral("您确定要退出教室吗？"), QStringLiteral("确定"), QStringLiteral("取消"))) {
+        qDebug() << "DialogClassroom::slot_PButtonClose_clicked:3";
+        ui->PButtonClose->setChecked(false);
+        return;
+    }
+    ui->PButtonClose->setEnabled(false);
+    if (isOwnClassRunning()) {
+        StartStopClass(false, false);
+        QTimer::singleShot(kLeaveFallbackMs, this, &DialogClassroom::slot_rejectClassroom);
+    } else if (m_pRtlink) {
+        leaveRoomWithMessage();
+    } else {
+        qDebug() << "DialogClassroom::slot_PButtonClose_clicked:4";
+        slot_rejectClassroom();
+    }
+}
+
+// The media server's acknowledgement of 310 closes the window; the timer is the fallback.
+void DialogClassroom::leaveRoomWithMessage()
+{
+    QTimer::singleShot(kLeaveFallbackMs, this, &DialogClassroom::slot_rejectClassroom);
+    slot_sendMcuMsg(RoomMessage::fromUser(RoomMemberLeaves, g_nUserId));
+}
+
+void DialogClassroom::closeEvent(QCloseEvent *event)
+{
+    qDebug() << "DialogClassroom::closeEvent";
+    event->ignore();
+    ui->PButtonClose->setChecked(true);
+    slot_PButtonClose_clicked();
+}
+
+void DialogClassroom::keyPressEvent(QKeyEvent *event)
+{
+    // Escape would reject the dialog without the close sequence.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void DialogClassroom::slot_SelfLogin()
+{
+    qDebug() << "DialogClassroom::slot_SelfLogin";
+    emit signal_SelfLogin();
+    if (isOwnClassRunning()) {
+        // Only the open period is billed here; the stop of the close sequence bills
+        // what follows, so no second counts twice.
+        SendVideoBilling(false, true);
+        return;
+    }
+    ui->CBoxByPass->setChecked(false);
+    ui->CBoxRecord->setChecked(false);
+    slot_PButtonClose_clicked();
+}
+
+void DialogClassroom::slot_SelfLogin_reply(QJsonObject obj, void *)
+{
+    qDebug() << "DialogClassroom::slot_SelfLogin_reply:obj=" << obj;
+    ui->CBoxByPass->setChecked(false);
+    ui->CBoxRecord->setChecked(false);
+    slot_PButtonClose_clicked();
+}
+
+void DialogClassroom::slot_rejectClassroom()
+{
+    qDebug() << "DialogClassroom::slot_rejectClassroom";
+    if (m_pUserList)
+        m_pUserList->hide();
+    if (g_pHomePage)
+        g_pHomePage->show();
+    reject();
+}
+
+DialogClassroom::~DialogClassroom()
+{
+    qDebug() << "DialogClassroom::~DialogClassroom";
+    m_pUserList->resetTimers();
+    THeartbeat.stop();
+    TRecord.stop();
+    TShareDesktop.stop();
+    tDuration.stop();
+    if (Rtlink *link = m_pRtlink) {
+        {
+            // From here on the library's frames go straight back, so none is left
+            // behind when the link ends.
+            QMutexLocker locker(&m_VideoFrameMutex);
+            m_IsTearingDown = true;
+            while (!m_VideoFrames.isEmpty())
+                link->free_buffer(m_VideoFrames.dequeue().data);
+        }
+        m_LinkFactory.destory(link);
+        m_pRtlink = nullptr;
+    }
+    delete m_pUserList;
+    m_TeachingMedia.clear();
+}

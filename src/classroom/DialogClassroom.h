@@ -1,0 +1,287 @@
+#pragma once
+
+// The live-class window. One class over several sources by concern:
+//   DialogClassroom.cpp          construction, initialisation, close and destruction
+//   DialogClassroomLink.cpp      the media library's callbacks and the link state
+//   DialogClassroomMessages.cpp  in-room messages: sending, receiving, dispatch
+//   DialogClassroomClass.cpp     class start and stop, heartbeat, class clock, billing
+//   DialogClassroomMedia.cpp     member streams in the strip tiles and their frames
+//   DialogClassroomStyle.cpp     the form's start state and style sheets
+
+#include "classroom/ClassroomJoinInfo.h"
+#include "classroom/RtlinkFactory.h"
+#include "classroom/VideoFrame.h"
+
+#include "rtlink.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMutex>
+#include <QQueue>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+#include <QVector>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class DialogUserList;
+class WidgetMedia;
+namespace Ui { class DialogClassroom; }
+
+Q_DECLARE_METATYPE(user_media_t)
+
+class DialogClassroom : public QDialog, public vz8mcu2ui
+{
+    Q_OBJECT
+public:
+    explicit DialogClassroom(const ClassroomJoinInfo &joinInfo, QWidget *parent = nullptr);
+    ~DialogClassroom() override;
+
+    // The chat room of the classroom: 888 for a friend chat's temporary classroom.
+    int GetChatRoomId() const;
+    int currentScene() const { return m_Scene; }
+    bool isTemporary() const { return m_JoinInfo.Temporary; }
+    QDateTime classStart() const { return m_ClassStart; }
+    DialogUserList *userList() const { return m_pUserList; }
+    // A member's hand-ups and trophies in the running class.
+    int getStudentHandsupTimes(int userId) const { return m_HandUpTimes.value(userId); }
+    int getStudentAwardTimes(int userId) const { return m_TrophyTimes.value(userId); }
+    // The window showing the stream (userId, mediaType): a strip tile or a teaching window.
+    WidgetMedia *GetWidgetMedia(int userId, int mediaType) const;
+    const QList<WidgetMedia *> &topMedia() const { return m_TopMedia; }
+    // The text under the hand-up button.
+    void SetLabelHandupStatusText(const QString &st);
+    void StartStopClass(bool IfStart, bool IfStopTip);
+
+    // The value of the class start before any class ran.
+    static QDateTime notStarted();
+
+    // vz8mcu2ui, called on the media library's threads.
+    void new_media_coming(user_media_t *um) override;
+    void close_media(user_media_t *um) override;
+    void user_enter_room(user_media_t *um) override;
+    void user_leave_room(unsigned uid) override;
+    void disconnect_from_mcu() override;
+    void mcu_notify(const unsigned values[2]) override;
+    void get_user_list(int cnt, user_media_t *list) override;
+    void connect2mcu_state(int state) override;
+    void video_data(int width, int height, unsigned char *data, unsigned uid, int media_type) override;
+    void exist_media_info(int cnt, user_media_t *list) override;
+    void mic_level(unsigned short level) override;
+    void device_event() override;
+    void ss_start_class(unsigned uid, int scene) override;
+    void start_class_ack(int code) override;
+    void ss_stop_class(unsigned uid) override;
+    void stop_class_ack(int code) override;
+    void get_class_state_ack(int state, int scene) override;
+    void ss_start_tag(unsigned uid) override;
+    void start_tag_ack(int code) override;
+    void ss_stop_tag(unsigned uid) override;
+    void stop_tag_ack(int code) override;
+    void get_tag_users_ack(int code, int cnt, const unsigned *uids) override;
+    void p2p_msg(unsigned src_uid, const char *con, unsigned con_len) override;
+    void p2all_msg(unsigned src_uid, const char *con, unsigned con_len) override;
+    void get_classing_user_ack(int code, unsigned uid) override;
+    void p2p_msg_ack(unsigned src_uid, const char *con, unsigned con_len) override;
+    void p2all_msg_ack(unsigned src_uid, const char *con, unsigned con_len) override;
+    void video_stall(unsigned uid, int stalled) override;
+    void ss_set_scene(int scene) override;
+    void set_scene_ack(int code) override;
+    void get_scene_ack(int scene) override;
+    void ss_set_video_mode(int mode, int cnt, user_media_t *list) override;
+    void set_video_mode_ack(int code) override;
+    void get_video_mode_ack(int mode, int cnt, user_media_t *list) override;
+    void net_level(int level) override;
+
+signals:
+    void signal_SelfLogin();
+    void signal_McuGraffiti(QJsonObject obj);
+    void signal_GraffitiInitAgain();
+
+    // Re-emitted callbacks of the media library, queued into the GUI thread. Messages
+    // and lists travel as owned copies, so a signal still queued when the window goes
+    // frees what it carries.
+    void signal_new_media_coming(int user_id, int media_type);
+    void signal_close_media(int user_id, int media_type);
+    void signal_user_enter_room(int user_id, int media_type);
+    void signal_user_leave_room(int uid);
+    void signal_disconnect_from_mcu();
+    void signal_connect2mcu_state(int state);
+    void signal_video_data();
+    void signal_ss_start_class(int uid, int scene);
+    void signal_start_class_ack(int code);
+    void signal_ss_stop_class(int uid);
+    void signal_stop_class_ack(int code);
+    void signal_get_class_state_ack(int state, int scene);
+    void signal_ss_start_tag(int uid);
+    void signal_start_tag_ack(int code);
+    void signal_ss_stop_tag(uint uid);
+    void signal_stop_tag_ack(int code);
+    void signal_get_tag_users_ack(int code, int cnt, QVector<quint32> uid);
+    void signal_p2p_msg(uint src_uid, QByteArray con);
+    void signal_p2all_msg(uint src_uid, QByteArray con);
+    void signal_get_classing_user_ack(int code, int uid);
+    void signal_p2all_msg_ack(uint src_uid, QByteArray con);
+    void signal_ss_set_scene(int scene);
+    void signal_set_scene_ack(int code);
+    void signal_get_scene_ack(int scene);
+    void signal_ss_set_video_mode(int mode, int cnt, QVector<user_media_t> um);
+    void signal_get_video_mode_ack(int mode, int cnt, QVector<user_media_t> um);
+
+public slots:
+    void slot_SelfAddComplete();
+    void slot_UserEnterRoomComplete(int userId);
+    void slot_GetUserInfoComplete(int userId);
+    void slot_PButtonClose_clicked();
+    void slot_rejectClassroom();
+    void slot_SelfLogin();
+    void slot_SelfLogin_reply(QJsonObject obj, void *);
+
+    void slot_connect2mcu_state(int state);
+    void slot_disconnect_from_mcu();
+    void slot_user_enter_room(int user_id, int media_type);
+    void slot_user_leave_room(int uid);
+
+    void slot_sendMcuMsg(QJsonObject obj, QString RecvUId = QStringLiteral("*"));
+    void slot_p2p_msg(uint src_uid, QByteArray con);
+    void slot_p2all_msg(uint src_uid, QByteArray con);
+    void slot_p2all_msg_ack(uint src_uid, QByteArray con);
+    void slot_McuMsgArrived(QJsonObject obj);
+
+    void slot_PButtonStartClass_clicked(bool bl);
+    void slot_PButtonStartClass_reply(QJsonObject obj, void *);
+    void slot_StopClass_reply(QJsonObject obj, void *);
+    void slot_StopTempClass_reply(QJsonObject obj, void *);
+    void slot_Heartbeat_reply(QJsonObject obj, void *);
+    void slot_start_class_ack(int code);
+    void slot_stop_class_ack(int code);
+    void slot_ss_start_class(int uid, int scene);
+    void slot_ss_stop_class(int uid);
+    void slot_get_class_state_ack(int state, int scene);
+    void slot_get_classing_user_ack(int code, int uid);
+    void slot_get_scene_ack(int scene);
+    void slot_StartClass(int RoomId, int LessId, QString RoomName, bool Temporary, bool CourseCalss);
+    void slot_StopClass(int RoomId, int LessId, QString RoomName, bool Temporary, bool CourseCalss);
+    void slot_THeartbeat_timeout();
+    void slot_tDuration_timeout();
+    void slot_video_billing_reply(QJsonObject obj, void *);
+
+    void slot_new_media_coming(int user_id, int media_type);
+    void slot_close_media(int user_id, int media_type);
+    void slot_video_data();
+    void slot_VideoOpen(int UserId, int VideoType, bool IsSelf);
+    void slot_VideoClose(int UserId, int VideoType, bool IsSelf);
+    void slot_AudioInOpen(int UserId);
+    void slot_AudioInClose(int UserId);
+
+private slots:
+    void slot_init();
+    void slot_queryCloudList_reply(QJsonObject obj, void *);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // DialogClassroom.cpp
+    void connectLinkSignals();
+    void selectDevices();
+    void leaveRoomWithMessage();
+    // DialogClassroomStyle.cpp
+    void applyStyle();
+    void setStartState();
+    void setBackground(bool isStaff);
+    // DialogClassroomLink.cpp
+    void sendStartCard(int enteringUserId);
+    void handBackFrame(unsigned char *data);
+    static QByteArray copyOf(const char *con, unsigned con_len);
+    // DialogClassroomMessages.cpp
+    void receiveMessage(const char *path, uint src_uid, const QByteArray &con);
+    void onHandUp(const QJsonObject &obj);
+    void onAssistantRole(const QJsonObject &obj);
+    void onOperateGranted(const QJsonObject &obj);
+    void onTrophy(const QJsonObject &obj);
+    void onClassStateRequest(const QJsonObject &obj);
+    void onClassState(const QJsonObject &obj);
+    void onMediaAnnouncement(const QJsonObject &obj);
+    void mcu_312_dispose(int scene);
+    // DialogClassroomClass.cpp
+    int startScene() const;
+    bool isOwnClassRunning() const;
+    int ownIdentity() const;
+    void showStartControls(bool isShown);
+    void setStartButton(bool isChecked);
+    void placeHandUpPanel();
+    void buildTopMedia();
+    void showNoClassControls();
+    void stopAllStreams();
+    void endOwnClassLocally();
+    void sendClassCard(const QString &option, int RoomId, int LessId, const QString &RoomName, bool Temporary,
+                       bool CourseCalss);
+    void SendVideoBilling(bool afterSceneChange, bool isForcedLogout = false);
+    bool askToKeepRecording();
+    void uploadMonitoringPicture();
+    // DialogClassroomMedia.cpp
+    void ChangeTopMedia();
+    void SetWidgetMediaAllDisplay();
+    void StopVideoStream(int userId, int mediaType);
+    void StartWMVideoStream(WidgetMedia *tile, int userId, int mediaType);
+    void insertMediaKey(int userId, int mediaType);
+    bool mayChangeMedia(const char *path, int UserId, int mediaType, bool IsSelf, bool isOpen);
+    void putBackMediaState(int UserId, int mediaType, bool isOpen);
+    void requestMedia(const char *path, int UserId, int mediaType, bool IsSelf, bool isOpen, const char *failure);
+    static QString mediaKey(int userId, int mediaType);
+
+    std::unique_ptr<Ui::DialogClassroom> ui;
+    const ClassroomJoinInfo m_JoinInfo;
+    const RtlinkFactory m_LinkFactory;  // the link ends as it was made
+    QString m_McuIp;
+    int m_McuPort = 0;
+    QString m_RoomName;
+    QDateTime m_Entered;
+    int m_MediaType = 0;
+    // Set on the GUI thread once Rtlink::create returned; read by the library's threads.
+    std::atomic<Rtlink *> m_pRtlink{nullptr};
+    QStringList m_PendingMediaKeys;
+
+    // The remote frame queue, filled by the library's threads and emptied by the GUI.
+    QQueue<VideoFrame> m_VideoFrames;
+    // Frames pushed out of a full queue before the link was known, handed back once it is.
+    std::vector<unsigned char *> m_FramesWithoutLink;
+    bool m_IsTearingDown = false;  // from now on frames go straight back
+    QMutex m_VideoFrameMutex;      // guards the three above
+    std::atomic<bool> m_ClassStarted{false};
+
+    QTimer tDuration;
+    QTimer TRecord;
+    QTimer THeartbeat;
+    QTimer TShareDesktop;
+
+    int m_Scene = 1;
+    QList<int> m_SceneHistory{1};
+    QDateTime m_ClassStart;
+    int m_ClassSeconds = -1;
+    int m_BilledSeconds = 0;
+    int m_PeakOnline = -1;
+    int m_MonitoringCount = 0;
+    QStringList m_MediaKeys;
+    QList<WidgetMedia *> m_TeachingMedia;
+    QList<WidgetMedia *> m_TopMedia;
+    int m_TopMediaFirst = 0;  // index in m_MediaKeys of the key the first strip tile shows
+
+    // Class statistics.
+    int m_HandUpCount = 0;
+    QHash<int, int> m_HandUpTimes;
+    QSet<int> m_HandUpUsers;
+    int m_TrophyCount = 0;
+    QHash<int, int> m_TrophyTimes;
+    QSet<int> m_TrophyUsers;
+
+    DialogUserList *m_pUserList = nullptr;
+};

@@ -1,0 +1,469 @@
+// Class start and stop with the platform and the media server, the heartbeat, the
+// class clock and the billing of class minutes.
+#include "classroom/DialogClassroom.h"
+
+#include "ui_DialogClassroom.h"
+
+#include "classroom/ClassClockText.h"
+#include "classroom/RoomMessage.h"
+#include "classroom/RoomMessageType.h"
+#include "classroom/WidgetMedia.h"
+#include "classroom_tools/DialogUserList.h"
+#include "classroom_tools/WidgetUser.h"
+#include "core/ChatClient.h"
+#include "core/Clock.h"
+#include "core/DialogTip.h"
+#include "core/LoginState.h"
+#include "core/NAManager.h"
+#include "core/PlatformApi.h"
+#include "core/PlatformRequest.h"
+#include "home/DialogHomePage.h"
+#include "home/HomeTip.h"
+
+#include <QDebug>
+#include <QDir>
+
+namespace {
+
+constexpr int kFriendRoomId = 888;
+constexpr int kTemporaryClassSeconds = 900;   // a temporary classroom closes after 15 minutes
+constexpr int kHeartbeatsPerMonitoring = 24;  // one monitoring picture every two minutes
+constexpr int kTopMediaTiles = 7;
+constexpr int kTopMediaMinWidth = 150;
+constexpr int kTopMediaHeight = 150;
+constexpr int kTopMediaMargin = 260;
+
+QString id(int value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
+bool DialogClassroom::isOwnClassRunning() const
+{
+    return g_nClassingUserId != -1 && g_nClassingUserId == g_nUserId;
+}
+
+int DialogClassroom::ownIdentity() const
+{
+    const WidgetUser *own = m_pUserList->findUserWidget(g_nUserId);
+    return own ? own->m_Identity : 2;
+}
+
+int DialogClassroom::startScene() const
+{
+    return (m_Scene == 2 || m_Scene == 3) ? m_Scene : 1;
+}
+
+void DialogClassroom::showStartControls(bool isShown)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{ui->PButtonStartClass, ui->RButtonCoach,
+                             ui->RButtonTeaching,
+                             ui->RButtonHighQuality})
+        control->setVisible(isShown);
+    ui->LabelClassMode->setVisible(!isShown);
+}
+
+// The start button's check and tooltip: checked while this member's class runs.
+void DialogClassroom::setStartButton(bool isChecked)
+{
+    ui->PButtonStartClass->setChecked(isChecked);
+    ui->PButtonStartClass->setToolTip(isChecked ? QStringLiteral("停课") : QStringLiteral("开课"));
+}
+
+void DialogClassroom::slot_PButtonStartClass_clicked(bool bl)
+{
+    StartStopClass(bl, true);
+}
+
+void DialogClassroom::StartStopClass(bool IfStart, bool IfStopTip)
+{
+    if (IfStart) {
+        m_pUserList->setPeakOnline(0);
+        m_PeakOnline = m_pUserList->peakOnlineCount();
+        if (m_JoinInfo.Temporary) {
+            if (Rtlink *link = m_pRtlink)
+                link->start_class(startScene());
+            return;
+        }
+        PlatformRequest("rms", "course", "openClass",
+                        {{"ciId", id(g_nRoomId)}, {"cpiId", id(m_JoinInfo.cpiId)}, {"uiId", id(g_nUserId)}})
+            .send(this, &DialogClassroom::slot_PButtonStartClass_reply);
+        return;
+    }
+    if (IfStopTip) {
+        if (askToKeepRecording()) {
+            ui->PButtonStartClass->setChecked(true);
+            return;
+        }
+        g_pDialogTip->SetTipContent(QStringLiteral("您确定要停课吗？"), QStringLiteral("确定"), QStringLiteral("取消"), 0,
+                                    true);
+        if (g_pDialogTip->exec() != 1) {
+            ui->PButtonStartClass->setChecked(true);
+            return;
+        }
+    }
+    if (m_JoinInfo.Temporary) {
+        PlatformRequest("rms", "course", "stopTempClass",
+                        {{"ciId", id(g_nRoomId)}, {"flag", m_JoinInfo.CourseCalss ? "2" : "1"}, {"uiId", id(g_nUserId)}})
+            .send(this, &DialogClassroom::slot_StopTempClass_reply);
+        return;
+    }
+    PlatformRequest("rms", "course", "stopClass",
+                    {{"ciId", id(g_nRoomId)}, {"cpiId", id(m_JoinInfo.cpiId)},
+                     {"isOnline", ui->CBoxByPass->isChecked() ? "1" : "0"}, {"uiId", id(g_nUserId)}})
+        .send(this, &DialogClassroom::slot_StopClass_reply);
+}
+
+// While a recording or a broadcast runs, the user may keep the class and end only that.
+// True when the user chose to (the recording switch is turned off).
+bool DialogClassroom::askToKeepRecording()
+{
+    if (!ui->CBoxRecord->isChecked() && !ui->CBoxByPass->isChecked())
+        return false;
+    g_pDialogTip->SetTipContent(QStringLiteral("是否保存录像？"), QStringLiteral("是"), QStringLiteral("否"), 0, true);
+    if (g_pDialogTip->exec() != 1)
+        return false;
+    (ui->CBoxByPass->isChecked() ? ui->CBoxByPass : ui->CBoxRecord)->setChecked(false);
+    return true;
+}
+
+void DialogClassroom::slot_PButtonStartClass_reply(QJsonObject obj, void *)
+{
+    if (HomeTip::failed(obj, QStringLiteral("网络异常，开始上课失败！"))) {
+        setStartButton(false);
+        return;
+    }
+    if (Rtlink *link = m_pRtlink)
+        link->start_class(startScene());
+    if (!m_JoinInfo.Temporary)
+        m_pUserList->startClassTimes();
+}
+
+void DialogClassroom::placeHandUpPanel()
+{
+    ui->WidgetHandup->move(width() - ui->WidgetHandup->width() - 10,
+                           height() - ui->WidgetBottom->height() - ui->WidgetVPOperate->height()
+                               - ui->WidgetHandup->height() - 10);
+    ui->WidgetHandup->show();
+    ui->WidgetHandup->raise();
+    m_pUserList->slot_HandChange();
+}
+
+void DialogClassroom::slot_start_class_ack(int code)
+{
+    if (code != 0) {
+        setStartButton(false);
+        HomeTip::showShared(QStringLiteral("开课失败！"));
+        return;
+    }
+    slot_StartClass(g_nRoomId, m_JoinInfo.cpiId, m_RoomName, m_JoinInfo.Temporary, m_JoinInfo.CourseCalss);
+    slot_sendMcuMsg(RoomMessage::make(RoomClassStarted, {{"temporary", m_JoinInfo.Temporary ? "1" : "0"}}));
+    slot_sendMcuMsg(RoomMessage::fromUser(RoomBoardSize, g_nUserId,
+                                          {{"BoardWidth", id(ui->SWidgetBoard->width())},
+                                           {"BoardHeight", id(ui->SWidgetBoard->height())}}));
+    m_ClassStart = Clock::now();
+    placeHandUpPanel();
+    setStartButton(true);
+    g_nClassingUserId = g_nUserId;
+    if (!m_JoinInfo.Temporary) {
+        ui->CBoxByPass->show();
+        ui->CBoxRecord->show();
+    }
+    const WidgetUser *own = m_pUserList->findUserWidget(g_nUserId);
+    if (own && own->m_HasCamera0)
+        slot_VideoOpen(g_nUserId, 1, true);
+    if (m_Scene != 3 && m_MediaKeys.contains(mediaKey(g_nUserId, 8)))
+        slot_VideoClose(g_nUserId, 8, true);
+    else if (m_Scene == 3 && own && own->m_HasCamera1)
+        slot_VideoOpen(g_nUserId, 8, true);
+    slot_AudioInOpen(g_nUserId);
+    m_pUserList->FollowClasstypeChange();
+    if (Rtlink *link = m_pRtlink)
+        link->start_tag();
+}
+
+void DialogClassroom::slot_StartClass(int RoomId, int LessId, QString RoomName, bool Temporary, bool CourseCalss)
+{
+    sendClassCard(QStringLiteral("start"), RoomId, LessId, RoomName, Temporary, CourseCalss);
+}
+
+void DialogClassroom::slot_StopClass(int RoomId, int LessId, QString RoomName, bool Temporary, bool CourseCalss)
+{
+    sendClassCard(QStringLiteral("stop"), RoomId, LessId, RoomName, Temporary, CourseCalss);
+}
+
+void DialogClassroom::sendClassCard(const QString &option, int RoomId, int LessId, const QString &RoomName,
+                                    bool Temporary, bool CourseCalss)
+{
+    QJsonObject content{{"roomId", id(RoomId)},
+                        {"courseName", RoomName},
+                        {"lessonId", id(LessId)},
+                        {"sendPhone", g_strPhone},
+                        {"classroomType", Temporary ? "2" : "1"},
+                        {"option", option}};
+    if (option == QLatin1String("start"))
+        content.insert("duration", "15");
+    const bool isFriendClassroom = Temporary && !CourseCalss;
+    const int room = isFriendClassroom ? kFriendRoomId : RoomId;
+    const QJsonObject message = ChatClient::makeCourseMessage(room, isFriendClassroom ? m_JoinInfo.partnerId : -1, 110,
+                                                              QString::fromUtf8(RoomMessage::write(content)),
+                                                              g_nUserId, g_strHeadImg, g_strNickName);
+    ChatClient::instance()->sendMessage(unsigned(room), message,
+                                        isFriendClassroom ? QStringLiteral("888") : QStringLiteral("*"));
+}
+
+void DialogClassroom::slot_ss_start_class(int, int)
+{
+    m_ClassStart = Clock::now();
+    if (Rtlink *link = m_pRtlink) {
+        link->get_classing_user();
+        link->get_scene();
+    }
+}
+
+void DialogClassroom::slot_get_classing_user_ack(int code, int uid)
+{
+    if (code != 0)
+        return;
+    g_nClassingUserId = uid;
+    if (uid != g_nUserId)
+        showStartControls(false);
+    placeHandUpPanel();
+    ui->WidgetMediaAll->show();
+    ui->PButtonCloud->hide();
+    for (int code : {RoomClassStateRequest, RoomBoardAllPages, RoomBoardShapesRequest})
+        slot_sendMcuMsg(RoomMessage::fromUser(code, g_nUserId), id(uid));
+    m_pUserList->FollowClasstypeChange();
+    ChangeTopMedia();
+    SetWidgetMediaAllDisplay();
+}
+
+void DialogClassroom::slot_get_scene_ack(int scene)
+{
+    mcu_312_dispose(scene);
+}
+
+void DialogClassroom::buildTopMedia()
+{
+    const int tileWidth = qMax((width() - kTopMediaMargin) / kTopMediaTiles, kTopMediaMinWidth);
+    for (int i = 0; i < kTopMediaTiles; ++i) {
+        auto *tile = new WidgetMedia(this);
+        tile->m_IsTopMedia = true;
+        tile->setFixedSize(tileWidth, kTopMediaHeight);
+        ui->HLayoutMedia->addWidget(tile);
+        tile->hide();
+        m_TopMedia.append(tile);
+    }
+    ui->WidgetMediaAll->hide();
+}
+
+void DialogClassroom::slot_get_class_state_ack(int state, int)
+{
+    if (m_TopMedia.isEmpty())
+        buildTopMedia();
+    if (state == 1)
+        return;
+    const int own = ownIdentity();
+    if (!m_JoinInfo.Temporary) {
+        const bool isStaff = own == 3 || own == 4;
+        if (isStaff)
+            ui->PButtonStartClass->setToolTip(QStringLiteral("开课"));
+        showStartControls(isStaff);
+        setBackground(isStaff);
+        return;
+    }
+    if (own == 3) {
+        for (QWidget *scene : std::initializer_list<QWidget *>{ui->RButtonCoach, ui->RButtonTeaching, ui->RButtonHighQuality})
+            scene->show();
+        StartStopClass(true, false);
+        PlatformRequest("rms", "course", "findCourseinfoById", {{"ciId", id(g_nRoomId)}}).send();
+    }
+}
+
+void DialogClassroom::slot_StopClass_reply(QJsonObject obj, void *)
+{
+    if (HomeTip::failed(obj, QStringLiteral("网络异常，停止上课失败！"))) {
+        setStartButton(true);
+        return;
+    }
+    SendVideoBilling(false);
+    m_BilledSeconds = 0;
+    m_pUserList->closeAllAudio();
+    stopAllStreams();
+    slot_VideoClose(g_nUserId, 1, true);
+    slot_VideoClose(g_nUserId, 8, true);
+    if (Rtlink *link = m_pRtlink)
+        link->stop_class(unsigned(g_nUserId));
+}
+
+void DialogClassroom::slot_StopTempClass_reply(QJsonObject obj, void *)
+{
+    if (HomeTip::failed(obj, QStringLiteral("临时教室停课失败！")))
+        return;
+    SendVideoBilling(false);
+    ui->PButtonClose->setChecked(true);
+    if (Rtlink *link = m_pRtlink)
+        link->stop_class(unsigned(g_nUserId));
+}
+
+// The streams of the teaching windows (last first) and of the strip tiles end.
+void DialogClassroom::stopAllStreams()
+{
+    for (int i = m_TeachingMedia.size() - 1; i >= 0; --i) {
+        WidgetMedia *window = m_TeachingMedia.at(i);
+        if (!window->isVacant())
+            StopVideoStream(window->m_UserId, window->m_MediaType);
+    }
+    for (WidgetMedia *tile : qAsConst(m_TopMedia)) {
+        if (!tile->isVacant())
+            StopVideoStream(tile->m_UserId, tile->m_MediaType);
+    }
+    m_MediaKeys.clear();
+}
+
+// What every member's window shows once no class runs.
+void DialogClassroom::showNoClassControls()
+{
+    const int own = ownIdentity();
+    const bool isStaff = own == 3 || own == 4;
+    showStartControls(isStaff);
+    setBackground(isStaff);
+    ui->WidgetHandup->hide();
+    for (QWidget *tool : std::initializer_list<QWidget *>{ui->PButtonBlackWhite, ui->PButtonSharePicture, ui->PButtonPen, ui->PButtonWords,
+                          ui->PButtonToolCut, ui->PButtonRevoke, ui->PButtonToolClear, ui->PButtonLaser,
+                          ui->PButtonShareDesktop, ui->PButtonCloudShareVA, ui->PButtonCloseShareVA})
+        tool->hide();
+    for (QWidget *tool : std::initializer_list<QWidget *>{ui->PButtonAnswer, ui->PButtonCloud, ui->PButtonUserList})
+        tool->show();
+    ui->PButtonAnswerMachine->hide();
+}
+
+void DialogClassroom::slot_stop_class_ack(int code)
+{
+    if (code != 0) {
+        setStartButton(true);
+        HomeTip::showShared(QStringLiteral("停课失败！"));
+        return;
+    }
+    slot_StopClass(g_nRoomId, m_JoinInfo.cpiId, m_RoomName, m_JoinInfo.Temporary, m_JoinInfo.CourseCalss);
+    setStartButton(false);
+    showNoClassControls();
+    endOwnClassLocally();
+    if (ui->PButtonClose->isChecked())
+        slot_sendMcuMsg(RoomMessage::fromUser(RoomMemberLeaves, g_nUserId));
+}
+
+// The own class has ended at the media server: back to no class, statistics cleared.
+// The class reports to the platform come with the class-end statistics.
+void DialogClassroom::endOwnClassLocally()
+{
+    g_nClassingUserId = -1;
+    ui->LabelDuration->hide();
+    emit signal_GraffitiInitAgain();
+    ui->WidgetMediaAll->hide();
+    m_pUserList->resetRaisedHands();
+    for (QCheckBox *box : {ui->CBoxByPass, ui->CBoxRecord}) {
+        box->setChecked(false);
+        box->hide();
+    }
+    ui->WidgetPictureTool->hide();
+    m_pUserList->FollowClasstypeChange();
+    m_ClassStart = notStarted();
+    m_HandUpCount = 0;
+    m_HandUpTimes.clear();
+    m_HandUpUsers.clear();
+    m_TrophyCount = 0;
+    m_TrophyTimes.clear();
+    m_TrophyUsers.clear();
+    m_pUserList->resetTimers();
+}
+
+void DialogClassroom::slot_ss_stop_class(int uid)
+{
+    if (uid <= 0)
+        return;
+    showNoClassControls();
+    g_nClassingUserId = -1;
+    m_ClassStart = notStarted();
+    ui->LabelDuration->hide();
+    stopAllStreams();
+    ui->WidgetMediaAll->hide();
+    slot_VideoClose(g_nUserId, 1, true);
+    slot_VideoClose(g_nUserId, 8, true);
+    emit signal_GraffitiInitAgain();
+    m_pUserList->resetRaisedHands();
+    m_pUserList->FollowClasstypeChange();
+}
+
+void DialogClassroom::slot_THeartbeat_timeout()
+{
+    if (g_nClassingUserId == -1) {
+        m_MonitoringCount = 0;
+        return;
+    }
+    PlatformRequest("rms", "course", "heartbeat",
+                    {{"ciId", id(g_nRoomId)}, {"cpiId", id(m_JoinInfo.cpiId)}, {"type", "1"}, {"uiId", id(g_nUserId)}})
+        .send(this, &DialogClassroom::slot_Heartbeat_reply);
+    if (!isOwnClassRunning())
+        return;
+    if (++m_MonitoringCount < kHeartbeatsPerMonitoring)
+        return;
+    m_MonitoringCount = 0;
+    uploadMonitoringPicture();
+}
+
+void DialogClassroom::slot_Heartbeat_reply(QJsonObject, void *) {}
+
+void DialogClassroom::uploadMonitoringPicture()
+{
+    const QPixmap picture = grab();
+    if (picture.isNull())
+        return;
+    const QString folder = g_strAppDataPath + "graffiti_temp/";
+    const QString path = folder + QStringLiteral("教室监控%1.png").arg(Clock::now().toSecsSinceEpoch());
+    if (!QDir().mkpath(folder) || !picture.save(path, "PNG"))
+        return;
+    auto *upload = new NAManager;
+    upload->UploadPng(PlatformApi::uploadUrl(), path, nullptr);
+}
+
+void DialogClassroom::slot_tDuration_timeout()
+{
+    const QDateTime now = Clock::now();
+    if (m_JoinInfo.Temporary && m_Entered.secsTo(now) >= kTemporaryClassSeconds) {
+        slot_PButtonClose_clicked();
+        return;
+    }
+    if (m_ClassStart == notStarted())
+        return;
+    m_ClassSeconds = int(m_ClassStart.secsTo(now));
+    ui->LabelDuration->setText(ClassClockText::of(m_ClassSeconds));
+    ui->LabelDuration->show();
+}
+
+void DialogClassroom::SendVideoBilling(bool afterSceneChange, bool isForcedLogout)
+{
+    const int seconds = qMax(m_ClassSeconds, 0) - m_BilledSeconds;
+    m_BilledSeconds = qMax(m_ClassSeconds, 0);
+    m_PeakOnline = m_pUserList->peakOnlineCount();
+    const int type = qMin(afterSceneChange ? m_SceneHistory.value(0, m_Scene) : m_Scene, 2);
+    auto *manager = new NAManager;
+    const auto replySignal = QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished);
+    connect(manager, replySignal, this, &DialogClassroom::slot_video_billing_reply);
+    if (g_pHomePage)
+        connect(manager, replySignal, g_pHomePage, &DialogHomePage::slot_video_billing_reply);
+    if (isForcedLogout)
+        connect(manager, replySignal, this, &DialogClassroom::slot_SelfLogin_reply);
+    QJsonObject params{{"ciId", id(g_nRoomId)}, {"seconds", id(seconds)}, {"type", id(type)},
+                       {"personNum", id(m_PeakOnline)}, {"slNo", g_strDeviceId}};
+    manager->Request(PlatformApi::serviceUrl("aas"), PlatformApi::signedBody("aas", "organization", "chargingVideo", params),
+                     NAManager::ModeFormPost, nullptr, QString());
+}
+
+void DialogClassroom::slot_video_billing_reply(QJsonObject, void *)
+{
+    m_pUserList->setPeakOnline(0);
+    m_PeakOnline = m_pUserList->peakOnlineCount();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDateTime>
+
+// The time of day as the client's rules read it. Rules that count seconds (class clocks,
+// time limits) ask Clock::now(), so a test can install a clock it steps by hand instead
+// of waiting for the real one. GUI thread only.
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime currentDateTime() const = 0;
+
+    // The installed clock's time; the system clock's when none is installed.
+    static QDateTime now();
+    // Installs `clock` (not owned; null brings the system clock back).
+    static void install(const Clock *clock);
+};
+
+// A clock that stands still until it is moved; for tests.
+class ManualClock : public Clock
+{
+public:
+    explicit ManualClock(const QDateTime &start) : m_now(start) {}
+    QDateTime currentDateTime() const override { return m_now; }
+    void set(const QDateTime &time) { m_now = time; }
+    void advanceSeconds(qint64 seconds) { m_now = m_now.addSecs(seconds); }
+
+private:
+    QDateTime m_now;
+};

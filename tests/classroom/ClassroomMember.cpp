@@ -1,0 +1,213 @@
+// One member of a live class in a process of its own, for the end-to-end test: the login
+// and classroom state are process-wide, so every member needs its own process.
+//
+//   classroom_member USER_ID API_HOST:PORT CHAT_PORT COURSE_ID LESSON_ID
+//
+// It logs in as the user (camera: the test pattern), enters the course's classroom
+// through the classroom entrance and then reads commands, one a line, from standard
+// input: "start" and "stop" press the start button, "leave" closes the window, "report"
+// prints "report " and the window's state as one line of JSON. Questions are answered
+// with OK, notices are closed and printed as "notice <text>". "closed" follows the end
+// of the classroom, and the program ends.
+#include "classroom/ClassroomEntrance.h"
+#include "classroom/DialogClassroom.h"
+#include "classroom/WidgetMedia.h"
+#include "classroom_tools/DialogUserList.h"
+#include "classroom_tools/WidgetUser.h"
+#include "core/DialogTip.h"
+#include "core/LabelPixmap.h"
+#include "core/LoginState.h"
+#include "courses/CoursePeriodInfo.h"
+#include "vz8capture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+void say(const QString &line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+DialogClassroom *classroom()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<DialogClassroom *>(widget))
+            return window;
+    }
+    return nullptr;
+}
+
+// The mean colour of a part of a picture, as [red, green, blue].
+QJsonArray meanColour(const QImage &picture, const QRect &part)
+{
+    qint64 sum[3] = {0, 0, 0};
+    qint64 count = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            sum[0] += qRed(pixel);
+            sum[1] += qGreen(pixel);
+            sum[2] += qBlue(pixel);
+            ++count;
+        }
+    }
+    count = qMax<qint64>(count, 1);
+    return {int(sum[0] / count), int(sum[1] / count), int(sum[2] / count)};
+}
+
+QJsonObject tileReport(WidgetMedia *tile)
+{
+    QJsonObject report{{"userId", tile->m_UserId}, {"mediaType", tile->m_MediaType}, {"name", tile->name()}};
+    const auto *label = tile->findChild<LabelPixmap *>("LPixmapVideo");
+    const QPixmap shown = label ? label->pixmap(Qt::ReturnByValue) : QPixmap();
+    if (!shown.isNull()) {
+        const QImage picture = shown.toImage();
+        const int w = picture.width(), h = picture.height();
+        // The quarters without their borders, where the picture number's band stays out.
+        report.insert("lowerLeft", meanColour(picture, QRect(w / 16, h / 2 + h / 16, w * 3 / 8, h * 3 / 8)));
+        report.insert("upperRight", meanColour(picture, QRect(w / 2 + w / 16, h / 4, w * 3 / 8, h / 4 - h / 16)));
+    }
+    return report;
+}
+
+QJsonObject report()
+{
+    DialogClassroom *window = classroom();
+    if (!window)
+        return {{"isOpen", false}};
+    const auto *start = window->findChild<QPushButton *>("PButtonStartClass");
+    const auto *clock = window->findChild<QLabel *>("LabelDuration");
+    QJsonArray tiles;
+    for (WidgetMedia *tile : window->topMedia()) {
+        if (!tile->isVacant())
+            tiles.append(tileReport(tile));
+    }
+    QJsonArray online;
+    for (int userId : {1001, 1002, 1003}) {
+        const WidgetUser *row = window->userList()->findUserWidget(userId);
+        if (row && row->m_IsOnline)
+            online.append(userId);
+    }
+    return {{"isOpen", true},
+            {"classingUserId", g_nClassingUserId},
+            {"isStartVisible", start->isVisible()},
+            {"isStartChecked", start->isChecked()},
+            {"startToolTip", start->toolTip()},
+            {"isClockVisible", clock->isVisible()},
+            {"clock", clock->text()},
+            {"classStart", window->classStart().toString("yyyy-MM-dd hh:mm:ss")},
+            {"tiles", tiles},
+            {"online", online}};
+}
+
+void run(const QString &command)
+{
+    DialogClassroom *window = classroom();
+    if (command == "report")
+        say("report " + QString::fromUtf8(QJsonDocument(report()).toJson(QJsonDocument::Compact)));
+    else if (window && (command == "start" || command == "stop"))
+        window->findChild<QPushButton *>("PButtonStartClass")->click();
+    else if (window && command == "leave")
+        window->close();
+}
+
+// Questions get OK, notices are told and closed.
+void answerBoxes()
+{
+    auto *box = dynamic_cast<DialogTip *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    auto *ok = box->findChild<QPushButton *>("PButtonOk");
+    if (ok && ok->isVisible()) {
+        ok->click();
+        return;
+    }
+    say("notice " + box->findChild<QLabel *>("LabelContent")->text());
+    box->reject();
+}
+
+// The test-pattern camera is the last one the machine lists; no second camera.
+void chooseTestPatternCamera()
+{
+    vz8capture *cameras = vz8capture::create();
+    const int pattern = cameras->count() - 1;
+    vz8capture::destory(cameras);
+    g_pSettings->setValue("device_test/camer_index_0", pattern);
+    g_pSettings->setValue("device_test/camer_index_1", pattern + 1);
+}
+
+void logIn(const QStringList &arguments)
+{
+    g_nUserId = arguments.at(1).toInt();
+    g_strNickName = QString("member%1").arg(g_nUserId);
+    g_strServerIp = arguments.at(2);
+    g_strUdsServerIp = arguments.at(2);
+    g_strChatServerHost = "127.0.0.1";
+    g_nChatServerPort = arguments.at(3).toInt();
+    g_strAppDataPath = QDir::homePath() + "/AppData/Local/KuvoRuVuvuza/";
+    QDir().mkpath(g_strAppDataPath);
+    g_pSettings = new QSettings(g_strAppDataPath + "config.ini", QSettings::IniFormat);
+    g_pDialogTip = new DialogTip;
+    chooseTestPatternCamera();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() != 6) {
+        std::fprintf(stderr, "usage: classroom_member USER_ID API_HOST:PORT CHAT_PORT COURSE_ID LESSON_ID\n");
+        return 2;
+    }
+    logIn(arguments);
+
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&input] {
+        std::string line;
+        if (!std::getline(std::cin, line)) {
+            input.setEnabled(false);
+            return;
+        }
+        run(QString::fromStdString(line).trimmed());
+    });
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, &answerBoxes);
+    boxes.start(20);
+
+    ClassroomEntrance entrance(&app);
+    QObject::connect(&entrance, &ClassroomEntrance::signal_clssrm_enter_finished, [] { say("entered"); });
+    CoursePeriodInfo lesson;
+    lesson.cpiId = arguments.at(5).toInt();
+    QTimer::singleShot(0, [&] { entrance.joinClass(arguments.at(4).toInt(), lesson, false); });
+
+    // The classroom runs inside the entrance's reply slot; its end is its window going.
+    bool hasSeenClassroom = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (classroom()) {
+            hasSeenClassroom = true;
+        } else if (hasSeenClassroom) {
+            say("closed");
+            app.quit();
+        }
+    });
+    watch.start(50);
+    const int result = app.exec();
+    return result;
+}

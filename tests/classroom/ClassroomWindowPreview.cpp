@@ -1,0 +1,83 @@
+// Shows the classroom window of course 2001 with a fake media link, for looking at its
+// layout:
+//   build/bin/tests/classroom_window_preview before|after
+// "before": the teacher's window before the class; "after": the student's window while
+// the teacher's class runs, the teacher's camera a colour test picture in the strip.
+#include "ClassroomWorld.h"
+
+#include "classroom/DialogClassroom.h"
+#include "classroom_tools/DialogUserList.h"
+#include "classroom_tools/WidgetUser.h"
+#include "core/LoginState.h"
+
+#include "TestHome.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+
+// A BGR picture: red lower half on the left, blue upper half on the right, grey else.
+unsigned char *colourPicture(FakeRtlink &link, int width, int height)
+{
+    unsigned char *frame = link.newFrame(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned char *bgr = frame + (y * width + x) * 3;
+            const bool isLeft = x < width / 2, isLower = y >= height / 2;
+            bgr[0] = (!isLeft && !isLower) ? 220 : 90;
+            bgr[1] = 90;
+            bgr[2] = (isLeft && isLower) ? 220 : 90;
+        }
+    }
+    return frame;
+}
+
+void showStudentDuringClass(ClassroomWorld &world)
+{
+    FakeRtlink &link = *world.link();
+    std::vector<user_media_t> room{{1001, 3}, {1003, 3}};
+    link.fire([&](vz8mcu2ui &ui) { ui.get_user_list(int(room.size()), room.data()); });
+    const bool hasTeacher = QTest::qWaitFor([&] {
+        const WidgetUser *teacher = world.window()->userList()->findUserWidget(1001);
+        return teacher && teacher->m_Identity == 3;
+    }, 5000);
+    if (!hasTeacher)
+        std::fprintf(stderr, "classroom_window_preview: the teacher's row did not come\n");
+    link.fire([](vz8mcu2ui &ui) {
+        ui.get_class_state_ack(1, 1);
+        ui.ss_start_class(1001, 1);
+        ui.get_classing_user_ack(0, 1001);
+        user_media_t camera{1001, 1};
+        ui.new_media_coming(&camera);
+    });
+    QTest::qWait(300);
+    link.fire([&](vz8mcu2ui &ui) { ui.video_data(320, 240, colourPicture(link, 320, 240), 1001, 1); });
+    QTimer::singleShot(0, world.window(), [&world] { world.window()->slot_tDuration_timeout(); });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    TestHome home;
+    QApplication app(argc, argv);
+    const QString view = argc > 1 ? QString(argv[1]) : QString("before");
+    ClassroomWorld world;
+    QString error;
+    if (!world.start(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    world.login(view == "after" ? 1002 : 1001);
+    if (!world.open(world.courseJoinInfo()))
+        return 1;
+    world.window()->showMaximized();
+    world.link()->fire([](vz8mcu2ui &ui) { ui.get_class_state_ack(0, 1); });
+    if (view == "after")
+        showStudentDuringClass(world);
+    return app.exec();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "FakeRtlink.h"
+
+#include "classroom/ClassroomJoinInfo.h"
+
+#include "FakeMessageServer/FakeMessageServer.h"
+#include "FakePlatform/FakePlatform.h"
+#include "SimClassroom.h"
+#include "SimCourses.h"
+#include "SimDataSet.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DialogClassroom;
+
+// The platform of the simulator's seed (course 2001: teacher 1001, student 1002,
+// assistant 1003) on a fake platform and message server, the login state of one of
+// them, and classroom windows whose media links are FakeRtlinks the world keeps.
+class ClassroomWorld
+{
+public:
+    ClassroomWorld();
+    ~ClassroomWorld();
+
+    // Starts the fakes and points the login state at them; false with a reason.
+    bool start(QString *error);
+    void login(int userId);
+    // Course 2001, lesson 3001, as the platform answers the join.
+    ClassroomJoinInfo courseJoinInfo() const;
+
+    // A window shown (not run) until its link exists; null when it never came.
+    DialogClassroom *open(const ClassroomJoinInfo &info);
+    // The window ends as the entrance ends it.
+    void close();
+    DialogClassroom *window() const { return m_window; }
+    // The newest link the window made; null before.
+    FakeRtlink *link() const { return m_links.empty() ? nullptr : m_links.back().get(); }
+    int destroyedLinks() const { return m_destroyedLinks; }
+
+    // Runs on the creating thread inside Rtlink::create, before it returns.
+    std::function<void(FakeRtlink &)> onCreate;
+    bool isCreateRefused = false;
+
+    QList<FakeRequest> requestsOf(const QString &method) const;
+
+    SimDataSet seed;
+    FakePlatform platform;
+    FakeMessageServer messages;
+
+private:
+    std::unique_ptr<SimCourses> m_courses;
+    std::unique_ptr<SimClassroom> m_classroom;
+    std::vector<std::unique_ptr<FakeRtlink>> m_links;
+    int m_destroyedLinks = 0;
+    QPointer<DialogClassroom> m_window;
+};

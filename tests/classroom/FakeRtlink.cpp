@@ -1,0 +1,109 @@
+#include "FakeRtlink.h"
+
+FakeRtlink::~FakeRtlink()
+{
+    // Every buffer lives as long as the fake, so no address is made twice and a
+    // returned buffer is counted against the frame it was.
+    for (unsigned char *frame : m_frames)
+        delete[] frame;
+}
+
+void FakeRtlink::fire(const std::function<void(vz8mcu2ui &)> &call)
+{
+    std::thread caller([this, &call] { call(*m_callbacks); });
+    caller.join();
+}
+
+unsigned char *FakeRtlink::newFrame(int width, int height)
+{
+    auto *frame = new unsigned char[size_t(width) * height * 3];
+    for (int i = 0; i < width * height; ++i) {
+        frame[i * 3] = 1;      // blue
+        frame[i * 3 + 1] = 2;  // green
+        frame[i * 3 + 2] = 3;  // red
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_frames.push_back(frame);
+    return frame;
+}
+
+std::vector<unsigned char *> FakeRtlink::frames() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_frames;
+}
+
+int FakeRtlink::timesFreed(const unsigned char *frame) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_timesFreed.find(frame);
+    return found == m_timesFreed.end() ? 0 : found->second;
+}
+
+QStringList FakeRtlink::calls() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_calls;
+}
+
+QStringList FakeRtlink::callsStartingWith(const QString &prefix) const
+{
+    QStringList matching;
+    for (const QString &call : calls()) {
+        if (call.startsWith(prefix))
+            matching << call;
+    }
+    return matching;
+}
+
+void FakeRtlink::clearCalls()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_calls.clear();
+}
+
+int FakeRtlink::record(const QString &call)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_calls << call;
+    return 0;
+}
+
+QString FakeRtlink::mediaText(const char *name, const user_media_t *media)
+{
+    return QString("%1(%2,%3)").arg(name).arg(media->user_id).arg(media->media_type);
+}
+
+int FakeRtlink::select_device(int type, int index)
+{
+    record(QString("select_device(%1,%2)").arg(type).arg(index));
+    return selectDeviceResult;
+}
+
+int FakeRtlink::select_speaker(int index)
+{
+    record(QString("select_speaker(%1)").arg(index));
+    return selectSpeakerResult;
+}
+
+int FakeRtlink::open_media(const user_media_t *media) { return record(mediaText("open_media", media)); }
+int FakeRtlink::close_media(const user_media_t *media) { return record(mediaText("close_media", media)); }
+int FakeRtlink::get_video(const user_media_t *media) { return record(mediaText("get_video", media)); }
+int FakeRtlink::stop_video(const user_media_t *media) { return record(mediaText("stop_video", media)); }
+
+void FakeRtlink::free_buffer(void *buffer)
+{
+    auto *frame = static_cast<unsigned char *>(buffer);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_timesFreed[frame];
+}
+
+int FakeRtlink::send_to_user(unsigned user_id, const void *data, unsigned len)
+{
+    return record(QString("send_to_user(%1,%2)").arg(user_id).arg(QString::fromUtf8(static_cast<const char *>(data), int(len))));
+}
+
+int FakeRtlink::send_to_all(const void *data, unsigned len)
+{
+    return record(QString("send_to_all(%1)").arg(QString::fromUtf8(static_cast<const char *>(data), int(len))));
+}

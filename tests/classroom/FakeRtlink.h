@@ -1,0 +1,86 @@
+#pragma once
+
+#include "rtlink.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// A media link that records every operation as text ("start_class(1)",
+// "send_to_all({...})") and lets a test call the window's callbacks from a thread of
+// its own, as the library does. Frames it hands out are its own buffers; it counts how
+// often each comes back, so a buffer returned twice or never shows.
+class FakeRtlink : public Rtlink
+{
+public:
+    explicit FakeRtlink(vz8mcu2ui *callbacks) : m_callbacks(callbacks) {}
+    ~FakeRtlink() override;
+
+    // Runs `call` on a new thread and waits for it.
+    void fire(const std::function<void(vz8mcu2ui &)> &call);
+    // A width × height frame whose pixels are blue, green, red (BGR) bytes 1, 2, 3.
+    unsigned char *newFrame(int width, int height);
+    // Every buffer newFrame made, in order, and how often each came back.
+    std::vector<unsigned char *> frames() const;
+    int timesFreed(const unsigned char *frame) const;
+
+    QStringList calls() const;
+    QStringList callsStartingWith(const QString &prefix) const;
+    void clearCalls();
+
+    int selectDeviceResult = 0;   // what select_device answers, per call
+    int selectSpeakerResult = 0;
+
+    int get_device_count(int) override { return 1; }
+    int get_device_name(int, int, char *, int) override { return -1; }
+    int select_device(int type, int index) override;
+    int open_media(const user_media_t *media) override;
+    int close_media(const user_media_t *media) override;
+    int get_user_list() override { return record("get_user_list()"); }
+    int mcu_query(unsigned value) override { return record(QString("mcu_query(%1)").arg(value)); }
+    int start_screen_share() override { return record("start_screen_share()"); }
+    int stop_screen_share() override { return record("stop_screen_share()"); }
+    void free_buffer(void *buffer) override;
+    int get_video(const user_media_t *media) override;
+    int stop_video(const user_media_t *media) override;
+    int get_record_duration(const char *) override { return -1; }
+    int get_speaker_count() override { return 1; }
+    int get_speaker_name(int, char *, int) override { return -1; }
+    int select_speaker(int index) override;
+    int start_mic_level(int) override { return 0; }
+    void stop_mic_level() override {}
+    int start_class(int scene) override { return record(QString("start_class(%1)").arg(scene)); }
+    int stop_class(unsigned value) override { return record(QString("stop_class(%1)").arg(value)); }
+    int get_class_state() override { return record("get_class_state()"); }
+    int start_tag() override { return record("start_tag()"); }
+    int stop_tag(unsigned user_id) override { return record(QString("stop_tag(%1)").arg(user_id)); }
+    int get_tag_users() override { return record("get_tag_users()"); }
+    int send_to_user(unsigned user_id, const void *data, unsigned len) override;
+    int send_to_all(const void *data, unsigned len) override;
+    int get_classing_user() override { return record("get_classing_user()"); }
+    int set_scene(int scene) override { return record(QString("set_scene(%1)").arg(scene)); }
+    int get_scene() override { return record("get_scene()"); }
+    int set_video_mode(int mode, int, const user_media_t *) override { return record(QString("set_video_mode(%1)").arg(mode)); }
+    int get_video_mode() override { return record("get_video_mode()"); }
+    void set_aux_values(int, int) override {}
+    void put_screen_frame(const unsigned char *, int, int, int) override {}
+    void add_pcm(const short *, int, int, int) override {}
+    int remote_audio_ctl_a(int) override { return 0; }
+    int remote_audio_ctl_b(int) override { return 0; }
+    int set_audio_loop(bool) override { return 0; }
+
+private:
+    int record(const QString &call);
+    static QString mediaText(const char *name, const user_media_t *media);
+
+    vz8mcu2ui *m_callbacks;
+    mutable std::mutex m_mutex;  // guards everything below
+    QStringList m_calls;
+    std::vector<unsigned char *> m_frames;
+    std::map<const unsigned char *, int> m_timesFreed;
+};

@@ -1,0 +1,217 @@
+#include "FakeMcu/FakeMcu.h"
+#include "FakeMessageServer/FakeMessageServer.h"
+#include "FakePlatform/FakePlatform.h"
+#include "SimClassroom.h"
+#include "SimCourses.h"
+#include "SimDataSet.h"
+#include "core/PlatformApi.h"
+
+#include "TestMain.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+constexpr int kStepMs = 20000;  // a step of two real links on a busy machine
+
+// One member program (classroom_member) and what it printed.
+class Member
+{
+public:
+    Member(int userId, const QString &api, quint16 chatPort)
+    {
+        m_process.setWorkingDirectory(qEnvironmentVariable("KUVO_BIN_DIR"));  // "videoparam.conf"
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", m_home.path());
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
+            while (m_process.canReadLine())
+                m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
+        });
+        m_process.start(qEnvironmentVariable("KUVO_BIN_DIR") + "/tests/classroom_member",
+                        {QString::number(userId), api, QString::number(chatPort), "2001", "3001"});
+    }
+    ~Member()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    void send(const QByteArray &command) { m_process.write(command + "\n"); }
+    bool hasSaid(const QString &line) const { return m_lines.contains(line); }
+    QStringList notices() const { return m_lines.filter(QRegularExpression("^notice ")); }
+
+    // The window's state now; empty when the member does not answer.
+    QJsonObject report()
+    {
+        const int before = m_lines.size();
+        send("report");
+        int answer = -1;
+        QTest::qWaitFor([&] {
+            for (int i = before; i < m_lines.size() && answer < 0; ++i) {
+                if (m_lines.at(i).startsWith("report "))
+                    answer = i;
+            }
+            return answer >= 0;
+        }, 5000);
+        return answer < 0 ? QJsonObject() : QJsonDocument::fromJson(m_lines.at(answer).mid(7).toUtf8()).object();
+    }
+
+    // Waits until the report satisfies `isWanted`; the last report either way.
+    template <typename Wanted>
+    QJsonObject reportWhen(Wanted isWanted, int timeoutMs = kStepMs)
+    {
+        QJsonObject last;
+        QTest::qWaitFor([&] {
+            last = report();
+            return isWanted(last);
+        }, timeoutMs);
+        return last;
+    }
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_process;
+    QStringList m_lines;
+};
+
+bool isReddish(const QJsonArray &rgb)
+{
+    return rgb.at(0).toInt() > rgb.at(2).toInt() + 30;
+}
+
+bool isBluish(const QJsonArray &rgb)
+{
+    return rgb.at(2).toInt() > rgb.at(0).toInt() + 30;
+}
+
+// The in-room messages a member sent to one other member, as the fake MCU got them
+// (command 36: receiver, then the text).
+QStringList messagesTo(const FakeMcu &mcu, std::uint32_t from, std::uint32_t to)
+{
+    QStringList texts;
+    for (const FakeMcu::Message &message : mcu.received()) {
+        if (message.userId != from || message.command != 36 || message.payload.size() < 4)
+            continue;
+        const std::uint32_t receiver = (std::uint32_t(message.payload[0]) << 24) | (message.payload[1] << 16)
+                                       | (message.payload[2] << 8) | message.payload[3];
+        if (receiver == to)
+            texts << QString::fromUtf8(reinterpret_cast<const char *>(message.payload.data() + 4),
+                                       int(message.payload.size() - 4));
+    }
+    return texts;
+}
+
+} // namespace
+
+// The teacher 1001 and the student 1002 of course 2001, each in a member program, over
+// real links through the fake MCU, with the fake platform and message server.
+class tst_ClassroomEndToEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void teacherRunsClassForStudent();
+
+private:
+    SimDataSet m_seed;
+    FakePlatform m_platform;
+    FakeMessageServer m_messages;
+    FakeMcu m_mcu;
+    std::unique_ptr<SimCourses> m_courses;
+    std::unique_ptr<SimClassroom> m_classroom;
+};
+
+void tst_ClassroomEndToEnd::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_seed.load(qEnvironmentVariable("KUVO_SOURCE_DIR") + "/tools/platform-sim/seed.json", &error),
+             qPrintable(error));
+    QVERIFY(m_mcu.start());
+    QVERIFY(m_messages.listen());
+    m_seed.setServer("mcu_server", QString("127.0.0.1:%1").arg(m_mcu.port()));
+    m_courses = std::make_unique<SimCourses>(m_seed);
+    m_courses->install(m_platform);
+    m_classroom = std::make_unique<SimClassroom>(m_seed);
+    m_classroom->install(m_platform);
+    m_platform.setSignKeyWords(PlatformApi::signKeyWords());
+    QVERIFY(m_platform.listen());
+}
+
+void tst_ClassroomEndToEnd::teacherRunsClassForStudent()
+{
+    Member teacher(1001, m_platform.hostAndPort(), m_messages.port());
+    QTRY_VERIFY_WITH_TIMEOUT(teacher.hasSaid("entered"), kStepMs);
+    QJsonObject state = teacher.reportWhen([](const QJsonObject &r) { return r.value("isStartVisible").toBool(); });
+    QVERIFY2(state.value("isStartVisible").toBool(), qPrintable(QJsonDocument(state).toJson()));
+
+    Member student(1002, m_platform.hostAndPort(), m_messages.port());
+    QTRY_VERIFY_WITH_TIMEOUT(student.hasSaid("entered"), kStepMs);
+    state = teacher.reportWhen([](const QJsonObject &r) { return r.value("online").toArray().contains(1002); });
+    QVERIFY(state.value("online").toArray().contains(1002));
+
+    teacher.send("start");
+    state = teacher.reportWhen([](const QJsonObject &r) { return r.value("isClockVisible").toBool(); });
+    QCOMPARE(state.value("startToolTip").toString(), QString("停课"));
+    QVERIFY(state.value("isStartChecked").toBool());
+    QVERIFY(state.value("clock").toString().startsWith("已经开课："));
+    QCOMPARE(state.value("classingUserId").toInt(), 1001);
+    const QString classStart = state.value("classStart").toString();
+
+    // The student sees the teacher run the class, with the start time the teacher sent.
+    state = student.reportWhen([&](const QJsonObject &r) {
+        return r.value("classingUserId").toInt() == 1001 && r.value("classStart").toString() == classStart;
+    });
+    QCOMPARE(state.value("classingUserId").toInt(), 1001);
+    QVERIFY(!state.value("isStartVisible").toBool());
+    QCOMPARE(state.value("classStart").toString(), classStart);
+    QCOMPARE(messagesTo(m_mcu, 1002, 1001),
+             (QStringList{R"({"sendUserId":"1002","typeId":"311"})", R"({"sendUserId":"1002","typeId":"71"})",
+                          R"({"sendUserId":"1002","typeId":"108"})"}));
+
+    // The teacher's camera reaches the student's strip: the test pattern, reddish at the
+    // lower left and bluish at the upper right (swapped red and blue would turn both).
+    state = student.reportWhen([](const QJsonObject &r) {
+        for (const QJsonValue &tile : r.value("tiles").toArray()) {
+            const QJsonObject t = tile.toObject();
+            if (t.value("userId").toInt() == 1001 && t.contains("lowerLeft")
+                && isReddish(t.value("lowerLeft").toArray()) && isBluish(t.value("upperRight").toArray()))
+                return true;
+        }
+        return false;
+    });
+    const QJsonArray tiles = state.value("tiles").toArray();
+    QVERIFY2(!tiles.isEmpty(), qPrintable(QJsonDocument(state).toJson()));
+    const QJsonObject tile = tiles.first().toObject();
+    QCOMPARE(tile.value("userId").toInt(), 1001);
+    QCOMPARE(tile.value("name").toString(), QString("王老师"));
+    QVERIFY2(isReddish(tile.value("lowerLeft").toArray()), qPrintable(QJsonDocument(tile).toJson()));
+    QVERIFY2(isBluish(tile.value("upperRight").toArray()), qPrintable(QJsonDocument(tile).toJson()));
+
+    // The teacher stops: both are back to no class.
+    teacher.send("stop");
+    state = teacher.reportWhen([](const QJsonObject &r) { return r.value("classingUserId").toInt() == -1; });
+    QCOMPARE(state.value("classingUserId").toInt(), -1);
+    QCOMPARE(state.value("startToolTip").toString(), QString("开课"));
+    state = student.reportWhen([](const QJsonObject &r) { return r.value("classingUserId").toInt() == -1; });
+    QCOMPARE(state.value("classingUserId").toInt(), -1);
+
+    // The student leaves: closed at the media server's acknowledgement, offline for the teacher.
+    student.send("leave");
+    QTRY_VERIFY_WITH_TIMEOUT(student.hasSaid("closed"), kStepMs);
+    state = teacher.reportWhen([](const QJsonObject &r) { return !r.value("online").toArray().contains(1002); });
+    QVERIFY(!state.value("online").toArray().contains(1002));
+    QVERIFY2(student.notices().isEmpty(), qPrintable(student.notices().join('\n')));
+}
+
+KUVO_TEST_MAIN(tst_ClassroomEndToEnd)
+#include "tst_ClassroomEndToEnd.moc"

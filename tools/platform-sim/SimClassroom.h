@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QJsonObject>
+
+class FakePlatform;
+class SimDataSet;
+
+// The live-class requests of the simulator (path rms): joining a course's classroom,
+// which names the media server started beside the platform ("mcu_server" of the data
+// set) and the recording centre, and the class start, stop and heartbeat. Only the
+// course's teacher and members may join; only its teacher and assistants may start and
+// stop a class.
+class SimClassroom
+{
+public:
+    explicit SimClassroom(const SimDataSet &data);
+
+    // Adds the routes to the platform; this object must outlive it.
+    void install(FakePlatform &platform);
+
+    QJsonObject joinClass(const QJsonObject &params) const;
+    QJsonObject openOrStopClass(const QJsonObject &params) const;
+    QJsonObject stopTempClass(const QJsonObject &params) const;
+    QJsonObject heartbeat(const QJsonObject &params) const;
+
+private:
+    // The user's join type in the course: 3 teacher, 4 assistant, 1 or 5 student; 0 none.
+    int joinType(const QJsonObject &params) const;
+
+    const SimDataSet &m_data;
+};
