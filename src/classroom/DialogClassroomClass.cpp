@@ -268,9 +268,10 @@ void DialogClassroom::slot_get_class_state_ack(int state, int)
     const int own = ownIdentity();
     if (!m_JoinInfo.Temporary) {
         const bool isStaff = own == 3 || own == 4;
-        if (isStaff)
+        if (isStaff) {
             ui->PButtonStartClass->setToolTip(QStringLiteral("开课"));
-        showStartControls(isStaff);
+            showStartControls(true);
+        }
         setBackground(isStaff);
         return;
     }

@@ -137,6 +137,7 @@ void tst_ClassroomEndToEnd::initTestCase()
     QVERIFY2(m_seed.load(qEnvironmentVariable("KUVO_SOURCE_DIR") + "/tools/platform-sim/seed.json", &error),
              qPrintable(error));
     QVERIFY(m_mcu.start());
+    m_mcu.setClassStateOnJoin(true);  // the windows learn from it whether a class runs
     QVERIFY(m_messages.listen());
     m_seed.setServer("mcu_server", QString("127.0.0.1:%1").arg(m_mcu.port()));
     m_courses = std::make_unique<SimCourses>(m_seed);

@@ -596,9 +596,9 @@ void tst_DialogClassroom::refusedStopKeepsClassRunning()
     QVERIFY(openAs(kTeacher));
     startOwnClass();
     m_world.platform.script("rms", "course", "stopClass", FakeReply::closeConnection());
-    NoticeRecorder notices;
     ModalCloser::clickButton("PButtonOk");
     button("PButtonStartClass")->click();
+    NoticeRecorder notices;  // after the question, which it would cancel
     QTRY_COMPARE(notices.texts(), QStringList{"网络异常，停止上课失败！"});
     QVERIFY(button("PButtonStartClass")->isChecked());
     QCOMPARE(button("PButtonStartClass")->toolTip(), QString("停课"));

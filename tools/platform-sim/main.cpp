@@ -124,6 +124,7 @@ int main(int argc, char *argv[])
         err() << "platform-sim: cannot start the classroom media server" << Qt::endl;
         return 1;
     }
+    mcu.setClassStateOnJoin(true);  // the classroom waits for it to offer the class start
     data.setServer("mcu_server", QStringLiteral("127.0.0.1:%1").arg(mcu.port()));
     out() << "platform-sim: classroom media server on 127.0.0.1:" << mcu.port() << Qt::endl;
 

@@ -279,6 +279,13 @@ bool FakeMcu::endLink(std::uint32_t userId)
     return true;
 }
 
+void FakeMcu::setClassStateOnJoin(bool isSent)
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    if (m_roomLogic)
+        m_roomLogic->setClassStateOnJoin(isSent);
+}
+
 void FakeMcu::setSilent(std::uint32_t userId, bool isSilent)
 {
     std::lock_guard<std::mutex> lock(m_stateMutex);

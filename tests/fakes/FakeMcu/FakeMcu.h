@@ -59,6 +59,8 @@ public:
     bool endLink(std::uint32_t userId);
     // A silent member gets nothing more (its datagrams are still acknowledged).
     void setSilent(std::uint32_t userId, bool isSilent);
+    // After start(): every member who joins hears the class state (29) on its own.
+    void setClassStateOnJoin(bool isSent);
     // Replaces the answer to the port request by this raw frame.
     void setPortReplyFrame(const Bytes &frame);
 

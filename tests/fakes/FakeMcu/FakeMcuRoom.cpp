@@ -125,6 +125,9 @@ void FakeMcuRoom::join(std::vector<Outgoing> &out, std::uint32_t sender)
         out.push_back({sender, cmd::exist_media, fields(present)});
     out.push_back({sender, cmd::media_port, withPort({}, m_mediaPort)});
     out.push_back({sender, cmd::media_ready, {}});
+    if (m_isClassStateSentOnJoin)
+        out.push_back({sender, cmd::class_state_reply,
+                       withPort({m_isClassRunning ? 1u : 0u, std::uint32_t(m_scene)}, m_mediaPort)});
 }
 
 std::vector<FakeMcuRoom::Outgoing> FakeMcuRoom::remove(std::uint32_t userId)

@@ -34,6 +34,9 @@ public:
     std::vector<std::uint32_t> audioListeners() const;
     std::vector<std::uint32_t> users() const { return m_order; }
     int scene() const { return m_scene; }
+    // Tells every member who joins the class state (29) after its join answers, as the
+    // real server does on its own; off by default.
+    void setClassStateOnJoin(bool isSent) { m_isClassStateSentOnJoin = isSent; }
 
 private:
     using Fields = std::vector<std::uint32_t>;
@@ -58,6 +61,7 @@ private:
     std::vector<std::uint32_t> m_order;             // members in join order
     std::map<std::uint32_t, std::uint32_t> m_bits;  // member -> media bits published
     std::set<std::uint32_t> m_tagged;
+    bool m_isClassStateSentOnJoin = false;
     // {receiver, owner, type} of every video stream being received.
     std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> m_receiving;
     std::set<std::uint32_t> m_audioListeners;
