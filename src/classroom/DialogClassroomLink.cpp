@@ -330,7 +330,10 @@ void DialogClassroom::slot_user_enter_room(int user_id, int media_type)
     qDebug() << "DialogClassroom::slot_user_enter_room:user_id=" << user_id << ",media_type=" << media_type;
     if (user_id < 1)
         return;
-    m_pUserList->user_enter_room(user_id, unsigned(media_type));
+    // The server lists what a member publishes; the own devices this window knows
+    // better, and a class start opens the own camera only when the row has one.
+    const int bits = user_id == g_nUserId ? m_MediaType : media_type;
+    m_pUserList->user_enter_room(user_id, unsigned(bits));
     m_PeakOnline = m_pUserList->peakOnlineCount();
 }
 
