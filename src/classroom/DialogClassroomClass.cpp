@@ -433,7 +433,9 @@ void DialogClassroom::uploadMonitoringPicture()
 void DialogClassroom::slot_tDuration_timeout()
 {
     const QDateTime now = Clock::now();
-    if (m_JoinInfo.Temporary && m_Entered.secsTo(now) >= kTemporaryClassSeconds) {
+    // Once closing, the clock leaves the close sequence alone instead of starting it anew
+    // every second until the window goes.
+    if (m_JoinInfo.Temporary && m_Entered.secsTo(now) >= kTemporaryClassSeconds && ui->PButtonClose->isEnabled()) {
         slot_PButtonClose_clicked();
         return;
     }

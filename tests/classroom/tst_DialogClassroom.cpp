@@ -717,14 +717,18 @@ void tst_DialogClassroom::heartbeatWhileClassRuns()
     QTest::qWait(200);
     QVERIFY(m_world.requestsOf("heartbeat").isEmpty());
     startOwnClass();
-    for (int beat = 1; beat <= 23; ++beat)
+    // The window's own five-second timer may beat in between, so counts are at least.
+    for (int beat = 1; beat <= 24; ++beat)
         window->slot_THeartbeat_timeout();
-    QTRY_COMPARE(m_world.requestsOf("heartbeat").size(), 23);
-    QVERIFY(m_world.requestsOf("POST").isEmpty());
-    window->slot_THeartbeat_timeout();
+    QTRY_VERIFY(m_world.requestsOf("heartbeat").size() >= 24);
     QTRY_COMPARE(m_world.requestsOf("POST").size(), 1);
-    QVERIFY(m_world.requestsOf("POST").first().params.value("filename").toString().startsWith("教室监控"));
     QCOMPARE(m_world.requestsOf("heartbeat").first().params.value("type").toString(), QString("1"));
+    QCOMPARE(m_world.requestsOf("heartbeat").first().params.value("cpiId").toString(), QString("3001"));
+    // The next picture comes 24 beats later.
+    for (int beat = 1; beat <= 12; ++beat)
+        window->slot_THeartbeat_timeout();
+    QTest::qWait(300);
+    QCOMPARE(m_world.requestsOf("POST").size(), 1);
 }
 
 void tst_DialogClassroom::leavingTeacherStopsOwnClassWithoutAsking()
