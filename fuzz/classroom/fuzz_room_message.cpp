@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     RoomMessage::isBoardCode(code);
     for (const char *key : {"sendUserId", "acceptUserId", "mediaType", "scene", "temporary"})
         RoomMessage::number(message, key);
-    QDateTime::fromString(message.value("ClassStart").toString(), RoomMessage::timeFormat);
+    QDateTime::fromString(message.value("ClassStart").toString(), RoomMessage::timeFormat());
     RoomMessage::takeSender(message, 1002);
     RoomMessage::write(message);
     return 0;

@@ -158,7 +158,7 @@ void DialogClassroom::onTrophy(const QJsonObject &obj)
 void DialogClassroom::onClassStateRequest(const QJsonObject &obj)
 {
     slot_sendMcuMsg(RoomMessage::make(RoomClassState, {{"scene", QString::number(m_Scene)},
-                                                       {"ClassStart", m_ClassStart.toString(RoomMessage::timeFormat)}}),
+                                                       {"ClassStart", m_ClassStart.toString(RoomMessage::timeFormat())}}),
                     obj.value("sendUserId").toString());
 }
 
@@ -168,7 +168,7 @@ void DialogClassroom::onClassState(const QJsonObject &obj)
     if (g_nClassingUserId == -1 || RoomMessage::number(obj, "sendUserId") != g_nClassingUserId)
         return;
     // A start time that does not read as one keeps ours, so the clock never shows nonsense.
-    const QDateTime start = QDateTime::fromString(obj.value("ClassStart").toString(), RoomMessage::timeFormat);
+    const QDateTime start = QDateTime::fromString(obj.value("ClassStart").toString(), RoomMessage::timeFormat());
     if (start.isValid())
         m_ClassStart = start;
     mcu_312_dispose(RoomMessage::number(obj, "scene"));

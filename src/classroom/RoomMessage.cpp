@@ -6,7 +6,10 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-const QString RoomMessage::timeFormat = ChatMessageParser::timeFormat;
+QString RoomMessage::timeFormat()
+{
+    return ChatMessageParser::timeFormat;
+}
 
 bool RoomMessage::read(const char *data, unsigned length, QJsonObject &message, QString &problem)
 {

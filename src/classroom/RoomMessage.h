@@ -10,8 +10,8 @@
 class RoomMessage
 {
 public:
-    // The form of the class start time in 312.
-    static const QString timeFormat;
+    // The form of the class start time in 312: the chat messages' time format.
+    static QString timeFormat();
 
     // Parses received bytes up to the first NUL (and never past `length`). False, with
     // the reason in `problem`, for text that is no JSON or JSON that is no object.
