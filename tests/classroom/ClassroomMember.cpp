@@ -31,8 +31,8 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <iostream>
-#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -170,6 +170,7 @@ void logIn(const QStringList &arguments)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);  // the member says "closed" first
     const QStringList arguments = app.arguments();
     if (arguments.size() != 6) {
         std::fprintf(stderr, "usage: classroom_member USER_ID API_HOST:PORT CHAT_PORT COURSE_ID LESSON_ID\n");
@@ -177,14 +178,23 @@ int main(int argc, char *argv[])
     }
     logIn(arguments);
 
+    // Commands are read straight from the descriptor: a buffered stream could keep a
+    // whole line back until the next one arrives.
     QSocketNotifier input(0, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&input] {
-        std::string line;
-        if (!std::getline(std::cin, line)) {
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending] {
+        char bytes[256];
+        const ssize_t count = ::read(0, bytes, sizeof bytes);
+        if (count <= 0) {
             input.setEnabled(false);
             return;
         }
-        run(QString::fromStdString(line).trimmed());
+        pending.append(bytes, int(count));
+        for (int end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
+            pending.remove(0, end + 1);
+            run(line);
+        }
     });
     QTimer boxes;
     QObject::connect(&boxes, &QTimer::timeout, &answerBoxes);

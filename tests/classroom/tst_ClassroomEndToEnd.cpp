@@ -35,6 +35,11 @@ public:
             while (m_process.canReadLine())
                 m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
         });
+        QObject::connect(&m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+                         [userId](int code, QProcess::ExitStatus status) {
+                             qWarning("member %d ended: code %d%s", userId, code,
+                                      status == QProcess::CrashExit ? ", crashed" : "");
+                         });
         m_process.start(qEnvironmentVariable("KUVO_BIN_DIR") + "/tests/classroom_member",
                         {QString::number(userId), api, QString::number(chatPort), "2001", "3001"});
     }

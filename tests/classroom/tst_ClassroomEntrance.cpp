@@ -83,7 +83,7 @@ void tst_ClassroomEntrance::failureEndsAttemptOnce()
     QFETCH(QString, notice);
     const QString service = method == "joinClass" ? "course" : "coursePeroid";
     m_world.platform.script("rms", service, method,
-                            isNetworkFailure ? FakeReply::closeConnection()
+                            isNetworkFailure ? FakeReply::status(502)
                                              : FakeReply::json(FakePlatform::errorReply(notice)));
     NoticeRecorder notices;
     ClassroomEntrance entrance(this);

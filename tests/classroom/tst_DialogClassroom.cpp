@@ -595,7 +595,7 @@ void tst_DialogClassroom::refusedStopKeepsClassRunning()
 {
     QVERIFY(openAs(kTeacher));
     startOwnClass();
-    m_world.platform.script("rms", "course", "stopClass", FakeReply::closeConnection());
+    m_world.platform.script("rms", "course", "stopClass", FakeReply::status(502));
     ModalCloser::clickButton("PButtonOk");
     button("PButtonStartClass")->click();
     NoticeRecorder notices;  // after the question, which it would cancel
