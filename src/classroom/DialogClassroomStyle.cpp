@@ -65,7 +65,7 @@ void DialogClassroom::applyStyle()
                   "QRadioButton:checked{color:#2D9DFF;}"
                   "QRadioButton::indicator{image:url(:/res/classroom/radio未选中.png);}"
                   "QRadioButton::indicator:checked{image:url(:/res/classroom/radio选中.png);}"
-                  "QLabel#LabelClassMode{color:rgb(255,85,0);}"
+                  "QLabel#LabelClassMode{color:rgb(255,85,0);font:12px \"黑体\";}"
                   "QCheckBox{color:white;font:9pt \"黑体\";}"
                   "QCheckBox::indicator{image:url(:/res/classroom/复选框未勾.png);}"
                   "QCheckBox::indicator:checked{image:url(:/res/classroom/复选框已勾.png);}"
