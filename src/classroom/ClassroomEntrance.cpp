@@ -5,7 +5,7 @@
 #include "core/PlatformRequest.h"
 #include "courses/CoursePeriodInfo.h"
 #include "home/DialogHomePage.h"
-#include "home/HomeTip.h"
+#include "core/ReplyNotice.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -45,9 +45,9 @@ void ClassroomEntrance::enterByCourse(int ciId, int cpiId, bool Temporary, int p
 
 void ClassroomEntrance::slot_queryCpiListByCiId_reply_finished(QJsonObject obj, void *)
 {
-    const QString error = HomeTip::replyError(obj, QStringLiteral("网络异常，请求失败！"));
+    const QString error = PlatformRequest::failureText(obj, QStringLiteral("网络异常，请求失败！"));
     if (!error.isEmpty()) {
-        HomeTip::showOwn(error);
+        ReplyNotice::show(error);
         emit signal_clssrm_enter_finished();
         return;
     }
@@ -73,7 +73,7 @@ void ClassroomEntrance::postJoin()
 
 void ClassroomEntrance::slot_joinClass_reply(QJsonObject obj, void *)
 {
-    if (HomeTip::failed(obj, QStringLiteral("网络异常，进入教室失败！"))) {
+    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，进入教室失败！"))) {
         emit signal_clssrm_enter_finished();
         return;
     }

@@ -15,7 +15,7 @@
 #include "core/LoginState.h"
 #include "core/PlatformRequest.h"
 #include "home/DialogHomePage.h"
-#include "home/HomeTip.h"
+#include "core/ReplyNotice.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -127,7 +127,7 @@ void DialogClassroom::slot_SelfAddComplete()
     Rtlink *link = m_LinkFactory.create(this, unsigned(g_nUserId), unsigned(g_nRoomId), address.constData(),
                                         quint16(m_McuPort));
     if (!link) {
-        HomeTip::showShared(QStringLiteral("连接MCU失败！"));
+        ReplyNotice::showShared(QStringLiteral("连接MCU失败！"));
         slot_rejectClassroom();
         return;
     }

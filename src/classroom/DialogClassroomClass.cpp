@@ -18,7 +18,7 @@
 #include "core/PlatformApi.h"
 #include "core/PlatformRequest.h"
 #include "home/DialogHomePage.h"
-#include "home/HomeTip.h"
+#include "core/ReplyNotice.h"
 
 #include <QDebug>
 #include <QDir>
@@ -131,7 +131,7 @@ bool DialogClassroom::askToKeepRecording()
 
 void DialogClassroom::slot_PButtonStartClass_reply(QJsonObject obj, void *)
 {
-    if (HomeTip::failed(obj, QStringLiteral("网络异常，开始上课失败！"))) {
+    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，开始上课失败！"))) {
         setStartButton(false);
         return;
     }
@@ -155,7 +155,7 @@ void DialogClassroom::slot_start_class_ack(int code)
 {
     if (code != 0) {
         setStartButton(false);
-        HomeTip::showShared(QStringLiteral("开课失败！"));
+        ReplyNotice::showShared(QStringLiteral("开课失败！"));
         return;
     }
     slot_StartClass(g_nRoomId, m_JoinInfo.cpiId, m_RoomName, m_JoinInfo.Temporary, m_JoinInfo.CourseCalss);
@@ -285,7 +285,7 @@ void DialogClassroom::slot_get_class_state_ack(int state, int)
 
 void DialogClassroom::slot_StopClass_reply(QJsonObject obj, void *)
 {
-    if (HomeTip::failed(obj, QStringLiteral("网络异常，停止上课失败！"))) {
+    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，停止上课失败！"))) {
         setStartButton(true);
         return;
     }
@@ -301,7 +301,7 @@ void DialogClassroom::slot_StopClass_reply(QJsonObject obj, void *)
 
 void DialogClassroom::slot_StopTempClass_reply(QJsonObject obj, void *)
 {
-    if (HomeTip::failed(obj, QStringLiteral("临时教室停课失败！")))
+    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("临时教室停课失败！")))
         return;
     SendVideoBilling(false);
     ui->PButtonClose->setChecked(true);
@@ -345,7 +345,7 @@ void DialogClassroom::slot_stop_class_ack(int code)
 {
     if (code != 0) {
         setStartButton(true);
-        HomeTip::showShared(QStringLiteral("停课失败！"));
+        ReplyNotice::showShared(QStringLiteral("停课失败！"));
         return;
     }
     slot_StopClass(g_nRoomId, m_JoinInfo.cpiId, m_RoomName, m_JoinInfo.Temporary, m_JoinInfo.CourseCalss);

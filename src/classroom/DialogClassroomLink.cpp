@@ -12,7 +12,7 @@
 #include "classroom_tools/WidgetUser.h"
 #include "core/ChatClient.h"
 #include "core/LoginState.h"
-#include "home/HomeTip.h"
+#include "core/ReplyNotice.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -321,7 +321,7 @@ void DialogClassroom::slot_connect2mcu_state(int state)
 
 void DialogClassroom::slot_disconnect_from_mcu()
 {
-    HomeTip::showShared(QStringLiteral("网络差，请检查网络后再进入教室！"));
+    ReplyNotice::showShared(QStringLiteral("网络差，请检查网络后再进入教室！"));
     slot_rejectClassroom();
 }
 

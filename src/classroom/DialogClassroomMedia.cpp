@@ -8,7 +8,7 @@
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
 #include "core/LoginState.h"
-#include "home/HomeTip.h"
+#include "core/ReplyNotice.h"
 
 #include <QDebug>
 #include <QImage>
@@ -231,7 +231,7 @@ bool DialogClassroom::mayChangeMedia(const char *path, int UserId, int mediaType
         return refuse(8);
     if (!isVideoRequest && isOpen && m_pUserList->countOpenMics() >= kMaxOpenMicrophones) {
         putBackMediaState(UserId, mediaType, isOpen);
-        HomeTip::showShared(QStringLiteral("教室最多只能有4路音频！"));
+        ReplyNotice::showShared(QStringLiteral("教室最多只能有4路音频！"));
         return false;
     }
     return true;

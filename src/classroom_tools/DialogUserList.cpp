@@ -8,7 +8,7 @@
 #include "core/FilterDrag.h"
 #include "core/LoginState.h"
 #include "core/PlatformRequest.h"
-#include "home/HomeTip.h"
+#include "core/ReplyNotice.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -34,10 +34,10 @@ QJsonObject firstRow(const QJsonObject &reply)
 bool showFailure(const QJsonObject &reply, const QJsonObject &record, const QString &networkText,
                  const QString &missingText)
 {
-    const QString error = HomeTip::replyError(reply, networkText);
+    const QString error = PlatformRequest::failureText(reply, networkText);
     if (error.isEmpty() && !record.isEmpty())
         return false;
-    HomeTip::showShared(error.isEmpty() ? missingText : error);
+    ReplyNotice::showShared(error.isEmpty() ? missingText : error);
     return true;
 }
 
@@ -148,7 +148,7 @@ void DialogUserList::queryUserList()
 void DialogUserList::slot_GetUserList_reply(QJsonObject obj, void *)
 {
     qDebug() << "DialogUserList::slot_GetUserList_reply:obj=" << obj;
-    if (HomeTip::failed(obj, QStringLiteral("网络异常，获取用户列表信息失败！")))
+    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，获取用户列表信息失败！")))
         return;
     const QJsonObject body = obj.value("body").toObject();
     for (const QJsonValue &value : body.value("rows").toArray()) {
