@@ -4,7 +4,9 @@
 
 #include "os/filenames.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace filecourier {
 
@@ -53,6 +55,41 @@ int TransferLink::nextFrame(tcpframe::Frame &frame)
             || read == TcpSocket::Result::Failed)
             return isStopping() ? code::stopped : code::connectionLost;
     }
+}
+
+int TransferLink::sendFileData(std::ifstream &file, std::uint64_t size,
+                               const std::function<void(std::uint64_t)> &onSent)
+{
+    std::vector<char> chunk(chunkBytes);
+    std::uint64_t sent = 0;
+    while (sent < size) {
+        const std::uint64_t wanted = std::min<std::uint64_t>(chunk.size(), size - sent);
+        if (!file.read(chunk.data(), static_cast<std::streamsize>(wanted)))
+            return code::localFile; // the file shrank or became unreadable meanwhile
+        const int result = sendFrame(frame::data, std::string(chunk.data(), wanted));
+        if (result != code::ok)
+            return result;
+        sent += wanted;
+        if (onSent)
+            onSent(sent);
+    }
+    return code::ok;
+}
+
+int TransferLink::sendFile(std::uint8_t requestType, const std::string &request, std::ifstream &file,
+                           std::uint64_t size, const std::function<void(std::uint64_t)> &onSent)
+{
+    int result = sendFrame(requestType, request);
+    tcpframe::Frame answer;
+    if (result == code::ok)
+        result = nextFrame(answer);
+    if (result == code::ok && answer.type != frame::ready)
+        result = code::protocolError;
+    if (result == code::ok)
+        result = sendFileData(file, size, onSent);
+    if (result == code::ok)
+        result = sendFrame(frame::end, std::string());
+    return result;
 }
 
 std::string serverFileName(const std::string &localPath, const std::string &remoteName)

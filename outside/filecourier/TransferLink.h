@@ -8,6 +8,8 @@
 #include "Waker.h"
 
 #include <cstdint>
+#include <fstream>
+#include <functional>
 #include <string>
 
 namespace filecourier {
@@ -28,6 +30,12 @@ public:
     int sendFrame(std::uint8_t type, const std::string &body);
     // Waits for the next frame; a server error frame comes back as its code.
     int nextFrame(tcpframe::Frame &frame);
+    // Sends `size` bytes of `file` as data frames of at most chunkBytes, telling
+    // `onSent` the bytes sent so far after each; code::localFile when the file shrank.
+    int sendFileData(std::ifstream &file, std::uint64_t size, const std::function<void(std::uint64_t)> &onSent);
+    // Sends the request frame, waits for "ready", then the file's data frames and "end".
+    int sendFile(std::uint8_t requestType, const std::string &request, std::ifstream &file, std::uint64_t size,
+                 const std::function<void(std::uint64_t)> &onSent);
 
 private:
     tcpframe::Waker m_waker;

@@ -2,9 +2,7 @@
 
 #include "TransferProtocol.h"
 
-#include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace filecourier {
 
@@ -47,16 +45,8 @@ int UploadJob::transfer()
     tcpframe::putU64(put, size);
     put += name;
     if (result == code::ok)
-        result = m_link.sendFrame(frame::put, put);
+        result = sendData(put, file, size);
     tcpframe::Frame answer;
-    if (result == code::ok)
-        result = m_link.nextFrame(answer);
-    if (result == code::ok && answer.type != frame::ready)
-        result = code::protocolError;
-    if (result == code::ok)
-        result = sendData(file, size);
-    if (result == code::ok)
-        result = m_link.sendFrame(frame::end, std::string());
     if (result == code::ok)
         result = m_link.nextFrame(answer);
     if (result == code::ok && answer.type != frame::done)
@@ -64,21 +54,11 @@ int UploadJob::transfer()
     return result;
 }
 
-int UploadJob::sendData(std::ifstream &file, std::uint64_t size)
+int UploadJob::sendData(const std::string &put, std::ifstream &file, std::uint64_t size)
 {
-    std::vector<char> chunk(chunkBytes);
-    std::uint64_t sent = 0;
-    while (sent < size) {
-        const std::uint64_t wanted = std::min<std::uint64_t>(chunk.size(), size - sent);
-        if (!file.read(chunk.data(), static_cast<std::streamsize>(wanted)))
-            return code::localFile; // the file shrank or became unreadable meanwhile
-        const int result = m_link.sendFrame(frame::data, std::string(chunk.data(), wanted));
-        if (result != code::ok)
-            return result;
-        sent += wanted;
+    return m_link.sendFile(frame::put, put, file, size, [this, size](std::uint64_t sent) {
         m_observer.progress(progressUnits(sent, size), progressUnits(size, size));
-    }
-    return code::ok;
+    });
 }
 
 } // namespace filecourier

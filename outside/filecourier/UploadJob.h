@@ -25,7 +25,7 @@ public:
 private:
     void run() override;
     int transfer();
-    int sendData(std::ifstream &file, std::uint64_t size);
+    int sendData(const std::string &put, std::ifstream &file, std::uint64_t size);
 
     trans_observer &m_observer;
     const std::uint32_t m_ownerId;

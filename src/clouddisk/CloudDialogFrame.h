@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QAbstractButton;
 class QDialog;
 class QWidget;
@@ -9,3 +11,8 @@ class QWidget;
 // cancel buttons, and dragged by its title bar when it names one.
 void prepareCloudDialog(QDialog &dialog, QAbstractButton *closeButton, QAbstractButton *cancelButton,
                         QWidget *dragBar);
+
+// The style the form dialogs of the cloud disk share: a dark title bar `widgetTop` with
+// `LabelTitle` and `pushButtonClose`, a white `widgetBody` and `widgetBottom` with the
+// cyan `pushButtonConfirm` (grey while disabled) and the grey `pushButtonCancel`.
+QString cloudFormDialogStyle();

@@ -14,6 +14,18 @@ bool hasSensitiveWord(const QString &text)
     return !DataCenter::instance()->checkKeywords(text);
 }
 
+// What the upload and edit dialogs both ask of a description and a price, in order.
+QString descriptionOrPriceProblem(const QString &description, const QString &price)
+{
+    if (description.trimmed().isEmpty())
+        return QStringLiteral("请填写资源介绍");
+    if (hasSensitiveWord(description))
+        return QStringLiteral("资源介绍内容非法，请检查！");
+    if (price.trimmed().isEmpty())
+        return QStringLiteral("请填写上架价格");
+    return QString();
+}
+
 } // namespace
 
 QString CloudDiskRules::operationRefusal(int guards, bool classStarted, int convertingCount, bool anyMarked)
@@ -44,6 +56,25 @@ QString CloudDiskRules::folderNameProblem(const ResourceNode *folder, const QStr
     return QString();
 }
 
+QString CloudDiskRules::uploadProblem(const ResourceNode *folder, const QString &fileName,
+                                      const QString &description, const QString &price)
+{
+    const QString name = fileName.trimmed();
+    if (name.isEmpty())
+        return QStringLiteral("请填写资源名称");
+    if (hasSensitiveWord(fileName))
+        return QStringLiteral("资源名称非法，请检查！");
+    const QString problem = descriptionOrPriceProblem(description, price);
+    if (!problem.isEmpty())
+        return problem;
+    if (!isNameFreeInFolder(folder, name))
+        return QStringLiteral("存在重名的文件或者文件夹！");
+    // The platform takes yuan with at most two decimals, 0 to 99999.
+    if (!Money::parseYuan(price, kMaxPriceFen, nullptr))
+        return QStringLiteral("资源价格范围0~99999，请重新设置！");
+    return QString();
+}
+
 QString CloudDiskRules::editProblem(const ResourceNode *folder, const ResourceNode *file, const QString &typedName,
                                     const QString &extension, const QString &description, const QString &price)
 {
@@ -55,12 +86,9 @@ QString CloudDiskRules::editProblem(const ResourceNode *folder, const ResourceNo
         return QStringLiteral("存在重名的文件或者文件夹！");
     if (hasSensitiveWord(typedName + extension))
         return QStringLiteral("资源名称非法，请检查！");
-    if (description.trimmed().isEmpty())
-        return QStringLiteral("请填写资源介绍");
-    if (hasSensitiveWord(description))
-        return QStringLiteral("资源介绍内容非法，请检查！");
-    if (price.trimmed().isEmpty())
-        return QStringLiteral("请填写上架价格");
+    const QString problem = descriptionOrPriceProblem(description, price);
+    if (!problem.isEmpty())
+        return problem;
     if (!Money::parseYuan(price, kMaxPriceFen, nullptr))
         return QStringLiteral("资源价格范围0~99999，请重新设置！");
     return QString();

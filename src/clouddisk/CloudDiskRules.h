@@ -26,6 +26,10 @@ public:
 
     // The edit dialog's fields: a name before the extension, a description, and a price
     // that the platform takes (a number 0 to 99999 with at most two decimals).
+    // The upload dialog's fields once a file is uploaded, in the order the dialog asks:
+    // name, description, price given, a free name in `folder`, a price the platform takes.
+    static QString uploadProblem(const ResourceNode *folder, const QString &fileName, const QString &description,
+                                 const QString &price);
     static QString editProblem(const ResourceNode *folder, const ResourceNode *file, const QString &typedName,
                                const QString &extension, const QString &description, const QString &price);
 

@@ -17,15 +17,7 @@ constexpr int kMaxDescriptionLength = 100;
 constexpr int kPriceDigits = 6;
 
 const char *const kStyle = R"(
-QWidget#widgetTop { background: #333333; border-top-left-radius: 10px; border-top-right-radius: 10px; }
-QLabel#LabelTitle { color: white; font: 12pt "黑体"; }
-QPushButton#pushButtonClose { color: white; font: bold 16pt "宋体"; border: none; background: transparent; }
-QWidget#widgetBody { background: white; }
-QWidget#widgetBottom { background: white; border-bottom-left-radius: 10px; border-bottom-right-radius: 10px; }
-QLineEdit, QPlainTextEdit { border: 1px solid rgb(221, 221, 221); border-radius: 2px; }
 QLabel#label_6, QLabel#labelTips { color: #999999; }
-QPushButton#pushButtonConfirm { color: white; background: #02C7FE; border-radius: 4px; font: 18px "黑体"; }
-QPushButton#pushButtonConfirm:disabled, QPushButton#pushButtonCancel { color: white; background: #666666; border-radius: 4px; font: 18px "黑体"; }
 )";
 
 } // namespace
@@ -42,7 +34,7 @@ DialogCloudDiskModify::~DialogCloudDiskModify() = default;
 
 void DialogCloudDiskModify::applyStyle()
 {
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(cloudFormDialogStyle() + QString::fromUtf8(kStyle));
 }
 
 void DialogCloudDiskModify::setResource(ResourceNode *folder, ResourceNode *node)

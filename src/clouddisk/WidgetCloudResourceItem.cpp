@@ -118,9 +118,10 @@ void WidgetCloudResourceItem::setChecked(bool checked)
 
 void WidgetCloudResourceItem::startTransformShare()
 {
-    // Converting a document into pages for a course ("转换", "重试") is done by the
-    // conversion client, which the row does not hold yet; sharing needs no conversion.
-    if (ui->pushButtonTransformShare->text() == QLatin1String("共享") && m_pNode)
+    const QString caption = ui->pushButtonTransformShare->text();
+    if (caption == QStringLiteral("转换") || caption == QStringLiteral("重试"))
+        startConversion();
+    else if (caption == QStringLiteral("共享") && m_pNode)
         emit signal_share_clicked(m_pNode);
 }
 

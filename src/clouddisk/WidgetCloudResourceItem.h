@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QJsonObject>
 #include <QString>
 #include <QWidget>
 
@@ -13,6 +15,12 @@ class WidgetCloudResourceItem;
 // One row of the cloud-disk list: check mark, type picture, name, price, size, date and
 // two action buttons whose captions follow the node's type and what the list allows.
 // The node belongs to the page's tree; the row only points at it.
+//
+// The row also converts a document into classroom pages: it downloads the document into
+// the data folder, asks the platform for the conversion server, converts and uploads the
+// pages through a FileConvertClient and records the result. Every step carries the node
+// it converts, so a row filled with another node meanwhile still finishes the right one;
+// the progress shows only while the row shows that node.
 class WidgetCloudResourceItem : public QWidget
 {
     Q_OBJECT
@@ -43,12 +51,33 @@ private slots:
     void on_pushButtonShow_clicked();
     void on_pushButtonTransformShare_clicked();
 
+    // The conversion, in WidgetCloudResourceItemConvert.cpp.
+    void slot_download_progress(qlonglong bytesReceived, qlonglong bytesTotal);
+    void slot_GetDownFile(QString strFileName, void *node);
+    void slot_download_failed(QPixmap, void *node);
+    void slot_getFcsServer_reply_finished(QJsonObject obj, void *node);
+    void slot_progress(int progress);
+    void slot_error(int err);
+    void slot_complete(int uiId, int roomId, QString startFileName, int fileCount);
+    void slot_submit_transform_record_reply_finished(QJsonObject obj, void *node);
+
 private:
     void applyStyle();
     void setActions(bool allowConvert, bool allowShare, bool allowPlay);
 
+    void startConversion();
+    // Ends a conversion of `node` that failed before the converter ran: "重试" on the
+    // hidden button, `text` shown.
+    void endConversionEarly(ResourceNode *node, const QString &text);
+    void showProgress(ResourceNode *node, int progress);
+    ResourceNode *convertedBy(QObject *converter) const { return m_convertingNodes.value(converter); }
+
     ResourceNode *m_pNode = nullptr;  // not owned
     int m_nRoomId = -1;
-    QString m_strLocalFile;           // downloaded copy of a document being converted
+    QString m_strLocalFile;           // downloaded copy of the document converted last
+    // The node each running download and converter works for.
+    QHash<QObject *, ResourceNode *> m_convertingNodes;
+    // The downloaded copy of each node being converted.
+    QHash<ResourceNode *, QString> m_localFiles;
     std::unique_ptr<Ui::WidgetCloudResourceItem> ui;
 };

@@ -112,6 +112,37 @@ void SimCloudDisk::install(FakePlatform &platform)
                       [this](const QJsonObject &params) { return grantCloud(params); });
     platform.addRoute("fms", "fileResource", "batchMoveFile",
                       [this](const QJsonObject &params) { return batchMoveFile(params); });
+    platform.addRoute("rms", "course", "getFcsServer", [this](const QJsonObject &) { return getFcsServer(); });
+    platform.addRoute("fms", "transform", "saveOrUpdate",
+                      [this](const QJsonObject &params) { return saveTransform(params); });
+}
+
+QJsonObject SimCloudDisk::getFcsServer() const
+{
+    const QString server = m_data.servers().value("convert_server").toString();
+    if (server.isEmpty())
+        return FakePlatform::errorReply(QStringLiteral("文档转换服务未启动"));
+    return FakePlatform::okReply(QJsonObject{{"ip", server.section(QLatin1Char(':'), 0, 0)},
+                                             {"port", server.section(QLatin1Char(':'), 1)}});
+}
+
+QJsonObject SimCloudDisk::saveTransform(const QJsonObject &params)
+{
+    const int nfrId = number(params, "nfrId");
+    if (file(nfrId).isEmpty())
+        return FakePlatform::errorReply(QStringLiteral("资源不存在"));
+    const QJsonObject entry{{"ciId", number(params, "ciId")},
+                            {"uiId", number(params, "uiId")},
+                            {"transformStartName", params.value("transformStartName").toString()},
+                            {"transformCount", number(params, "transformCount")}};
+    for (Transform &transform : m_transforms) {
+        if (transform.nfrId == nfrId && transform.entry.value("ciId").toInt() == entry.value("ciId").toInt()) {
+            transform.entry = entry;
+            return FakePlatform::okReply(entry);
+        }
+    }
+    m_transforms << Transform{nfrId, entry};
+    return FakePlatform::okReply(entry);
 }
 
 void SimCloudDisk::storeSampleFiles(FakePlatform &platform) const
@@ -204,11 +235,32 @@ QJsonObject SimCloudDisk::saveOrUpdate(const QJsonObject &params)
     return FakePlatform::errorReply(QStringLiteral("参数错误"));
 }
 
+// A file uploaded to the upload server and registered: it stays where the upload
+// server keeps it, which the file host serves too.
+QJsonObject SimCloudDisk::newFile(const QJsonObject &params)
+{
+    const QString time = now();
+    const QJsonObject file{{"nfrId", m_nextId++}, {"uiId", number(params, "uiId")},
+                           {"nfrName", params.value("nfrName").toString()},
+                           {"nfrType", number(params, "nfrType")}, {"nrfParentId", number(params, "nrfParentId")},
+                           {"isGrant", number(params, "isGrant")}, {"nfrStatus", 1},
+                           {"nfrDesc", params.value("nfrDesc").toString()},
+                           {"nfrPrice", params.value("nfrPrice").toString().toDouble()},
+                           {"nfrSize", number(params, "nfrSize")},
+                           {"nfrFdfsPath", QStringLiteral("uds/upload") + params.value("nfrTempPath").toString()},
+                           {"watchCount", 0}, {"downCount", 0},
+                           {"createTime", time}, {"updateTime", time}};
+    m_files << file;
+    return FakePlatform::okReply(file);
+}
+
 QJsonObject SimCloudDisk::newFolder(const QJsonObject &params)
 {
     const QString name = params.value("nfrName").toString();
     if (name.isEmpty())
         return FakePlatform::errorReply(QStringLiteral("文件夹名称不能为空"));
+    if (!params.value("nfrTempPath").toString().isEmpty())
+        return newFile(params);
     const QString time = now();
     const QJsonObject folder{{"nfrId", m_nextId++}, {"uiId", number(params, "uiId")}, {"nfrName", name},
                              {"nfrType", ResourceFolder}, {"nrfParentId", number(params, "nrfParentId")},

@@ -33,6 +33,10 @@ public:
     QJsonObject batchDeleteFile(const QJsonObject &params);
     QJsonObject grantCloud(const QJsonObject &params);
     QJsonObject batchMoveFile(const QJsonObject &params);
+    // The conversion server named by the data set's "convert_server" ("host:port").
+    QJsonObject getFcsServer() const;
+    // A converted document's record: its pages for a course (transform/saveOrUpdate).
+    QJsonObject saveTransform(const QJsonObject &params);
 
     // The file's row as stored; empty when there is none.
     QJsonObject file(int nfrId) const;
@@ -48,6 +52,7 @@ private:
     bool matchesList(const QJsonObject &file, const QJsonObject &params) const;
     QJsonObject rowFor(const QJsonObject &file, const QJsonObject &params) const;
     QJsonObject newFolder(const QJsonObject &params);
+    QJsonObject newFile(const QJsonObject &params);
     QJsonObject update(const QJsonObject &params);
     int indexOf(int nfrId) const;
     void removeWithContents(int nfrId);

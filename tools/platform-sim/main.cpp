@@ -11,6 +11,7 @@
 #include "SimDataSet.h"
 #include "SimServices.h"
 
+#include "FakeConvertServer/FakeConvertServer.h"
 #include "FakeFileServer/FakeFileServer.h"
 #include "FakeMcu/FakeMcu.h"
 #include "FakeMessageServer/FakeMessageServer.h"
@@ -127,6 +128,15 @@ int main(int argc, char *argv[])
     mcu.setClassStateOnJoin(true);  // the classroom waits for it to offer the class start
     data.setServer("mcu_server", QStringLiteral("127.0.0.1:%1").arg(mcu.port()));
     out() << "platform-sim: classroom media server on 127.0.0.1:" << mcu.port() << Qt::endl;
+
+    // The document-conversion server, named to the client by rms course/getFcsServer.
+    FakeConvertServer convertServer;
+    if (!convertServer.listen()) {
+        err() << "platform-sim: cannot start the document-conversion server" << Qt::endl;
+        return 1;
+    }
+    data.setServer("convert_server", QStringLiteral("127.0.0.1:%1").arg(convertServer.port()));
+    out() << "platform-sim: document-conversion server on 127.0.0.1:" << convertServer.port() << Qt::endl;
 
     FakePlatform platform;
     platform.setSignKeyWords(PlatformApi::signKeyWords(clientConfig.get()));
