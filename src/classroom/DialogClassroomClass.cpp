@@ -8,6 +8,7 @@
 #include "classroom/RoomMessage.h"
 #include "classroom/RoomMessageType.h"
 #include "classroom/WidgetMedia.h"
+#include "classroom_tools/DialogTeacherAnswer.h"
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
 #include "core/ChatClient.h"
@@ -17,8 +18,8 @@
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
 #include "core/PlatformRequest.h"
-#include "home/DialogHomePage.h"
 #include "core/ReplyNotice.h"
+#include "home/DialogHomePage.h"
 
 #include <QDebug>
 #include <QDir>
@@ -87,6 +88,9 @@ void DialogClassroom::StartStopClass(bool IfStart, bool IfStopTip)
                 link->start_class(startScene());
             return;
         }
+        // The answer card's statistics belong to one class.
+        if (g_pTeacherAnswer)
+            g_pTeacherAnswer->resetAnswers();
         PlatformRequest("rms", "course", "openClass",
                         {{"ciId", id(g_nRoomId)}, {"cpiId", id(m_JoinInfo.cpiId)}, {"uiId", id(g_nUserId)}})
             .send(this, &DialogClassroom::slot_PButtonStartClass_reply);

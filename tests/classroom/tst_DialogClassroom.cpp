@@ -3,6 +3,7 @@
 
 #include "blackboard/WidgetBlackboard.h"
 #include "classroom/DialogClassroom.h"
+#include "classroom_tools/DialogTeacherAnswer.h"
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
 #include "core/Clock.h"
@@ -12,6 +13,7 @@
 #include "TestMain.h"
 
 #include <QCheckBox>
+#include <QScopedValueRollback>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
@@ -523,8 +525,14 @@ void tst_DialogClassroom::teacherStartsAndStopsClass()
     QPushButton *start = button("PButtonStartClass");
     QVERIFY(start->isVisible());
     QCOMPARE(start->toolTip(), QString("开课"));
+    // The answer card counts from the start of each class.
+    DialogTeacherAnswer answers;
+    QScopedValueRollback<DialogTeacherAnswer *> answersOfClass(g_pTeacherAnswer, &answers);
+    answers.addStudentAnswer(int(kStudent), QStringLiteral("学生"), QStringLiteral("A"));
+    QCOMPARE(answers.userAnswerCount(int(kStudent)), 1);
 
     start->click();
+    QCOMPARE(answers.userAnswerCount(int(kStudent)), 0);
     QTRY_VERIFY(m_world.link()->calls().contains("start_class(1)"));
     QCOMPARE(m_world.requestsOf("openClass").size(), 1);
     QCOMPARE(m_world.requestsOf("openClass").first().params.value("cpiId").toString(), QString("3001"));
@@ -550,7 +558,7 @@ void tst_DialogClassroom::teacherStartsAndStopsClass()
     start->click();
     QTRY_VERIFY(m_world.link()->calls().contains("stop_class(1001)"));
     QCOMPARE(m_world.requestsOf("stopClass").size(), 1);
-    QCOMPARE(m_world.requestsOf("chargingVideo").size(), 1);
+    QTRY_COMPARE(m_world.requestsOf("chargingVideo").size(), 1);
     m_world.link()->fire([](vz8mcu2ui &ui) { ui.stop_class_ack(0); });
     settle();
     QCOMPARE(g_nClassingUserId, -1);
