@@ -52,6 +52,9 @@ bool DialogResetPassword::isFilled() const
 // Unlike registration's, this button is never taken back once the fields were all
 // filled: a click still runs the password checks first, and an emptied phone or code
 // field only earns the platform's refusal, shown like any other.
+// Only ever enables, unlike registration's rule: once all four fields were filled the
+// button stays on, and a field emptied later is caught by the click's own password check
+// or by the platform's refusal of the code.
 void DialogResetPassword::CheckResetEnable()
 {
     ui->pushButtonResetPassword->setEnabled(ui->pushButtonResetPassword->isEnabled() || isFilled());
