@@ -237,7 +237,7 @@ void DialogClassroom::slot_get_classing_user_ack(int code, int uid)
     placeHandUpPanel();
     ui->WidgetMediaAll->show();
     ui->PButtonCloud->hide();
-    for (int code : {RoomClassStateRequest, RoomBoardAllPages, RoomBoardShapesRequest})
+    for (int code : {RoomClassStateRequest, RoomBoardStateRequest, RoomBoardShapesRequest})
         slot_sendMcuMsg(RoomMessage::fromUser(code, g_nUserId), id(uid));
     m_pUserList->FollowClasstypeChange();
     ChangeTopMedia();

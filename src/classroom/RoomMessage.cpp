@@ -41,10 +41,11 @@ int RoomMessage::number(const QJsonObject &message, const QString &key)
 bool RoomMessage::isBoardCode(int code)
 {
     switch (code) {
-    case RoomBoardAllPages: case RoomBoardPage: case RoomBoardClear: case RoomBoardPicture:
-    case RoomBoardDocument: case RoomBoardPoint: case RoomBoardRevoke: case RoomBoardLaser:
-    case RoomBoardWords: case RoomBoardShapesRequest: case RoomBoardStoredShape: case RoomBoardPen:
-    case RoomBoardScale: case RoomBoardMode: case RoomBoardSize:
+    case RoomBoardStateRequest: case RoomBoardShowPicture: case RoomBoardRotate:
+    case RoomBoardDragOffset: case RoomBoardDisplayMode: case RoomBoardStroke:
+    case RoomBoardOperation: case RoomBoardPenColor: case RoomBoardPenWidth:
+    case RoomBoardShapesRequest: case RoomBoardStoredShape: case RoomBoardPenState:
+    case RoomBoardReset: case RoomBoardLaser: case RoomBoardSize:
         return true;
     default:
         return false;
