@@ -237,6 +237,9 @@ void tst_DialogClassroom::dispatchesByCodeFromRealSender()
     m_world.link()->clearCalls();
     NoticeRecorder notices;
 
+    // The board takes lines only from the member who holds the operating right.
+    if (effect == "board")
+        g_nOperatorUserId = int(source);
     receive(source, bytes);
 
     QCOMPARE(board->pendingMessages().size(), effect == "board" ? 1 : 0);
