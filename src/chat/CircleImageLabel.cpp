@@ -3,20 +3,15 @@
 #include "chat/StoredPicture.h"
 
 CircleImageLabel::CircleImageLabel(QWidget *parent)
-    : QLabel(parent), m_fetch(new StoredPicture(this))
+    : NetworkImageLabel(parent)
 {
-    connect(m_fetch, &StoredPicture::signal_picture, this, &CircleImageLabel::setPicture);
 }
 
-void CircleImageLabel::loadImage(const QString &storedPath)
-{
-    m_fetch->fetch(storedPath);
-}
-
-void CircleImageLabel::setPicture(const QPixmap &picture)
+void CircleImageLabel::setImage(QPixmap picture)
 {
     if (picture.isNull())
         return;
+    // The grey disc of the style sheet stood in for the picture until now.
     setStyleSheet(QString());
     setPixmap(StoredPicture::circle(picture, size()));
 }

@@ -1,20 +1,14 @@
 #pragma once
 
-#include <QLabel>
+#include "chat/NetworkImageLabel.h"
 
-class StoredPicture;
-
-// A label showing a stored picture of the upload server clipped to a circle; grey until
-// the picture arrives. A null picture keeps what the label shows.
-class CircleImageLabel : public QLabel
+// A network picture clipped to the disc inscribed in the label; transparent outside it.
+// Head pictures of chat rows, friend rows, member rows and profile cards.
+class CircleImageLabel : public NetworkImageLabel
 {
     Q_OBJECT
 public:
     explicit CircleImageLabel(QWidget *parent = nullptr);
 
-    void loadImage(const QString &storedPath);
-    void setPicture(const QPixmap &picture);
-
-private:
-    StoredPicture *m_fetch;   // child
+    void setImage(QPixmap picture) override;
 };

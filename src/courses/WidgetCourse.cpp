@@ -15,7 +15,7 @@ WidgetCourse::WidgetCourse(const CourseInfo &info, QWidget *parent)
     poster->setObjectName("LabelPoster");
     poster->setFixedSize(100, 100);
     poster->setStyleSheet("background-color:rgb(222, 222, 222); border-radius:50px;");
-    poster->loadImage(info.ciCoverImg);
+    poster->setImageUrl(info.ciCoverImg);
 
     auto *name = new QLabel(info.ciName, this);
     name->setObjectName("LabelCourseName");

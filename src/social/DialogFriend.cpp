@@ -39,7 +39,7 @@ void DialogFriend::setUserInfo(int uiId, int ciId)
     m_nCourseId = ciId;
     DataCenter *data = DataCenter::instance();
     if (const UserInfo *user = data->userInfo(uiId)) {
-        m_head->loadImage(user->headImg);
+        m_head->setImageUrl(user->headImg);
         m_name->setText(user->nickName);
         m_phone->setText(MaskPhone(user->phone));
     }

@@ -17,7 +17,7 @@ WidgetFriend::WidgetFriend(int friendId, const QString &headImg, const QString &
     ui->LabelLastTime->setStyleSheet("color: rgb(111, 111, 111);");
     installEventFilter(this);
     ui->WidgetMain->installEventFilter(this);
-    ui->LabelHead->loadImage(headImg);
+    ui->LabelHead->setImageUrl(headImg);
     ui->LabelName->setText(name);
     ui->LabelMobileNumber->setText(MaskPhone(phone));
     ui->LabelLastTime->setText(lastTime.isValid() ? lastTime.toString("hh:mm") : QString());

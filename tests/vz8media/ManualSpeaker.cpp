@@ -22,7 +22,13 @@ public:
         return true;
     }
 
-    void pause(bool) override {}
+    void pause(bool paused) override
+    {
+        if (!current)
+            return;
+        std::lock_guard<std::mutex> lock(current->m_pullMutex);
+        current->m_paused = paused;
+    }
 
     void stop() override
     {
@@ -55,6 +61,12 @@ bool ManualSpeaker::isOpen()
     return static_cast<bool>(m_pull);
 }
 
+bool ManualSpeaker::isPaused()
+{
+    std::lock_guard<std::mutex> lock(m_pullMutex);
+    return m_paused;
+}
+
 int ManualSpeaker::openedIndex()
 {
     std::lock_guard<std::mutex> lock(m_pullMutex);
@@ -64,7 +76,7 @@ int ManualSpeaker::openedIndex()
 std::vector<short> ManualSpeaker::pull(unsigned ms)
 {
     std::lock_guard<std::mutex> lock(m_pullMutex);
-    if (!m_pull)
+    if (!m_pull || m_paused)
         return {};
     const std::size_t frames = static_cast<std::size_t>(ms) * m_sampleRate / 1000;
     std::vector<short> interleaved(frames * m_channels);

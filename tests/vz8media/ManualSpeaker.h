@@ -21,8 +21,11 @@ public:
     // The output device index the decoder asked for, -1 before any.
     int openedIndex();
 
+    // Whether the decoder holds the output.
+    bool isPaused();
+
     // Pulls `ms` of sound from the open output as a device would and returns the
-    // first channel's samples; empty when no output is open.
+    // first channel's samples; empty when no output is open or it is held.
     std::vector<short> pull(unsigned ms);
 
 private:
@@ -32,6 +35,7 @@ private:
     std::mutex m_pullMutex;
     vz8sound_pull m_pull;  // guarded by m_pullMutex
     int m_channels = 0;    // guarded by m_pullMutex
+    bool m_paused = false; // guarded by m_pullMutex
     int m_sampleRate = 0;  // guarded by m_pullMutex
     int m_openedIndex = -1; // guarded by m_pullMutex
     bool m_openable = true;
