@@ -35,6 +35,11 @@ void ChatVoiceTable::add(const QString &uuid, WidgetChatMsgVoice *voice)
             Qt::UniqueConnection);
 }
 
+WidgetChatMsgVoice *ChatVoiceTable::voice(const QString &uuid) const
+{
+    return m_voices.value(uuid);
+}
+
 void ChatVoiceTable::slot_voice_stop()
 {
     const QString playing = g_strPlayingVoiceUuid;

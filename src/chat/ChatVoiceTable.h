@@ -21,7 +21,7 @@ public:
     // Records the bubble and listens to its stop requests.
     void add(const QString &uuid, WidgetChatMsgVoice *voice);
     void clear() { m_voices.clear(); }
-    WidgetChatMsgVoice *voice(const QString &uuid) const { return m_voices.value(uuid); }
+    WidgetChatMsgVoice *voice(const QString &uuid) const;
 
 public slots:
     // Stops the voice named by g_strPlayingVoiceUuid, wherever it is, and clears the name.

@@ -1,4 +1,5 @@
 // Draws every built-in picture of the client into the given res/ folder.
+#include "ChatPictures.h"
 #include "ClassroomPictures.h"
 #include "Illustrations.h"
 #include "PaymentPictures.h"
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     ok = writePaymentPictures(res) && ok;
     ok = checkBox(false).save(res + QStringLiteral("login/复选框未勾.png")) && ok;
     ok = checkBox(true).save(res + QStringLiteral("login/复选框已勾.png")) && ok;
+    ok = writeChatPictures(res) && ok;
     ok = writeIcon(res + "KuvoRuVuvuza.ico", programIcon(64)) && ok;
     ok = writeClassroomPictures(res + "classroom/", res + "widget_user/", res + "shadow/") && ok;
     if (!ok)
