@@ -72,7 +72,7 @@ dialogAccurateCalendar::dialogAccurateCalendar(QWidget *parent)
         m_CBoxYear->addItem(QString::number(year));
     for (int month = 1; month <= 12; ++month)
         m_CBoxMonth->addItem(QStringLiteral("%1月").arg(month));
-    m_CBoxMonth->setCurrentIndex(Clock::today().month() - 1);
+    m_CBoxMonth->setCurrentIndex(Clock::now().date().month() - 1);
 
     connect(m_group, QOverload<int>::of(&QButtonGroup::buttonClicked), this, &dialogAccurateCalendar::slot_bg_buttonClicked);
     connect(m_CBoxYear, QOverload<const QString &>::of(&QComboBox::activated), this,
@@ -214,12 +214,12 @@ int dialogAccurateCalendar::shownMonth() const
 QDate dialogAccurateCalendar::cellDate(int index) const
 {
     const QString text = m_DayCells.at(index)->text();
-    return text == kToday ? Clock::today() : QDate(shownYear(), shownMonth(), text.toInt());
+    return text == kToday ? Clock::now().date() : QDate(shownYear(), shownMonth(), text.toInt());
 }
 
 void dialogAccurateCalendar::slot_PButtonBackToday_clicked()
 {
-    const QDate today = Clock::today();
+    const QDate today = Clock::now().date();
     const int yearIndex = m_CBoxYear->findText(QString::number(today.year()));
     if (yearIndex >= 0)
         m_CBoxYear->setCurrentIndex(yearIndex);
@@ -252,7 +252,7 @@ void dialogAccurateCalendar::fillDays(int firstWeekDay, int dayCount)
         cell->setChecked(false);
         cell->setEnabled(false);
     }
-    const QDate today = Clock::today();
+    const QDate today = Clock::now().date();
     for (int i = firstWeekDay - 1; i <= firstWeekDay + dayCount - 2 && i < m_DayCells.size(); ++i) {
         const int day = i - firstWeekDay + 2;
         const bool isToday = QDate(shownYear(), shownMonth(), day) == today;
@@ -265,7 +265,7 @@ void dialogAccurateCalendar::fillDays(int firstWeekDay, int dayCount)
 
 void dialogAccurateCalendar::markDays()
 {
-    const QDate today = Clock::today();
+    const QDate today = Clock::now().date();
     for (int i = 0; i < m_DayCells.size(); ++i) {
         QPushButton *cell = m_DayCells.at(i);
         if (cell->text() == kToday) {
@@ -284,10 +284,10 @@ void dialogAccurateCalendar::slot_bg_buttonClicked(int inx)
         return;
     QPushButton *cell = m_DayCells.at(inx);
     emit signal_DateSelected(cellDate(inx));
-    m_ChosenDay = cell->text() == kToday ? Clock::today().day() : cell->text().toInt();
+    m_ChosenDay = cell->text() == kToday ? Clock::now().date().day() : cell->text().toInt();
     cell->setStyleSheet(kChosenCellStyle);
     const QDate chosen(shownYear(), shownMonth(), m_ChosenDay);
-    m_PButtonSend->setEnabled(chosen.isValid() && chosen <= Clock::today());
+    m_PButtonSend->setEnabled(chosen.isValid() && chosen <= Clock::now().date());
 }
 
 void dialogAccurateCalendar::on_PButtonClose_clicked()

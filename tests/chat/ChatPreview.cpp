@@ -98,7 +98,8 @@ int main(int argc, char *argv[])
     g_nUserId = ownId;
     g_strFileServerHost = "127.0.0.1";
     g_nFileServerPort = 1;   // nothing listens: downloads fail quietly
-    Clock::setNow(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+    ManualClock clock(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+    Clock::install(&clock);
 
     if (what == "recorder" || what == "no-microphone") {
         ManualMicrophone microphone(0);

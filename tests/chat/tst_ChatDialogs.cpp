@@ -51,7 +51,7 @@ class tst_ChatDialogs : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanup() { Clock::setNow(QDateTime()); }
+    void cleanup() { Clock::install(nullptr); }
     void monthCells_data();
     void monthCells();
     void monthRules_data();
@@ -94,7 +94,8 @@ void tst_ChatDialogs::monthCells()
     QFETCH(int, month);
     QFETCH(int, firstCell);
     QFETCH(int, days);
-    Clock::setNow(QDateTime(QDate(2118, 12, 31), QTime(12, 0)));
+    ManualClock clock(QDateTime(QDate(2118, 12, 31), QTime(12, 0)));
+    Clock::install(&clock);
     dialogAccurateCalendar dialog;
     pickMonth(dialog, year, month);
     const QList<QPushButton *> grid = cells(dialog);
@@ -124,7 +125,8 @@ void tst_ChatDialogs::monthRules()
 
 void tst_ChatDialogs::opensOnTodayAndConfirmsAtOnce()
 {
-    Clock::setNow(QDateTime(QDate(2026, 12, 17), QTime(23, 59, 59)));
+    ManualClock clock(QDateTime(QDate(2026, 12, 17), QTime(23, 59, 59)));
+    Clock::install(&clock);
     dialogAccurateCalendar dialog;
     QSignalSpy closing(&dialog, &dialogAccurateCalendar::Signal_ColseShowMask);
     QCOMPARE(dialog.findChild<QComboBox *>("CBoxYear")->currentText(), QStringLiteral("2026"));
@@ -143,7 +145,8 @@ void tst_ChatDialogs::opensOnTodayAndConfirmsAtOnce()
 
 void tst_ChatDialogs::laterDaysAreDisabled()
 {
-    Clock::setNow(QDateTime(QDate(2026, 12, 17), QTime(0, 0)));
+    ManualClock clock(QDateTime(QDate(2026, 12, 17), QTime(0, 0)));
+    Clock::install(&clock);
     dialogAccurateCalendar dialog;
     const QList<QPushButton *> grid = cells(dialog);
     QVERIFY(grid.at(16)->isEnabled());          // the 16th
@@ -158,7 +161,8 @@ void tst_ChatDialogs::laterDaysAreDisabled()
 
 void tst_ChatDialogs::pickingMonthAsksForDay()
 {
-    Clock::setNow(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+    ManualClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+    Clock::install(&clock);
     dialogAccurateCalendar dialog;
     QSignalSpy chosen(&dialog, &dialogAccurateCalendar::signal_DateSelected);
     pickMonth(dialog, 2020, 2);
