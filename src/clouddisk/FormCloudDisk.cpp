@@ -77,6 +77,7 @@ void FormCloudDisk::setupRows()
         connect(row, &WidgetCloudResourceItem::signal_is_file_transforming, this, &FormCloudDisk::slot_is_file_transforming);
         connect(row, &WidgetCloudResourceItem::signal_folder_name_clicked, this, &FormCloudDisk::slot_folder_name_clicked);
         connect(row, &WidgetCloudResourceItem::signal_share_clicked, this, &FormCloudDisk::signal_share_clicked);
+        connect(row, &WidgetCloudResourceItem::signal_file_name_clicked, this, &FormCloudDisk::slot_file_name_clicked);
     }
     m_pageButtons = new QButtonGroup(this);
     const QList<QAbstractButton *> numbers{ui->pushButton_1page, ui->pushButton_2page, ui->pushButton_3page,
@@ -88,7 +89,8 @@ void FormCloudDisk::setupRows()
     m_pageButtons->setExclusive(true);
     connect(m_pageButtons, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
             &FormCloudDisk::slot_pushButtonPageNumber_clicked);
-    connect(ui->pushButtonReturn, &QPushButton::clicked, this, &FormCloudDisk::signal_player_return);
+    connect(ui->widgetPlayer, &WidgetMediaPlayer::signal_preview_finished, this, &FormCloudDisk::slot_preview_finished);
+    connect(ui->widgetPlayer, &WidgetMediaPlayer::signal_play_finished, this, &FormCloudDisk::slot_media_play_finished);
 }
 
 void FormCloudDisk::setCourseIndex(int index)
@@ -111,8 +113,10 @@ void FormCloudDisk::setContext(int courseId, int ownerId, const QString &typeFil
 int FormCloudDisk::closePlayer()
 {
     const int wasCurrent = ui->stackedWidget->currentIndex();
-    if (ui->stackedWidget->currentWidget() == ui->pagePlayer)
+    if (ui->stackedWidget->currentWidget() == ui->pagePlayer) {
+        ui->widgetPlayer->stopPlayer();
         ui->stackedWidget->setCurrentWidget(ui->pageMyCloudDisk);
+    }
     return wasCurrent;
 }
 

@@ -4,6 +4,7 @@
 #include "clouddisk/ResourceStore.h"
 #include "core/ListPaging.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 #include <QVector>
@@ -56,6 +57,7 @@ public:
     int currentPage() const { return m_nCurrentPage; }
 
 signals:
+    // Kept for the home window; never emitted: "返回" only shows the list.
     void signal_player_return();
     void Signal_ShowMask(bool bState);
     void signal_share_clicked(ResourceNode *node);
@@ -87,6 +89,17 @@ private slots:
     void slot_pushButtonPageNumber_clicked(int id);
     void slot_query_cloud_list_reply_finished(QJsonObject obj, void *folder);
     void slot_reply_update_teacher_balance(QJsonObject obj, void *);
+
+    // Opening, playing and saving (FormCloudDiskPlayback.cpp).
+    void slot_file_name_clicked(ResourceNode *node);
+    void slot_preview_finished();
+    void slot_media_play_finished(int mediaTotalTime);
+    void on_stackedWidget_currentChanged(int index);
+    void on_pushButtonReturn_clicked();
+    void slot_GetDownFile(QByteArray bytes, void *download);
+    void slot_updateOperateTimes_reply_finished(QJsonObject obj, void *node);
+    void slot_reply_commit_media_billing_data(QJsonObject obj, void *);
+    void slot_reply_update_balance(QJsonObject obj, void *);
 
     // Operations on the marked rows.
     void on_pushButtonNew_clicked();
@@ -145,6 +158,17 @@ private:
     void editFile(ResourceNode *node);
     int runModal(class QDialog &dialog);
 
+    // FormCloudDiskPlayback.cpp.
+    bool purchaseAllows(ResourceNode *node);
+    bool buy(ResourceNode *node, bool withMask);
+    bool balanceAllowsPlaying() const;
+    void play(ResourceNode *node, int kind);
+    bool save(ResourceNode *node);
+    void countOperation(ResourceNode *node);
+    void billPlayedSeconds(int seconds);
+    // Stops what plays and bills the seconds it reached.
+    void leavePlayback();
+
     std::unique_ptr<Ui::FormCloudDisk> ui;
     ResourceStore m_store;
     ListPaging m_paging;
@@ -173,6 +197,9 @@ private:
     ResourceNode *m_pCurrentFolder = nullptr;
     ResourceNode *m_pForwardFolder = nullptr;
     ResourceNode *m_pPlayedNode = nullptr;
+    ResourceNode *m_pPlayingNode = nullptr;      // the audio or video the player plays, billed once
+    QHash<quintptr, QString> m_downloadPaths;    // chosen save path of each running download
+    quintptr m_nDownloads = 0;
     int m_nCurrentPage = 0;
     int m_nRowsOnPage = 0;
 };
