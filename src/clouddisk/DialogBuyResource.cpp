@@ -27,10 +27,8 @@ QLabel#label_11, QLabel#label_7 { font-size: 14px; color: #666666; }
 QLabel#labelCoursePrice { font: bold "微软雅黑"; color: rgb(255, 207, 133); }
 QPushButton#PButtonBalance { font: 14px "黑体"; background: #f5f5f5; color: #666666; border: none; }
 QPushButton#PButtonBalance:checked { background: #ffbc11; }
-QPushButton#PButtonWeChat { border-image: url(:/res/pay_type/weixin_default.png); font-size: 12px; padding-top: 20px; }
-QPushButton#PButtonWeChat:checked { border-image: url(:/res/pay_type/weixi_click.png); }
-QPushButton#PButtonAlipay { border-image: url(:/res/pay_type/alipay_defaul.png); font-size: 12px; padding-top: 20px; }
-QPushButton#PButtonAlipay:checked { border-image: url(:/res/pay_type/alipay_click.png); }
+QPushButton#PButtonWeChat, QPushButton#PButtonAlipay { font-size: 12px; background: #f5f5f5; color: #666666; border: none; }
+QPushButton#PButtonWeChat:checked, QPushButton#PButtonAlipay:checked { background: #ffbc11; }
 QPushButton#pushButtonRecharge { font: bold 12pt "微软雅黑"; background: rgb(200, 200, 200); color: rgb(100, 100, 100); border: none; }
 QPushButton#pushButtonPay { font: bold 12pt "微软雅黑"; background: #02C7FE; color: white; border: none; }
 QPushButton#PButtonClose { background: transparent; color: rgb(111, 111, 111); border: none; }

@@ -196,7 +196,7 @@ void tst_DialogBuyResource::qrPaidOnTheThirdPoll()
         tick(*dialog);
         QTRY_COMPARE(requestCount("queryList"), poll);
     }
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.count() == 1 || finished.wait(5000));
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(lastRequest("queryList").value("noOrderid").toString(), QString("R42"));
     QCOMPARE(requestCount("saveOrUpdateResource"), 1);
