@@ -4,7 +4,6 @@
 #include "core/LoginState.h"
 #include "core/Money.h"
 #include "core/ReplyNotice.h"
-#include "core/makeQrImage.h"
 #include "payments/PaymentRequests.h"
 #include "payments/QrPayPoll.h"
 #include "payments/RechargeLook.h"
@@ -17,7 +16,6 @@ namespace {
 
 constexpr int kPollPeriodMs = 8000;
 constexpr qint64 kPollWindowMs = 60000;
-constexpr int kQrModulePixels = 8;
 
 } // namespace
 
@@ -135,22 +133,13 @@ void DialogGiftChargeCenter::slot_pay_reply_finished(QJsonObject obj, void *tag)
     // The reply of a replaced order would show a code nobody is waiting for.
     if (!m_poll->isLatestOrder(tag))
         return;
-    if (obj.isEmpty()) {
-        ReplyNotice::show(PlatformRequest::networkFailure());
+    const QString orderId = PaymentRequests::showRechargeCode(obj, ui->labelQRCode);
+    if (orderId.isNull())
         return;
-    }
-    if (obj.value("code").toVariant().toInt() != 0) {
-        ReplyNotice::show(QStringLiteral("支付请求失败，请重新支付！"));
-        return;
-    }
-    const QJsonObject body = obj.value("body").toObject();
-    const QImage code = makeQrImage(body.value("qrCode").toString(), kQrModulePixels);
-    ui->labelQRCode->setPixmap(QPixmap::fromImage(code).scaled(ui->labelQRCode->size(), Qt::IgnoreAspectRatio,
-                                                               Qt::FastTransformation));
     showQrArea(true);
     ui->pushButtonConfirm->hide();
     ui->labelTips->setText(PayWays::scanText(payWay()));
-    m_poll->watch(tag, body.value("orderId").toString());
+    m_poll->watch(tag, orderId);
 }
 
 void DialogGiftChargeCenter::slot_timer_query_order_status()

@@ -4,9 +4,11 @@
 #include "core/PlatformApi.h"
 #include "core/ReplyNotice.h"
 #include "core/RequestText.h"
+#include "core/makeQrImage.h"
 #include "home/DialogHomePage.h"
 
 #include <QDebug>
+#include <QLabel>
 
 namespace PaymentRequests {
 
@@ -63,6 +65,28 @@ bool applyUserBalance(const QJsonObject &reply)
     if (g_pHomePage)
         g_pHomePage->ShowBalance(g_dBalance);
     return true;
+}
+
+QString showRechargeCode(const QJsonObject &reply, QLabel *qrCode)
+{
+    if (reply.isEmpty()) {
+        ReplyNotice::show(PlatformRequest::networkFailure());
+        return QString();
+    }
+    if (reply.value("code").toVariant().toInt() != 0) {
+        ReplyNotice::show(QStringLiteral("支付请求失败，请重新支付！"));
+        return QString();
+    }
+    const QJsonObject body = reply.value("body").toObject();
+    showQrCode(qrCode, body.value("qrCode").toString());
+    return body.value("orderId").toString(QStringLiteral(""));
+}
+
+void showQrCode(QLabel *qrCode, const QString &text)
+{
+    constexpr int kModulePixels = 8;
+    const QImage code = makeQrImage(text, kModulePixels);
+    qrCode->setPixmap(QPixmap::fromImage(code).scaled(qrCode->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
 } // namespace PaymentRequests

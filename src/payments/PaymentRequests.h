@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QString>
 
+class QLabel;
+
 // The platform requests the payment windows share, and the handling of the balance
 // reply they share.
 namespace PaymentRequests {
@@ -24,5 +26,12 @@ PlatformRequest userBalance();
 // "查询用户余额，返回参数有误！" for an empty body; else the balance becomes `blance`
 // (0 when missing), the home window shows it, and the result is true.
 bool applyUserBalance(const QJsonObject &reply);
+
+// The reply of a recharge order: "网络异常，请求失败！" for none and
+// "支付请求失败，请重新支付！" for a refusal, and a null text; else its QR code goes
+// into `qrCode` and the result is the order id.
+QString showRechargeCode(const QJsonObject &reply, QLabel *qrCode);
+// Draws the QR code of `text` into `qrCode`, stretched to the label's size.
+void showQrCode(QLabel *qrCode, const QString &text);
 
 } // namespace PaymentRequests

@@ -9,14 +9,15 @@
 #include "SimCourses.h"
 #include "SimDataSet.h"
 #include "SimKeywords.h"
+#include "SimPayments.h"
 #include "SimSchool.h"
 #include "SimUserInfo.h"
 #include "SimUserSearch.h"
 
 #include "FakePlatform/FakeQuestions.h"
 
-SimServices::SimServices(SimDataSet &data, SimSmsCodes::LogLine smsLog)
-    : m_data(data), m_smsLog(std::move(smsLog))
+SimServices::SimServices(SimDataSet &data, SimSmsCodes::LogLine smsLog, SimSmsCodes::LogLine payLog)
+    : m_data(data), m_smsLog(std::move(smsLog)), m_payLog(std::move(payLog))
 {
 }
 
@@ -39,4 +40,6 @@ void SimServices::install(FakePlatform &platform)
     add<SimCloudDisk>(platform, m_data);
     add<SimClassroom>(platform, m_data);
     add<FakeQuestions>(platform);
+    add<SimPayments>(platform, m_data, m_payLog);
+    m_payments = static_cast<SimPayments *>(m_services.back().get());
 }

@@ -9,6 +9,7 @@
 
 class FakePlatform;
 class SimDataSet;
+class SimPayments;
 
 // Every service of the simulator, answering on one fake platform: the one list of
 // routes that the simulator program and the tests install. A new service is one line
@@ -16,14 +17,17 @@ class SimDataSet;
 class SimServices
 {
 public:
-    // `smsLog` receives the lines of the SMS codes the simulator "sends".
-    explicit SimServices(SimDataSet &data, SimSmsCodes::LogLine smsLog = {});
+    // `smsLog` receives the lines of the SMS codes the simulator "sends", `payLog` the
+    // addresses that pay its QR orders.
+    explicit SimServices(SimDataSet &data, SimSmsCodes::LogLine smsLog = {}, SimSmsCodes::LogLine payLog = {});
 
     // Adds every route to the platform, once; this object must outlive the platform.
     void install(FakePlatform &platform);
 
     // The crash-report records received.
     SimErrorLogs errorLogs;
+    // The money service, for a test to pay its QR orders; null before install().
+    SimPayments *payments() const { return m_payments; }
 
 private:
     template <typename Service, typename... Args>
@@ -36,5 +40,7 @@ private:
 
     SimDataSet &m_data;
     SimSmsCodes::LogLine m_smsLog;
+    SimSmsCodes::LogLine m_payLog;
     std::vector<std::shared_ptr<void>> m_services;
+    SimPayments *m_payments = nullptr;
 };

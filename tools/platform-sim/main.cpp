@@ -140,7 +140,8 @@ int main(int argc, char *argv[])
 
     FakePlatform platform;
     platform.setSignKeyWords(PlatformApi::signKeyWords(clientConfig.get()));
-    SimServices services(data, [](const QString &line) { out() << "platform-sim: " << line << Qt::endl; });
+    const auto log = [](const QString &line) { out() << "platform-sim: " << line << Qt::endl; };
+    SimServices services(data, log, log);
     services.install(platform);
     // The updater asks for the newest client; the simulator offers the one being run,
     // so a start against it finds nothing to update.

@@ -62,6 +62,11 @@ void FakePlatform::addRoute(const QString &pathWord, const QString &service,
     m_routes.insert(routeKey(pathWord, service, method), std::move(handler));
 }
 
+void FakePlatform::addGetRoute(const QString &path, GetHandler handler)
+{
+    m_getRoutes.insert(path, std::move(handler));
+}
+
 void FakePlatform::script(const QString &pathWord, const QString &service,
                           const QString &method, const FakeReply &reply, int times)
 {
@@ -109,6 +114,10 @@ FakeReply FakePlatform::answer(const HttpRequest &request)
         return answerApi(api.captured(1), request);
     if (request.method == "POST" && path == kUploadPath)
         return answerUpload(request);
+    if (request.method == "GET" && m_getRoutes.contains(path)) {
+        const QByteArray query = queryStart < 0 ? QByteArray() : request.target.mid(queryStart + 1);
+        return m_getRoutes.value(path)(QUrlQuery(QString::fromUtf8(query)));
+    }
     if (request.method == "GET" && path.startsWith(kUploadPath + QLatin1Char('/')))
         return answerStoredFile(path.mid(kUploadPath.size()), request);
     // Files stored under a path of their own, as the platform's file host serves them.

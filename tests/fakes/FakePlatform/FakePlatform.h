@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
+#include <QUrlQuery>
 
 #include <functional>
 
@@ -48,6 +49,12 @@ public:
 
     void addRoute(const QString &pathWord, const QString &service, const QString &method,
                   Handler handler);
+
+    // A page of the fake's own outside the API paths, for a person or a test to act as
+    // the platform's far side (a payer scanning a code): a GET of `path` is answered by
+    // `handler` with the decoded query. Such requests are not recorded.
+    using GetHandler = std::function<FakeReply(const QUrlQuery &query)>;
+    void addGetRoute(const QString &path, GetHandler handler);
 
     // Answers the next `times` matching requests with `reply` (times < 0: all of them).
     void script(const QString &pathWord, const QString &service, const QString &method,
@@ -92,6 +99,7 @@ private:
     QTcpServer m_server;
     QHash<QString, QString> m_keyWords;
     QHash<QString, Handler> m_routes;          // "<word>/<service>/<method>"
+    QHash<QString, GetHandler> m_getRoutes;    // by path
     QHash<QString, QList<Script>> m_scripts;   // same keys
     QList<FakeRequest> m_requests;
     QHash<QString, QByteArray> m_files;        // stored path -> bytes

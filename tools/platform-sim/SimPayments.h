@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class FakePlatform;
+class SimDataSet;
+
+// The simulator's money (mbs orders, on the seed's users): one balance per user, the
+// seed's `blance`, which every balance query reads; recharge orders paid by a QR code;
+// the users' orders, open and completed; and the income, consumption and recharge
+// records of the bills.
+//
+// A QR order stays unpaid until somebody pays it: a person opens the address its code
+// holds (the simulator's own page "/sim/pay?order=<id>", written to the log with each
+// order), a test calls pay(). A paid recharge raises the balance and becomes a recharge
+// record; a paid open order becomes completed.
+//
+// Seeded on construction, relative to the day the simulator starts: two pages of open
+// and of completed orders for the teacher 1001, and bill records in each of the three
+// months up to that day, two pages of consumption in the current one.
+class SimPayments
+{
+public:
+    using LogLine = std::function<void(const QString &line)>;
+    static constexpr const char *kPayPath = "/sim/pay";
+
+    SimPayments(SimDataSet &data, LogLine log, QDate today = QDate::currentDate());
+
+    // Adds the routes and the pay page; this object must outlive the platform.
+    void install(FakePlatform &platform);
+
+    // Pays the QR order `orderId` (a recharge or an open order); false when there is no
+    // such unpaid order.
+    bool pay(const QString &orderId);
+
+    // The balance of a user in fen.
+    qint64 balanceFen(int uiId) const;
+
+    QJsonObject addRechargeInfo(const QJsonObject &params);
+    QJsonObject queryRechargeList(const QJsonObject &params) const;
+    QJsonObject queryList(const QJsonObject &params) const;
+    QJsonObject delNetworkOrders(const QJsonObject &params);
+    QJsonObject queryConsumeList(const QJsonObject &params) const;
+    QJsonObject toPay(const QJsonObject &params);
+
+private:
+    struct Order
+    {
+        int uiId = 0;
+        QJsonObject record;   // as listed: noId, noOrderid, noPayStatus, noStatus, ...
+    };
+    struct Recharge
+    {
+        int uiId = 0;
+        qint64 fen = 0;
+        QJsonObject record;   // urhId, orderId, urhMoney, urhPayway, urhStatus, createTime
+    };
+    struct Bill
+    {
+        int uiId = 0;
+        QJsonObject record;
+    };
+
+    void seed(QDate today);
+    void seedOrders(const QDateTime &start);
+    void seedBills(QDate today);
+    QString payUrl(const QString &orderId) const;
+    void setBalanceFen(int uiId, qint64 fen);
+    void consume(int uiId, qint64 fen, const QString &what);
+    bool payRecharge(Recharge &recharge);
+    Order *findOrder(const QString &noOrderid);
+    Recharge *findRecharge(const QString &orderId);
+
+    SimDataSet &m_data;
+    LogLine m_log;
+    QString m_host;             // of the platform, for the codes' addresses
+    QList<Order> m_orders;      // newest first
+    QList<Recharge> m_recharges;
+    QList<Bill> m_incomes;
+    QList<Bill> m_consumptions;
+    int m_lastId = 0;
+};
