@@ -1,10 +1,10 @@
 #include "blackboard/BoardMessage.h"
+#include "RoomMessageInput.h"
 #include "classroom/RoomMessage.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 // Qt's own JSON parser leaks a few bytes on some malformed documents; that leak is the
 // toolkit's and must not end the run.
@@ -31,11 +31,8 @@ void checkBareName(const QString &name)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    std::vector<char> copy(data, data + size);
-    copy.push_back('\0');
     QJsonObject message;
-    QString problem;
-    if (!RoomMessage::read(copy.data(), static_cast<unsigned>(size), message, problem))
+    if (!readRoomMessageInput(data, size, message))
         return 0;
 
     const BoardMessage::Shown shown = BoardMessage::readShown(message);

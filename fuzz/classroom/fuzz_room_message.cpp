@@ -1,8 +1,8 @@
+#include "RoomMessageInput.h"
 #include "classroom/RoomMessage.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 // Qt's own JSON parser leaks a few bytes on some malformed documents; that leak is the
 // toolkit's and must not end the run.
@@ -11,15 +11,10 @@ extern "C" const char *__lsan_default_suppressions()
     return "leak:libQt5Core.so";
 }
 
-// The bytes arrive as the classroom copies them out of the link: the message followed
-// by one NUL, with the message's length beside it.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    std::vector<char> copy(data, data + size);
-    copy.push_back('\0');
     QJsonObject message;
-    QString problem;
-    if (!RoomMessage::read(copy.data(), static_cast<unsigned>(size), message, problem))
+    if (!readRoomMessageInput(data, size, message))
         return 0;
     const int code = RoomMessage::code(message);
     RoomMessage::isBoardCode(code);
