@@ -77,6 +77,11 @@ QColor BoardMessage::readColour(const QJsonValue &value)
     return QColor(colourPart(colour, "r"), colourPart(colour, "g"), colourPart(colour, "b"), 255);
 }
 
+int BoardMessage::readPenWidth(const QJsonObject &message, const QString &key)
+{
+    return qBound(1, RoomMessage::number(message, key), kMaxPenWidth);
+}
+
 int BoardMessage::readAngle(const QJsonObject &message)
 {
     const int angle = RoomMessage::number(message, "curRotateAngle");

@@ -54,6 +54,7 @@ public:
     static constexpr int kMaxBoardSide = 16384;
     // A words picture this many times the canvas in either direction is not placed.
     static constexpr qreal kMaxWordsToCanvas = 4.0;
+    static constexpr int kMaxPenWidth = 32;
 
     // Value forms.
     static QString proportion(float value);
@@ -66,6 +67,9 @@ public:
     static QJsonObject penColour(const QColor &colour);     // 111: `a` the text "255"
     // `r`, `g`, `b` clamped to 0-255, alpha always 255 whatever the peer wrote.
     static QColor readColour(const QJsonValue &value);
+    // A pen width (105, 111, a line of 109) clamped to 1 to kMaxPenWidth: the pen buttons
+    // give 1 to 4, and a huge width would stall every board that paints it.
+    static int readPenWidth(const QJsonObject &message, const QString &key);
     // `curRotateAngle`: 0, 90, 180 or 270; anything else reads 0.
     static int readAngle(const QJsonObject &message);
     // A file name from a peer, usable only when it is already bare (no folder, no "..",

@@ -1,4 +1,5 @@
 // Draws every built-in picture of the client into the given res/ folder.
+#include "BoardPictures.h"
 #include "ChatPictures.h"
 #include "ClassroomPictures.h"
 #include "Illustrations.h"
@@ -46,7 +47,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString res = QString::fromLocal8Bit(argv[1]) + "/";
-    for (const char *folder : {"shadow", "welcome", "personal_profile", "login", "classroom", "widget_user"})
+    for (const char *folder : {"shadow", "welcome", "personal_profile", "login", "classroom", "widget_user", "widget_graffiti"})
         QDir().mkpath(res + folder);
 
     bool ok = writeShadowPictures(res + "shadow/");
@@ -62,6 +63,7 @@ int main(int argc, char *argv[])
     ok = checkBox(true).save(res + QStringLiteral("login/复选框已勾.png")) && ok;
     ok = writeChatPictures(res) && ok;
     ok = writeIcon(res + "KuvoRuVuvuza.ico", programIcon(64)) && ok;
+    ok = writeBoardPictures(res + "widget_graffiti/") && ok;
     ok = writeClassroomPictures(res + "classroom/", res + "widget_user/", res + "shadow/") && ok;
     if (!ok)
         std::fprintf(stderr, "kuvo_resgen: a picture could not be written\n");

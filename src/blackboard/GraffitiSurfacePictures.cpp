@@ -1,0 +1,191 @@
+// Pictures, document pages and words pictures that board messages name: found in the
+// room's folder of their uploader or fetched from the file server first.
+#include "blackboard/GraffitiSurface.h"
+
+#include "blackboard/BoardFiles.h"
+#include "classroom/RoomMessage.h"
+#include "core/DownloadZt.h"
+#include "core/LoginState.h"
+#include "core/ReplyNotice.h"
+#include "core/UploadZt.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString folderOf(int uploaderUserId)
+{
+    const QString folder = BoardFiles::roomFolder(uploaderUserId);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace
+
+void GraffitiSurface::McuJson_72_2(const QJsonObject &obj)
+{
+    showNamedPicture(obj, PictureCause::Picture);
+}
+
+void GraffitiSurface::McuJson_72_3(const QJsonObject &obj)
+{
+    showNamedPicture(obj, PictureCause::Page);
+}
+
+void GraffitiSurface::showNamedPicture(const QJsonObject &obj, PictureCause cause)
+{
+    const BoardMessage::Shown shown = BoardMessage::readShown(obj);
+    m_FileUploaderUserId = shown.uploaderUserId;
+    // A name that is not bare would reach beyond the uploader's folder: it is no picture.
+    if (shown.fileName.isEmpty()) {
+        m_Picture = QPixmap();
+        m_FileName.clear();
+        ReplyNotice::show(QStringLiteral("图片加载失败！"));
+        return;
+    }
+    m_FileName = shown.pictureFileName();
+    const QString path = folderOf(m_FileUploaderUserId) + m_FileName;
+    if (QFileInfo::exists(path)) {
+        takePicture(path, cause);
+        return;
+    }
+    reportPictureTransfer(false);
+    emit signal_TimerMcuJson_StartStop(false);
+    ++m_Downloads;
+    auto *dz = new DownloadZt(unsigned(g_nRoomId), unsigned(m_FileUploaderUserId), path, this);
+    dz->m_JsonMsg = obj;
+    connect(dz, &DownloadZt::signal_DownloadComplete, this,
+            cause == PictureCause::Page ? &GraffitiSurface::slot_72_3_DownloadComplete
+                                        : &GraffitiSurface::slot_72_2_DownloadComplete);
+}
+
+void GraffitiSurface::takePicture(const QString &path, PictureCause cause)
+{
+    m_Picture = BoardFiles::loadPicture(path);
+    if (m_Picture.isNull()) {
+        ReplyNotice::show(QStringLiteral("图片加载失败！"));
+        return;
+    }
+    showPicture(cause);
+}
+
+void GraffitiSurface::slot_72_2_DownloadComplete(DownloadZt *dz, bool bl)
+{
+    qDebug() << metaObject()->className() << "::slot_72_2_DownloadComplete:file=" << dz->m_DownloadFileName
+             << "bl=" << bl;
+    finishPictureDownload(dz, bl, PictureCause::Picture);
+}
+
+void GraffitiSurface::slot_72_3_DownloadComplete(DownloadZt *dz, bool bl)
+{
+    qDebug() << metaObject()->className() << "::slot_72_3_DownloadComplete:file=" << dz->m_DownloadFileName
+             << "bl=" << bl;
+    finishPictureDownload(dz, bl, PictureCause::Page);
+}
+
+void GraffitiSurface::finishPictureDownload(DownloadZt *dz, bool bl, PictureCause cause)
+{
+    --m_Downloads;
+    reportPictureTransfer(true);
+    emit signal_TimerMcuJson_StartStop(true);
+    const QString path = dz->m_DownloadFileName;
+    delete dz;
+    if (!bl) {
+        ReplyNotice::show(QStringLiteral("图片下载失败！"));
+        return;
+    }
+    // The file keeps the name it was asked by: the next message naming it finds it.
+    takePicture(path, cause);
+}
+
+void GraffitiSurface::showWordsPicture(const QJsonObject &obj)
+{
+    const BoardMessage::Words words = BoardMessage::readWords(obj);
+    if (words.fileName.isEmpty()) {
+        ReplyNotice::show(QStringLiteral("文字图展示失败！"));
+        return;
+    }
+    const QString path = folderOf(words.uploaderUserId) + words.fileName;
+    if (QFileInfo::exists(path)) {
+        const QPixmap picture = BoardFiles::loadPicture(path);
+        if (picture.isNull())
+            ReplyNotice::show(QStringLiteral("文字图展示失败！"));
+        else
+            placeWords(words, picture, path);
+        return;
+    }
+    reportWordsTransfer(false);
+    emit signal_TimerMcuJson_StartStop(false);
+    ++m_Downloads;
+    auto *dz = new DownloadZt(unsigned(g_nRoomId), unsigned(words.uploaderUserId), path, this);
+    dz->m_JsonMsg = obj;
+    connect(dz, &DownloadZt::signal_DownloadComplete, this, &GraffitiSurface::slot_100_4_DownloadComplete);
+}
+
+void GraffitiSurface::slot_100_4_DownloadComplete(DownloadZt *dz, bool bl)
+{
+    qDebug() << metaObject()->className() << "::slot_100_4_DownloadComplete:file=" << dz->m_DownloadFileName
+             << "bl=" << bl;
+    --m_Downloads;
+    reportWordsTransfer(true);
+    emit signal_TimerMcuJson_StartStop(true);
+    const QString path = dz->m_DownloadFileName;
+    const BoardMessage::Words words = BoardMessage::readWords(dz->m_JsonMsg);
+    delete dz;
+    if (!bl) {
+        ReplyNotice::show(QStringLiteral("文字图下载失败！"));
+        return;
+    }
+    const QPixmap picture = BoardFiles::loadPicture(path);
+    if (picture.isNull()) {
+        ReplyNotice::show(QStringLiteral("文字图展示失败！"));
+        return;
+    }
+    placeWords(words, picture, path);
+}
+
+void GraffitiSurface::placeWords(const BoardMessage::Words &words, const QPixmap &picture, const QString &path)
+{
+    // A peer's words picture many times the board would cover it and cost memory.
+    if (!BoardMessage::isPlaceableWordsSize(words.size))
+        return;
+    const QSize scaled(BoardMessage::pixels(float(words.size.width()), width()),
+                       BoardMessage::pixels(float(words.size.height()), height()));
+    m_CurShape.points.clear();
+    m_CurShape.points.append(words.topLeft);
+    m_CurShape.shapeType = GraffitiShape::Words;
+    m_CurShape.fileUploaderUserId = words.uploaderUserId;
+    m_CurShape.pixmap = picture.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_CurShape.fileName = QFileInfo(path).fileName();
+    m_Shapes.append(m_CurShape);
+    resetCurShape();
+    repaintAll();
+}
+
+void GraffitiSurface::slot_uz_wo_UploadComplete(UploadZt *uz, bool bl)
+{
+    qDebug() << metaObject()->className() << "::slot_uz_wo_UploadComplete:file=" << uz->m_UploadFileName
+             << "bl=" << bl;
+    reportWordsTransfer(true);
+    const GraffitiShape shape = m_WordsUploads.take(uz);
+    const QString path = uz->m_UploadFileName;
+    delete uz;
+    if (!bl) {
+        ReplyNotice::show(QStringLiteral("文字图片上传失败！"));
+        return;
+    }
+    const QPixmap picture = BoardFiles::loadPicture(path);
+    if (shape.points.isEmpty() || picture.isNull() || width() <= 0 || height() <= 0)
+        return;
+    BoardMessage::Words words;
+    words.fileName = QFileInfo(path).fileName();
+    words.topLeft = shape.points.first();
+    words.size = QSizeF(float(picture.width()) / float(width()), float(picture.height()) / float(height()));
+    words.uploaderUserId = g_nUserId;
+    const QJsonObject message = BoardMessage::wordsPicture(g_nUserId, words);
+    // Placed from the values every receiver reads, so all boards draw the same pixels.
+    placeWords(BoardMessage::readWords(message), picture, path);
+    send(message);
+}

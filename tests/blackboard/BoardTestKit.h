@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QCoreApplication>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+// Small helpers the board tests share.
+namespace BoardTestKit {
+
+// A picture file of one colour with a dark cross, so that a wrong rotation or placement
+// changes pixels.
+inline bool writePicture(const QString &path, QSize size, QColor colour = QColor(40, 160, 90),
+                         const char *format = "PNG")
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    for (int x = 0; x < size.width(); ++x)
+        image.setPixelColor(x, size.height() / 3, Qt::darkBlue);
+    for (int y = 0; y < size.height(); ++y)
+        image.setPixelColor(size.width() / 4, y, Qt::darkBlue);
+    return QDir().mkpath(QFileInfo(path).path()) && image.save(path, format);
+}
+
+// Mouse events straight to the widget, with buttons as a real press holds them.
+inline void mouse(QWidget *widget, QEvent::Type type, QPoint position, Qt::MouseButton button = Qt::LeftButton)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, position, widget->mapToGlobal(position), type == QEvent::MouseMove ? Qt::NoButton : button,
+                      held, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// A mouse event at a screen position, for the board's drag filter that works in screen
+// positions.
+inline void mouseAtScreen(QWidget *widget, QEvent::Type type, QPoint screen)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, widget->mapFromGlobal(screen), screen,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+inline QString text(const QJsonObject &message)
+{
+    return QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
+}
+
+} // namespace BoardTestKit
