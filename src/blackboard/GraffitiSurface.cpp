@@ -82,21 +82,23 @@ void GraffitiSurface::turnPicture()
 void GraffitiSurface::McuJson_76(const QPixmap &picture, const QString &fileName, int uploaderUserId,
                                  int rotateAngle)
 {
-    m_Picture = picture;
-    m_FileName = fileName;
-    m_FileUploaderUserId = uploaderUserId;
-    m_RotateAngle = rotateAngle;
-    showPicture(PictureCause::TakeOver);
+    takeOver(picture, fileName, uploaderUserId, rotateAngle, PictureCause::TakeOver);
 }
 
 void GraffitiSurface::ScaleSwitch(const QPixmap &picture, const QString &fileName, int uploaderUserId,
                                   int rotateAngle)
 {
+    takeOver(picture, fileName, uploaderUserId, rotateAngle, PictureCause::ScaleSwitch);
+}
+
+void GraffitiSurface::takeOver(const QPixmap &picture, const QString &fileName, int uploaderUserId,
+                               int rotateAngle, PictureCause cause)
+{
     m_Picture = picture;
     m_FileName = fileName;
     m_FileUploaderUserId = uploaderUserId;
     m_RotateAngle = rotateAngle;
-    showPicture(PictureCause::ScaleSwitch);
+    showPicture(cause);
 }
 
 void GraffitiSurface::GraffitiInit()

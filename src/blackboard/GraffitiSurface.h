@@ -128,6 +128,9 @@ protected:
 private:
     bool isOperator() const;
     void resetCurShape() { m_CurShape = GraffitiShape(); }
+    // The other surface's picture, shown here.
+    void takeOver(const QPixmap &picture, const QString &fileName, int uploaderUserId, int rotateAngle,
+                  PictureCause cause);
     void pressPen(QMouseEvent *event);
     void releasePen();
     void releaseWords(QPoint position);

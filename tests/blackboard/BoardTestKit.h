@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 // Small helpers the board tests share.
@@ -52,6 +53,15 @@ inline void mouseAtScreen(QWidget *widget, QEvent::Type type, QPoint screen)
 inline QString text(const QJsonObject &message)
 {
     return QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
+}
+
+// What a spy on signal_send_graffiti caught, as "<message> to <receiver>".
+inline QStringList sentTexts(const QList<QList<QVariant>> &calls)
+{
+    QStringList texts;
+    for (const QList<QVariant> &call : calls)
+        texts << text(call.at(0).toJsonObject()) + " to " + call.at(1).toString();
+    return texts;
 }
 
 } // namespace BoardTestKit

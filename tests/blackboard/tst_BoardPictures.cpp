@@ -116,10 +116,7 @@ QStringList tst_BoardPictures::filesUnderData() const
 
 QStringList tst_BoardPictures::sent() const
 {
-    QStringList texts;
-    for (const QList<QVariant> &call : *m_sent)
-        texts << text(call.at(0).toJsonObject()) + " to " + call.at(1).toString();
-    return texts;
+    return sentTexts(*m_sent);
 }
 
 // The stroke after a picture message is applied after the picture arrived: had it come

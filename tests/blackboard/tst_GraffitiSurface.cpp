@@ -85,10 +85,7 @@ WidgetGraffitiAdapt *tst_GraffitiSurface::makeAdapt(QSize size)
 
 QStringList tst_GraffitiSurface::sent() const
 {
-    QStringList texts;
-    for (const QList<QVariant> &call : *m_sent)
-        texts << text(call.at(0).toJsonObject()) + " to " + call.at(1).toString();
-    return texts;
+    return sentTexts(*m_sent);
 }
 
 void tst_GraffitiSurface::operatorStrokeIsKeptAndSent()

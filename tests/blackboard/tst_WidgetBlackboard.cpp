@@ -96,10 +96,7 @@ WidgetBlackboard &tst_WidgetBlackboard::makeBoard(QSize size)
 
 QStringList tst_WidgetBlackboard::sent() const
 {
-    QStringList texts;
-    for (const QList<QVariant> &call : *m_sent)
-        texts << text(call.at(0).toJsonObject()) + " to " + call.at(1).toString();
-    return texts;
+    return sentTexts(*m_sent);
 }
 
 void tst_WidgetBlackboard::apply(const QJsonObject &message)
