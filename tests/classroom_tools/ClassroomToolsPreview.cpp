@@ -1,9 +1,12 @@
 // Shows one classroom tool with sample data, for looking at its layout:
-//   classroom_tools_preview teacher-setup|teacher-results|student|devices
+//   classroom_tools_preview teacher-setup|teacher-results|student|devices|pen|screenshot
 // The answer cards run against a fake platform and message server in this process; the
-// device test against two simulated cameras that are switched on.
+// device test against two simulated cameras that are switched on; the pen layer and the
+// screenshot selection are drawn on with the mouse as a user would.
 #include "classroom_tools/AnswerCardMessages.h"
+#include "classroom_tools/DialogDesktopSharing.h"
 #include "classroom_tools/DialogEquipmentTesting.h"
+#include "classroom_tools/DialogScreenshot.h"
 #include "classroom_tools/DialogStudentAnswer.h"
 #include "classroom_tools/DialogTeacherAnswer.h"
 #include "core/LoginState.h"
@@ -11,6 +14,10 @@
 #include "AnswerCardWorld.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
@@ -51,6 +58,26 @@ void showTeacherCard(DialogTeacherAnswer &card, const QString &picture, bool wit
     });
 }
 
+// The pen on, a colour and a width picked, a few strokes and a dot.
+void drawOnPenLayer(DialogDesktopSharing &sharing)
+{
+    sharing.findChild<QPushButton *>("pushButton_PenEnable")->click();
+    const struct { const char *colour; const char *size; QPoint from; QPoint to; } strokes[] = {
+        {"pushButtonColor_8", "pushButtonSize_4", {400, 300}, {900, 380}},
+        {"pushButtonColor_3", "pushButtonSize_2", {500, 500}, {1200, 450}},
+        {"pushButtonColor_5", "pushButtonSize_3", {700, 650}, {700, 650}},
+    };
+    for (const auto &stroke : strokes) {
+        sharing.findChild<QPushButton *>(stroke.colour)->click();
+        sharing.findChild<QPushButton *>(stroke.size)->click();
+        QTest::mousePress(&sharing, Qt::LeftButton, Qt::NoModifier, stroke.from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(&sharing, stroke.from + (stroke.to - stroke.from) * step / 10
+                                           + QPoint(0, (step % 2) * 12));
+        QTest::mouseRelease(&sharing, Qt::LeftButton, Qt::NoModifier, stroke.to);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -77,6 +104,26 @@ int main(int argc, char *argv[])
         DialogStudentAnswer card({7001, 31, AnswerCardMessages::QuestionType, 1001, question});
         card.findChild<QPushButton *>("pushButtonB")->setChecked(true);
         card.show();
+        return app.exec();
+    }
+    if (what == "pen") {
+        DialogDesktopSharing sharing;
+        sharing.resetToolbar();
+        sharing.show();
+        sharing.activateWindow();
+        QTimer::singleShot(500, &sharing, [&sharing] { drawOnPenLayer(sharing); });
+        return app.exec();
+    }
+    if (what == "screenshot") {
+        DialogScreenshot selection;
+        selection.setGeometry(QGuiApplication::primaryScreen()->geometry());
+        selection.show();
+        QTimer::singleShot(500, &selection, [&selection] {
+            QTest::mousePress(&selection, Qt::LeftButton, Qt::NoModifier, QPoint(500, 300));
+            QTest::mouseMove(&selection, QPoint(900, 500));
+            QTest::mouseRelease(&selection, Qt::LeftButton, Qt::NoModifier, QPoint(1100, 620));
+            selection.findChild<QCheckBox *>("CBoxSave")->setChecked(true);
+        });
         return app.exec();
     }
     qputenv("DEVPROBE_CAMERAS", "Integrated Camera;USB Camera");

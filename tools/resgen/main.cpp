@@ -6,6 +6,7 @@
 #include "PaymentPictures.h"
 #include "PlayerPictures.h"
 #include "ShadowPictures.h"
+#include "ToolPictures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -65,6 +66,7 @@ int main(int argc, char *argv[])
     ok = writeIcon(res + "KuvoRuVuvuza.ico", programIcon(64)) && ok;
     ok = writeBoardPictures(res + "widget_graffiti/") && ok;
     ok = writeClassroomPictures(res + "classroom/", res + "widget_user/", res + "shadow/") && ok;
+    ok = writeToolPictures(res) && ok;
     if (!ok)
         std::fprintf(stderr, "kuvo_resgen: a picture could not be written\n");
     return ok ? 0 : 1;
