@@ -7,10 +7,12 @@
 //   DialogClassroomClass.cpp     class start and stop, heartbeat, class clock, billing
 //   DialogClassroomMedia.cpp     member streams in the strip tiles and their frames
 //   DialogClassroomStyle.cpp     the form's start state and style sheets
+//   DialogClassroomMembers.cpp   the member list's bulk actions and row operations
 
 #include "classroom/ClassroomJoinInfo.h"
 #include "classroom/RtlinkFactory.h"
 #include "classroom/VideoFrame.h"
+#include "classroom_tools/MemberListClassroom.h"
 
 #include "rtlink.h"
 
@@ -36,7 +38,7 @@ namespace Ui { class DialogClassroom; }
 
 Q_DECLARE_METATYPE(user_media_t)
 
-class DialogClassroom : public QDialog, public vz8mcu2ui
+class DialogClassroom : public QDialog, public vz8mcu2ui, public MemberListClassroom
 {
     Q_OBJECT
 public:
@@ -45,8 +47,8 @@ public:
 
     // The chat room of the classroom: 888 for a friend chat's temporary classroom.
     int GetChatRoomId() const;
-    int currentScene() const { return m_Scene; }
-    bool isTemporary() const { return m_JoinInfo.Temporary; }
+    int currentScene() const override { return m_Scene; }
+    bool isTemporary() const override { return m_JoinInfo.Temporary; }
     QDateTime classStart() const { return m_ClassStart; }
     DialogUserList *userList() const { return m_pUserList; }
     // A member's hand-ups and trophies in the running class.
@@ -56,7 +58,7 @@ public:
     WidgetMedia *GetWidgetMedia(int userId, int mediaType) const;
     const QList<WidgetMedia *> &topMedia() const { return m_TopMedia; }
     // The text under the hand-up button.
-    void SetLabelHandupStatusText(const QString &st);
+    void SetLabelHandupStatusText(const QString &st) override;
     void StartStopClass(bool IfStart, bool IfStopTip);
 
     // The value of the class start before any class ran.
@@ -135,9 +137,15 @@ signals:
     void signal_get_video_mode_ack(int mode, int cnt, QVector<user_media_t> um);
 
 public slots:
-    void slot_SelfAddComplete();
-    void slot_UserEnterRoomComplete(int userId);
-    void slot_GetUserInfoComplete(int userId);
+    void slot_SelfAddComplete() override;
+    void slot_UserEnterRoomComplete(int userId) override;
+    void slot_GetUserInfoComplete(int userId) override;
+    void slot_PButtonAllDown_clicked() override;
+    void slot_AuthorizeOperate(int UserId, bool IfAllow) override;
+    void slot_wu_RevokePromote(int cjuId, bool bl) override;
+    void slot_wu_Reward(WidgetUser *wu) override;
+    void slot_wu_Delete(WidgetUser *wu) override;
+    void slot_wu_Forbid(WidgetUser *wu, bool bl) override;
     void slot_PButtonClose_clicked();
     void slot_rejectClassroom();
     void slot_SelfLogin();
@@ -175,10 +183,10 @@ public slots:
     void slot_new_media_coming(int user_id, int media_type);
     void slot_close_media(int user_id, int media_type);
     void slot_video_data();
-    void slot_VideoOpen(int UserId, int VideoType, bool IsSelf);
-    void slot_VideoClose(int UserId, int VideoType, bool IsSelf);
-    void slot_AudioInOpen(int UserId);
-    void slot_AudioInClose(int UserId);
+    void slot_VideoOpen(int UserId, int VideoType, bool IsSelf) override;
+    void slot_VideoClose(int UserId, int VideoType, bool IsSelf) override;
+    void slot_AudioInOpen(int UserId) override;
+    void slot_AudioInClose(int UserId) override;
 
 private slots:
     void slot_init();

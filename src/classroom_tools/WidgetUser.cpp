@@ -6,7 +6,18 @@
 
 namespace {
 
-constexpr int kHandUpMs = 10000;  // a raised hand drops by itself after this long
+int handUpMs = 10000;  // a raised hand drops by itself after this long
+
+// A checkable or plain picture button: its pictures by state, empty for none.
+QString pictureButton(const char *unchecked, const char *checked, const char *disabled)
+{
+    QString style = QStringLiteral("QPushButton{border-image:url(%1);}").arg(QString::fromUtf8(unchecked));
+    if (*checked)
+        style += QStringLiteral("QPushButton:checked{border-image:url(%1);}").arg(QString::fromUtf8(checked));
+    if (*disabled)
+        style += QStringLiteral("QPushButton:disabled{border-image:url(%1);}").arg(QString::fromUtf8(disabled));
+    return style;
+}
 
 QString terminalPicture(int type)
 {
@@ -43,9 +54,30 @@ WidgetUser::WidgetUser(int userId, QWidget *parent)
     connect(ui->PButtonDelete, &QPushButton::clicked, this, &WidgetUser::slot_PButtonDelete_clicked);
     ui->PButtonHandUp->setEnabled(false);
     ui->PButtonRevokePromote->hide();
-    ui->WidgetMain->setStyleSheet("QWidget#WidgetMain{background:#4a4b52;border-top:1px solid rgb(29,29,31);}"
-                                  "QLabel{color:white;font:12px \"黑体\";}");
+    applyStyle();
     setTerminalType(-1);
+    setName(QString());
+}
+
+void WidgetUser::applyStyle()
+{
+    ui->WidgetMain->setStyleSheet(
+        QStringLiteral("QWidget#WidgetMain{background:#4a4b52;border-top:1px solid rgb(29,29,31);}"
+                       "QLabel{color:white;font:12px \"黑体\";}"
+                       "QLabel#LabelRewardCount{font:14px \"黑体\";margin-top:12px;}"
+                       "QPushButton#PButtonRevokePromote{font:12px \"黑体\";color:rgb(50,157,214);"
+                       "background:transparent;border:none;text-align:left;}"));
+    ui->PButtonAuthorize->setStyleSheet(
+        pictureButton(":/res/classroom/未授权.png", ":/res/classroom/被授权.png", ":/res/widget_user/禁用.png"));
+    ui->PButtonMicrophone->setStyleSheet(pictureButton(":/res/classroom/未开启麦克风.png", ":/res/classroom/开启麦克风.png",
+                                                       ":/res/widget_user/麦克风损坏.png"));
+    ui->PButtonCamera->setStyleSheet(
+        pictureButton(":/res/classroom/无摄像.png", ":/res/classroom/有摄像.png", ":/res/widget_user/摄像头损坏.png"));
+    // The hand-up button is always disabled: it only shows, so its pictures go by check.
+    ui->PButtonHandUp->setStyleSheet(pictureButton(":/res/classroom/举手.png", ":/res/classroom/举手中.png", ""));
+    ui->PButtonForbid->setStyleSheet(pictureButton(":/res/classroom/被禁言.png", ":/res/classroom/允许发言.png", ""));
+    ui->PButtonReward->setStyleSheet(pictureButton(":/res/classroom/奖杯.png", "", ""));
+    ui->PButtonDelete->setStyleSheet(pictureButton(":/res/classroom/删除用户.png", "", ""));
 }
 
 WidgetUser::~WidgetUser() = default;
@@ -132,7 +164,17 @@ void WidgetUser::setOnline(bool isOnline)
 void WidgetUser::showHandUp()
 {
     ui->PButtonHandUp->setChecked(true);
-    QTimer::singleShot(kHandUpMs, this, &WidgetUser::slot_HandDown);
+    QTimer::singleShot(handUpMs, this, &WidgetUser::slot_HandDown);
+}
+
+void WidgetUser::lowerHand()
+{
+    ui->PButtonHandUp->setChecked(false);
+}
+
+void WidgetUser::setHandUpMs(int ms)
+{
+    handUpMs = ms;
 }
 
 void WidgetUser::setAuthorizeVisible(bool isVisible) { ui->PButtonAuthorize->setVisible(isVisible); }

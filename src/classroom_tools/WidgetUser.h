@@ -39,8 +39,12 @@ public:
     void setIdentity(int cjuType);
     void setTerminalType(int type);
     void setOnline(bool isOnline);
-    // Raises the hand for ten seconds.
+    // Raises the hand for ten seconds; each call arms its own timer.
     void showHandUp();
+    // Lowers a raised hand at once, without signal_HandDown.
+    void lowerHand();
+    // How long a raised hand stays; tests shorten it.
+    static void setHandUpMs(int ms);
 
     void setAuthorizeVisible(bool isVisible);
     void setMicrophoneVisible(bool isVisible);
@@ -89,5 +93,7 @@ private slots:
     void slot_PButtonForbid_clicked(bool bl);
 
 private:
+    void applyStyle();
+
     std::unique_ptr<Ui::WidgetUser> ui;
 };

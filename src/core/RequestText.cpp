@@ -1,6 +1,7 @@
 #include "RequestText.h"
 
 #include <QCryptographicHash>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -53,7 +54,7 @@ QString MaskLogText(const QString &text)
     // A field name in quotes, a colon, then a JSON string or a bare scalar. A string cut
     // off by the end of the text (a truncated reply) is masked up to that end.
     static const QRegularExpression secretField(QString::fromLatin1(
-        R"re("(password|userPwd|ticketId|sign|code)"\s*:\s*)re"
+        R"re("(password|userPwd|ticketId|sign|code|phone)"\s*:\s*)re"
         R"re(("(?:[^"\\]|\\.)*"?|[-+.0-9eE]+|true|false|null))re"));
 
     QString masked;
@@ -70,4 +71,9 @@ QString MaskLogText(const QString &text)
     }
     masked += text.midRef(copiedUpTo);
     return masked;
+}
+
+QString MaskLogText(const QJsonObject &reply)
+{
+    return MaskLogText(QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
 }

@@ -22,6 +22,8 @@ QString MakeSign(const QJsonObject &params, const QString &keyWord);
 QByteArray UrlEncode(const QByteArray &bytes);
 
 // A copy of a request body or reply text fit for a log line: the value of every JSON
-// field named password, userPwd, ticketId, sign or code reads "***". A `code` that is
-// a JSON number stays: that is the reply's status, not an SMS code.
+// field named password, userPwd, ticketId, sign, code or phone reads "***". A `code`
+// that is a JSON number stays: that is the reply's status, not an SMS code.
 QString MaskLogText(const QString &text);
+// The same for a reply object, as compact JSON.
+QString MaskLogText(const QJsonObject &reply);

@@ -1,5 +1,5 @@
 // Shows one classroom tool with sample data, for looking at its layout:
-//   classroom_tools_preview teacher-setup|teacher-results|student|devices|pen|screenshot
+//   classroom_tools_preview teacher-setup|teacher-results|student|devices|pen|screenshot|members
 // The answer cards run against a fake platform and message server in this process; the
 // device test against two simulated cameras that are switched on; the pen layer and the
 // screenshot selection are drawn on with the mouse as a user would.
@@ -7,11 +7,14 @@
 #include "classroom_tools/DialogDesktopSharing.h"
 #include "classroom_tools/DialogEquipmentTesting.h"
 #include "classroom_tools/DialogScreenshot.h"
+#include "classroom_tools/DialogUserList.h"
+#include "classroom_tools/WidgetUser.h"
 #include "classroom_tools/DialogStudentAnswer.h"
 #include "classroom_tools/DialogTeacherAnswer.h"
 #include "core/LoginState.h"
 
 #include "AnswerCardWorld.h"
+#include "MemberListWorld.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -104,6 +107,29 @@ int main(int argc, char *argv[])
         DialogStudentAnswer card({7001, 31, AnswerCardMessages::QuestionType, 1001, question});
         card.findChild<QPushButton *>("pushButtonB")->setChecked(true);
         card.show();
+        return app.exec();
+    }
+    if (what == "members") {
+        // The teacher's list in a running class: three members in the room, the rest offline.
+        MemberListWorld members(20);
+        RecordingClassroom classroom;
+        members.enter(1001, 2001);
+        g_nClassingUserId = 1001;
+        DialogUserList list(&classroom);
+        list.SelfAdd();
+        QTimer::singleShot(800, &list, [&list] {
+            list.queryUserList();
+            list.user_enter_room(1002, 1 | 2);
+            list.user_enter_room(1003, 2);
+        });
+        QTimer::singleShot(1800, &list, [&list] {
+            list.findUserWidget(1002)->showHandUp();
+            list.findUserWidget(1002)->setMicrophoneState(1);
+            list.findUserWidget(1002)->setRewardCount(3);
+            list.findUserWidget(1003)->setForbidChecked(true);
+            list.slot_HandChange();
+            list.show();
+        });
         return app.exec();
     }
     if (what == "pen") {

@@ -96,15 +96,18 @@ void TestRequestText::masksSecretsInLogText_data()
     QTest::newRow("login reply: secrets masked, numeric status kept")
         << R"({"code":0,"body":{"userPwd":"pw2","ticketId":"t-9","nickName":"n"}})"
         << R"({"code":0,"body":{"userPwd":"***","ticketId":"***","nickName":"n"}})";
-    QTest::newRow("SMS code") << R"({"code":"482913","phone":"138"})"
-                              << R"({"code":"***","phone":"138"})";
+    QTest::newRow("SMS code and phone") << R"({"code":"482913","phone":"138"})"
+                                        << R"({"code":"***","phone":"***"})";
+    QTest::newRow("member list reply: every phone masked")
+        << R"({"body":{"rows":[{"phone":"13800000001","uiId":1},{"phone":"13800000002"}]},"code":0})"
+        << R"({"body":{"rows":[{"phone":"***","uiId":1},{"phone":"***"}]},"code":0})";
     QTest::newRow("escaped quote inside the secret")
         << R"({"password":"a\"b","x":"y"})" << R"({"password":"***","x":"y"})";
     QTest::newRow("blanks around the colon, numeric secret")
         << R"({"sign" : "F00", "password": 1234})" << R"({"sign" : "***", "password": "***"})";
     QTest::newRow("truncated reply") << R"({"userPwd":"abcdef)" << R"({"userPwd":"***")";
-    QTest::newRow("look-alike names stay") << R"({"signature":"s","mySign":"m","codes":"c"})"
-                                           << R"({"signature":"s","mySign":"m","codes":"c"})";
+    QTest::newRow("look-alike names stay") << R"({"signature":"s","mySign":"m","codes":"c","tiPhone":"1"})"
+                                           << R"({"signature":"s","mySign":"m","codes":"c","tiPhone":"1"})";
 }
 
 void TestRequestText::masksSecretsInLogText()

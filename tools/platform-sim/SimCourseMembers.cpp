@@ -9,6 +9,9 @@ namespace {
 constexpr int kAssistantJoinType = 4;
 const QString kTakeOut = QStringLiteral("1");
 const QString kPutIn = QStringLiteral("2");
+const QString kForbidAll = QStringLiteral("3");
+const QString kAllowAll = QStringLiteral("4");
+constexpr int kTeacherJoinType = 3;
 
 } // namespace
 
@@ -21,6 +24,28 @@ void SimCourseMembers::install(FakePlatform &platform)
 {
     platform.addRoute("rms", "courseJoinUser", "batchRemoveUser",
                       [this](const QJsonObject &params) { return batchRemoveUser(params); });
+    platform.addRoute("rms", "courseJoinUser", "saveOrUpdate",
+                      [this](const QJsonObject &params) { return saveOrUpdate(params); });
+}
+
+QJsonObject SimCourseMembers::saveOrUpdate(const QJsonObject &params)
+{
+    const int ciId = params.value("ciId").toString().toInt();
+    const QString flag = params.value("flag").toString();
+    const QJsonObject course = m_data.course(ciId);
+    if (course.isEmpty())
+        return FakePlatform::errorReply(QStringLiteral("课程不存在"));
+    if (flag != kForbidAll && flag != kAllowAll)
+        return FakePlatform::errorReply(QStringLiteral("参数错误"));
+    QJsonArray members;
+    for (const QJsonValue &value : course.value("members").toArray()) {
+        QJsonObject member = value.toObject();
+        if (member.value("cjuType").toInt() != kTeacherJoinType)
+            member.insert("isShutup", flag == kForbidAll ? 1 : 0);
+        members.append(member);
+    }
+    m_data.setCourseMembers(ciId, members);
+    return FakePlatform::okReply(QJsonObject{{"ciId", ciId}, {"flag", flag.toInt()}});
 }
 
 QJsonObject SimCourseMembers::batchRemoveUser(const QJsonObject &params)

@@ -10,6 +10,9 @@ class SimDataSet;
 // Taking users out of a course and putting them in (rms courseJoinUser/batchRemoveUser):
 // flag "1" removes the users of uflIds, flag "2" adds them with the join type `type`.
 // Only the course's teacher or an assistant (tiId) may change its members.
+// Forbidding the course chat (rms courseJoinUser/saveOrUpdate): flag "3" forbids every
+// member but the teachers, flag "4" allows them again (`isShutup` of the member list).
+// The request names nobody, so the simulator cannot tell who asks.
 class SimCourseMembers
 {
 public:
@@ -19,6 +22,7 @@ public:
     void install(FakePlatform &platform);
 
     QJsonObject batchRemoveUser(const QJsonObject &params);
+    QJsonObject saveOrUpdate(const QJsonObject &params);
 
 private:
     static bool mayManage(const QJsonObject &course, int uiId);

@@ -108,21 +108,29 @@ QJsonObject SimCourses::queryUserListByCiId(const QJsonObject &params) const
         return FakePlatform::errorReply(QStringLiteral("课程不存在"));
     QJsonArray members = course.value("members").toArray();
     members.prepend(QJsonObject{{"uiId", course.value("tiId")}, {"cjuType", kTeacherJoinType}});
-    // The classroom asks for one member's record with cjuUiId.
+    // The classroom asks for one member's record with cjuUiId, with the terminal the
+    // member logged in from.
     const int onlyUser = params.value("cjuUiId").toString().toInt();
     QJsonArray rows;
     int position = 0;
     for (const QJsonValue &value : members) {
         ++position;  // a member's cjuId stays the same in the list and alone
-        const QJsonObject user = m_data.user(value.toObject().value("uiId").toInt());
+        const QJsonObject member = value.toObject();
+        const QJsonObject user = m_data.user(member.value("uiId").toInt());
         if (onlyUser != 0 && user.value("uiId").toInt() != onlyUser)
             continue;
-        rows.append(QJsonObject{{"ciId", ciId}, {"cjuType", value.toObject().value("cjuType")},
-                                {"phone", user.value("phone")}, {"headimg", user.value("headimg")},
-                                {"nickName", user.value("nickName")}, {"uiId", user.value("uiId")},
-                                {"cjuId", ciId * 100 + position}, {"awardTotal", 0},
-                                {"isShutup", 0}, {"loginFrom", 1}});
+        QJsonObject row{{"ciId", ciId}, {"cjuType", member.value("cjuType")},
+                        {"phone", user.value("phone")}, {"headimg", user.value("headimg")},
+                        {"nickName", user.value("nickName")}, {"uiId", user.value("uiId")},
+                        {"cjuId", ciId * 100 + position}, {"awardTotal", member.value("awardTotal").toInt()},
+                        {"isShutup", member.value("isShutup").toInt()}};
+        if (onlyUser != 0)
+            row.insert("loginFrom", 1);
+        rows.append(row);
     }
+    // The member list pages by `page` and `rows`; the home window asks for every member.
+    if (params.contains("page"))
+        return FakePlatform::okReply(SimDataSet::pageOf(rows, params));
     return FakePlatform::okReply(QJsonObject{{"rows", rows}, {"totalPages", 1}});
 }
 

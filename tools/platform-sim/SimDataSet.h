@@ -35,8 +35,9 @@ public:
     // The platform's sensitive words.
     QJsonArray keywords() const { return m_root.value("keywords").toArray(); }
     QJsonObject course(int ciId) const;
-    // Replaces a course's member list ({"uiId", "cjuType"} objects); false when there is
-    // no such course.
+    // Replaces a course's member list ({"uiId", "cjuType"} objects, with "isShutup" 1 for
+    // a member forbidden to speak and "awardTotal" for the trophies held); false when
+    // there is no such course.
     bool setCourseMembers(int ciId, const QJsonArray &members);
     // Chat records as the platform stores them ("friendMessages": uiId, reviceUiId,
     // ucrContent, ucrType, createTime, uuid; "courseMessages": ciId, uiId, ccrContent,
