@@ -23,7 +23,9 @@ void PaymentsWorld::reset()
     m_isReady = data.load(qEnvironmentVariable("KUVO_SOURCE_DIR") + "/tools/platform-sim/seed.json", &error);
     if (!m_isReady)
         qWarning("seed: %s", qPrintable(error));
-    services = std::make_unique<SimServices>(data);
+    payLog.clear();
+    services = std::make_unique<SimServices>(data, SimSmsCodes::LogLine(),
+                                             [this](const QString &line) { payLog << line; });
     services->install(platform);
     platform.clearRequests();
     g_nUserId = 1001;

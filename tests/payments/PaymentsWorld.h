@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -29,6 +30,8 @@ public:
 
     SimDataSet data;
     FakePlatform platform;
+    // The simulator's log lines of its QR orders ("... pay at <address>"), in order.
+    QStringList payLog;
     std::unique_ptr<SimServices> services;
 
 private:
