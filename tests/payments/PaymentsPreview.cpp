@@ -1,0 +1,91 @@
+// Shows a wallet page or the recharge dialog over the simulator's seeded payments, for
+// looking at its layout on a screen:
+//   payments_preview recharge|orders|undone|bills|recharges|charge
+// The window talks to an in-process fake platform with every service of the simulator.
+
+#include "SimDataSet.h"
+#include "SimServices.h"
+
+#include "FakePlatform/FakePlatform.h"
+#include "core/DialogTip.h"
+#include "core/LoginState.h"
+#include "core/PlatformApi.h"
+#include "payments/DialogGiftChargeCenter.h"
+#include "payments/FormMyBill.h"
+#include "payments/FormMyOrder.h"
+#include "payments/FormRechargeCenter.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextStream>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// Clicks a button of `window` once the event loop runs, as a person would.
+void clickLater(QWidget *window, const char *name, int delayMs)
+{
+    QTimer::singleShot(delayMs, window, [window, name] {
+        if (auto *button = window->findChild<QPushButton *>(QLatin1String(name)))
+            button->click();
+    });
+}
+
+std::unique_ptr<QWidget> makeWindow(const QString &what)
+{
+    if (what == QLatin1String("orders") || what == QLatin1String("undone")) {
+        auto page = std::make_unique<FormMyOrder>();
+        page->slot_showMyOrder();
+        if (what == QLatin1String("undone"))
+            clickLater(page.get(), "pushButtonUndoneOrder", 500);
+        return page;
+    }
+    if (what == QLatin1String("bills") || what == QLatin1String("recharges")) {
+        auto page = std::make_unique<FormMyBill>();
+        page->slot_ShowMyBill();
+        clickLater(page.get(), what == QLatin1String("bills") ? "pushButtonConsumeRecord" : "pushButtonRechargeRecord",
+                   500);
+        return page;
+    }
+    if (what == QLatin1String("charge")) {
+        auto dialog = std::make_unique<DialogGiftChargeCenter>();
+        clickLater(dialog.get(), "pushButton50", 300);
+        clickLater(dialog.get(), "pushButtonConfirm", 400);
+        return dialog;
+    }
+    return std::make_unique<FormRechargeCenter>();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("recharge");
+    SimDataSet data;
+    QString error;
+    if (!data.load(QStringLiteral(KUVO_SOURCE_DIR "/tools/platform-sim/seed.json"), &error)) {
+        QTextStream(stderr) << error << Qt::endl;
+        return 1;
+    }
+    FakePlatform platform;
+    SimServices services(data);
+    platform.setSignKeyWords(PlatformApi::signKeyWords());
+    if (!platform.listen())
+        return 1;
+    services.install(platform);
+    g_strServerIp = platform.hostAndPort();
+    g_nUserId = 1001;
+    g_strNickName = QStringLiteral("王老师");
+    g_strTicketId = QStringLiteral("preview-ticket");
+    g_dBalance = 500;
+    g_pDialogTip = new DialogTip;
+
+    std::unique_ptr<QWidget> window = makeWindow(what);
+    window->move(40, 40);
+    window->show();
+    return app.exec();
+}
