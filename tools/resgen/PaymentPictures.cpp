@@ -70,6 +70,30 @@ QImage successMark()
     return image;
 }
 
+// An empty tray under a blank sheet, with "暂无记录": the wallet lists with nothing to
+// show.
+QImage emptyList()
+{
+    QImage image = canvas(180, 172);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kLightGrey, 2));
+    p.setBrush(QColor(248, 248, 248));
+    p.drawRoundedRect(QRectF(50, 22, 80, 96), 6, 6);
+    p.setPen(QPen(kLightGrey, 3, Qt::SolidLine, Qt::RoundCap));
+    for (int line = 0; line < 3; ++line)
+        p.drawLine(QPointF(64, 46 + 18 * line), QPointF(line == 2 ? 96 : 116, 46 + 18 * line));
+    p.setPen(QPen(kLightGrey, 2));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(30, 96), QPointF(150, 96), QPointF(160, 126), QPointF(20, 126)}));
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(14);
+    p.setFont(font);
+    p.setPen(kGrey);
+    p.drawText(QRect(0, 138, 180, 24), Qt::AlignCenter, QStringLiteral("暂无记录"));
+    return image;
+}
+
 } // namespace
 
 bool writePaymentPictures(const QString &res)
@@ -77,11 +101,13 @@ bool writePaymentPictures(const QString &res)
     const QString amounts = res + "home_page/buy_course/";
     const QString payWays = res + "pay_type/";
     const QString messages = res + "messagebox/";
-    for (const QString &folder : {amounts, payWays, messages})
+    const QString lists = res + "home_page/chat/";
+    for (const QString &folder : {amounts, payWays, messages, lists})
         QDir().mkpath(folder);
     bool ok = amountButton(true).save(amounts + "amount_checked.png");
     ok = amountButton(false).save(amounts + "amount_unchecked.png") && ok;
     ok = scanHint().save(payWays + QStringLiteral("扫一扫.png")) && ok;
     ok = successMark().save(messages + "message_ok.png") && ok;
+    ok = emptyList().save(lists + "chat_nill.png") && ok;
     return ok;
 }
