@@ -1,3 +1,4 @@
+#include "PageBarProbe.h"
 #include "PaymentsWorld.h"
 
 #include "core/Clock.h"
@@ -50,8 +51,8 @@ private:
         return m_page->findChild<QStackedWidget *>("stackedWidget")->currentWidget()->objectName();
     }
     bool isBarShown() const { return m_page->findChild<QWidget *>("widgetPageNumber")->isVisibleTo(m_page.get()); }
-    QStringList visibleNumbers() const;
-    QString checkedNumber() const;
+    QStringList visibleNumbers() const { return PageBarProbe::visibleNumbers(m_page.get()); }
+    QString checkedNumber() const { return PageBarProbe::checkedNumber(m_page.get()); }
     static QJsonObject income(const QString &time, double money = 10);
     static QJsonObject consumption(const QString &time, double money = 10);
     static QJsonObject recharge(const QString &time, int payway = 1, int status = 1, double money = 20);
@@ -135,27 +136,6 @@ QStringList tst_FormMyBill::column(const char *tableName, int column) const
     for (int row = 0; row < shown->rowCount(); ++row)
         texts << shown->item(row, column)->text();
     return texts;
-}
-
-QStringList tst_FormMyBill::visibleNumbers() const
-{
-    QStringList numbers;
-    for (int i = 1; i <= 10; ++i) {
-        auto *button = m_page->findChild<QPushButton *>(QStringLiteral("pushButton_%1page").arg(i));
-        if (button->isVisibleTo(m_page.get()))
-            numbers << button->text();
-    }
-    return numbers;
-}
-
-QString tst_FormMyBill::checkedNumber() const
-{
-    for (int i = 1; i <= 10; ++i) {
-        auto *button = m_page->findChild<QPushButton *>(QStringLiteral("pushButton_%1page").arg(i));
-        if (button->isChecked())
-            return button->text();
-    }
-    return QString();
 }
 
 void tst_FormMyBill::periodRunsFromTheMonthBeforeLast_data()

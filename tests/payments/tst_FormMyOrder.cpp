@@ -1,3 +1,4 @@
+#include "PageBarProbe.h"
 #include "PaymentsWorld.h"
 
 #include "SimPayments.h"
@@ -50,8 +51,8 @@ private slots:
 private:
     void answerWith(int done, int undone);
     void query();
-    QStringList visibleNumbers() const;
-    QString checkedNumber() const;
+    QStringList visibleNumbers() const { return PageBarProbe::visibleNumbers(m_page.get()); }
+    QString checkedNumber() const { return PageBarProbe::checkedNumber(m_page.get()); }
     QListWidget *list(const char *name) const { return m_page->findChild<QListWidget *>(name); }
     int rows(const char *name) const { return list(name)->count(); }
     MyOrderItem *row(const char *name, int index) const
@@ -112,27 +113,6 @@ void tst_FormMyOrder::query()
     QSignalSpy refreshed(m_page.get(), &FormMyOrder::signal_refresh_undone_order_widgetList);
     m_page->slot_showMyOrder();
     QVERIFY(refreshed.wait());
-}
-
-QStringList tst_FormMyOrder::visibleNumbers() const
-{
-    QStringList numbers;
-    for (int i = 1; i <= 10; ++i) {
-        auto *button = m_page->findChild<QPushButton *>(QStringLiteral("pushButton_%1page").arg(i));
-        if (button->isVisibleTo(m_page.get()))
-            numbers << button->text();
-    }
-    return numbers;
-}
-
-QString tst_FormMyOrder::checkedNumber() const
-{
-    for (int i = 1; i <= 10; ++i) {
-        auto *button = m_page->findChild<QPushButton *>(QStringLiteral("pushButton_%1page").arg(i));
-        if (button->isChecked())
-            return button->text();
-    }
-    return QString();
 }
 
 void tst_FormMyOrder::ordersSplitIntoTheTwoLists_data()
