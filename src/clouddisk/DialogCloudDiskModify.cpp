@@ -3,7 +3,7 @@
 #include "ui_DialogCloudDiskModify.h"
 
 #include "clouddisk/CloudDialogFrame.h"
-#include "clouddisk/CloudDiskNotice.h"
+#include "core/ReplyNotice.h"
 #include "clouddisk/CloudDiskRules.h"
 #include "clouddisk/ResourceNode.h"
 #include "clouddisk/ResourceRowReader.h"
@@ -73,7 +73,7 @@ void DialogCloudDiskModify::on_pushButtonConfirm_clicked()
     const QString problem =
         CloudDiskRules::editProblem(m_pParentFolder, m_pResourceNode, typedName, extension(), description, price);
     if (!problem.isEmpty()) {
-        CloudDiskNotice::show(problem);
+        ReplyNotice::show(problem);
         return;
     }
     // One request at a time: the reply decides whether the dialog closes.
@@ -90,7 +90,7 @@ void DialogCloudDiskModify::on_pushButtonConfirm_clicked()
 void DialogCloudDiskModify::slot_request_submit_resource_reply_finished(QJsonObject obj, void *)
 {
     ui->pushButtonConfirm->setEnabled(true);
-    if (!m_pResourceNode || CloudDiskNotice::showFailure(obj, QStringLiteral("请求失败！")))
+    if (!m_pResourceNode || ReplyNotice::showFailure(obj, QStringLiteral("请求失败！")))
         return;
     ResourceRowReader::applySaved(*m_pResourceNode, obj.value("body").toObject(), g_strFdfsServer);
     reinsertResourceNode(m_pParentFolder, m_pResourceNode);

@@ -3,8 +3,8 @@
 #include "ui_DialogCloudDiskMove.h"
 
 #include "clouddisk/CloudDialogFrame.h"
-#include "clouddisk/CloudDiskNotice.h"
-#include "clouddisk/CloudDiskRequest.h"
+#include "core/ReplyNotice.h"
+#include "core/PlatformRequest.h"
 #include "clouddisk/ResourceRowReader.h"
 #include "clouddisk/ResourceStore.h"
 #include "clouddisk/WidgetResourceNode.h"
@@ -96,8 +96,9 @@ void DialogCloudDiskMove::on_tableWidget_cellDoubleClicked(int row, int column)
         fillGrid();
         return;
     }
-    sendFileResource("queryCloudList", {{"uiId", QString::number(g_nUserId)}, {"parentId", QString::number(folder->nfrId)}},
-                     this, &DialogCloudDiskMove::slot_query_cloud_list_reply_finished, folder);
+    PlatformRequest("fms", "fileResource", "queryCloudList",
+                    {{"uiId", QString::number(g_nUserId)}, {"parentId", QString::number(folder->nfrId)}})
+        .send(this, &DialogCloudDiskMove::slot_query_cloud_list_reply_finished, folder);
 }
 
 void DialogCloudDiskMove::on_pushButtonParent_clicked()
@@ -112,7 +113,7 @@ void DialogCloudDiskMove::on_pushButtonParent_clicked()
 void DialogCloudDiskMove::slot_query_cloud_list_reply_finished(QJsonObject obj, void *folder)
 {
     auto *listed = static_cast<ResourceNode *>(folder);
-    if (!listed || CloudDiskNotice::showFailure(obj, QStringLiteral("网络异常，请求失败！")))
+    if (!listed || ReplyNotice::showFailure(obj))
         return;
     m_store.markLoaded(listed);
     for (const QJsonValue &row : obj.value("body").toObject().value("rows").toArray())
@@ -128,5 +129,5 @@ void DialogCloudDiskMove::on_pushButtonConfirm_clicked()
         accept();
         return;
     }
-    CloudDiskNotice::show(QStringLiteral("请选择一个文件夹"));
+    ReplyNotice::show(QStringLiteral("请选择一个文件夹"));
 }

@@ -3,8 +3,8 @@
 #include "ui_DialogFolderNameModify.h"
 
 #include "clouddisk/CloudDialogFrame.h"
-#include "clouddisk/CloudDiskNotice.h"
-#include "clouddisk/CloudDiskRequest.h"
+#include "core/ReplyNotice.h"
+#include "core/PlatformRequest.h"
 #include "clouddisk/CloudDiskRules.h"
 #include "clouddisk/ResourceNode.h"
 #include "core/LoginState.h"
@@ -53,29 +53,29 @@ void DialogFolderNameModify::on_PButtonOk_clicked()
     const QString typed = ui->lineEditFolderName->text();
     const QString problem = CloudDiskRules::folderNameProblem(m_pParentFolder, typed, tooShort);
     if (!problem.isEmpty()) {
-        CloudDiskNotice::show(problem);
+        ReplyNotice::show(problem);
         if (problem == tooShort)
             ui->lineEditFolderName->clear();
         return;
     }
     // One request at a time: the reply decides whether the dialog closes.
     ui->PButtonOk->setEnabled(false);
-    sendFileResource("saveOrUpdate",
+    PlatformRequest("fms", "fileResource", "saveOrUpdate",
                     {{"uiId", QString::number(g_nUserId)},
                      {"nfrId", QString::number(m_pFolderNode ? m_pFolderNode->nfrId : 0)},
                      {"nfrName", typed.trimmed()},
                      {"nfrType", "1"},
                      {"nrfParentId", QString::number(m_pParentFolder ? m_pParentFolder->nfrId : 0)},
                      {"isGrant", "1"},
-                     {"flag", "2"}},
-                     this, &DialogFolderNameModify::slot_modify_folder_reply_finished, m_pFolderNode);
+                     {"flag", "2"}})
+        .send(this, &DialogFolderNameModify::slot_modify_folder_reply_finished, m_pFolderNode);
 }
 
 void DialogFolderNameModify::slot_modify_folder_reply_finished(QJsonObject obj, void *node)
 {
     ui->PButtonOk->setEnabled(true);
     auto *folder = static_cast<ResourceNode *>(node);
-    if (!folder || CloudDiskNotice::showFailure(obj, QStringLiteral("网络异常，请求失败！")))
+    if (!folder || ReplyNotice::showFailure(obj))
         return;
     const QJsonObject body = obj.value("body").toObject();
     folder->updateTime = body.value("updateTime").toString();

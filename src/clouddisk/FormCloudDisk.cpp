@@ -3,7 +3,7 @@
 
 #include "ui_FormCloudDisk.h"
 
-#include "clouddisk/CloudDiskNotice.h"
+#include "core/ReplyNotice.h"
 #include "clouddisk/ResourceTree.h"
 #include "clouddisk/WidgetCloudResourceItem.h"
 #include "core/ChatClient.h"
@@ -315,7 +315,7 @@ void FormCloudDisk::slot_reply_update_teacher_balance(QJsonObject obj, void *)
 {
     const QString failure = PlatformRequest::failureText(obj, QStringLiteral("网络异常，获取用户列表失败！"));
     if (!failure.isEmpty()) {
-        CloudDiskNotice::showShared(failure);
+        ReplyNotice::showShared(failure);
         return;
     }
     const QJsonValue balance = obj.value("body").toObject().value("blance");

@@ -108,13 +108,16 @@ private slots:
     void on_pushButtonDelete_clicked();
     void on_pushButtonCarriage_clicked();
     void on_pushButtonUndercarriage_clicked();
+    void on_pushButtonAuthorize_clicked();
     void on_pushButtonUnauthorize_clicked();
     void on_pushButtonMove_clicked();
     void on_pushButtonModify_clicked();
+    void on_pushButtonUpload_clicked();
     void slot_new_folder_reply_finished(QJsonObject obj, void *folder);
     void slot_batch_remove_resource_reply_finished(QJsonObject obj, void *folder);
     void slot_batch_carriage_resource_reply_finished(QJsonObject obj, void *);
     void slot_batch_undercarriage_resource_reply_finished(QJsonObject obj, void *folder);
+    void slot_batch_authorize_resource_reply_finished(QJsonObject obj, void *);
     void slot_batch_unauthorize_resource_reply_finished(QJsonObject obj, void *folder);
     void slot_batch_move_resource_reply_finished(QJsonObject obj, void *folder);
 
@@ -156,6 +159,8 @@ private:
     void detachReplied(const QJsonObject &obj, ResourceNode *folder);
     void editFolder(ResourceNode *node);
     void editFile(ResourceNode *node);
+    // The course the user chose for an authorisation; -1 when none was chosen.
+    int chooseCourse();
     int runModal(class QDialog &dialog);
 
     // FormCloudDiskPlayback.cpp.

@@ -4,8 +4,8 @@
 
 #include "ui_FormCloudDisk.h"
 
-#include "clouddisk/CloudDiskNotice.h"
-#include "clouddisk/CloudDiskRequest.h"
+#include "core/ReplyNotice.h"
+#include "core/PlatformRequest.h"
 #include "clouddisk/CloudDiskRules.h"
 #include "clouddisk/ResourceRowReader.h"
 #include "clouddisk/ResourceTree.h"
@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString kNetworkFailure = QStringLiteral("网络异常，请求失败！");
 
 // Top-level folders that the classroom fills while a class runs: listed anew every time
 // they are opened.
@@ -37,7 +36,8 @@ void FormCloudDisk::requestList(ListRequest request, ResourceNode *folder)
     if (!m_strTypeFilter.isEmpty())
         listed.insert("nfrType", m_strTypeFilter);
     const auto send = [this, folder](const QJsonObject &params) {
-        sendFileResource("queryCloudList", params, this, &FormCloudDisk::slot_query_cloud_list_reply_finished, folder);
+        PlatformRequest("fms", "fileResource", "queryCloudList", params)
+            .send(this, &FormCloudDisk::slot_query_cloud_list_reply_finished, folder);
     };
     switch (request) {
     case ListRequest::OwnDisk:
@@ -83,7 +83,7 @@ void FormCloudDisk::requestViewList(ResourceNode *folder)
 void FormCloudDisk::slot_query_cloud_list_reply_finished(QJsonObject obj, void *folder)
 {
     auto *listed = static_cast<ResourceNode *>(folder);
-    if (!listed || CloudDiskNotice::showFailure(obj, kNetworkFailure))
+    if (!listed || ReplyNotice::showFailure(obj))
         return;
     m_store.markLoaded(listed);
     for (const QJsonValue &row : obj.value("body").toObject().value("rows").toArray())
@@ -176,7 +176,7 @@ void FormCloudDisk::goToPage(int page)
 {
     const QString refusal = CloudDiskRules::pagingRefusal(m_nConvertingCount);
     if (!refusal.isEmpty()) {
-        CloudDiskNotice::show(refusal);
+        ReplyNotice::show(refusal);
         return;
     }
     const int count = pageCount();
@@ -210,7 +210,7 @@ void FormCloudDisk::slot_pushButtonPageNumber_clicked(int id)
 {
     const QString refusal = CloudDiskRules::pagingRefusal(m_nConvertingCount);
     if (!refusal.isEmpty()) {
-        CloudDiskNotice::show(refusal);
+        ReplyNotice::show(refusal);
         return;
     }
     QAbstractButton *button = m_pageButtons->button(id);

@@ -3,12 +3,14 @@
 
 #include "ui_FormCloudDisk.h"
 
-#include "clouddisk/CloudDiskNotice.h"
-#include "clouddisk/CloudDiskRequest.h"
+#include "core/ReplyNotice.h"
+#include "core/PlatformRequest.h"
 #include "clouddisk/CloudDiskRules.h"
 #include "clouddisk/DialogCloudDiskModify.h"
 #include "clouddisk/DialogCloudDiskMove.h"
+#include "clouddisk/DialogCloudDiskUpload.h"
 #include "clouddisk/DialogFolderNameModify.h"
+#include "clouddisk/DialogSelectCourse.h"
 #include "clouddisk/ResourceRowReader.h"
 #include "clouddisk/ResourceTree.h"
 #include "clouddisk/WidgetCloudResourceItem.h"
@@ -18,7 +20,6 @@
 
 namespace {
 
-const QString kNetworkFailure = QStringLiteral("网络异常，请求失败！");
 constexpr int kAccepted = 1;
 constexpr int kSaleAndGrantGuards = CloudDiskRules::ClassStarted | CloudDiskRules::Converting;
 
@@ -38,7 +39,7 @@ bool FormCloudDisk::refused(int guards)
         CloudDiskRules::operationRefusal(guards, m_bClassStarted, m_nConvertingCount, !markedNodes(false).isEmpty());
     if (refusal.isEmpty())
         return false;
-    CloudDiskNotice::show(refusal);
+    ReplyNotice::show(refusal);
     return true;
 }
 
@@ -57,10 +58,10 @@ QList<ResourceNode *> FormCloudDisk::confirmedMarks(bool filesOnly, const QStrin
 {
     const QList<ResourceNode *> marked = markedNodes(filesOnly);
     if (marked.isEmpty()) {
-        CloudDiskNotice::show(noneText);
+        ReplyNotice::show(noneText);
         return {};
     }
-    return CloudDiskNotice::confirm(question) ? marked : QList<ResourceNode *>();
+    return ReplyNotice::confirm(question) ? marked : QList<ResourceNode *>();
 }
 
 QString FormCloudDisk::idList(const QList<ResourceNode *> &nodes)
@@ -75,12 +76,12 @@ void FormCloudDisk::sendBatch(const QString &method, const QJsonObject &params,
                               void (FormCloudDisk::*slot)(QJsonObject, void *))
 {
     // The reply applies to the folder the request was made in, wherever the user is by then.
-    sendFileResource(method, params, this, slot, m_pCurrentFolder);
+    PlatformRequest("fms", "fileResource", method, params).send(this, slot, m_pCurrentFolder);
 }
 
 bool FormCloudDisk::replyFailed(const QJsonObject &obj) const
 {
-    return CloudDiskNotice::showFailure(obj, kNetworkFailure);
+    return ReplyNotice::showFailure(obj);
 }
 
 void FormCloudDisk::detachReplied(const QJsonObject &obj, ResourceNode *folder)
@@ -120,7 +121,7 @@ void FormCloudDisk::on_pushButtonConfirm_clicked()
     const QString tooShort = QStringLiteral("新建文件夹名不能小于2位！");
     const QString problem = CloudDiskRules::folderNameProblem(m_pCurrentFolder, ui->lineEditFolderName->text(), tooShort);
     if (!problem.isEmpty()) {
-        CloudDiskNotice::show(problem);
+        ReplyNotice::show(problem);
         if (problem == tooShort)
             ui->lineEditFolderName->clear();
         return;
@@ -205,6 +206,58 @@ void FormCloudDisk::slot_batch_undercarriage_resource_reply_finished(QJsonObject
         detachReplied(obj, static_cast<ResourceNode *>(folder));
 }
 
+void FormCloudDisk::on_pushButtonAuthorize_clicked()
+{
+    if (refused(kSaleAndGrantGuards | CloudDiskRules::NothingMarked))
+        return;
+    if (!m_bCourseComboFilled)
+        fillCourseList();
+    if (m_courseRoots.isEmpty()) {
+        ReplyNotice::show(QStringLiteral("没有可供授权课程！"));
+        return;
+    }
+    emit Signal_ShowMask(true);
+    const int index = chooseCourse();
+    if (index >= 0) {
+        const CourseRootItem &course = m_courseRoots.at(index);
+        const QList<ResourceNode *> marked =
+            confirmedMarks(true, QStringLiteral("没有选中需要授权的文件！"),
+                           QStringLiteral("确定要将所选文件或文件夹\n授权到“%1”吗?").arg(course.ciName));
+        if (!marked.isEmpty()) {
+            sendBatch("grantCloud",
+                      {{"nfrIds", idList(marked)}, {"flag", "1"}, {"ciId", QString::number(course.ciId)},
+                       {"ccStatus", "1"}},
+                      &FormCloudDisk::slot_batch_authorize_resource_reply_finished);
+        }
+    }
+    emit Signal_ShowMask(false);
+}
+
+int FormCloudDisk::chooseCourse()
+{
+    DialogSelectCourse picker;
+    picker.setCourses(m_courseRoots);
+    connect(this, &FormCloudDisk::signal_SelfLogin, &picker, &QDialog::reject);
+    if (picker.exec() != kAccepted || !isCourseIndex(picker.selectedCourseIndex()))
+        return -1;
+    return picker.selectedCourseIndex();
+}
+
+void FormCloudDisk::slot_batch_authorize_resource_reply_finished(QJsonObject obj, void *)
+{
+    if (replyFailed(obj))
+        return;
+    const int courseId = obj.value("body").toObject().value("ciId").toVariant().toInt();
+    for (int i = 0; i < m_courseRoots.size(); ++i) {
+        if (m_courseRoots.at(i).ciId == courseId) {
+            // The course's view is listed anew when it is shown.
+            dropChildren(m_courseRoots.at(i).root);
+            emit signal_authorize_success(i);
+            return;
+        }
+    }
+}
+
 void FormCloudDisk::on_pushButtonUnauthorize_clicked()
 {
     if (refused(kSaleAndGrantGuards))
@@ -244,7 +297,7 @@ void FormCloudDisk::on_pushButtonMove_clicked()
             movable << node;
     }
     if (movable.isEmpty()) {
-        CloudDiskNotice::show(marked.isEmpty() ? QStringLiteral("没有选中需要移动的文件或者文件夹！")
+        ReplyNotice::show(marked.isEmpty() ? QStringLiteral("没有选中需要移动的文件或者文件夹！")
                                                : QStringLiteral("不能将文件夹移动到当前或者子文件夹下！"));
         return;
     }
@@ -281,7 +334,7 @@ void FormCloudDisk::on_pushButtonModify_clicked()
         return;
     const QList<ResourceNode *> marked = markedNodes(false);
     if (marked.isEmpty()) {
-        CloudDiskNotice::show(QStringLiteral("没有选中需要修改的文件或者文件夹！"));
+        ReplyNotice::show(QStringLiteral("没有选中需要修改的文件或者文件夹！"));
         return;
     }
     if (marked.first()->isFolder())
@@ -307,4 +360,27 @@ void FormCloudDisk::editFile(ResourceNode *node)
     if (!m_strTypeFilter.isEmpty() && !m_strTypeFilter.contains(QString::number(node->nfrType)))
         detachResourceNode(node);
     showFolder(m_nCurrentPage);
+}
+
+void FormCloudDisk::on_pushButtonUpload_clicked()
+{
+    if (refused(CloudDiskRules::ClassStarted))
+        return;
+    DialogCloudDiskUpload dialog;
+    dialog.setParentFolder(m_pCurrentFolder);
+    connect(this, &FormCloudDisk::signal_SelfLogin, &dialog, &DialogCloudDiskUpload::slot_SelfLogin);
+    emit Signal_ShowMask(true);
+    const int result = dialog.exec();
+    emit Signal_ShowMask(false);
+    if (result != kAccepted || !dialog.resourceNode() || !m_pCurrentFolder)
+        return;
+    const int type = dialog.resourceNode()->nfrType;
+    if (!m_strTypeFilter.isEmpty() && !m_strTypeFilter.contains(QString::number(type)))
+        return;
+    ResourceNode *node = m_store.insert(m_pCurrentFolder, dialog.takeResourceNode(), true);
+    if (!node)
+        return;
+    m_nCurrentPage = qMax(m_nCurrentPage, 1);
+    // Showing the new document's row starts its conversion where the page converts.
+    showFolder(m_nCurrentPage, node->nfrName);
 }

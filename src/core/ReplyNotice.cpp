@@ -57,4 +57,11 @@ bool showSharedFailure(const QJsonObject &reply, const QString &networkText)
     return !failure.isEmpty();
 }
 
+bool confirm(const QString &text)
+{
+    DialogTip box;
+    box.SetTipContent(text, QStringLiteral("确定"), QStringLiteral("取消"), 0, true);
+    return box.exec() == 1;
+}
+
 } // namespace ReplyNotice

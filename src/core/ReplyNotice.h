@@ -28,4 +28,8 @@ void showShared(const QString &text, int closeMs = kReplyMs);
 bool showFailure(const QJsonObject &reply, const QString &networkText = QString());
 bool showSharedFailure(const QJsonObject &reply, const QString &networkText = QString());
 
+// A question with "确定" and "取消" in a box of its own, without time-out; true when
+// the user pressed "确定".
+bool confirm(const QString &text);
+
 } // namespace ReplyNotice

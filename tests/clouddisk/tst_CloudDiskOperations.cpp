@@ -4,9 +4,11 @@
 
 #include "clouddisk/DialogCloudDiskModify.h"
 #include "clouddisk/DialogCloudDiskMove.h"
+#include "clouddisk/DialogSelectCourse.h"
 #include "clouddisk/FormCloudDisk.h"
 #include "clouddisk/ResourceTree.h"
 #include "clouddisk/WidgetCloudResourceItem.h"
+#include "core/DataCenter.h"
 #include "core/LoginState.h"
 
 #include "TestMain.h"
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QComboBox>
 #include <QSignalSpy>
 
 #include <memory>
@@ -39,6 +42,8 @@ private slots:
     void declinedConfirmationSendsNothing();
     void saleTakesOnlyFiles();
     void withdrawingFromSaleLeavesTheSaleView();
+    void authorisingGoesThroughTheCoursePicker();
+    void authorisingStopsWithoutCourseOrChoice();
     void withdrawingAuthorisationLeavesTheCourseView();
     void moveGoesThroughTheMoveDialog();
     void moveLeavesOutAFolderMovedIntoItself();
@@ -200,6 +205,67 @@ void TestCloudDiskOperations::withdrawingFromSaleLeavesTheSaleView()
     QCOMPARE(m_world->requests("batchDeleteFile").first(),
              (QJsonObject{{"nfrIds", "4201"}, {"flag", "2"}, {"isGrant", "0"}}));
     QVERIFY(CloudDiskWorld::child(top(), "教案"));
+}
+
+void TestCloudDiskOperations::authorisingGoesThroughTheCoursePicker()
+{
+    showView(FormCloudDisk::MyDisk);
+    QSignalSpy authorised(m_page.get(), &FormCloudDisk::signal_authorize_success);
+    QSignalSpy mask(m_page.get(), &FormCloudDisk::Signal_ShowMask);
+    mark({"教案", "分式讲义.docx", "黑板照片.png"});
+    QStringList offered;
+    ModalCloser::whenShown([&offered](QWidget *modal) {
+        auto *picker = qobject_cast<DialogSelectCourse *>(modal);
+        QVERIFY(picker);
+        auto *courses = picker->findChild<QComboBox *>("comboBox");
+        for (int i = 0; i < courses->count(); ++i)
+            offered << courses->itemText(i);
+        QCOMPARE(picker->selectedCourseIndex(), 0);
+        courses->setCurrentIndex(1);
+        picker->findChild<QPushButton *>("pushButtonConfirm")->click();
+    });
+    button("pushButtonAuthorize")->click();
+    QCOMPARE(offered, (QStringList{"初二数学提高班", "几何入门"}));
+    QCOMPARE(m_notices->texts(), QStringList{"确定要将所选文件或文件夹\n授权到“几何入门”吗?"});
+    QTRY_COMPARE(authorised.size(), 1);
+    QCOMPARE(authorised.first().first().toInt(), 1);
+    QCOMPARE(mask.size(), 2);
+    // Folders are left out; the files go to the chosen course.
+    QCOMPARE(m_world->requests("grantCloud").first(),
+             (QJsonObject{{"nfrIds", "4202,4204"}, {"flag", "1"}, {"ciId", "2002"}, {"ccStatus", "1"}}));
+    QVERIFY(m_world->disk().isGranted(4202, 2002));
+    // The course's view lists anew and shows them.
+    m_page->showList(FormCloudDisk::Authorized, true);
+    m_page->setCourseIndex(1);
+    QTRY_VERIFY(m_page->currentFolder() && m_page->currentFolder()->isLoaded());
+    QVERIFY(CloudDiskWorld::child(m_page->currentFolder(), "分式讲义.docx"));
+}
+
+void TestCloudDiskOperations::authorisingStopsWithoutCourseOrChoice()
+{
+    showView(FormCloudDisk::MyDisk);
+    mark({"分式讲义.docx"});
+    // A user who teaches nothing gets no picker.
+    DataCenter::instance()->setTeachingCourseIds({});
+    button("pushButtonAuthorize")->click();
+    DataCenter::instance()->setTeachingCourseIds({2001, 2002});
+    QCOMPARE(m_notices->texts(), QStringList{"没有可供授权课程！"});
+
+    // The page learns its courses once; cancelling the picker ends the flow.
+    m_page = std::make_unique<FormCloudDisk>();
+    m_page->show();
+    showView(FormCloudDisk::MyDisk);
+    mark({"分式讲义.docx"});
+    m_notices->clear();
+    ModalCloser::clickButton("pushButtonCancel");
+    button("pushButtonAuthorize")->click();
+    QVERIFY(m_notices->texts().isEmpty());
+
+    ModalCloser::whenShown([](QWidget *picker) { picker->findChild<QPushButton *>("pushButtonConfirm")->click(); });
+    mark({"教案"});
+    button("pushButtonAuthorize")->click();
+    QCOMPARE(m_notices->last(), QString("没有选中需要授权的文件！"));
+    QVERIFY(m_world->platform.requests().isEmpty());
 }
 
 void TestCloudDiskOperations::withdrawingAuthorisationLeavesTheCourseView()
@@ -371,14 +437,22 @@ void TestCloudDiskOperations::guardsStopEveryButton()
         m_page->slot_is_file_transforming(top()->children->first(), true);
     mark({"教案", "因式分解讲义.pdf"});
     const QStringList buttons{"pushButtonNew", "pushButtonDelete", "pushButtonModify", "pushButtonCarriage",
-                              "pushButtonMove", "pushButtonUndercarriage", "pushButtonUnauthorize"};
+                              "pushButtonMove", "pushButtonUndercarriage", "pushButtonUnauthorize",
+                              "pushButtonAuthorize"};
     for (const QString &name : buttons) {
         m_notices->clear();
         QMetaObject::invokeMethod(m_page.get(), qPrintable("on_" + name + "_clicked"));
-        QCOMPARE(m_notices->texts(), QStringList{notice});
+        QVERIFY2(m_notices->texts() == QStringList{notice}, qPrintable(name));
     }
+    // Uploading waits only for the class.
+    m_notices->clear();
+    if (!classStarted)
+        ModalCloser::reject();
+    QMetaObject::invokeMethod(m_page.get(), "on_pushButtonUpload_clicked");
+    QCOMPARE(m_notices->texts(), classStarted ? QStringList{notice} : QStringList());
     QVERIFY(m_page->findChild<QWidget *>("widgetNewFolder")->isHidden());
-    QVERIFY(m_world->platform.requests().isEmpty());
+    if (classStarted)
+        QVERIFY(m_world->platform.requests().isEmpty());
 }
 
 KUVO_TEST_MAIN(TestCloudDiskOperations)
