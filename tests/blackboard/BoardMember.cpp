@@ -1,0 +1,126 @@
+// One member's board in a process of its own, fed only by its room link, for the board's
+// end-to-end test (the board's state is process-wide: login, room, operator).
+//
+//   board_member USER_ID ROOM_ID MCU_PORT FILE_SERVER_PORT OPERATOR_ID
+//
+// It joins the room, prints "joined", and reads commands, one a line, from standard input:
+// "ask" sends the state and shapes requests (71, 108) to the operator as a newcomer's
+// classroom does; "grab COUNT PATH" waits until COUNT board messages have arrived, the
+// queue is empty and no transfer runs, saves the board's pixels to PATH and prints
+// "grabbed PATH". Notices are closed and printed as "notice <text>".
+#include "BoardLink.h"
+
+#include "blackboard/BoardMessage.h"
+#include "blackboard/WidgetBlackboard.h"
+#include "blackboard/WidgetGraffitiAdapt.h"
+#include "blackboard/WidgetGraffitiOriginal.h"
+#include "classroom/RoomMessageType.h"
+#include "core/DialogTip.h"
+#include "core/LoginState.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+
+void say(const QString &line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+bool isIdle(const WidgetBlackboard &board)
+{
+    return board.pendingMessages().isEmpty() && board.isPumpRunning()
+           && board.adaptSurface()->runningTransfers() == 0 && board.originalSurface()->runningTransfers() == 0;
+}
+
+void closeNotices()
+{
+    auto *box = dynamic_cast<DialogTip *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    say("notice " + box->findChild<QLabel *>("LabelContent")->text());
+    box->reject();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() != 6) {
+        std::fprintf(stderr, "usage: board_member USER_ID ROOM_ID MCU_PORT FILE_SERVER_PORT OPERATOR_ID\n");
+        return 2;
+    }
+    g_nUserId = arguments.at(1).toInt();
+    g_nRoomId = arguments.at(2).toInt();
+    g_strFileServerHost = "127.0.0.1";
+    g_nFileServerPort = arguments.at(4).toInt();
+    g_nOperatorUserId = g_nClassingUserId = arguments.at(5).toInt();
+    g_strAppDataPath = QDir::homePath() + "/AppData/Local/KuvoRuVuvuza/";
+    QDir().mkpath(g_strAppDataPath);
+
+    WidgetBlackboard board;
+    const QSize desktop = QGuiApplication::primaryScreen()->geometry().size();
+    board.resize(desktop.width(), desktop.height() - 240);
+    board.show();
+    BoardLink link(&board, unsigned(g_nUserId), unsigned(g_nRoomId), quint16(arguments.at(3).toUInt()));
+    QObject::connect(&link, &BoardLink::signal_joined, [] { say("joined"); });
+
+    QTimer notices;
+    QObject::connect(&notices, &QTimer::timeout, &closeNotices);
+    notices.start(20);
+
+    // A grab waits for its messages; one at a time.
+    int grabCount = -1;
+    QString grabPath;
+    QTimer grabber;
+    QObject::connect(&grabber, &QTimer::timeout, [&] {
+        if (grabCount < 0 || link.receivedCount() < grabCount || !isIdle(board))
+            return;
+        board.grab().save(grabPath, "PNG");
+        say("grabbed " + grabPath);
+        grabCount = -1;
+    });
+    grabber.start(20);
+
+    auto run = [&](const QString &line) {
+        const QStringList words = line.split(' ');
+        if (words.first() == "ask") {
+            for (int code : {int(RoomBoardStateRequest), int(RoomBoardShapesRequest)})
+                link.send(BoardMessage::request(code, g_nUserId), QString::number(g_nClassingUserId));
+        } else if (words.first() == "grab" && words.size() == 3) {
+            grabCount = words.at(1).toInt();
+            grabPath = words.at(2);
+        }
+    };
+    // Commands are read straight from the descriptor: a buffered stream could keep a
+    // whole line back until the next one arrives.
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char bytes[256];
+        const ssize_t count = ::read(0, bytes, sizeof bytes);
+        if (count <= 0) {
+            app.quit();
+            return;
+        }
+        pending.append(bytes, int(count));
+        for (int end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            run(QString::fromUtf8(pending.left(end)).trimmed());
+            pending.remove(0, end + 1);
+        }
+    });
+    return app.exec();
+}
