@@ -54,6 +54,17 @@ void GraffitiSurface::repaintAll()
     update();
 }
 
+void GraffitiSurface::appendShape(const GraffitiShape &shape)
+{
+    m_Shapes.append(shape);
+    if (!m_IsCanvasStale && m_Canvas.size() == size() && !m_Canvas.isNull()) {
+        QPainter painter(&m_Canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintShape(painter, shape);
+    }
+    update();
+}
+
 QPixmap GraffitiSurface::rotated(const QPixmap &picture, int angle)
 {
     if (picture.isNull() || angle == 0)
@@ -157,9 +168,8 @@ void GraffitiSurface::McuJson_100(const QJsonObject &obj)
         m_CurShape.points.append(BoardMessage::readPoint(obj));
         break;
     case BoardMessage::StrokeEnd:
-        m_Shapes.append(m_CurShape);
+        appendShape(m_CurShape);
         m_CurShape.points.clear();
-        repaintAll();
         return;
     case BoardMessage::StrokeWords:
         showWordsPicture(obj);

@@ -117,6 +117,9 @@ protected:
     void send(const QJsonObject &message, const QString &receiver = QStringLiteral("*"));
     // The finished picture and shapes must be painted anew.
     void repaintAll();
+    // Stores a finished shape; it is painted over the finished part as it stands, so the
+    // end of a line does not repaint every line before it.
+    void appendShape(const GraffitiShape &shape);
     static QPixmap rotated(const QPixmap &picture, int angle);
 
     void mousePressEvent(QMouseEvent *event) override;

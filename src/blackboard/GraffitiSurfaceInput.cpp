@@ -82,8 +82,7 @@ void GraffitiSurface::releasePen()
     // A click without a move stores nothing; its lone point goes too, so that hovering
     // with the pen (mouse tracking is on) draws nothing until the next press.
     if (m_CurShape.points.size() > 1) {
-        m_Shapes.append(m_CurShape);
-        repaintAll();
+        appendShape(m_CurShape);
         sendStroke(m_CurShape);
     }
     m_CurShape.points.clear();

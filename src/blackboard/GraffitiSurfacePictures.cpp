@@ -159,9 +159,8 @@ void GraffitiSurface::placeWords(const BoardMessage::Words &words, const QPixmap
     m_CurShape.fileUploaderUserId = words.uploaderUserId;
     m_CurShape.pixmap = picture.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     m_CurShape.fileName = QFileInfo(path).fileName();
-    m_Shapes.append(m_CurShape);
+    appendShape(m_CurShape);
     resetCurShape();
-    repaintAll();
 }
 
 void GraffitiSurface::slot_uz_wo_UploadComplete(UploadZt *uz, bool bl)

@@ -62,7 +62,6 @@ void GraffitiSurface::addLineShape(const QJsonObject &description)
     m_CurShape.points.clear();
     for (const QJsonValue &value : description.value("points").toArray())
         m_CurShape.points.append(BoardMessage::readPoint(value.toObject()));
-    m_Shapes.append(m_CurShape);
-    repaintAll();
+    appendShape(m_CurShape);
     m_CurShape.points.clear();
 }
