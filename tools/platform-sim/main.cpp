@@ -13,6 +13,7 @@
 
 #include "FakeConvertServer/FakeConvertServer.h"
 #include "FakeFileServer/FakeFileServer.h"
+#include "SimBoardPages.h"
 #include "FakeMcu/FakeMcu.h"
 #include "FakeMessageServer/FakeMessageServer.h"
 #include "FakePlatform/FakePlatform.h"
@@ -118,6 +119,9 @@ int main(int argc, char *argv[])
         err() << "platform-sim: cannot start the message and file servers" << Qt::endl;
         return 1;
     }
+
+    if (!SimBoardPages::store(fileServer))
+        err() << "platform-sim: the board's document pages could not be stored" << Qt::endl;
 
     // The classroom media server: signalling of live classes over KCP.
     FakeMcu mcu;
