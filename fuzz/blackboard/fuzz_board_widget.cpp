@@ -16,11 +16,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-// Qt's own JSON parser leaks a few bytes on some malformed documents; that leak is the
-// toolkit's and must not end the run.
+// Qt's own JSON parser leaks a few bytes on some malformed documents, and the font cache
+// keeps what it loads for the process's life; those are the toolkit's and must not end
+// the run.
 extern "C" const char *__lsan_default_suppressions()
 {
-    return "leak:libQt5Core.so";
+    return "leak:libQt5Core.so\nleak:libfontconfig.so\nleak:libQt5Gui.so\nleak:libqoffscreen.so";
 }
 
 namespace {
@@ -58,15 +59,18 @@ struct Harness
     int inputs = 0;
 };
 
+// The application and the board live as long as the process: destroyed at exit, after
+// the toolkit's own thread storage, they would crash the run's end.
 Harness *harness()
 {
     static int argc = 1;
     static char name[] = "fuzz_board_widget";
     static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    static Harness instance;
-    return &instance;
+    static QApplication *app = new QApplication(argc, argv);
+    static Harness *instance = new Harness;
+    Q_UNUSED(app);
+    return instance;
 }
 
 // Everything the board writes lies in "graffiti_temp/" or in a room folder of an uploader.

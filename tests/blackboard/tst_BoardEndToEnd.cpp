@@ -11,12 +11,12 @@
 #include "FakePlatform/FakePlatform.h"
 
 #include "BoardTestKit.h"
+#include "MemberProgram.h"
 #include "NoticeRecorder.h"
 #include "TestMain.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -51,32 +51,14 @@ class Member
 {
 public:
     Member(int userId, quint16 mcuPort, quint16 filePort)
+        : m_program("board_member", {QString::number(userId), QString::number(kRoom), QString::number(mcuPort),
+                                     QString::number(filePort), QString::number(kOperator)})
     {
-        m_process.setWorkingDirectory(qEnvironmentVariable("KUVO_BIN_DIR")); // "videoparam.conf"
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", m_home.path());
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
-            while (m_process.canReadLine())
-                m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
-        });
-        m_process.start(qEnvironmentVariable("KUVO_BIN_DIR") + "/tests/board_member",
-                        {QString::number(userId), QString::number(kRoom), QString::number(mcuPort),
-                         QString::number(filePort), QString::number(kOperator)});
-    }
-    ~Member()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(3000)) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
     }
 
-    void send(const QByteArray &command) { m_process.write(command + "\n"); }
-    bool hasSaid(const QString &line) const { return m_lines.contains(line); }
-    QStringList notices() const { return m_lines.filter(QRegularExpression("^notice ")); }
+    void send(const QByteArray &command) { m_program.send(command); }
+    bool hasSaid(const QString &line) const { return m_program.hasSaid(line); }
+    QStringList notices() const { return m_program.notices(); }
 
     // The board's pixels once `count` messages arrived and it is idle; null on time-out.
     QImage grab(int count, const QString &path)
@@ -85,14 +67,12 @@ public:
         send(QString("grab %1 %2").arg(count).arg(path).toUtf8());
         if (!QTest::qWaitFor([&] { return hasSaid("grabbed " + path); }, kStepMs))
             return QImage();
-        m_lines.removeAll("grabbed " + path);
+        m_program.forget("grabbed " + path);
         return QImage(path).convertToFormat(QImage::Format_ARGB32);
     }
 
 private:
-    QTemporaryDir m_home;
-    QProcess m_process;
-    QStringList m_lines;
+    MemberProgram m_program;
 };
 
 bool isIdle(const WidgetBlackboard &board)

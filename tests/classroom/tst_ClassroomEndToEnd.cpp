@@ -6,11 +6,11 @@
 #include "SimDataSet.h"
 #include "core/PlatformApi.h"
 
+#include "MemberProgram.h"
 #include "TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -25,50 +25,29 @@ class Member
 {
 public:
     Member(int userId, const QString &api, quint16 chatPort)
+        : m_program("classroom_member", {QString::number(userId), api, QString::number(chatPort), "2001", "3001"})
     {
-        m_process.setWorkingDirectory(qEnvironmentVariable("KUVO_BIN_DIR"));  // "videoparam.conf"
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", m_home.path());
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
-            while (m_process.canReadLine())
-                m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
-        });
-        QObject::connect(&m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
-                         [userId](int code, QProcess::ExitStatus status) {
-                             qWarning("member %d ended: code %d%s", userId, code,
-                                      status == QProcess::CrashExit ? ", crashed" : "");
-                         });
-        m_process.start(qEnvironmentVariable("KUVO_BIN_DIR") + "/tests/classroom_member",
-                        {QString::number(userId), api, QString::number(chatPort), "2001", "3001"});
-    }
-    ~Member()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
     }
 
-    void send(const QByteArray &command) { m_process.write(command + "\n"); }
-    bool hasSaid(const QString &line) const { return m_lines.contains(line); }
-    QStringList notices() const { return m_lines.filter(QRegularExpression("^notice ")); }
+    void send(const QByteArray &command) { m_program.send(command); }
+    bool hasSaid(const QString &line) const { return m_program.hasSaid(line); }
+    QStringList notices() const { return m_program.notices(); }
 
     // The window's state now; empty when the member does not answer.
     QJsonObject report()
     {
-        const int before = m_lines.size();
+        const QStringList &lines = m_program.lines();
+        const int before = lines.size();
         send("report");
         int answer = -1;
         QTest::qWaitFor([&] {
-            for (int i = before; i < m_lines.size() && answer < 0; ++i) {
-                if (m_lines.at(i).startsWith("report "))
+            for (int i = before; i < lines.size() && answer < 0; ++i) {
+                if (lines.at(i).startsWith("report "))
                     answer = i;
             }
             return answer >= 0;
         }, 5000);
-        return answer < 0 ? QJsonObject() : QJsonDocument::fromJson(m_lines.at(answer).mid(7).toUtf8()).object();
+        return answer < 0 ? QJsonObject() : QJsonDocument::fromJson(lines.at(answer).mid(7).toUtf8()).object();
     }
 
     // Waits until the report satisfies `isWanted`; the last report either way.
@@ -84,9 +63,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_home;
-    QProcess m_process;
-    QStringList m_lines;
+    MemberProgram m_program;
 };
 
 bool isReddish(const QJsonArray &rgb)
