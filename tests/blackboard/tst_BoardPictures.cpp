@@ -47,6 +47,7 @@ private slots:
     void ownWordsPictureIsPlacedAsReceiversPlaceIt();
     void sharesALocalPictureUnderANewName_data();
     void sharesALocalPictureUnderANewName();
+    void sharesTheSameFileTwiceUnderTwoNames();
     void refusesTooLargeFiles_data();
     void refusesTooLargeFiles();
     void sharesACloudPicture();
@@ -310,6 +311,26 @@ void tst_BoardPictures::sharesALocalPictureUnderANewName()
     QCOMPARE(sent().last(), QString(R"({"curRotateAngle":"0","fileName":"%1","fileType":"2","fileUploaderUserId":"1001",)"
                                     R"("picDispMode":"0","sendUserId":"1001","typeId":"72"} to *)")
                                 .arg(name));
+}
+
+// Shared again after a change, a picture must not be shown from the copy the others
+// fetched the first time.
+void tst_BoardPictures::sharesTheSameFileTwiceUnderTwoNames()
+{
+    QTemporaryDir userFolder;
+    const QString own = userFolder.path() + "/photo.png";
+    QVERIFY(writePicture(own, {640, 480}, Qt::red));
+    WidgetBlackboard &board = makeBoard(kOperator, kOperator);
+    QSignalSpy stored(m_server.get(), &FakeFileServer::uploadStored);
+    board.slot_PButtonSharePicture_clicked(own);
+    QVERIFY(writePicture(own, {640, 480}, Qt::blue));
+    board.slot_PButtonSharePicture_clicked(own);
+    QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 2, kTransferMs);
+    const QString first = stored.at(0).at(2).toString();
+    const QString second = stored.at(1).at(2).toString();
+    QVERIFY(first != second);
+    QCOMPARE(QImage(m_server->storedPath(kRoom, kOperator, first)).pixelColor(600, 20), QColor(Qt::red));
+    QCOMPARE(QImage(m_server->storedPath(kRoom, kOperator, second)).pixelColor(600, 20), QColor(Qt::blue));
 }
 
 void tst_BoardPictures::refusesTooLargeFiles_data()

@@ -41,8 +41,11 @@ private slots:
     void clearAsksFirst();
     void fitsAPictureFromAMessage_data();
     void fitsAPictureFromAMessage();
+    void resizeKeepsThePictureAndStretchesLines();
     void showsOriginalSizeForThisBoard_data();
     void showsOriginalSizeForThisBoard();
+    void originalSurfaceDrawsNothingWhileDragged_data();
+    void originalSurfaceDrawsNothingWhileDragged();
     void describesShapesForLateJoiners();
     void rebuildsDescribedShapes();
 
@@ -291,6 +294,26 @@ void tst_GraffitiSurface::fitsAPictureFromAMessage()
     QCOMPARE(larger.first().at(0).toBool(), isOwnSize);
 }
 
+void tst_GraffitiSurface::resizeKeepsThePictureAndStretchesLines()
+{
+    g_nUserId = kStudent;
+    WidgetGraffitiAdapt *surface = makeAdapt({1000, 600});
+    QPixmap picture(400, 300);
+    picture.fill(Qt::yellow);
+    surface->McuJson_76(picture, "pic.png", kOperator, 0);
+    surface->m_PenWidth = 3;
+    surface->McuJson_100({{"content", "1"}, {"x", "0.05"}, {"y", "0.9"}});
+    surface->McuJson_100({{"content", "2"}, {"x", "0.95"}, {"y", "0.9"}});
+    surface->McuJson_100({{"content", "3"}});
+    surface->resize(800, 600);
+    const QImage shot = surface->grab().toImage();
+    QCOMPARE(surface->m_ShowPicture.size(), QSize(400, 300));
+    QCOMPARE(shot.pixelColor(205, 155), QColor(Qt::yellow));
+    QCOMPARE(shot.pixelColor(195, 155), QColor(Qt::black));
+    QCOMPARE(shot.pixelColor(700, 540), QColor(255, 0, 0));
+    QCOMPARE(shot.pixelColor(780, 540), QColor(Qt::black));
+}
+
 void tst_GraffitiSurface::showsOriginalSizeForThisBoard_data()
 {
     QTest::addColumn<int>("angle");
@@ -318,6 +341,44 @@ void tst_GraffitiSurface::showsOriginalSizeForThisBoard()
     QCOMPARE(original->m_ShowPicture.size(), shown);
     QCOMPARE(original->geometry(), surface);
     QCOMPARE(showSelf.size(), 1);
+}
+
+void tst_GraffitiSurface::originalSurfaceDrawsNothingWhileDragged_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<bool>("isLaserOn");
+    QTest::addColumn<QPoint>("move");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("pen") << 1 << false << QPoint(300, 200) << QStringList();
+    QTest::newRow("words") << 2 << false << QPoint(300, 200) << QStringList();
+    // The laser is a proportion of the board, which the surface, dragged by (-100, -50),
+    // no longer covers from its own (100, 50).
+    QTest::newRow("laser on the board")
+        << -1 << true << QPoint(500, 275)
+        << QStringList{R"({"content":"1","sendUserId":"1001","typeId":"305","x":"0.500000","y":"0.500000"} to *)"};
+    QTest::newRow("laser off the board") << -1 << true << QPoint(950, 200) << QStringList();
+}
+
+void tst_GraffitiSurface::originalSurfaceDrawsNothingWhileDragged()
+{
+    QFETCH(int, tool);
+    QFETCH(bool, isLaserOn);
+    QFETCH(QPoint, move);
+    QFETCH(QStringList, messages);
+    auto *original = new WidgetGraffitiOriginal(m_holder.get());
+    m_sent = std::make_unique<QSignalSpy>(original, &GraffitiSurface::signal_send_graffiti);
+    original->m_BoardSize = original->m_SenderBoardSize = QSize(800, 450);
+    original->setGeometry(-100, -50, 1000, 700);
+    original->show();
+    original->m_DragOn = true;
+    original->m_Tool = tool;
+    original->m_LaserOn = isLaserOn;
+    mouse(original, QEvent::MouseButtonPress, {100, 100});
+    mouse(original, QEvent::MouseMove, move);
+    mouse(original, QEvent::MouseButtonRelease, move);
+    QCOMPARE(sent(), messages);
+    QVERIFY(original->m_Shapes.isEmpty());
+    QVERIFY(!original->isWordsEditorShown());
 }
 
 void tst_GraffitiSurface::describesShapesForLateJoiners()

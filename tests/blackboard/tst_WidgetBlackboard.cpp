@@ -19,6 +19,7 @@
 using namespace BoardTestKit;
 using BoardAction = std::function<void(WidgetBlackboard &)>;
 Q_DECLARE_METATYPE(BoardAction)
+Q_DECLARE_METATYPE(QJsonObject)
 
 namespace {
 constexpr int kSelf = 1002;
@@ -51,6 +52,8 @@ private slots:
     void answersTheStateRequest();
     void answersTheShapesRequest_data();
     void answersTheShapesRequest();
+    void messagesWithoutAPictureChangeLittle_data();
+    void messagesWithoutAPictureChangeLittle();
     void laserMovesThePointerInsideTheBoard_data();
     void laserMovesThePointerInsideTheBoard();
 
@@ -455,6 +458,46 @@ void tst_WidgetBlackboard::answersTheShapesRequest()
         board.adaptSurface()->hide();
     apply({{"typeId", "108"}, {"sendUserId", QString::number(kStranger)}});
     QCOMPARE(sent(), answers);
+}
+
+void tst_WidgetBlackboard::messagesWithoutAPictureChangeLittle_data()
+{
+    QTest::addColumn<QJsonObject>("message");
+    QTest::addColumn<int>("shapes");
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<bool>("isAdaptShown");
+    QTest::newRow("original size without a picture") << QJsonObject{{"typeId", "76"}, {"picDispMode", "1"}} << 1 << 0
+                                                     << true;
+    QTest::newRow("fitted without a picture") << QJsonObject{{"typeId", "76"}, {"picDispMode", "0"}} << 1 << 0 << true;
+    QTest::newRow("unknown file type: rotation only")
+        << QJsonObject{{"typeId", "72"}, {"fileType", "7"}, {"curRotateAngle", "180"}} << 1 << 180 << true;
+    // The reset comes after the rotation is taken, and a reset turns back to 0.
+    QTest::newRow("nothing shown: as a reset")
+        << QJsonObject{{"typeId", "72"}, {"fileType", "1"}, {"curRotateAngle", "90"}} << 0 << 0 << true;
+    QTest::newRow("reset") << QJsonObject{{"typeId", "200"}} << 0 << 0 << true;
+    QTest::newRow("a rotation of no right angle reads 0")
+        << QJsonObject{{"typeId", "73"}, {"curRotateAngle", "45"}} << 0 << 0 << true;
+    QTest::newRow("undo on a line") << QJsonObject{{"typeId", "103"}, {"content", "8"}} << 0 << 0 << true;
+    QTest::newRow("unknown board operation") << QJsonObject{{"typeId", "103"}, {"content", "9"}} << 1 << 0 << true;
+}
+
+// A line on the fitted surface, no picture anywhere, then one message.
+void tst_WidgetBlackboard::messagesWithoutAPictureChangeLittle()
+{
+    QFETCH(QJsonObject, message);
+    QFETCH(int, shapes);
+    QFETCH(int, angle);
+    QFETCH(bool, isAdaptShown);
+    WidgetBlackboard &board = makeBoard();
+    board.adaptSurface()->McuJson_100({{"content", "1"}, {"x", "0.1"}, {"y", "0.1"}});
+    board.adaptSurface()->McuJson_100({{"content", "3"}});
+    message.insert("sendUserId", QString::number(kOperator));
+    apply(message);
+    QCOMPARE(board.adaptSurface()->m_Shapes.size(), shapes);
+    QCOMPARE(board.adaptSurface()->m_RotateAngle, angle);
+    QCOMPARE(board.originalSurface()->m_RotateAngle, angle);
+    QCOMPARE(!board.adaptSurface()->isHidden(), isAdaptShown);
+    QVERIFY(sent().isEmpty());
 }
 
 void tst_WidgetBlackboard::laserMovesThePointerInsideTheBoard_data()
