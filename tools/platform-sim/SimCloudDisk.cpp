@@ -112,6 +112,10 @@ void SimCloudDisk::install(FakePlatform &platform)
                       [this](const QJsonObject &params) { return grantCloud(params); });
     platform.addRoute("fms", "fileResource", "batchMoveFile",
                       [this](const QJsonObject &params) { return batchMoveFile(params); });
+    platform.addRoute("fms", "fileResource", "findById",
+                      [this](const QJsonObject &params) { return findById(params); });
+    platform.addRoute("fms", "fileResource", "updateOperateTimes",
+                      [this](const QJsonObject &params) { return updateOperateTimes(params); });
     platform.addRoute("rms", "course", "getFcsServer", [this](const QJsonObject &) { return getFcsServer(); });
     platform.addRoute("fms", "transform", "saveOrUpdate",
                       [this](const QJsonObject &params) { return saveTransform(params); });
@@ -356,6 +360,41 @@ QJsonObject SimCloudDisk::file(int nfrId) const
 {
     const int index = indexOf(nfrId);
     return index < 0 ? QJsonObject() : m_files.at(index);
+}
+
+QJsonObject SimCloudDisk::findById(const QJsonObject &params) const
+{
+    const QJsonObject found = file(number(params, "nfrId"));
+    if (found.isEmpty())
+        return FakePlatform::errorReply(QStringLiteral("资源不存在"));
+    return FakePlatform::okReply(found);
+}
+
+QJsonObject SimCloudDisk::updateOperateTimes(const QJsonObject &params)
+{
+    const int index = indexOf(number(params, "nfrId"));
+    const QString flag = params.value("flag").toString();
+    const int count = number(params, "number");
+    if (index < 0)
+        return FakePlatform::errorReply(QStringLiteral("资源不存在"));
+    if ((flag != QLatin1String("1") && flag != QLatin1String("2")) || count < 1)
+        return FakePlatform::errorReply(QStringLiteral("参数错误"));
+    QJsonObject &row = m_files[index];
+    const char *key = flag == QLatin1String("1") ? "watchCount" : "downCount";
+    row.insert(key, row.value(key).toInt() + count);
+    return FakePlatform::okReply(QJsonObject{{"nfrId", row.value("nfrId")},
+                                             {"watchCount", row.value("watchCount").toInt()},
+                                             {"downCount", row.value("downCount").toInt()}});
+}
+
+void SimCloudDisk::markBought(int uiId, int nfrId)
+{
+    m_orders.insert({uiId, nfrId});
+}
+
+bool SimCloudDisk::isBought(int uiId, int nfrId) const
+{
+    return m_orders.contains({uiId, nfrId});
 }
 
 bool SimCloudDisk::isGranted(int nfrId, int ciId) const

@@ -38,9 +38,17 @@ public:
     // A converted document's record: its pages for a course (transform/saveOrUpdate).
     QJsonObject saveTransform(const QJsonObject &params);
 
+    // One file's row with its owner `uiId` (findById).
+    QJsonObject findById(const QJsonObject &params) const;
+    // Counts `number` views (flag "1") or downloads (flag "2") of a file.
+    QJsonObject updateOperateTimes(const QJsonObject &params);
+
     // The file's row as stored; empty when there is none.
     QJsonObject file(int nfrId) const;
     bool isGranted(int nfrId, int ciId) const;
+    // The buyer owns the file from now on: its rows carry `noId` for them.
+    void markBought(int uiId, int nfrId);
+    bool isBought(int uiId, int nfrId) const;
 
 private:
     struct Transform

@@ -202,10 +202,8 @@ QJsonObject SimPayments::toPay(const QJsonObject &params)
     }
     if (payType != QLatin1String("3"))
         return FakePlatform::errorReply(QStringLiteral("支付方式有误"));
-    if (balanceFen(order->uiId) < price)
+    if (!payFromBalance(order->uiId, price, order->record.value("noGoodsName").toString()))
         return FakePlatform::errorReply(QStringLiteral("余额不足，请先充值"));
-    setBalanceFen(order->uiId, balanceFen(order->uiId) - price);
-    consume(order->uiId, price, order->record.value("noGoodsName").toString());
     order->record.insert("noPayStatus", 1);
     order->record.insert("noStatus", 1);
     return FakePlatform::okReply(QJsonObject{{"noOrderid", order->record.value("noOrderid")}});
@@ -233,7 +231,39 @@ bool SimPayments::pay(const QString &orderId)
     order->record.insert("noStatus", 1);
     consume(order->uiId, fenOf(order->record.value("noMoney").toDouble()),
             order->record.value("noGoodsName").toString());
+    if (order->onPaid)
+        order->onPaid();
     return true;
+}
+
+bool SimPayments::payFromBalance(int uiId, qint64 fen, const QString &what)
+{
+    if (balanceFen(uiId) < fen)
+        return false;
+    setBalanceFen(uiId, balanceFen(uiId) - fen);
+    consume(uiId, fen, what);
+    return true;
+}
+
+QString SimPayments::placeOrder(int uiId, int noType, int goodsId, const QString &goodsName, qint64 fen,
+                                std::function<void()> onPaid)
+{
+    const int id = ++m_lastId;
+    const QString orderId = QStringLiteral("NO%1").arg(20260000 + id);
+    m_orders.prepend(Order{uiId,
+                           QJsonObject{{"noId", id},
+                                       {"noType", noType},
+                                       {"noOrderid", orderId},
+                                       {"noPayStatus", 0},
+                                       {"noStatus", 0},
+                                       {"noGoodsName", goodsName},
+                                       {"noGoodsId", goodsId},
+                                       {"noMoney", yuanOf(fen)},
+                                       {"createTime", QDateTime::currentDateTime().toString(kTimeFormat)}},
+                           std::move(onPaid)});
+    if (m_log)
+        m_log(QStringLiteral("order %1 of %2 for %3: pay at %4").arg(orderId).arg(uiId).arg(goodsName, payUrl(orderId)));
+    return orderId;
 }
 
 bool SimPayments::payRecharge(Recharge &recharge)

@@ -42,6 +42,16 @@ public:
     // The balance of a user in fen.
     qint64 balanceFen(int uiId) const;
 
+    // Another service's goods bought by balance: false, and nothing taken, when the
+    // balance is short; else the money goes and a consumption record names `what`.
+    bool payFromBalance(int uiId, qint64 fen, const QString &what);
+    // Another service's goods paid by QR code: an open order of the user, paid through
+    // the pay page or pay(), which then runs `onPaid`. Returns the order number.
+    QString placeOrder(int uiId, int noType, int goodsId, const QString &goodsName, qint64 fen,
+                       std::function<void()> onPaid);
+    // The address that pays the QR order `orderId`; what its QR code holds.
+    QString payUrl(const QString &orderId) const;
+
     QJsonObject addRechargeInfo(const QJsonObject &params);
     QJsonObject queryRechargeList(const QJsonObject &params) const;
     QJsonObject queryList(const QJsonObject &params) const;
@@ -54,6 +64,7 @@ private:
     {
         int uiId = 0;
         QJsonObject record;   // as listed: noId, noOrderid, noPayStatus, noStatus, ...
+        std::function<void()> onPaid;
     };
     struct Recharge
     {
@@ -70,7 +81,6 @@ private:
     void seed(QDate today);
     void seedOrders(const QDateTime &start);
     void seedBills(QDate today);
-    QString payUrl(const QString &orderId) const;
     void setBalanceFen(int uiId, qint64 fen);
     void consume(int uiId, qint64 fen, const QString &what);
     bool payRecharge(Recharge &recharge);

@@ -10,6 +10,7 @@
 #include "SimDataSet.h"
 #include "SimKeywords.h"
 #include "SimPayments.h"
+#include "SimResourceSales.h"
 #include "SimSchool.h"
 #include "SimUserInfo.h"
 #include "SimUserSearch.h"
@@ -38,8 +39,10 @@ void SimServices::install(FakePlatform &platform)
     add<SimChatRecords>(platform, m_data);
     add<SimAccountChanges>(platform, m_data);
     add<SimCloudDisk>(platform, m_data);
+    auto *disk = static_cast<SimCloudDisk *>(m_services.back().get());
     add<SimClassroom>(platform, m_data);
     add<FakeQuestions>(platform);
     add<SimPayments>(platform, m_data, m_payLog);
     m_payments = static_cast<SimPayments *>(m_services.back().get());
+    add<SimResourceSales>(platform, *disk, *m_payments);
 }
