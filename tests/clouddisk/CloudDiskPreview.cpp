@@ -1,14 +1,21 @@
 // Shows the cloud-disk page or one of its dialogs over the simulator's seeded disk, for
 // looking at its layout on a screen:
-//   cloud_disk_preview own|sale|course|move|edit
+//   cloud_disk_preview own|sale|course|move|edit|picker|choose|upload|buy
 // The page talks to an in-process fake platform with the simulator's cloud disk.
 
 #include "SimCloudDisk.h"
 #include "SimDataSet.h"
+#include "SimPayments.h"
+#include "SimResourceSales.h"
+#include "SimUserInfo.h"
 
 #include "FakePlatform/FakePlatform.h"
+#include "clouddisk/DialogBuyResource.h"
+#include "clouddisk/DialogCloudDisk.h"
 #include "clouddisk/DialogCloudDiskModify.h"
 #include "clouddisk/DialogCloudDiskMove.h"
+#include "clouddisk/DialogCloudDiskUpload.h"
+#include "clouddisk/DialogSelectCourse.h"
 #include "clouddisk/FormCloudDisk.h"
 #include "clouddisk/ResourceRowReader.h"
 #include "clouddisk/ResourceStore.h"
@@ -53,6 +60,12 @@ int main(int argc, char *argv[])
     FakePlatform platform;
     SimCloudDisk disk(data);
     disk.install(platform);
+    SimUserInfo users(data);
+    users.install(platform);
+    SimPayments payments(data, nullptr);
+    payments.install(platform);
+    SimResourceSales sales(disk, payments);
+    sales.install(platform);
     platform.setSignKeyWords(PlatformApi::signKeyWords());
     if (!platform.listen())
         return 1;
@@ -70,6 +83,25 @@ int main(int argc, char *argv[])
         auto dialog = std::make_unique<DialogCloudDiskMove>(store);
         dialog->setSource(top);
         window = std::move(dialog);
+    } else if (what == QLatin1String("picker")) {
+        // A student in course 2001 choosing among what its teacher authorised.
+        g_nUserId = 1002;
+        DataCenter::instance()->setUserInfo(1001, QStringLiteral("王老师"), QString(), QString());
+        auto dialog = std::make_unique<DialogCloudDisk>(false);
+        dialog->showForClassroom(false, 2001, 1001, QString(), false, true, true, true);
+        window = std::move(dialog);
+    } else if (what == QLatin1String("choose")) {
+        auto dialog = std::make_unique<DialogSelectCourse>();
+        dialog->setCourses({{2001, QStringLiteral("初二数学提高班"), nullptr}, {2002, QStringLiteral("几何入门"), nullptr}});
+        window = std::move(dialog);
+    } else if (what == QLatin1String("upload")) {
+        auto dialog = std::make_unique<DialogCloudDiskUpload>();
+        dialog->setParentFolder(top);
+        window = std::move(dialog);
+    } else if (what == QLatin1String("buy")) {
+        g_nUserId = 1002;
+        g_dBalance = 36;
+        window = std::make_unique<DialogBuyResource>(findResourceNode(top, 4207));
     } else if (what == QLatin1String("edit")) {
         auto dialog = std::make_unique<DialogCloudDiskModify>();
         dialog->setResource(top, findResourceNode(top, 4203));
