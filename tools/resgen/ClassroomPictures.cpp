@@ -1,12 +1,16 @@
 #include "ClassroomPictures.h"
 
+#include "Canvas.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
 
-const QString kFontFamily = QStringLiteral("WenQuanYi Micro Hei");
+using Canvas::blank;
+using Canvas::font;
+
 const QColor kIdle(120, 122, 130);
 const QColor kActive(45, 157, 255);
 const QColor kWarn(255, 85, 0);
@@ -80,20 +84,7 @@ const Icon kBrokenIcons[] = {
 
 constexpr int kIconSize = 60;  // drawn large; the buttons scale them down
 
-QImage blank(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
 
-QFont font(int pixelSize)
-{
-    QFont result(kFontFamily);
-    result.setPixelSize(pixelSize);
-    result.setBold(true);
-    return result;
-}
 
 QImage icon(const Icon &entry)
 {

@@ -1,11 +1,15 @@
 #include "Illustrations.h"
 
+#include "Canvas.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
 
-const QString kFontFamily = QStringLiteral("WenQuanYi Micro Hei");
+using Canvas::blank;
+using Canvas::font;
+
 
 struct Banner
 {
@@ -23,20 +27,7 @@ const Banner kBanners[] = {
     {QColor(60, 170, 90), QColor(130, 215, 150), "答题卡与奖杯", "让每一节课都更生动"},
 };
 
-QImage blank(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
 
-QFont font(int pixelSize, bool isBold)
-{
-    QFont result(kFontFamily);
-    result.setPixelSize(pixelSize);
-    result.setBold(isBold);
-    return result;
-}
 
 void drawBackdrop(QPainter &p, const Banner &banner)
 {

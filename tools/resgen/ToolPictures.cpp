@@ -1,5 +1,7 @@
 #include "ToolPictures.h"
 
+#include "Canvas.h"
+
 #include "GifWriter.h"
 
 #include <QDir>
@@ -10,7 +12,9 @@
 
 namespace {
 
-const QString kFontFamily = QStringLiteral("WenQuanYi Micro Hei");
+using Canvas::blank;
+using Canvas::font;
+
 // Colours of the GIF's colour cube, so the animation keeps them exactly.
 const QColor kGold(255, 204, 0);
 const QColor kDarkGold(204, 153, 0);
@@ -23,20 +27,7 @@ constexpr int kTrophyHeight = 450;
 constexpr int kTrophyFrames = 16;
 constexpr int kTrophyFrameMs = 120;
 
-QImage blank(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
 
-QFont font(int pixelSize)
-{
-    QFont result(kFontFamily);
-    result.setPixelSize(pixelSize);
-    result.setBold(true);
-    return result;
-}
 
 // The cup around (0, 0), about 200 pixels high at scale 1.
 void drawCup(QPainter &p)
