@@ -1,6 +1,6 @@
 // Shows the cloud-disk page or one of its dialogs over the simulator's seeded disk, for
 // looking at its layout on a screen:
-//   cloud_disk_preview own|sale|course|move|edit|picker|choose|upload|buy
+//   cloud_disk_preview own|sale|course|move|edit|picker|choose|upload|buy|play
 // The page talks to an in-process fake platform with the simulator's cloud disk.
 
 #include "SimCloudDisk.h"
@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QTextStream>
+#include <QTimer>
 
 #include <memory>
 
@@ -102,6 +103,27 @@ int main(int argc, char *argv[])
         g_nUserId = 1002;
         g_dBalance = 36;
         window = std::make_unique<DialogBuyResource>(findResourceNode(top, 4207));
+    } else if (what == QLatin1String("play")) {
+        // The page's player on the seeded video, once the disk is listed.
+        disk.storeSampleFiles(platform);
+        g_dBalance = 500;
+        // The player wants a sound output; a screen without one gets a named stand-in.
+        if (qEnvironmentVariableIsEmpty("DEVPROBE_AUDIO_OUTPUTS"))
+            qputenv("DEVPROBE_AUDIO_OUTPUTS", "Speakers");
+        auto page = std::make_unique<FormCloudDisk>();
+        page->resize(1190, 670);
+        page->showList(FormCloudDisk::MyDisk, true);
+        FormCloudDisk *shown = page.get();
+        auto *poll = new QTimer(shown);
+        QObject::connect(poll, &QTimer::timeout, shown, [shown, poll] {
+            ResourceNode *video = shown->currentFolder() ? findResourceNode(shown->currentFolder(), 4206) : nullptr;
+            if (!video)
+                return;
+            poll->stop();
+            QMetaObject::invokeMethod(shown, "slot_file_name_clicked", Q_ARG(ResourceNode *, video));
+        });
+        poll->start(100);
+        window = std::move(page);
     } else if (what == QLatin1String("edit")) {
         auto dialog = std::make_unique<DialogCloudDiskModify>();
         dialog->setResource(top, findResourceNode(top, 4203));
