@@ -121,6 +121,8 @@ protected:
     // end of a line does not repaint every line before it.
     void appendShape(const GraffitiShape &shape);
     static QPixmap rotated(const QPixmap &picture, int angle);
+    // The line every transfer completion writes: class, slot, local file and outcome.
+    void logCompletion(const char *slot, const QString &fileName, bool bl) const;
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -24,6 +24,13 @@ QString folderOf(int uploaderUserId)
 
 } // namespace
 
+void GraffitiSurface::logCompletion(const char *slot, const QString &fileName, bool bl) const
+{
+    qDebug().noquote() << QStringLiteral("%1::%2:file=%3:bl=%4")
+                              .arg(QLatin1String(metaObject()->className()), QLatin1String(slot), fileName)
+                              .arg(bl);
+}
+
 void GraffitiSurface::McuJson_72_2(const QJsonObject &obj)
 {
     showNamedPicture(obj, PictureCause::Picture);
@@ -73,15 +80,13 @@ void GraffitiSurface::takePicture(const QString &path, PictureCause cause)
 
 void GraffitiSurface::slot_72_2_DownloadComplete(DownloadZt *dz, bool bl)
 {
-    qDebug() << metaObject()->className() << "::slot_72_2_DownloadComplete:file=" << dz->m_DownloadFileName
-             << "bl=" << bl;
+    logCompletion("slot_72_2_DownloadComplete", dz->m_DownloadFileName, bl);
     finishPictureDownload(dz, bl, PictureCause::Picture);
 }
 
 void GraffitiSurface::slot_72_3_DownloadComplete(DownloadZt *dz, bool bl)
 {
-    qDebug() << metaObject()->className() << "::slot_72_3_DownloadComplete:file=" << dz->m_DownloadFileName
-             << "bl=" << bl;
+    logCompletion("slot_72_3_DownloadComplete", dz->m_DownloadFileName, bl);
     finishPictureDownload(dz, bl, PictureCause::Page);
 }
 
@@ -126,8 +131,7 @@ void GraffitiSurface::showWordsPicture(const QJsonObject &obj)
 
 void GraffitiSurface::slot_100_4_DownloadComplete(DownloadZt *dz, bool bl)
 {
-    qDebug() << metaObject()->className() << "::slot_100_4_DownloadComplete:file=" << dz->m_DownloadFileName
-             << "bl=" << bl;
+    logCompletion("slot_100_4_DownloadComplete", dz->m_DownloadFileName, bl);
     --m_Downloads;
     reportWordsTransfer(true);
     emit signal_TimerMcuJson_StartStop(true);
@@ -165,8 +169,7 @@ void GraffitiSurface::placeWords(const BoardMessage::Words &words, const QPixmap
 
 void GraffitiSurface::slot_uz_wo_UploadComplete(UploadZt *uz, bool bl)
 {
-    qDebug() << metaObject()->className() << "::slot_uz_wo_UploadComplete:file=" << uz->m_UploadFileName
-             << "bl=" << bl;
+    logCompletion("slot_uz_wo_UploadComplete", uz->m_UploadFileName, bl);
     reportWordsTransfer(true);
     const GraffitiShape shape = m_WordsUploads.take(uz);
     const QString path = uz->m_UploadFileName;

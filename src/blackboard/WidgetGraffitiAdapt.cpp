@@ -10,7 +10,6 @@
 #include "core/ReplyNotice.h"
 #include "core/UploadZt.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -154,7 +153,7 @@ void WidgetGraffitiAdapt::slot_CloudPicture_reply(QPixmap pixmap, void *)
 
 void WidgetGraffitiAdapt::slot_uz_sp_UploadComplete(UploadZt *uz, bool bl)
 {
-    qDebug() << "WidgetGraffitiAdapt::slot_uz_sp_UploadComplete:file=" << uz->m_UploadFileName << "bl=" << bl;
+    logCompletion("slot_uz_sp_UploadComplete", uz->m_UploadFileName, bl);
     emit signal_WGA_sp_GraffitiOperateIfEnable(true);
     const QString path = uz->m_UploadFileName;
     delete uz;
