@@ -8,6 +8,7 @@
 #include "payments/PageNumberBar.h"
 
 #include <QButtonGroup>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -63,9 +64,10 @@ void FormMyOrder::applyStyle()
     const QString list = QStringLiteral("QListWidget{border:1px solid #f0f0f0;}");
     ui->listWidgetDone->setStyleSheet(list);
     ui->listWidgetUndone->setStyleSheet(list);
-    const QString head = QStringLiteral("QLabel{color:#454545;font:12pt \"黑体\";background:rgb(230,230,230);}");
-    ui->pageDoneOrder->setStyleSheet(head);
-    ui->pageUndoneOrder->setStyleSheet(head);
+    // The column titles only; the rows below them keep their own look.
+    const QString head = QStringLiteral("color:#454545;font:12pt \"黑体\";background:rgb(230,230,230);");
+    for (QLabel *title : findChildren<QLabel *>(QRegularExpression(QStringLiteral("^page(Done|Undone)OrderHead"))))
+        title->setStyleSheet(head);
     ui->label_9->setStyleSheet(QStringLiteral("border-image:url(:/res/home_page/chat/chat_nill.png);"));
     ui->widgetPageNumber->setStyleSheet(PageNumberBar::styleSheet());
 }

@@ -27,6 +27,9 @@ PageNumberBar::PageNumberBar(QWidget *bar, QObject *parent)
         m_group->addButton(number, id);
     }
     Q_ASSERT(m_pageCount);
+    // The bar keeps its buttons and labels at their own size, however many pages show.
+    for (QWidget *part : bar->findChildren<QWidget *>())
+        part->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_group, QOverload<int>::of(&QButtonGroup::buttonClicked), this, [this](int id) {
         if (const int page = pageOfButton(id))
             emit signal_page_chosen(page);

@@ -19,22 +19,52 @@ QImage canvas(int width, int height)
     return image;
 }
 
-// A rounded amount button; the chosen one has an orange frame and a tick in its corner.
-QImage amountButton(bool isChecked)
+// The frame of a choice button on a 120 × 48 canvas: grey, or orange with a tick in
+// its corner when chosen.
+void drawChoiceFrame(QPainter &p, bool isChecked)
 {
-    QImage image = canvas(120, 48);
-    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(isChecked ? kOrange : kLightGrey, 2));
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(1, 1, 118, 46), 4, 4);
     if (!isChecked)
-        return image;
+        return;
     p.setPen(Qt::NoPen);
     p.setBrush(kOrange);
     p.drawPolygon(QPolygonF({QPointF(119, 27), QPointF(119, 47), QPointF(99, 47)}));
     p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolyline(QPolygonF({QPointF(108, 40), QPointF(111, 43), QPointF(116, 37)}));
+}
+
+// A rounded amount button; the chosen one has an orange frame and a tick in its corner.
+QImage amountButton(bool isChecked)
+{
+    QImage image = canvas(120, 48);
+    QPainter p(&image);
+    drawChoiceFrame(p, isChecked);
+    return image;
+}
+
+// A pay-way button: the frame of the amount buttons around a coloured mark with the
+// way's first character, and its name.
+QImage payWayButton(const QString &name, const QColor &colour, bool isChecked)
+{
+    QImage image = canvas(120, 48);
+    QPainter p(&image);
+    drawChoiceFrame(p, isChecked);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(12, 12, 24, 24), 5, 5);
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(15);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(12, 12, 24, 24), Qt::AlignCenter, name.left(1));
+    font.setBold(false);
+    p.setFont(font);
+    p.setPen(QColor(70, 70, 70));
+    p.drawText(QRectF(42, 0, 74, 48), Qt::AlignLeft | Qt::AlignVCenter, name);
     return image;
 }
 
@@ -106,6 +136,14 @@ bool writePaymentPictures(const QString &res)
         QDir().mkpath(folder);
     bool ok = amountButton(true).save(amounts + "amount_checked.png");
     ok = amountButton(false).save(amounts + "amount_unchecked.png") && ok;
+    // The recharge windows' pay ways, named "<way>未选中.png" and "<way>选中.png".
+    const QColor alipayBlue(0, 151, 240);
+    const QColor wechatGreen(9, 187, 7);
+    for (bool isChecked : {false, true}) {
+        const QString state = isChecked ? QStringLiteral("选中.png") : QStringLiteral("未选中.png");
+        ok = payWayButton(QStringLiteral("支付宝"), alipayBlue, isChecked).save(amounts + QStringLiteral("支付宝") + state) && ok;
+        ok = payWayButton(QStringLiteral("微信"), wechatGreen, isChecked).save(amounts + QStringLiteral("微信") + state) && ok;
+    }
     ok = scanHint().save(payWays + QStringLiteral("扫一扫.png")) && ok;
     ok = successMark().save(messages + "message_ok.png") && ok;
     ok = emptyList().save(lists + "chat_nill.png") && ok;
