@@ -1,5 +1,7 @@
 #include "PaymentPictures.h"
 
+#include "Canvas.h"
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -11,13 +13,6 @@ const QColor kOrange(255, 150, 0);
 const QColor kLightGrey(220, 220, 220);
 const QColor kGrey(120, 120, 120);
 const QColor kGreen(46, 190, 110);
-
-QImage canvas(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 // The frame of a choice button on a 120 × 48 canvas: grey, or orange with a tick in
 // its corner when chosen.
@@ -39,7 +34,7 @@ void drawChoiceFrame(QPainter &p, bool isChecked)
 // A rounded amount button; the chosen one has an orange frame and a tick in its corner.
 QImage amountButton(bool isChecked)
 {
-    QImage image = canvas(120, 48);
+    QImage image = Canvas::blank(120, 48);
     QPainter p(&image);
     drawChoiceFrame(p, isChecked);
     return image;
@@ -49,20 +44,16 @@ QImage amountButton(bool isChecked)
 // way's first character, and its name.
 QImage payWayButton(const QString &name, const QColor &colour, bool isChecked)
 {
-    QImage image = canvas(120, 48);
+    QImage image = Canvas::blank(120, 48);
     QPainter p(&image);
     drawChoiceFrame(p, isChecked);
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     p.drawRoundedRect(QRectF(12, 12, 24, 24), 5, 5);
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPixelSize(15);
-    font.setBold(true);
-    p.setFont(font);
+    p.setFont(Canvas::font(15));
     p.setPen(Qt::white);
     p.drawText(QRectF(12, 12, 24, 24), Qt::AlignCenter, name.left(1));
-    font.setBold(false);
-    p.setFont(font);
+    p.setFont(Canvas::font(15, false));
     p.setPen(QColor(70, 70, 70));
     p.drawText(QRectF(42, 0, 74, 48), Qt::AlignLeft | Qt::AlignVCenter, name);
     return image;
@@ -71,7 +62,7 @@ QImage payWayButton(const QString &name, const QColor &colour, bool isChecked)
 // Four corner brackets around a scan line.
 QImage scanHint()
 {
-    QImage image = canvas(20, 20);
+    QImage image = Canvas::blank(20, 20);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(kGrey, 1.6, Qt::SolidLine, Qt::SquareCap));
@@ -89,7 +80,7 @@ QImage scanHint()
 // A green disc with a white tick.
 QImage successMark()
 {
-    QImage image = canvas(24, 24);
+    QImage image = Canvas::blank(24, 24);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -104,7 +95,7 @@ QImage successMark()
 // show.
 QImage emptyList()
 {
-    QImage image = canvas(180, 172);
+    QImage image = Canvas::blank(180, 172);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(kLightGrey, 2));
@@ -116,9 +107,7 @@ QImage emptyList()
     p.setPen(QPen(kLightGrey, 2));
     p.setBrush(Qt::white);
     p.drawPolygon(QPolygonF({QPointF(30, 96), QPointF(150, 96), QPointF(160, 126), QPointF(20, 126)}));
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPixelSize(14);
-    p.setFont(font);
+    p.setFont(Canvas::font(14, false));
     p.setPen(kGrey);
     p.drawText(QRect(0, 138, 180, 24), Qt::AlignCenter, QStringLiteral("暂无记录"));
     return image;
