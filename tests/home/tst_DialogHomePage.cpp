@@ -208,12 +208,15 @@ void tst_DialogHomePage::escapeLeavesWindowOpen()
 void tst_DialogHomePage::newsCentreReloadsOnlyForNewNotices()
 {
     auto *dot = m_home->findChild<QLabel *>("labelReadFlag");
-    QList<int> reloadsSeen;
+    // Each reload asks for the first page of notices once.
+    auto reloads = [this]() {
+        int count = 0;
+        for (const FakeRequest &request : m_platform.requests())
+            count += request.service == "notice" && request.method == "findByUserId" ? 1 : 0;
+        return count;
+    };
     auto openNews = [&]() {
-        ModalCloser::whenShown([&](QWidget *modal) {
-            reloadsSeen.append(qobject_cast<DialogNewsCenter *>(modal)->reloads());
-            modal->close();
-        });
+        ModalCloser::whenShown([](QWidget *modal) { modal->close(); });
         clickButton("PButtonNews");
         QVERIFY(dot->isHidden());
         QVERIFY(!isDimmed());
@@ -221,10 +224,11 @@ void tst_DialogHomePage::newsCentreReloadsOnlyForNewNotices()
     // The two unread notices of the start-up count show the dot.
     QTRY_VERIFY(!dot->isHidden());
     openNews();
+    QTRY_COMPARE(reloads(), 1);
     openNews();
     m_home->ShowReadFlag();
     openNews();
-    QCOMPARE(reloadsSeen, QList<int>({1, 1, 2}));
+    QTRY_COMPARE(reloads(), 2);
 }
 
 void tst_DialogHomePage::showPageByName_data()
@@ -390,8 +394,7 @@ void tst_DialogHomePage::forcedLogoutEndsOpenModalDialog_data()
     QTest::newRow("settings") << QStringList{"PButtonSet"} << false << "DialogEquipmentTesting" << true;
     QTest::newRow("message centre") << QStringList{"PButtonNews"} << false << "DialogNewsCenter" << true;
     QTest::newRow("move into course") << QStringList{"pbAdd2Course"} << true << "DialogMoveInOut" << true;
-    // Nothing closes the friend's card on a login elsewhere; the user does, later.
-    QTest::newRow("friend details") << QStringList{"pbViewProfile"} << true << "DialogFriend" << false;
+    QTest::newRow("friend details") << QStringList{"pbViewProfile"} << true << "DialogFriend" << true;
     QTest::newRow("head photo") << QStringList{"pushButtonHead", "pushButtonPersonalProfile", "pushButtonSettingPhoto"}
                                 << false << "DialogSettingPhoto" << true;
 }

@@ -112,6 +112,13 @@ bool SimDataSet::setCourseMembers(int ciId, const QJsonArray &members)
     return false;
 }
 
+void SimDataSet::addFriendship(int uiId, int friendId)
+{
+    QJsonArray pairs = friendships();
+    pairs.append(QJsonArray{uiId, friendId});
+    m_root.insert("friends", pairs);
+}
+
 bool SimDataSet::removeFriendship(int uiId, int friendId)
 {
     QJsonArray pairs = friendships();

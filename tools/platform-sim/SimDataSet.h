@@ -63,6 +63,10 @@ public:
     // "page" (from 1) and "rows".
     static QJsonObject pageOf(const QJsonArray &matching, const QJsonObject &params);
 
+    // The message centre's notices as seeded ("notices"), newest first.
+    QJsonArray notices() const { return m_root.value("notices").toArray(); }
+    // Makes the two users friends.
+    void addFriendship(int uiId, int friendId);
     // Ends the friendship of the two users; false when they were no friends.
     bool removeFriendship(int uiId, int friendId);
 

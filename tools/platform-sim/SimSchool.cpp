@@ -26,6 +26,7 @@ QJsonObject SimSchool::queryDetailByUiId(const QJsonObject &params) const
     QJsonObject body = m_data.organization(uiId);
     body.remove("uiId");
     body.insert("blance", user.value("blance"));
+    body.insert("niId", user.value("niId").toInt());
     return FakePlatform::okReply(body);
 }
 

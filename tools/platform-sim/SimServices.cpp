@@ -8,7 +8,9 @@
 #include "SimCourseMembers.h"
 #include "SimCourses.h"
 #include "SimDataSet.h"
+#include "SimApplications.h"
 #include "SimKeywords.h"
+#include "SimNotices.h"
 #include "SimPayments.h"
 #include "SimResourceSales.h"
 #include "SimSchool.h"
@@ -35,6 +37,8 @@ void SimServices::install(FakePlatform &platform)
     // the password reset, which asks with a whole phone number and so finds that one
     // account first.
     add<SimUserSearch>(platform, m_data);
+    add<SimNotices>(platform, m_data, m_smsLog ? m_smsLog : [](const QString &) {});
+    add<SimApplications>(platform, m_data, *static_cast<SimNotices *>(m_services.back().get()));
     add<SimSchool>(platform, m_data);
     add<SimChatRecords>(platform, m_data);
     add<SimAccountChanges>(platform, m_data);

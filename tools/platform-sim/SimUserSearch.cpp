@@ -15,8 +15,6 @@ void SimUserSearch::install(FakePlatform &platform)
 {
     platform.addRoute("aas", "user", "findUserByNameOrPhone",
                       [this](const QJsonObject &params) { return findUserByNameOrPhone(params); });
-    platform.addRoute("aas", "user", "saveOrUpdateApply",
-                      [this](const QJsonObject &params) { return saveOrUpdateApply(params); });
 }
 
 QJsonObject SimUserSearch::findUserByNameOrPhone(const QJsonObject &params) const
@@ -36,13 +34,3 @@ QJsonObject SimUserSearch::findUserByNameOrPhone(const QJsonObject &params) cons
     return FakePlatform::okReply(SimDataSet::pageOf(matching, params));
 }
 
-QJsonObject SimUserSearch::saveOrUpdateApply(const QJsonObject &params) const
-{
-    const int applicant = params.value("applyUiId").toString().toInt();
-    const int asked = params.value("safUiId").toString().toInt();
-    if (m_data.user(asked).isEmpty())
-        return FakePlatform::errorReply(QStringLiteral("用户不存在"));
-    if (m_data.areFriends(applicant, asked))
-        return FakePlatform::okReply(QJsonObject{{"sucMsg", QStringLiteral("你们已经是好友了")}});
-    return FakePlatform::okReply(QJsonObject{{"sucMsg", ""}});
-}

@@ -5,10 +5,9 @@
 class FakePlatform;
 class SimDataSet;
 
-// Finding users and applying to befriend them (path aas): user/findUserByNameOrPhone
-// pages through the users whose nickname or phone contains `nickName` (all without it),
-// each with `isFriend` for the asking user; user/saveOrUpdateApply records nothing and
-// answers an application to a friend with a `sucMsg`.
+// Finding users (path aas): user/findUserByNameOrPhone pages through the users whose
+// nickname or phone contains `nickName` (all without it), each with `isFriend` for the
+// asking user. Applying to befriend them is SimApplications'.
 class SimUserSearch
 {
 public:
@@ -18,7 +17,6 @@ public:
     void install(FakePlatform &platform);
 
     QJsonObject findUserByNameOrPhone(const QJsonObject &params) const;
-    QJsonObject saveOrUpdateApply(const QJsonObject &params) const;
 
 private:
     const SimDataSet &m_data;
