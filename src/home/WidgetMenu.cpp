@@ -3,6 +3,8 @@
 
 #include "core/DataCenter.h"
 #include "core/DialogTip.h"
+#include "core/ForOneLogin.h"
+#include "core/LoginState.h"
 #include "home/DialogHomePage.h"
 #include "social/DialogFriend.h"
 #include "social/DialogMoveInOut.h"
@@ -54,6 +56,9 @@ void WidgetMenu::on_pbViewProfile_clicked()
 {
     QPointer<WidgetMenu> self(this);
     DialogFriend card;
+    // A login elsewhere ends the session: the card must not stay usable for it.
+    if (g_pForOneLogin)
+        connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &card, &DialogFriend::slot_SelfLogin);
     emit signal_SubMark(true);
     card.setUserInfo(m_nFriendId, -1);
     card.exec();

@@ -2,6 +2,7 @@
 #include "BoardPictures.h"
 #include "ChatPictures.h"
 #include "ClassroomPictures.h"
+#include "FriendPictures.h"
 #include "Illustrations.h"
 #include "PaymentPictures.h"
 #include "PlayerPictures.h"
@@ -67,6 +68,7 @@ int main(int argc, char *argv[])
     ok = writeBoardPictures(res + "widget_graffiti/") && ok;
     ok = writeClassroomPictures(res + "classroom/", res + "widget_user/", res + "shadow/") && ok;
     ok = writeToolPictures(res) && ok;
+    ok = writeFriendPictures(res) && ok;
     if (!ok)
         std::fprintf(stderr, "kuvo_resgen: a picture could not be written\n");
     return ok ? 0 : 1;
