@@ -115,6 +115,7 @@ private slots:
     void on_PButtonFind_clicked();
     void on_PButtonNews_clicked();
     void on_PButtonSet_clicked();
+    void on_PButtonInvite_clicked();
     void on_pushButtonHead_clicked();
     void on_pushButtonPersonalProfile_clicked();
     void on_pushButtonRechargeCenter_clicked();

@@ -13,9 +13,13 @@
 #include "home/AnswerRowList.h"
 #include "home/HomeRecords.h"
 #include "home/WidgetMenu.h"
+#include "social/DialogInviteFriends.h"
 #include "social/WidgetFriend.h"
 
 #include <QJsonArray>
+#include <QPointer>
+
+#include <memory>
 
 void DialogHomePage::selectFirstRow(const AnswerRowList &list, int &currentId, void (DialogHomePage::*select)(int))
 {
@@ -234,4 +238,20 @@ void DialogHomePage::slot_wf_contextmenu(int FriendId)
     const QPoint pointer = QCursor::pos() - pos();
     const int lowest = height() - m_pWidgetMenu->height();
     m_pWidgetMenu->move(pointer.x(), pointer.y() > lowest ? lowest : pointer.y());
+}
+
+void DialogHomePage::on_PButtonInvite_clicked()
+{
+    // The SMS price and the messages every account sends free of charge.
+    constexpr int kFreeMessages = 10;
+    constexpr double kYuanPerMessage = 0.1;
+    const auto dialog = std::make_unique<DialogInviteFriends>();
+    connect(this, &DialogHomePage::signal_SelfLogin, dialog.get(), &DialogInviteFriends::slot_SelfLogin);
+    slot_ShowMarkDialog_clicked(true);
+    dialog->setAccountInfo(static_cast<int>(g_dBalance), kFreeMessages, kYuanPerMessage);
+    QPointer<DialogHomePage> self(this);
+    dialog->exec();
+    // A login elsewhere may have closed this window meanwhile; the dialog is ours to delete.
+    if (self)
+        slot_ShowMarkDialog_clicked(false);
 }
