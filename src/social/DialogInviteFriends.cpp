@@ -127,7 +127,9 @@ void DialogInviteFriends::applyStyle()
     ui->TEditMessage->setStyleSheet(edit);
     for (QComboBox *box : {ui->CBoxPraiseCount, ui->CBoxPraiseCount_2, ui->CBoxPraiseCount_3, ui->CBoxPraiseCount_4})
         box->setStyleSheet("QComboBox{font: 14px \"黑体\"; color:#454545; border:1px solid #dddddd;"
-                           " border-radius:4px; padding-left:8px;}");
+                           " border-radius:4px; padding-left:8px;}"
+                           "QComboBox::drop-down{border:none; width:24px;}"
+                           "QComboBox::down-arrow{image:url(\":/res/login/账户下拉.png\");}");
     ui->PButtonCancel->setStyleSheet(
         "QPushButton{font: 14px \"黑体\"; color:#454545; background-color:rgb(222, 222, 222); border-radius:5px;}");
     ui->PButtonSend->setStyleSheet(

@@ -226,8 +226,8 @@ void DialogMoveInOut::applyStyle()
     ui->LabelTitle->setStyleSheet("color:white; font: 16px \"黑体\";");
     ui->PButtonClose->setStyleSheet("color:white; font: 14pt \"宋体\"; border:none;");
     ui->widgetBody->setStyleSheet(
-        "QWidget#widgetBody{background-color:white; border-image:url(\":/res/friend/Shadow_move.png\");"
-        " border-bottom-left-radius:10px; border-bottom-right-radius:10px;}");
+        "QWidget#widgetBody{border-image:url(\":/res/friend/Shadow_move.png\") 10 10 10 10 stretch stretch;"
+        " border-width:10px; border-bottom-left-radius:10px; border-bottom-right-radius:10px;}");
     const QString checkBox =
         "QCheckBox{font: 14px \"黑体\"; color:#454545;}"
         "QCheckBox::indicator{width:18px; height:18px;}"
@@ -239,7 +239,8 @@ void DialogMoveInOut::applyStyle()
         "QComboBox{font: 14px \"黑体\"; color:#454545; border:1px solid #dddddd; border-radius:4px; padding-left:8px;}"
         "QComboBox::drop-down{border:none; width:24px;}"
         "QComboBox::down-arrow{image:url(\":/res/login/账户下拉.png\");}");
-    const QString area = "QScrollArea{border:1px solid #eaeaea; border-radius:4px; background:white;}";
+    const QString area = "QScrollArea{border:1px solid #eaeaea; border-radius:4px; background:white;}"
+                         "QWidget#SAWContentsFriend, QWidget#SAWContentsMember{background:white;}";
     ui->SAreaFriend->setStyleSheet(area);
     ui->SAreaCourse->setStyleSheet(area);
     const QString move = "QPushButton{color:white; font: 12px \"黑体\"; background-color:rgb(0, 200, 255);"

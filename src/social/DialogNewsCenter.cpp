@@ -235,9 +235,11 @@ void DialogNewsCenter::applyStyle()
         " border-bottom-right-radius:10px;}");
     ui->SAreaNews->setStyleSheet(
         "QScrollArea{background:transparent; border:none;}"
-        "QScrollBar:vertical{width:4px; background:transparent;}"
-        "QScrollBar::handle:vertical{background:#eaeaea; border-radius:2px;}"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{height:0px;}");
+        "QScrollBar:vertical{width:4px; background:transparent; margin:0px; border:none;}"
+        "QScrollBar::handle:vertical{background:#eaeaea; border-radius:2px; min-height:20px;}"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{height:0px; border:none;"
+        " subcontrol-origin:margin;}"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background:transparent;}");
     ui->SAWContentsNews->setStyleSheet("QWidget#SAWContentsNews{background:transparent;}");
     ui->PButtonMore->setStyleSheet("font: 12px \"黑体\"; border:none;");
 }

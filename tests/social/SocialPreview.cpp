@@ -19,10 +19,8 @@
 
 #include <QApplication>
 #include <QJsonArray>
-#include <QPushButton>
 #include <QTextEdit>
 #include <QTextStream>
-#include <QTimer>
 
 #include <memory>
 
@@ -77,9 +75,6 @@ std::unique_ptr<QDialog> makeDialog(const QString &what)
     }
     auto centre = std::make_unique<DialogNewsCenter>();
     centre->reload(10);
-    QTimer::singleShot(500, centre.get(), [dialog = centre.get()] {
-        dialog->findChild<QPushButton *>("PButtonMore")->click();
-    });
     return centre;
 }
 
