@@ -1,6 +1,6 @@
 #include "dialogAccurateCalendar.h"
 
-#include "chat/CalendarDays.h"
+#include "core/CalendarDays.h"
 #include "core/Clock.h"
 #include "core/FilterDrag.h"
 

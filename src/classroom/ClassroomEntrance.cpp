@@ -49,6 +49,7 @@ void ClassroomEntrance::slot_queryCpiListByCiId_reply_finished(QJsonObject obj, 
     if (!error.isEmpty()) {
         ReplyNotice::show(error);
         emit signal_clssrm_enter_finished();
+        emit signal_entry_over();
         return;
     }
     m_JoinInfo.takeLessonFrom(obj.value("body").toArray());
@@ -75,6 +76,7 @@ void ClassroomEntrance::slot_joinClass_reply(QJsonObject obj, void *)
 {
     if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，进入教室失败！"))) {
         emit signal_clssrm_enter_finished();
+        emit signal_entry_over();
         return;
     }
     m_JoinInfo.takeJoinReply(obj.value("body").toObject());
@@ -85,4 +87,5 @@ void ClassroomEntrance::slot_joinClass_reply(QJsonObject obj, void *)
     emit signal_clssrm_enter_finished();
     classroom->exec();
     delete classroom;
+    emit signal_entry_over();
 }

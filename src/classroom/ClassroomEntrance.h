@@ -13,6 +13,8 @@ struct CoursePeriodInfo;
 // the classroom window modally and deletes it when it returns.
 // signal_clssrm_enter_finished says once per attempt that the caller's enter control
 // may work again: after a failure was shown, or right before the classroom runs.
+// signal_entry_over follows once the attempt has returned whole: after the failure
+// notice closed, or after the classroom closed; until then the entrance must live.
 class ClassroomEntrance : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
 
 signals:
     void signal_clssrm_enter_finished();
+    void signal_entry_over();
 
 public slots:
     void slot_queryCpiListByCiId_reply_finished(QJsonObject obj, void *);

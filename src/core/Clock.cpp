@@ -15,3 +15,13 @@ void Clock::install(const Clock *clock)
 {
     installedClock = clock;
 }
+
+QDate Clock::today()
+{
+    return now().date();
+}
+
+QTime Clock::timeOfDay()
+{
+    return now().time();
+}

@@ -3,8 +3,9 @@
 #include <QDateTime>
 
 // The time of day as the client's rules read it. Rules that count seconds (class clocks,
-// time limits) ask Clock::now(), so a test can install a clock it steps by hand instead
-// of waiting for the real one. GUI thread only.
+// time limits) and every date or time rule (today in a calendar, a check-in window) ask
+// Clock, so a test can install a clock it sets or steps by hand instead of depending on
+// the real one. GUI thread only.
 class Clock
 {
 public:
@@ -13,6 +14,9 @@ public:
 
     // The installed clock's time; the system clock's when none is installed.
     static QDateTime now();
+    // now()'s date and time of day.
+    static QDate today();
+    static QTime timeOfDay();
     // Installs `clock` (not owned; null brings the system clock back).
     static void install(const Clock *clock);
 };

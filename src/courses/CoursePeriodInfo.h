@@ -12,7 +12,7 @@ struct CoursePeriodInfo
     QString cpiEndTime;
     int isFreeze = 0;      // 1: the lesson is frozen and cannot be entered
 
-    // One object of the lesson list; `cpiId` and `isFreeze` are JSON numbers (a missing
-    // or textual one reads as 0), the rest texts.
+    // One object of the lesson list; `cpiId` and `isFreeze` come as JSON numbers or
+    // decimal texts (anything else reads 0), the rest as texts.
     static CoursePeriodInfo fromJson(const QJsonObject &lesson);
 };

@@ -130,7 +130,6 @@ void DialogHomePage::connectPages()
             &DialogHomePage::slot_ShowMarkDialog_clicked);
     connect(cloud, &FormCloudDisk::Signal_ShowMask, this, &DialogHomePage::slot_ShowMarkDialog_clicked);
     connect(ui->SWAPageChatting, &FormChat::Signal_ShowMask, this, &DialogHomePage::slot_ShowMarkDialog_clicked);
-    connect(ui->SWRBPageWCC, &WidgetCourseCalendar::Signal_ShowMask, this, &DialogHomePage::slot_ShowMarkDialog_clicked);
 
     connect(ui->SWAPageChatting, &FormChat::signal_redirect_friend_chat, this, &DialogHomePage::slot_redirect_friend_chat);
     connect(ui->SWAPageChatting, &FormChat::signal_remove_from_course, this, &DialogHomePage::slot_remove_from_course);

@@ -1,4 +1,4 @@
-#include "chat/CalendarDays.h"
+#include "core/CalendarDays.h"
 #include "chat/WidgetCourseChatMemberItem.h"
 #include "chat/WidgetCuttingSelection.h"
 #include "chat/WidgetSelectUser.h"

@@ -23,8 +23,7 @@ public:
     QJsonObject queryUserListByCiId(const QJsonObject &params) const;
     // The user's join type in a course: 3 teacher, 4 assistant, 1 or 5 student; 0 none.
     static int joinType(const QJsonObject &course, int uiId);
-
-private:
+    // A course as the course lists show it: ids, names, teacher, dates and prices.
     QJsonObject courseRow(const QJsonObject &course) const;
 
     const SimDataSet &m_data;

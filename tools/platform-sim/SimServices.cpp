@@ -2,6 +2,7 @@
 
 #include "SimAccountChanges.h"
 #include "SimAccounts.h"
+#include "SimCalendar.h"
 #include "SimChatRecords.h"
 #include "SimClassroom.h"
 #include "SimCloudDisk.h"
@@ -45,6 +46,7 @@ void SimServices::install(FakePlatform &platform)
     add<SimCloudDisk>(platform, m_data);
     auto *disk = static_cast<SimCloudDisk *>(m_services.back().get());
     add<SimClassroom>(platform, m_data);
+    add<SimCalendar>(platform, m_data);
     add<FakeQuestions>(platform);
     add<SimPayments>(platform, m_data, m_payLog);
     m_payments = static_cast<SimPayments *>(m_services.back().get());

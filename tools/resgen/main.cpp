@@ -2,6 +2,7 @@
 #include "BoardPictures.h"
 #include "ChatPictures.h"
 #include "ClassroomPictures.h"
+#include "CoursePictures.h"
 #include "FriendPictures.h"
 #include "Illustrations.h"
 #include "PaymentPictures.h"
@@ -64,6 +65,7 @@ int main(int argc, char *argv[])
     ok = checkBox(false).save(res + QStringLiteral("login/复选框未勾.png")) && ok;
     ok = checkBox(true).save(res + QStringLiteral("login/复选框已勾.png")) && ok;
     ok = writeChatPictures(res) && ok;
+    ok = writeCoursePictures(res) && ok;
     ok = writeIcon(res + "KuvoRuVuvuza.ico", programIcon(64)) && ok;
     ok = writeBoardPictures(res + "widget_graffiti/") && ok;
     ok = writeClassroomPictures(res + "classroom/", res + "widget_user/", res + "shadow/") && ok;
