@@ -41,7 +41,7 @@ void DialogSelectLesson::setLessons(const QList<CoursePeriodInfo> &lessons)
     }
     // No row is current until the user picks one: without this, the list's first focus
     // would make row 0 current and so choose it.
-    ui->listWidget->setCurrentRow(-1);
+    ui->listWidget->setCurrentIndex(QModelIndex());
     // Connected only now: filling the list must not count as a choice.
     connect(ui->listWidget, &QListWidget::currentRowChanged, this, &QDialog::accept);
 }
