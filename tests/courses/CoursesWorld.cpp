@@ -30,6 +30,7 @@ CoursesWorld::~CoursesWorld()
 void CoursesWorld::reset(int userId, const QTime &timeOfDay)
 {
     sim.reset();
+    sim.platform.clearScripts();
     setToday(kToday, timeOfDay);
     g_nUserId = userId;
     g_strNickName = sim.data.user(userId).value("nickName").toString();

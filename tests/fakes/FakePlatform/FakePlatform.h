@@ -60,6 +60,9 @@ public:
     void script(const QString &pathWord, const QString &service, const QString &method,
                 const FakeReply &reply, int times = 1);
 
+    // Drops every scripted reply not yet given.
+    void clearScripts() { m_scripts.clear(); }
+
     QList<FakeRequest> requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
 
