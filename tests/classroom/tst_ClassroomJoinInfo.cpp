@@ -65,7 +65,8 @@ void tst_ClassroomJoinInfo::takesFirstMatchingLesson_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("second of two") << QJsonArray{lesson(3001, "一"), lesson(3002, "二")} << true << "二";
     QTest::newRow("listed twice") << QJsonArray{lesson(3002, "前"), lesson(3002, "后")} << true << "前";
-    QTest::newRow("id as text") << QJsonArray{lesson("3002", "文")} << false << "";
+    // The platform's numbers come as texts too.
+    QTest::newRow("id as text") << QJsonArray{lesson("3002", "文")} << true << "文";
     QTest::newRow("not listed") << QJsonArray{lesson(3001, "一")} << false << "";
     QTest::newRow("empty list") << QJsonArray{} << false << "";
     QTest::newRow("no objects") << QJsonArray{3002, "3002"} << false << "";

@@ -19,7 +19,7 @@
 Q_DECLARE_METATYPE(CourseDayStyle::Look)
 
 // The course calendar page against the simulator, whose lesson days lie around the
-// fixed today of the world (2026-03-18) and its user 周老师 (1013), who teaches course
+// fixed today of the world (2026-03-18) and its user 孙同学 (1011), who teaches course
 // 2003 and attends course 2004.
 class tst_WidgetCourseCalendar : public QObject
 {
@@ -99,11 +99,11 @@ void tst_WidgetCourseCalendar::monthLaidOut()
     QFETCH(int, firstIndex);
     QFETCH(QString, beginDate);
     QFETCH(QString, endDate);
-    m_world.reset(1013);
+    m_world.reset(1011);
     m_world.setToday(today);
     const auto page = loadedPage();
     QCOMPARE(m_world.requests("course", "queryDateList"),
-             (QList<QJsonObject>{{{"uiId", "1013"}, {"beginDate", beginDate}, {"endDate", endDate}}}));
+             (QList<QJsonObject>{{{"uiId", "1011"}, {"beginDate", beginDate}, {"endDate", endDate}}}));
     auto *year = page->findChild<QComboBox *>("CBoxYear");
     QCOMPARE(year->count(), 100);
     QCOMPARE(year->itemText(0), QString::number(today.year() - 50));
@@ -130,7 +130,7 @@ void tst_WidgetCourseCalendar::monthLaidOut()
 
 void tst_WidgetCourseCalendar::marksAndTodaysCards()
 {
-    m_world.reset(1013);
+    m_world.reset(1011);
     const auto page = loadedPage();
     // March 2026 begins on a Sunday: day d sits at index d + 5.
     auto lookOf = [&](int dayOfMonth) { return day(*page, dayOfMonth + 5)->styleSheet(); };
@@ -159,10 +159,10 @@ void tst_WidgetCourseCalendar::marksAndTodaysCards()
 
 void tst_WidgetCourseCalendar::pagingOverManyPages()
 {
-    m_world.reset(1013);
+    m_world.reset(1011);
     QJsonArray rows;
     for (int i = 0; i < 4; ++i)
-        rows.append(QJsonObject{{"ciId", 2003}, {"ciName", QStringLiteral("课程%1").arg(i)}, {"tiId", 1013},
+        rows.append(QJsonObject{{"ciId", 2003}, {"ciName", QStringLiteral("课程%1").arg(i)}, {"tiId", 1011},
                                 {"cjuType", 3}, {"ciType", 1}, {"ccId", QJsonValue::Null}});
     m_world.sim.platform.script("rms", "course", "queryMyCourseList",
                                 FakeReply::json(FakePlatform::okReply(QJsonObject{{"rows", rows}, {"totalPages", 25}})),
@@ -214,7 +214,7 @@ void tst_WidgetCourseCalendar::dayList_data()
     QTest::addColumn<int>("totalPages");
     QTest::addColumn<int>("cards");
     QTest::addColumn<bool>("isPlaceholderShown");
-    const QJsonObject kept{{"ciId", 2004}, {"ciName", "立体几何初步"}, {"tiId", 1014}, {"cjuType", 1}, {"ciType", 1},
+    const QJsonObject kept{{"ciId", 2004}, {"ciName", "立体几何初步"}, {"tiId", 1012}, {"cjuType", 1}, {"ciType", 1},
                            {"ccId", 504}};
     QJsonObject applied = kept;
     applied.insert("cjuType", 2);
@@ -233,7 +233,7 @@ void tst_WidgetCourseCalendar::dayList()
     QFETCH(int, totalPages);
     QFETCH(int, cards);
     QFETCH(bool, isPlaceholderShown);
-    m_world.reset(1013);
+    m_world.reset(1011);
     m_world.sim.platform.script(
         "rms", "course", "queryMyCourseList",
         FakeReply::json(FakePlatform::okReply(QJsonObject{{"rows", rows}, {"totalPages", totalPages}})));
@@ -264,7 +264,7 @@ void tst_WidgetCourseCalendar::backToToday()
     QFETCH(int, month);
     QFETCH(int, chosenDay);
     QFETCH(int, monthRequests);
-    m_world.reset(1013);
+    m_world.reset(1011);
     const auto page = loadedPage();
     auto *years = page->findChild<QComboBox *>("CBoxYear");
     auto *months = page->findChild<QComboBox *>("CBoxMonth");
@@ -272,9 +272,10 @@ void tst_WidgetCourseCalendar::backToToday()
     months->setCurrentIndex(month - 1);
     if (chosenDay != 0)
         QTest::mouseClick(day(*page, chosenDay + 5), Qt::LeftButton);
-    QVERIFY(m_world.roundTrip());
-    QTest::qWait(0);
-    const int dayListsBefore = m_world.requests("course", "queryMyCourseList").size();
+    // Another month lays out and chooses its day with today's number; a click chooses
+    // its day: each asks for a day list.
+    const bool isOtherMonth = year != "2026" || month != 3;
+    waitForDayList(1 + (isOtherMonth ? 1 : 0) + (chosenDay != 0 ? 1 : 0));
     m_world.sim.platform.clearRequests();
     QTest::mouseClick(page->findChild<QPushButton *>("PButtonBackToday"), Qt::LeftButton);
     const bool isTodayChosenBefore = year == "2026" && month == 3 && chosenDay == 0;
@@ -289,14 +290,13 @@ void tst_WidgetCourseCalendar::backToToday()
     if (!isTodayChosenBefore)
         QCOMPARE(m_world.requests("course", "queryMyCourseList").last().value("cpiBeginDate").toString(),
                  QString("2026-03-18"));
-    QVERIFY(dayListsBefore >= 1);
 }
 
 // The reply to an older month request arrives after the newer one: the grid keeps the
 // newer month.
 void tst_WidgetCourseCalendar::lateMonthReplyChangesNothing()
 {
-    m_world.reset(1013);
+    m_world.reset(1011);
     constexpr int kLateMs = 400;
     m_world.sim.platform.script(
         "rms", "course", "queryDateList",
@@ -316,7 +316,7 @@ void tst_WidgetCourseCalendar::lateMonthReplyChangesNothing()
 // A late course list of a day left behind does not replace the day chosen since.
 void tst_WidgetCourseCalendar::lateDayReplyChangesNothing()
 {
-    m_world.reset(1013);
+    m_world.reset(1011);
     const auto page = loadedPage();
     constexpr int kLateMs = 400;
     const QJsonArray lateRows{QJsonObject{{"ciId", 2999}, {"ciName", "晚到的课"}, {"cjuType", 1}, {"ciType", 1}}};
@@ -324,6 +324,8 @@ void tst_WidgetCourseCalendar::lateDayReplyChangesNothing()
         "rms", "course", "queryMyCourseList",
         FakeReply::json(FakePlatform::okReply(QJsonObject{{"rows", lateRows}, {"totalPages", 1}})).delayed(kLateMs));
     QTest::mouseClick(day(*page, 15 + 5), Qt::LeftButton);
+    // The 15th's request must have taken the late reply before the 19th's is sent.
+    QTRY_COMPARE(m_world.requests("course", "queryMyCourseList").size(), 2);
     QTest::mouseClick(day(*page, 19 + 5), Qt::LeftButton);
     waitForDayList(3);
     QTest::qWait(kLateMs + 200);
@@ -335,7 +337,7 @@ void tst_WidgetCourseCalendar::lateDayReplyChangesNothing()
 
 void tst_WidgetCourseCalendar::refreshToday()
 {
-    m_world.reset(1013);
+    m_world.reset(1011);
     constexpr int kMonthMs = 300;
     m_world.sim.platform.script("rms", "course", "queryDateList",
                                 FakeReply::json(FakePlatform::okReply(QJsonObject{})).delayed(kMonthMs));
@@ -356,7 +358,7 @@ void tst_WidgetCourseCalendar::refreshToday()
 // card of the dialog lives on, hidden, until the dialog has returned.
 void tst_WidgetCourseCalendar::rebuildKeepsCardWhileItsDialogRuns()
 {
-    m_world.reset(1013);
+    m_world.reset(1011);
     const auto page = loadedPage();
     auto *list = page->findChild<QListWidget *>("courseList");
     QPointer<widgetcalendarcourseitem> attended =

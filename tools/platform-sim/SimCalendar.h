@@ -13,7 +13,7 @@ class SimDataSet;
 // The course calendar and the daily check-in of the simulator (path rms). Every course
 // has lesson days in the month the simulator started in, spread around that day and all
 // on it, so the month shows taught, attended and both kinds of day for a user who
-// teaches one course and attends another (周老师 of the seed):
+// teaches one course and attends another (孙同学 and 马同学 of the seed tutor each other):
 // course/queryDateList (the user's lesson days as stuDateSet and teacherDateSet; an
 // assistant counts as teaching), course/queryMyCourseList for a span of days (the
 // user's courses with a lesson in it, by cjuType and page), and
