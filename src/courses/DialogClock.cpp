@@ -3,6 +3,7 @@
 
 #include "core/CalendarDays.h"
 #include "core/Clock.h"
+#include "core/DayButtons.h"
 #include "core/FilterDrag.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
@@ -30,7 +31,7 @@ DialogClock::DialogClock(const bool &isClockedIn, const int &ccId, QWidget *pare
     ui->WidgetTitle->installEventFilter(new FilterDrag(this));
     applyStyle();
     connect(ui->PButtonClose, &QPushButton::clicked, this, &QDialog::reject);
-    collectDays();
+    m_days = DayButtons::collect(this, m_dayGroup, m_noDay);
     initCalendar();
     if (isClockedIn) {
         ui->pushButtonClock->setEnabled(false);
@@ -68,18 +69,6 @@ void DialogClock::applyStyle()
     ui->pushButtonClock->setStyleSheet(QStringLiteral(
         "QPushButton{border-radius:20px;font:12px \"黑体\";color:white;background:#2D9DFF;}"
         "QPushButton:disabled{background:#666666;}"));
-}
-
-void DialogClock::collectDays()
-{
-    for (int i = 1; i <= kDayCells; ++i) {
-        auto *day = findChild<QPushButton *>(QStringLiteral("PButtonDay_%1").arg(i));
-        m_days.append(day);
-        m_dayGroup->addButton(day, i - 1);
-    }
-    m_noDay->setCheckable(true);
-    m_dayGroup->addButton(m_noDay, kDayCells);
-    m_noDay->hide();
 }
 
 int DialogClock::dayOfWeek(int year, int month, int day)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DayButtons.h"
+
 #include <QDialog>
 #include <QJsonObject>
 #include <QList>
@@ -18,7 +20,7 @@ class DialogClock : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int kDayCells = 42;
+    static constexpr int kDayCells = DayButtons::kCount;
 
     // `isClockedIn`: the user checked in today already (the button then reads "已打" and
     // is disabled). `ccId`: the course's check-in id.
@@ -37,7 +39,6 @@ public slots:
 
 private:
     void applyStyle();
-    void collectDays();
     void initCalendar();
     // Day 1 under its weekday (0 = Sunday) in the first row, then `days` days.
     void fillDays(int firstWeekday, int days);

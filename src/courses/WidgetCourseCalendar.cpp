@@ -3,6 +3,7 @@
 
 #include "core/CalendarDays.h"
 #include "core/Clock.h"
+#include "core/DayButtons.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
 #include "core/PagingBar.h"
@@ -38,7 +39,7 @@ WidgetCourseCalendar::WidgetCourseCalendar(QWidget *parent)
     ui->setupUi(this);
     applyStyle();
     fillDateBoxes();
-    buildDayGroup();
+    m_dayButtons = DayButtons::collect(this, m_dayGroup, m_noDay);
     ui->courseList->setViewMode(QListView::IconMode);
     ui->courseList->setResizeMode(QListView::Adjust);
     ui->courseList->setSpacing(0);
@@ -71,18 +72,6 @@ void WidgetCourseCalendar::fillDateBoxes()
         ui->CBoxYear->addItem(QString::number(year));
     ui->CBoxYear->setCurrentText(QString::number(today.year()));
     ui->CBoxMonth->setCurrentIndex(today.month() - 1);
-}
-
-void WidgetCourseCalendar::buildDayGroup()
-{
-    for (int i = 1; i <= kDayButtons; ++i) {
-        auto *day = findChild<QPushButton *>(QStringLiteral("PButtonDay_%1").arg(i));
-        m_dayButtons.append(day);
-        m_dayGroup->addButton(day, i - 1);
-    }
-    m_noDay->setCheckable(true);
-    m_dayGroup->addButton(m_noDay, kDayButtons);
-    m_noDay->hide();
 }
 
 void WidgetCourseCalendar::buildPageGroup()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DayButtons.h"
 #include "courses/CourseRecord.h"
 
 #include <QJsonObject>
@@ -22,7 +23,7 @@ class WidgetCourseCalendar : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kDayButtons = 42;
+    static constexpr int kDayButtons = DayButtons::kCount;
     static constexpr int kCoursesPerPage = 4;
     static constexpr int kYearsShown = 100;
 
@@ -61,7 +62,6 @@ private slots:
 private:
     void applyStyle();
     void fillDateBoxes();
-    void buildDayGroup();
     void buildPageGroup();
     int shownYear() const;
     int shownMonth() const;
