@@ -1,6 +1,8 @@
 #include "payments/PageNumberBar.h"
 
 #include "core/ListPaging.h"
+#include "core/PagingBar.h"
+#include "core/PagingWindow.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -62,19 +64,8 @@ int PageNumberBar::rowsOn(int page, int rows)
 void PageNumberBar::show(int page, int pageCount)
 {
     m_currentPage = page;
-    if (pageCount <= 0) {
-        m_bar->hide();
-        return;
-    }
-    m_bar->show();
-    const int shown = qBound(1, page, pageCount);
-    const int first = paging().blockStart(shown);
-    for (int i = 0; i < m_numbers.size(); ++i) {
-        m_numbers[i]->setText(QString::number(first + i));
-        m_numbers[i]->setVisible(first + i <= pageCount);
-    }
-    m_numbers[shown - first]->setChecked(true);
-    m_pageCount->setText(QString::number(pageCount));
+    PagingBar::show(PagingWindow(qBound(1, page, qMax(1, pageCount)), qMax(0, pageCount)), m_bar, m_group,
+                    m_pageCount);
 }
 
 int PageNumberBar::firstPage() const
