@@ -48,6 +48,8 @@ private:
     QByteArray m_longClip;
     QTemporaryDir m_saved;
     std::vector<std::unique_ptr<ResourceNode>> m_nodes;
+    int m_nextNodeId = 4011;
+    int m_firstNodeIdOfTest = 4011;
 };
 
 static QByteArray readAll(const QString &path)
@@ -69,6 +71,7 @@ void tst_FormCloudDiskPlayback::initTestCase()
 void tst_FormCloudDiskPlayback::init()
 {
     m_world->reset();
+    m_firstNodeIdOfTest = m_nextNodeId;
     qunsetenv("DEVPROBE_AUDIO_OUTPUTS");
     g_dBalance = 50;
     m_notices = std::make_unique<NoticeRecorder>();
@@ -91,7 +94,7 @@ ResourceNode *tst_FormCloudDiskPlayback::node(const QString &name, int type, con
                                                 const QByteArray &bytes)
 {
     auto made = std::make_unique<ResourceNode>();
-    made->nfrId = 4011;
+    made->nfrId = m_nextNodeId++;
     made->nfrName = name;
     made->nfrType = type;
     if (!bytes.isEmpty())
@@ -109,9 +112,14 @@ void tst_FormCloudDiskPlayback::click(ResourceNode *clicked)
 QList<QJsonObject> tst_FormCloudDiskPlayback::requests(const QString &service, const QString &method) const
 {
     QList<QJsonObject> found;
-    for (const FakeRequest &request : m_world->platform.requests())
-        if (request.service == service && request.method == method)
+    // A bill or count of an earlier test's node can arrive late (a clip on the dummy
+    // sound device may end before its page goes); it is not this test's.
+    for (const FakeRequest &request : m_world->platform.requests()) {
+        const bool earlierNode = request.params.contains("nfrId")
+                                 && request.params.value("nfrId").toString().toInt() < m_firstNodeIdOfTest;
+        if (request.service == service && request.method == method && !earlierNode)
             found << request.params;
+    }
     return found;
 }
 
@@ -150,11 +158,12 @@ void tst_FormCloudDiskPlayback::noOutputDeviceRefuses()
 
 void tst_FormCloudDiskPlayback::clipPlayedToItsEndIsBilledOnce()
 {
-    click(node("short.mp4", ResourceVideo, "/clips/short.mp4", m_shortClip));
+    ResourceNode *clip = node("short.mp4", ResourceVideo, "/clips/short.mp4", m_shortClip);
+    click(clip);
     QVERIFY(isPlayerShown());
     QTRY_COMPARE_WITH_TIMEOUT(requests("organization", "chargingPoint").size(), 1, 15000);
     const QJsonObject bill = requests("organization", "chargingPoint").first();
-    QCOMPARE(bill.value("nfrId").toString(), QString("4011"));
+    QCOMPARE(bill.value("nfrId").toString(), QString::number(clip->nfrId));
     QCOMPARE(bill.value("seconds").toString(), QString("1"));
     m_page->findChild<QPushButton *>("pushButtonReturn")->click();
     QTest::qWait(200);
