@@ -34,14 +34,16 @@ void SimPayments::seedOrders(const QDateTime &start)
                                                     {"noGoodsName", QString::fromUtf8(kGoods[i % 5])},
                                                     {"noGoodsId", 2001 + i % 5},
                                                     {"noMoney", kPrices[i % 5]},
-                                                    {"createTime", start.addSecs(-3600 * i).toString(kTimeFormat)}}});
+                                                    {"createTime", start.addSecs(-3600 * i).toString(kTimeFormat)}},
+                              nullptr});
     }
     // Paid but not completed: on neither list of the orders page.
     const int id = ++m_lastId;
     m_orders.append(Order{kTeacher, QJsonObject{{"noId", id}, {"noType", 1}, {"noOrderid", QStringLiteral("NO%1").arg(20260000 + id)},
                                                 {"noPayStatus", 1}, {"noStatus", 0}, {"noGoodsName", "退款中的课程"},
                                                 {"noGoodsId", 2009}, {"noMoney", 30},
-                                                {"createTime", start.addDays(-1).toString(kTimeFormat)}}});
+                                                {"createTime", start.addDays(-1).toString(kTimeFormat)}},
+                          nullptr});
 }
 
 void SimPayments::seedBills(QDate today)
