@@ -3,13 +3,12 @@
 //   cloud_disk_preview own|sale|course|move|edit|picker|choose|upload|buy|play
 // The page talks to an in-process fake platform with the simulator's cloud disk.
 
+#include "PreviewPlatform.h"
 #include "SimCloudDisk.h"
-#include "SimDataSet.h"
 #include "SimPayments.h"
 #include "SimResourceSales.h"
 #include "SimUserInfo.h"
 
-#include "FakePlatform/FakePlatform.h"
 #include "clouddisk/DialogBuyResource.h"
 #include "clouddisk/DialogCloudDisk.h"
 #include "clouddisk/DialogCloudDiskModify.h"
@@ -22,11 +21,9 @@
 #include "clouddisk/ResourceTree.h"
 #include "core/DataCenter.h"
 #include "core/LoginState.h"
-#include "core/PlatformApi.h"
 
 #include <QApplication>
 #include <QJsonArray>
-#include <QTextStream>
 #include <QTimer>
 
 #include <memory>
@@ -52,25 +49,19 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("own");
-    SimDataSet data;
-    QString error;
-    if (!data.load(QStringLiteral(KUVO_SOURCE_DIR "/tools/platform-sim/seed.json"), &error)) {
-        QTextStream(stderr) << error << Qt::endl;
+    PreviewPlatform preview;
+    if (!preview.start())
         return 1;
-    }
-    FakePlatform platform;
-    SimCloudDisk disk(data);
+    // Installed once the platform listens: the payments' pay addresses name its port.
+    FakePlatform &platform = preview.platform;
+    SimCloudDisk disk(preview.data);
     disk.install(platform);
-    SimUserInfo users(data);
+    SimUserInfo users(preview.data);
     users.install(platform);
-    SimPayments payments(data, nullptr);
+    SimPayments payments(preview.data, nullptr);
     payments.install(platform);
     SimResourceSales sales(disk, payments);
     sales.install(platform);
-    platform.setSignKeyWords(PlatformApi::signKeyWords());
-    if (!platform.listen())
-        return 1;
-    g_strServerIp = platform.hostAndPort();
     g_strFdfsServer = platform.hostAndPort();
     g_nUserId = 1001;
     DataCenter::instance()->addCourse(2001, QStringLiteral("初二数学提高班"), QString(), 1001, QStringLiteral("王老师"));

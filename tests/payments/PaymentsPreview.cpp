@@ -3,13 +3,11 @@
 //   payments_preview recharge|orders|undone|bills|recharges|charge
 // The window talks to an in-process fake platform with every service of the simulator.
 
-#include "SimDataSet.h"
+#include "PreviewPlatform.h"
 #include "SimServices.h"
 
-#include "FakePlatform/FakePlatform.h"
 #include "core/DialogTip.h"
 #include "core/LoginState.h"
-#include "core/PlatformApi.h"
 #include "payments/DialogGiftChargeCenter.h"
 #include "payments/FormMyBill.h"
 #include "payments/FormMyOrder.h"
@@ -18,7 +16,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextStream>
 #include <QTimer>
 
 #include <memory>
@@ -65,19 +62,11 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("recharge");
-    SimDataSet data;
-    QString error;
-    if (!data.load(QStringLiteral(KUVO_SOURCE_DIR "/tools/platform-sim/seed.json"), &error)) {
-        QTextStream(stderr) << error << Qt::endl;
+    PreviewPlatform preview;
+    if (!preview.start())
         return 1;
-    }
-    FakePlatform platform;
-    SimServices services(data);
-    platform.setSignKeyWords(PlatformApi::signKeyWords());
-    if (!platform.listen())
-        return 1;
-    services.install(platform);
-    g_strServerIp = platform.hostAndPort();
+    SimServices services(preview.data);
+    services.install(preview.platform);
     g_nUserId = 1001;
     g_strNickName = QStringLiteral("王老师");
     g_strTicketId = QStringLiteral("preview-ticket");

@@ -4,14 +4,12 @@
 // The dialog talks to an in-process fake platform with every service of the simulator,
 // as the teacher 1001 with the seed's friends and courses in the data centre.
 
-#include "SimDataSet.h"
+#include "PreviewPlatform.h"
 #include "SimServices.h"
 
-#include "FakePlatform/FakePlatform.h"
 #include "core/DataCenter.h"
 #include "core/DialogTip.h"
 #include "core/LoginState.h"
-#include "core/PlatformApi.h"
 #include "social/DialogFriend.h"
 #include "social/DialogInviteFriends.h"
 #include "social/DialogMoveInOut.h"
@@ -20,7 +18,6 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QTextEdit>
-#include <QTextStream>
 
 #include <memory>
 
@@ -84,25 +81,17 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("news");
-    SimDataSet data;
-    QString error;
-    if (!data.load(QStringLiteral(KUVO_SOURCE_DIR "/tools/platform-sim/seed.json"), &error)) {
-        QTextStream(stderr) << error << Qt::endl;
+    PreviewPlatform preview;
+    if (!preview.start())
         return 1;
-    }
-    FakePlatform platform;
-    SimServices services(data);
-    platform.setSignKeyWords(PlatformApi::signKeyWords());
-    if (!platform.listen())
-        return 1;
-    services.install(platform);
-    g_strServerIp = platform.hostAndPort();
-    g_strUdsServerIp = platform.hostAndPort();
+    SimServices services(preview.data);
+    services.install(preview.platform);
+    g_strUdsServerIp = preview.platform.hostAndPort();
     g_nUserId = 1001;
     g_strNickName = QStringLiteral("王老师");
     g_dBalance = 500;
     g_pDialogTip = new DialogTip;
-    cacheSeed(data);
+    cacheSeed(preview.data);
 
     std::unique_ptr<QDialog> dialog = makeDialog(what);
     dialog->move(40, 40);
