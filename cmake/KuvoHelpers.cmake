@@ -34,12 +34,16 @@ function(kuvo_add_qt_tests)
   endforeach()
 endfunction()
 
-# A libFuzzer target; only built when KUVO_FUZZ is on (clang).
+# A libFuzzer target; only built when KUVO_FUZZ is on (clang). QT_JSON: the target reads
+# JSON through Qt and takes the sanitizer settings of fuzz/support/qt_json_leak.cpp.
 function(kuvo_add_fuzzer name)
   if(NOT KUVO_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "QT_JSON" "" "LIBS;SOURCES" ${ARGN})
+  if(ARG_QT_JSON)
+    list(APPEND ARG_SOURCES ${CMAKE_SOURCE_DIR}/fuzz/support/qt_json_leak.cpp)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)

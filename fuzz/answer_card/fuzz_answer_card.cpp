@@ -5,13 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Qt's own JSON parser leaks a few bytes on some malformed documents; that leak is the
-// toolkit's and must not end the run.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libQt5Core.so";
-}
-
 // The input, read as JSON, is a question service reply and the text of a list of
 // answer records; the records read back must encode again.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

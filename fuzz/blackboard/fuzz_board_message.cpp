@@ -6,13 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-// Qt's own JSON parser leaks a few bytes on some malformed documents; that leak is the
-// toolkit's and must not end the run.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libQt5Core.so";
-}
-
 namespace {
 
 // A board must never take a name that leaves its folder, nor a position outside its area.

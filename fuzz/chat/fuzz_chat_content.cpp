@@ -10,16 +10,6 @@
 // The data folder of the login state, which this target does not link.
 QString g_strAppDataPath = QStringLiteral("/data/");
 
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:QJsonDocument::fromJson";
-}
-
-extern "C" const char *__asan_default_options()
-{
-    return "fast_unwind_on_malloc=0";
-}
-
 // The input is a received chat message's text: read as the message itself and as the
 // text of its `content`.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

@@ -4,13 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Qt's own JSON parser leaks a few bytes on some malformed documents; that leak is the
-// toolkit's and must not end the run.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libQt5Core.so";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     QJsonObject message;

@@ -8,13 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Qt's own JSON parser leaks a few bytes on some malformed documents; that leak is the
-// toolkit's and must not end the run.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libQt5Core.so";
-}
-
 // The input is a whole list reply. Its rows go into a two-level tree as the page puts
 // them (unsorted) and once more sorted, which exercises the reader, the play address of
 // platform videos, the conversions list and the tree operations on outside values.

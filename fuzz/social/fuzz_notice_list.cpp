@@ -8,13 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Qt's own JSON parser leaks a few bytes on some malformed documents; that leak is the
-// toolkit's and must not end the run.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libQt5Core.so";
-}
-
 // The input is a whole notice list reply. Every row is read as the message centre reads
 // it, for a current user who is and who is not its target; a freeze notice's text is
 // parsed as its record; the text is also taken as typed phone numbers.
