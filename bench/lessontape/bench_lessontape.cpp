@@ -146,8 +146,8 @@ bool seekAndRead(tape_reader &reader, std::int32_t targetMs)
 struct seek_costs
 {
     double open = 0;        // opening the file
-    double firstSeek = 0;   // open and a seek near the end: the one walk that indexes
-    double seek = 0;        // a seek once the key frames are indexed
+    double firstSeek = 0;   // open and a seek near the end of a file not read yet
+    double seek = 0;        // a seek anywhere after that
 };
 
 seek_costs measureSeeks(const std::string &path, int seconds)
@@ -207,13 +207,13 @@ int main()
     recordThroughRecorderPath(longPath, lessonPackets(0xFFFFFFFFu - 60000u, longLessonSeconds), payload);
     const seek_costs tenMinutes = measureSeeks(lessonPath, lessonSeconds);
     const seek_costs twoHours = measureSeeks(longPath, longLessonSeconds);
-    std::printf("seek once indexed: %.3f ms in 10 min, %.3f ms in 2 h (ratio 2 h / 10 min %.2f); "
+    std::printf("seek after the first: %.3f ms in 10 min, %.3f ms in 2 h (ratio 2 h / 10 min %.2f); "
                 "10 min against its sequential read %.4f\n",
                 tenMinutes.seek * 1000, twoHours.seek * 1000, twoHours.seek / tenMinutes.seek,
                 tenMinutes.seek / readSeconds);
     std::printf("open: %.3f ms in 10 min, %.3f ms in 2 h (ratio %.2f)\n", tenMinutes.open * 1000,
                 twoHours.open * 1000, twoHours.open / tenMinutes.open);
-    std::printf("open and first seek near the end (indexes the file once): %.2f ms in 10 min, %.2f ms in 2 h "
+    std::printf("open and first seek near the end: %.2f ms in 10 min, %.2f ms in 2 h "
                 "(ratio %.2f)\n",
                 tenMinutes.firstSeek * 1000, twoHours.firstSeek * 1000, twoHours.firstSeek / tenMinutes.firstSeek);
     std::remove(lessonPath.c_str());

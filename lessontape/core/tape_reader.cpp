@@ -11,6 +11,21 @@ constexpr std::size_t read_buffer_bytes = 64 * 1024;
 // Sound comes every 20 ms: a record further than this after the one before it is
 // suspect, and the record behind it decides whether its time was damaged.
 constexpr std::uint32_t suspect_jump_ms = 1000;
+// A seek past what is indexed walks the records of at most this many bytes; further
+// away it first narrows the span by the times of records found in its middle.
+constexpr std::int64_t walk_bytes = 256 * 1024;
+// How far past a point a record start is looked for; more than any record is long.
+constexpr std::int64_t sync_scan_bytes = 4 * 1024 * 1024;
+// Record headers that must follow each other, in time, for a found start to count:
+// one header's bytes may turn up inside a payload, a run of them does not.
+constexpr int sync_run = 4;
+
+// Whether the bytes may be a record header of a record that ends by `room` bytes.
+bool plausible_header(const record_header &header, std::int64_t room)
+{
+    const bool kind = (header.type == record_video && header.sub <= 1) || (header.type == record_audio && header.sub == 0);
+    return kind && static_cast<std::int64_t>(header.length) <= room;
+}
 } // namespace
 
 tape_reader::~tape_reader()
@@ -166,17 +181,97 @@ bool tape_reader::seek_to_key_frame(std::int32_t target_ms, std::uint32_t &key_o
         key_offset_ms = known->timestamp - m_firstTimestamp;
         return seek_to(known->offset);
     }
-    // Past what is indexed: walk on from its end, which indexes the way.
-    if (!seek_to(m_indexedTo))
+    // Past what is indexed: walk on from its end, which indexes the way, or from a
+    // record close before the target when that lies far off.
+    if (!jump_towards(limit))
         return false;
-    m_hasTimestamp = m_indexHasTimestamp;
-    m_lastTimestamp = m_indexLastTimestamp;
     do {
         if (!next_header(header) || !skip_payload(header))
             return false;
     } while (ts_before(header.timestamp, limit) || header.sub == 0);
     key_offset_ms = header.timestamp - m_firstTimestamp;
     return rewind_to_last_header();
+}
+
+// Halves the span past the index by the time of the first record after its middle
+// until what is left before the target is short, then stands at the record found last
+// (or at the end of the index) ready to walk on. So a seek costs alike in a long file
+// and a short one, and the index only grows by walking.
+bool tape_reader::jump_towards(std::uint32_t limit)
+{
+    std::int64_t low = m_indexedTo;
+    std::int64_t high = m_size;
+    bool jumped = false;
+    std::uint32_t lowTimestamp = 0;
+    while (high - low > walk_bytes) {
+        const std::int64_t middle = low + (high - low) / 2;
+        std::int64_t found = 0;
+        std::uint32_t timestamp = 0;
+        if (find_record_start(middle, std::min(high, middle + sync_scan_bytes), found, timestamp)
+            && ts_before(timestamp, limit)) {
+            low = found;
+            lowTimestamp = timestamp;
+            jumped = true;
+        } else {
+            high = middle;
+        }
+    }
+    m_lastHeaderOffset = -1;
+    if (!jumped) {
+        m_hasTimestamp = m_indexHasTimestamp;
+        m_lastTimestamp = m_indexLastTimestamp;
+        return seek_to(m_indexedTo);
+    }
+    // The found record is taken as it is: its time is where the walk stands.
+    m_hasTimestamp = true;
+    m_lastTimestamp = lowTimestamp;
+    return seek_to(low);
+}
+
+// The first offset in [from, to) where a run of record headers starts whose times go
+// on by at most the suspect jump each, with the time of the first.
+bool tape_reader::find_record_start(std::int64_t from, std::int64_t to, std::int64_t &found, std::uint32_t &timestamp)
+{
+    std::uint8_t block[16 * 1024 + record_header_size];
+    for (std::int64_t start = from; start < to; start += sizeof block - record_header_size) {
+        const std::int64_t available = std::min<std::int64_t>(sizeof block, m_size - start);
+        if (available < static_cast<std::int64_t>(record_header_size) || !seek_to(start)
+            || !read_exact(block, static_cast<std::size_t>(available)))
+            return false;
+        const std::int64_t last = std::min<std::int64_t>(available - record_header_size, to - 1 - start);
+        for (std::int64_t i = 0; i <= last && i < static_cast<std::int64_t>(sizeof block - record_header_size); ++i) {
+            const record_header header = decode_record_header(block + i);
+            const std::int64_t offset = start + i;
+            if (plausible_header(header, m_size - offset - static_cast<std::int64_t>(record_header_size))
+                && run_follows(offset, header)) {
+                found = offset;
+                timestamp = header.timestamp;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether the records after the one at `offset` read as headers in time order, up to
+// the run's length or the end of the file.
+bool tape_reader::run_follows(std::int64_t offset, const record_header &first)
+{
+    record_header header = first;
+    for (int i = 1; i < sync_run; ++i) {
+        offset += static_cast<std::int64_t>(record_header_size) + header.length;
+        if (offset == m_size)
+            return true;
+        std::uint8_t bytes[record_header_size];
+        if (!seek_to(offset) || !read_exact(bytes, sizeof bytes))
+            return false;
+        const record_header next = decode_record_header(bytes);
+        if (!plausible_header(next, m_size - offset - static_cast<std::int64_t>(record_header_size))
+            || ts_before(next.timestamp, header.timestamp) || next.timestamp - header.timestamp > suspect_jump_ms)
+            return false;
+        header = next;
+    }
+    return true;
 }
 
 bool tape_reader::read_exact(std::uint8_t *bytes, std::size_t count)

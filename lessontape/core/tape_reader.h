@@ -48,8 +48,9 @@ public:
     // Goes to the first key frame that is not before `target_ms` past the first record
     // (a negative target means the first key frame), ready to read that key frame's
     // header. `key_offset_ms` gets its distance from the first record. False when the
-    // file ends first. Key frames are indexed as the reader passes them, so only the
-    // first visit to a part of the file walks its records.
+    // file ends first. Key frames are indexed as the reader passes them; a target far past
+    // the index is first narrowed down by the times of records found halfway, so no seek
+    // walks more than a short stretch of records.
     bool seek_to_key_frame(std::int32_t target_ms, std::uint32_t &key_offset_ms);
 
 private:
@@ -62,6 +63,9 @@ private:
     bool read_headers();
     void extend_index(const record_header &header, bool taken);
     bool is_damaged_jump(const record_header &header);
+    bool jump_towards(std::uint32_t limit);
+    bool find_record_start(std::int64_t from, std::int64_t to, std::int64_t &found, std::uint32_t &timestamp);
+    bool run_follows(std::int64_t offset, const record_header &first);
     bool read_exact(std::uint8_t *bytes, std::size_t count);
     bool seek_to(std::int64_t offset);
     std::int64_t position() const;

@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <random>
+
 using namespace courseware;
 
 namespace {
@@ -98,6 +100,48 @@ void verifySeek(tape_reader &reader, int targetMs, bool found, std::uint32_t key
     QCOMPARE(header.timestamp, seekFileFirst + keyOffsetMs);
 }
 
+// Ten minutes as the recorder writes them, with payloads of random bytes: 10 pictures a
+// second with a key frame every two seconds, sound every 20 ms. Half the sound carries the
+// bytes of a record header, and one sound record has a damaged time far ahead.
+QByteArray longFile(std::uint32_t first)
+{
+    std::mt19937 random(20261217);
+    auto payload = [&](int size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char &byte : bytes)
+            byte = static_cast<char>(random());
+        return bytes;
+    };
+    QByteArray file = headersOf(recorder_flags, 600);
+    for (std::uint32_t ms = 0; ms < 600000; ms += 20) {
+        QByteArray sound = payload(60);
+        if (ms % 40 == 0) // a lone header inside a payload
+            sound.replace(10, int(record_header_size), bytesOf(encode_record_header({record_video, 1, 20, first + ms + 5})));
+        const std::uint32_t soundTime = ms == 300000 ? first + 0x70000000u : first + ms;
+        file += recordBytes(record_audio, 0, soundTime, sound);
+        if (ms % 100 == 0)
+            file += recordBytes(record_video, ms % 2000 == 0, first + ms, payload(ms % 2000 == 0 ? 2000 : 300));
+    }
+    return file;
+}
+
+struct WalkedRecord
+{
+    std::uint32_t timestamp;
+    std::uint8_t sub;
+};
+
+QList<WalkedRecord> walkAll(const QString &path)
+{
+    QList<WalkedRecord> records;
+    tape_reader reader;
+    record_header header;
+    if (reader.open(QFile::encodeName(path).constData()))
+        while (reader.next_header(header) && reader.skip_payload(header))
+            records.append({header.timestamp, header.sub});
+    return records;
+}
+
 } // namespace
 
 class tst_tape_format : public QObject
@@ -115,6 +159,7 @@ private slots:
     void readerHandlesDamagedFiles();
     void seekFindsTheKeyFrameAfterTheTarget_data();
     void seekFindsTheKeyFrameAfterTheTarget();
+    void seekInALongFileLandsWhereAWalkDoes();
 };
 
 void tst_tape_format::headersHaveTheirBytes_data()
@@ -301,6 +346,38 @@ void tst_tape_format::seekFindsTheKeyFrameAfterTheTarget()
             reader.next_header(header);
     }
     verifySeek(reader, targetMs, found, keyOffsetMs);
+}
+
+// Far past the index a seek narrows the file down by the times of records it finds
+// in the middle; it must land on the key frame, and go on with the records, that a walk
+// from the start finds, in spite of header bytes inside payloads and a damaged time.
+void tst_tape_format::seekInALongFileLandsWhereAWalkDoes()
+{
+    const std::uint32_t first = 0xFFF00000u; // the clock wraps at about 1048 s
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.vqmr");
+    QVERIFY(writeFile(path, longFile(first)));
+    const QList<WalkedRecord> walked = walkAll(path);
+    QCOMPARE(walked.size(), 30000 + 6000 - 1);
+    for (int target : {0, 1, 1999, 2000, 2001, 299990, 300000, 300001, 423456, 597999, 598000, 598001, 599999, -1}) {
+        int expected = 0;
+        while (expected < walked.size()
+               && (walked[expected].sub != 1 || ts_before(walked[expected].timestamp, first + std::uint32_t(target))))
+            ++expected;
+        tape_reader reader;
+        QVERIFY(reader.open(QFile::encodeName(path).constData()));
+        std::uint32_t keyOffset = 0;
+        const bool found = reader.seek_to_key_frame(target, keyOffset);
+        QCOMPARE(found, expected < walked.size());
+        if (!found)
+            continue;
+        QCOMPARE(keyOffset, walked[expected].timestamp - first);
+        record_header header;
+        for (int i = expected; i < std::min(expected + 5, int(walked.size())); ++i) {
+            QVERIFY(reader.next_header(header) && reader.skip_payload(header));
+            QCOMPARE(header.timestamp, walked[i].timestamp);
+        }
+    }
 }
 
 KUVO_TEST_GUILESS_MAIN(tst_tape_format)
