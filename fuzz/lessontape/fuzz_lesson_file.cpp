@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the lesson file reader the way the replay walks a file:
 // a plain read to the end, then the seek walk (skip to a key frame, step back to it,
-// read on).
+// read on), and a first seek that narrows the file down before walking.
 #include "tape_reader.h"
 
 #include <cstdio>
@@ -37,6 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!reader.open_stream(file))
         return 0;
     readToEnd(reader);
-    seekWalk(reader, static_cast<std::int32_t>(reader.duration() * 500u) - 1000);
+    const std::int32_t middle = static_cast<std::int32_t>(reader.duration() * 500u) - 1000;
+    seekWalk(reader, middle);
+
+    tape_reader narrowing;
+    narrowing.set_walk_bytes(16);
+    if (narrowing.open_stream(fmemopen(const_cast<std::uint8_t *>(data), size, "rb")))
+        seekWalk(narrowing, middle);
     return 0;
 }

@@ -11,9 +11,6 @@ constexpr std::size_t read_buffer_bytes = 64 * 1024;
 // Sound comes every 20 ms: a record further than this after the one before it is
 // suspect, and the record behind it decides whether its time was damaged.
 constexpr std::uint32_t suspect_jump_ms = 1000;
-// A seek past what is indexed walks the records of at most this many bytes; further
-// away it first narrows the span by the times of records found in its middle.
-constexpr std::int64_t walk_bytes = 256 * 1024;
 // How far past a point a record start is looked for; more than any record is long.
 constexpr std::int64_t sync_scan_bytes = 4 * 1024 * 1024;
 // Record headers that must follow each other, in time, for a found start to count:
@@ -203,7 +200,7 @@ bool tape_reader::jump_towards(std::uint32_t limit)
     std::int64_t high = m_size;
     bool jumped = false;
     std::uint32_t lowTimestamp = 0;
-    while (high - low > walk_bytes) {
+    while (high - low > m_walkBytes) {
         const std::int64_t middle = low + (high - low) / 2;
         std::int64_t found = 0;
         std::uint32_t timestamp = 0;

@@ -53,6 +53,10 @@ public:
     // walks more than a short stretch of records.
     bool seek_to_key_frame(std::int32_t target_ms, std::uint32_t &key_offset_ms);
 
+    // How many bytes of records past the index a seek walks at most before it narrows
+    // the span down first (256 KB); tests set less to narrow in small files.
+    void set_walk_bytes(std::int64_t bytes) { m_walkBytes = bytes; }
+
 private:
     struct key_frame
     {
@@ -71,6 +75,7 @@ private:
     std::int64_t position() const;
 
     std::FILE *m_file = nullptr;
+    std::int64_t m_walkBytes = 256 * 1024;
     std::int64_t m_size = 0;
     std::int64_t m_position = 0; // kept here: asking the stream costs a system call
     std::uint8_t m_skipBuffer[16 * 1024];

@@ -337,6 +337,11 @@ void tst_tape_format::seekFindsTheKeyFrameAfterTheTarget()
     tape_reader reader;
     QVERIFY(reader.open(QFile::encodeName(path).constData()));
     verifySeek(reader, targetMs, found, keyOffsetMs);
+    // A reader that narrows the file down before a walk of a few bytes lands alike.
+    tape_reader narrowing;
+    narrowing.set_walk_bytes(16);
+    QVERIFY(narrowing.open(QFile::encodeName(path).constData()));
+    verifySeek(narrowing, targetMs, found, keyOffsetMs);
     // Once the key frames are indexed, a seek on the same reader finds the same one,
     // after seeks to every other place and after reading on.
     for (int other : {-500, 800, 301, 1, 701}) {
