@@ -1,0 +1,67 @@
+#pragma once
+
+#include "courses/CourseInfo.h"
+
+#include <QDialog>
+#include <QJsonObject>
+#include <QList>
+
+#include <memory>
+
+class QButtonGroup;
+class WidgetBuyCoupon;
+namespace Ui { class DialogBuyCourse; }
+
+// The modal purchase of one priced course: its summary, the user's coupons for it with
+// the amount to pay, and the payment. Course cards and search rows run it with exec();
+// it ends accepted only once the platform confirmed the purchase, rejected by its
+// close and recharge buttons and by a login elsewhere (slot_SelfLogin).
+class DialogBuyCourse : public QDialog
+{
+    Q_OBJECT
+public:
+    // `orderId`: an open order of the course to pay again; 0 places a new one.
+    DialogBuyCourse(const CourseInfo &course, int orderId, QWidget *parent = nullptr);
+    ~DialogBuyCourse() override;
+
+    // The coupon chosen now (its `sucId`), 0 for none.
+    int chosenCouponId() const { return m_nCouponId; }
+
+signals:
+    // The dimming of the opener's window may go: the dialog closes or the purchase is done.
+    void Signal_ColseShowMask();
+
+public slots:
+    void slot_SelfLogin();
+
+private slots:
+    void slot_reply_query_lesson_coupon_msg(QJsonObject obj, void *);
+    void slot_radiogroup_update_paymoney(int nIndex);
+    void slot_update_button_state(int nIndex);
+    void on_PButtonClose_clicked();
+    void on_PButtonRecharge_clicked();
+
+private:
+    // One coupon row below the "no coupon" row, in reply order.
+    struct CouponChoice
+    {
+        int sucId = 0;
+        qint64 amountFen = 0;
+    };
+
+    void applyStyle();
+    void buildPayWays();
+    void queryCoupons();
+    void showCourseInfo();
+    void addCouponRow(const QJsonObject &coupon, int position);
+    void showPayable(qint64 couponFen);
+    void showBalance();
+
+    std::unique_ptr<Ui::DialogBuyCourse> ui;
+    int m_nCouponId = 0;
+    int m_nOrderId = 0;
+    CourseInfo m_course;
+    QList<CouponChoice> m_coupons;
+    QButtonGroup *m_payWayGroup = nullptr;
+    QButtonGroup *m_couponGroup = nullptr;
+};
