@@ -14,21 +14,22 @@ const QColor kLightGrey(220, 220, 220);
 const QColor kGrey(120, 120, 120);
 const QColor kGreen(46, 190, 110);
 
-// The frame of a choice button on a 120 × 48 canvas: grey, or orange with a tick in
-// its corner when chosen.
-void drawChoiceFrame(QPainter &p, bool isChecked)
+// The frame of a choice button filling a canvas of `size`: grey, or orange with a tick
+// in its corner when chosen.
+void drawChoiceFrame(QPainter &p, QSize size, bool isChecked)
 {
+    const qreal w = size.width(), h = size.height();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(isChecked ? kOrange : kLightGrey, 2));
     p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(1, 1, 118, 46), 4, 4);
+    p.drawRoundedRect(QRectF(1, 1, w - 2, h - 2), 4, 4);
     if (!isChecked)
         return;
     p.setPen(Qt::NoPen);
     p.setBrush(kOrange);
-    p.drawPolygon(QPolygonF({QPointF(119, 27), QPointF(119, 47), QPointF(99, 47)}));
+    p.drawPolygon(QPolygonF({QPointF(w - 1, h - 21), QPointF(w - 1, h - 1), QPointF(w - 21, h - 1)}));
     p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(108, 40), QPointF(111, 43), QPointF(116, 37)}));
+    p.drawPolyline(QPolygonF({QPointF(w - 12, h - 8), QPointF(w - 9, h - 5), QPointF(w - 4, h - 11)}));
 }
 
 // A rounded amount button; the chosen one has an orange frame and a tick in its corner.
@@ -36,26 +37,45 @@ QImage amountButton(bool isChecked)
 {
     QImage image = Canvas::blank(120, 48);
     QPainter p(&image);
-    drawChoiceFrame(p, isChecked);
+    drawChoiceFrame(p, image.size(), isChecked);
     return image;
 }
 
 // A pay-way button: the frame of the amount buttons around a coloured mark with the
-// way's first character, and its name.
-QImage payWayButton(const QString &name, const QColor &colour, bool isChecked)
+// way's first character, and its name unless the button writes its own caption.
+QImage payWayButton(const QString &name, const QColor &colour, bool isChecked, QSize size = QSize(120, 48),
+                    bool isNamed = true)
 {
-    QImage image = Canvas::blank(120, 48);
+    QImage image = Canvas::blank(size.width(), size.height());
     QPainter p(&image);
-    drawChoiceFrame(p, isChecked);
+    drawChoiceFrame(p, size, isChecked);
+    const QRectF mark(12, (size.height() - 24) / 2.0, 24, 24);
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    p.drawRoundedRect(QRectF(12, 12, 24, 24), 5, 5);
+    p.drawRoundedRect(mark, 5, 5);
     p.setFont(Canvas::font(15));
     p.setPen(Qt::white);
-    p.drawText(QRectF(12, 12, 24, 24), Qt::AlignCenter, name.left(1));
+    p.drawText(mark, Qt::AlignCenter, name.left(1));
+    if (!isNamed)
+        return image;
     p.setFont(Canvas::font(15, false));
     p.setPen(QColor(70, 70, 70));
-    p.drawText(QRectF(42, 0, 74, 48), Qt::AlignLeft | Qt::AlignVCenter, name);
+    p.drawText(QRectF(42, 0, size.width() - 46, size.height()), Qt::AlignLeft | Qt::AlignVCenter, name);
+    return image;
+}
+
+// The small blue mark beside the purchase dialog's Alipay button.
+QImage alipayMark(const QColor &colour)
+{
+    QImage image = Canvas::blank(16, 16);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    p.setFont(Canvas::font(11));
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("支"));
     return image;
 }
 
@@ -133,6 +153,14 @@ bool writePaymentPictures(const QString &res)
         ok = payWayButton(QStringLiteral("支付宝"), alipayBlue, isChecked).save(amounts + QStringLiteral("支付宝") + state) && ok;
         ok = payWayButton(QStringLiteral("微信"), wechatGreen, isChecked).save(amounts + QStringLiteral("微信") + state) && ok;
     }
+    // The purchase dialogs' pay ways (100 × 50; the buttons write their own caption),
+    // under the names the dialogs have always used.
+    const QSize purchaseWay(100, 50);
+    ok = payWayButton(QStringLiteral("微信"), wechatGreen, false, purchaseWay, false).save(payWays + "weixin_default.png") && ok;
+    ok = payWayButton(QStringLiteral("微信"), wechatGreen, true, purchaseWay, false).save(payWays + "weixi_click.png") && ok;
+    ok = payWayButton(QStringLiteral("支付宝"), alipayBlue, false, purchaseWay, false).save(payWays + "alipay_defaul.png") && ok;
+    ok = payWayButton(QStringLiteral("支付宝"), alipayBlue, true, purchaseWay, false).save(payWays + "alipay_click.png") && ok;
+    ok = alipayMark(alipayBlue).save(payWays + "alipay.png") && ok;
     ok = scanHint().save(payWays + QStringLiteral("扫一扫.png")) && ok;
     ok = successMark().save(messages + "message_ok.png") && ok;
     ok = emptyList().save(lists + "chat_nill.png") && ok;

@@ -6,6 +6,7 @@
 #include "FriendPictures.h"
 #include "Illustrations.h"
 #include "PaymentPictures.h"
+#include "WalletPictures.h"
 #include "PlayerPictures.h"
 #include "ShadowPictures.h"
 #include "ToolPictures.h"
@@ -62,6 +63,7 @@ int main(int argc, char *argv[])
     ok = loginBackground().save(res + QStringLiteral("login/背景.png")) && ok;
     ok = writePlayerPictures(res) && ok;
     ok = writePaymentPictures(res) && ok;
+    ok = writeWalletPictures(res) && ok;
     ok = checkBox(false).save(res + QStringLiteral("login/复选框未勾.png")) && ok;
     ok = checkBox(true).save(res + QStringLiteral("login/复选框已勾.png")) && ok;
     ok = writeChatPictures(res) && ok;
