@@ -1,16 +1,20 @@
 // The receiving side of the real-time link: how much the parity receiver rebuilds at
 // random loss against the best the parity scheme allows, datagrams a second through the
 // media receiver and a video receiver (no decoding) against a plain receive loop on the
-// same kind of socket, and glass-to-glass latency between two links through the fake MCU.
+// same kind of socket, glass-to-glass latency between two links through the fake MCU in
+// the smallest profile and at 1280x720, 30 fps, and the processor time a student takes
+// for six 640x360 cameras against one.
 #include "fec_recovery.h"
 #include "glass_latency.h"
 #include "receive_throughput.h"
+#include "viewer_cpu.h"
 
 #include "vz8media.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -23,6 +27,10 @@ const int fec_rounds = 400;
 const int throughput_datagrams = 120000;
 const int throughput_runs = 3;
 const int latency_frames = 75; // five seconds of the smallest profile
+const int big_latency_frames = 150; // five seconds at 30 fps
+// The first big profile, which a teacher alone in video mode 1 sends; made 30 fps here.
+const int big_width = 1280, big_height = 720, big_fps = 30;
+const int viewer_seconds = 5;
 
 void print_fec()
 {
@@ -54,24 +62,54 @@ void print_throughput()
                 t.plain_per_second > 0 ? t.media_per_second / t.plain_per_second : 0);
 }
 
-void print_latency()
+void print_latency_line(const char *what, const latency_figures &l, double fps)
 {
-    const latency_figures l = measure_glass_to_glass(latency_frames);
     if (!l.error.isEmpty()) {
-        std::printf("Glass-to-glass latency: not measured: %s\n", qPrintable(l.error));
+        std::printf("  %s: not measured: %s\n", what, qPrintable(l.error));
         return;
     }
-    std::printf("Glass-to-glass latency (camera preview to remote picture, 320x240 at 15 fps, %d pictures):\n",
-                l.frames);
-    std::printf("  median %.0f ms, 90%% %.0f ms, max %.0f ms; median / frame period %.2f\n", l.median_ms,
-                l.p90_ms, l.max_ms, l.median_ms / l.frame_period_ms);
+    std::printf("  %s, %d pictures: median %.0f ms, 90%% %.0f ms, max %.0f ms; median / frame period %.2f\n", what,
+                l.frames, l.median_ms, l.p90_ms, l.max_ms, l.median_ms * fps / 1000);
 }
 
-// The link reads its profiles from the working folder.
+void print_latency()
+{
+    std::printf("Glass-to-glass latency (camera capture and encoding to the remote picture):\n");
+    print_latency_line("320x240 at 15 fps", measure_glass_to_glass(latency_frames), 15);
+    print_latency_line("1280x720 at 30 fps", measure_glass_to_glass_big(big_latency_frames, big_width), big_fps);
+}
+
+void print_viewer_cpu()
+{
+    std::printf("Student receiving 640x360 cameras at 15 fps (%d s, its own process):\n", viewer_seconds);
+    double one_stream = 0;
+    for (int streams : {1, 6}) {
+        const viewer_figures v = measure_viewer_cpu(streams, viewer_seconds);
+        if (!v.error.isEmpty()) {
+            std::printf("  %d camera(s): not measured: %s\n", streams, qPrintable(v.error));
+            continue;
+        }
+        const double share = v.cpu_seconds / v.wall_seconds;
+        if (streams == 1)
+            one_stream = share;
+        std::printf("  %d camera(s): %.1f%% of one core, %.0f pictures/s%s\n", streams, share * 100,
+                    v.pictures / v.wall_seconds,
+                    streams > 1 && one_stream > 0 ? qPrintable(QString("; ratio to one camera %1").arg(share / one_stream, 0, 'f', 2)) : "");
+    }
+}
+
+// The link reads its profiles from the working folder, once a process: the shipped ones,
+// with the first big profile at 30 fps.
 bool enter_folder_with_profiles(QTemporaryDir &folder)
 {
-    return folder.isValid() && QFile::copy(SHIPPED_PROFILES, folder.filePath("videoparam.conf"))
-        && QDir::setCurrent(folder.path());
+    QFile shipped(SHIPPED_PROFILES);
+    if (!folder.isValid() || !shipped.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(shipped.readAll());
+    text.replace(QRegularExpression("big1 fps : \\d+"), QString("big1 fps : %1").arg(big_fps));
+    QFile profiles(folder.filePath("videoparam.conf"));
+    return text.contains(QString("big1 width : %1\nbig1 height : %2\nbig1 fps : %3").arg(big_width).arg(big_height).arg(big_fps))
+        && profiles.open(QIODevice::WriteOnly) && profiles.write(text.toUtf8()) > 0 && QDir::setCurrent(folder.path());
 }
 
 } // namespace
@@ -88,6 +126,7 @@ int main(int argc, char **argv)
     print_fec();
     print_throughput();
     print_latency();
+    print_viewer_cpu();
     vz8media_destroy();
     return 0;
 }

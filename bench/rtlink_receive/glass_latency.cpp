@@ -8,8 +8,17 @@
 namespace {
 
 const unsigned teacher_id = 7, student_id = 8;
-// The smallest profile, which a class in scene 1 sends.
-const double mini_fps = 15;
+const int camera_type = TwoMemberClass::cameraType;
+const int coaching = 1, teaching = 2;
+
+// The pictures of one width (any when 0).
+std::vector<ShownFrame> of_width(std::vector<ShownFrame> frames, int width)
+{
+    frames.erase(std::remove_if(frames.begin(), frames.end(),
+                                [width](const ShownFrame &frame) { return width && frame.width != width; }),
+                 frames.end());
+    return frames;
+}
 
 // Student's tick minus the teacher's preview tick, per picture number both saw.
 std::vector<double> latencies(const std::vector<ShownFrame> &preview, const std::vector<ShownFrame> &shown)
@@ -27,25 +36,34 @@ std::vector<double> latencies(const std::vector<ShownFrame> &preview, const std:
     return out;
 }
 
-} // namespace
+// The teacher alone in video mode 1 of scene 2, which gives his camera the first big profile.
+QString enter_mode_one(TwoMemberClass &room)
+{
+    user_media_t entry{teacher_id, unsigned(camera_type)};
+    if (room.teacher.link->set_video_mode(1, 1, &entry) != 0
+        || !QTest::qWaitFor([&] { return room.teacher.hasEvent("set_video_mode_ack(0)"); }, 5000))
+        return "video mode 1 was not set";
+    return {};
+}
 
-latency_figures measure_glass_to_glass(int frames)
+latency_figures measure(int frames, int scene, int width)
 {
     latency_figures figures;
-    figures.frame_period_ms = 1000 / mini_fps;
     FakeMcu mcu;
     if (!mcu.start()) {
         figures.error = "the fake MCU did not start";
         return figures;
     }
     TwoMemberClass room(mcu, teacher_id, student_id);
-    figures.error = room.startCamera();
+    figures.error = room.startCamera(5000, scene);
+    if (figures.error.isEmpty() && scene == teaching)
+        figures.error = enter_mode_one(room);
     if (!figures.error.isEmpty())
         return figures;
-    if (!QTest::qWaitFor([&] { return int(room.student.callbacks.framesOf(teacher_id).size()) >= frames; }, 30000))
+    auto shown = [&] { return of_width(room.student.callbacks.framesOf(teacher_id), width); };
+    if (!QTest::qWaitFor([&] { return int(shown().size()) >= frames; }, 30000))
         figures.error = "the student saw too few pictures";
-    const std::vector<double> sorted = latencies(room.teacher.callbacks.framesOf(teacher_id),
-                                                 room.student.callbacks.framesOf(teacher_id));
+    const std::vector<double> sorted = latencies(of_width(room.teacher.callbacks.framesOf(teacher_id), width), shown());
     if (sorted.empty()) {
         figures.error = "no picture seen on both sides";
         return figures;
@@ -55,4 +73,16 @@ latency_figures measure_glass_to_glass(int frames)
     figures.p90_ms = sorted[sorted.size() * 9 / 10];
     figures.max_ms = sorted.back();
     return figures;
+}
+
+} // namespace
+
+latency_figures measure_glass_to_glass(int frames)
+{
+    return measure(frames, coaching, 0);
+}
+
+latency_figures measure_glass_to_glass_big(int frames, int width)
+{
+    return measure(frames, teaching, width);
 }

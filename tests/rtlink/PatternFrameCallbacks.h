@@ -14,12 +14,13 @@
 #include <memory>
 #include <vector>
 
-// A picture a member was shown: whose, which picture number, when.
+// A picture a member was shown: whose, which picture number, when, how wide.
 struct ShownFrame
 {
     unsigned userId;
     long number; // -1 when the picture was not the test pattern
     std::uint32_t tickMs;
+    int width;
 };
 
 // Records the callbacks and reads the picture number of every video frame, then gives the
@@ -35,7 +36,7 @@ public:
         const long number = readerFor(width, height).read(bgr);
         link.load()->free_buffer(bgr);
         QMutexLocker lock(&m_framesMutex);
-        m_frames.push_back({userId, number, tick});
+        m_frames.push_back({userId, number, tick, width});
     }
     std::vector<ShownFrame> framesOf(unsigned userId) const
     {

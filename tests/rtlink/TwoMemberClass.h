@@ -9,7 +9,7 @@
 #include <QTest>
 
 // A teacher and a student joined to a fake MCU on loopback. startCamera() has the teacher
-// start a class and publish the test-pattern camera (and the microphone when the link
+// start a class (scene 1 unless told) and publish the test-pattern camera (and the microphone when the link
 // lists one), and the student ask for the camera, as the classroom window does.
 class TwoMemberClass
 {
@@ -39,14 +39,14 @@ public:
     }
 
     // Empty on success, else the step that failed.
-    QString startCamera(int stepTimeoutMs = 5000)
+    QString startCamera(int stepTimeoutMs = 5000, int scene = 1)
     {
         if (!teacher.link || !student.link)
             return "the library refused a link";
         if (!QTest::qWaitFor([&] { return joined(teacher) && joined(student); }, stepTimeoutMs))
             return "a member did not join";
         const int testPatternCamera = teacher.link->get_device_count(cameraType) - 1;
-        if (teacher.link->select_device(cameraType, testPatternCamera) != 0 || teacher.link->start_class(1) != 0
+        if (teacher.link->select_device(cameraType, testPatternCamera) != 0 || teacher.link->start_class(scene) != 0
             || !QTest::qWaitFor([&] { return teacher.hasEvent("start_class_ack(0)"); }, stepTimeoutMs))
             return "the class did not start";
         hasMicrophone = teacher.link->get_device_count(microphoneType) > 0;
