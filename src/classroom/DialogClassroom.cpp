@@ -60,7 +60,8 @@ DialogClassroom::DialogClassroom(const ClassroomJoinInfo &joinInfo, QWidget *par
 {
     qRegisterMetaType<user_media_t>();
     qRegisterMetaType<QVector<user_media_t>>();
-    qRegisterMetaType<QVector<quint32>>();
+    // Under the name the signal spells, or the queued list never arrives.
+    qRegisterMetaType<QVector<quint32>>("QVector<quint32>");
     ui->setupUi(this);
     qDebug() << "DialogClassroom::DialogClassroom";
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
@@ -73,6 +74,7 @@ DialogClassroom::DialogClassroom(const ClassroomJoinInfo &joinInfo, QWidget *par
     m_TeachingMedia = {ui->WMediaTeaching1, ui->WMediaTeaching2, ui->WMediaTeaching3, ui->WMediaTeaching4};
 
     connectLinkSignals();
+    connectRightSignals();
     connect(ui->PButtonStartClass, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonStartClass_clicked);
     connect(this, &DialogClassroom::signal_McuGraffiti, ui->WidgetBoard, &WidgetBlackboard::slot_McuGraffiti);
     connect(this, &DialogClassroom::signal_GraffitiInitAgain, ui->WidgetBoard, &WidgetBlackboard::slot_GraffitiInitAgain);

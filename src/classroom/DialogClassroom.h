@@ -8,6 +8,7 @@
 //   DialogClassroomMedia.cpp     member streams in the strip tiles and their frames
 //   DialogClassroomStyle.cpp     the form's start state and style sheets
 //   DialogClassroomMembers.cpp   the member list's bulk actions and row operations
+//   DialogClassroomRights.cpp    the operating right: granting, taking, the holder's marks and tools
 
 #include "classroom/ClassroomJoinInfo.h"
 #include "classroom/RtlinkFactory.h"
@@ -188,6 +189,14 @@ public slots:
     void slot_AudioInOpen(int UserId) override;
     void slot_AudioInClose(int UserId) override;
 
+    // DialogClassroomRights.cpp
+    void slot_ss_start_tag(int uid);
+    void slot_start_tag_ack(int code);
+    void slot_ss_stop_tag(uint uid);
+    void slot_stop_tag_ack(int code);
+    void slot_get_tag_users_ack(int code, int cnt, QVector<quint32> uid);
+    void slot_GraffitiOperateIfEnable(bool IfEnable);
+
 private slots:
     void slot_init();
     void slot_queryCloudList_reply(QJsonObject obj, void *);
@@ -245,6 +254,19 @@ private:
     void putBackMediaState(int UserId, int mediaType, bool isOpen);
     void requestMedia(const char *path, int UserId, int mediaType, bool IsSelf, bool isOpen, const char *failure);
     static QString mediaKey(int userId, int mediaType);
+    // The strip tiles of a user's cameras (types 1, then 8) follow the member row.
+    void SetWMAuthorizeChecked(int UserId, bool bl);
+    void SetWMVideoChecked(int UserId, bool bl);
+    void SetWMAudioChecked(int UserId, int state);
+    void SetMediaBottomDisplay();
+    // DialogClassroomRights.cpp
+    void connectRightSignals();
+    void markHolder(int userId, bool isHolder);
+    QList<QWidget *> boardTools() const;
+    void hideOperatorTools();
+    void showOperatorTools();
+    void showHolderPictureTools();
+    void releaseBoardDrag();
 
     std::unique_ptr<Ui::DialogClassroom> ui;
     const ClassroomJoinInfo m_JoinInfo;

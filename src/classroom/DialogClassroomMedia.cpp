@@ -97,6 +97,59 @@ void DialogClassroom::ChangeTopMedia()
         tile->setVisible(!tile->isVacant());
 }
 
+void DialogClassroom::SetWMAuthorizeChecked(int UserId, bool bl)
+{
+    qDebug() << "DialogClassroom::SetWMAuthorizeChecked:UserId=" << UserId << ":bl=" << bl;
+    for (int type : {1, 8}) {
+        WidgetMedia *tile = GetWidgetMedia(UserId, type);
+        if (tile && tile->m_IsTopMedia)
+            tile->setAuthorizeChecked(bl);
+    }
+}
+
+void DialogClassroom::SetWMVideoChecked(int UserId, bool bl)
+{
+    qDebug() << "DialogClassroom::SetWMVideoChecked:UserId=" << UserId << ":bl=" << bl;
+    for (int type : {1, 8}) {
+        WidgetMedia *tile = GetWidgetMedia(UserId, type);
+        if (tile && tile->m_IsTopMedia)
+            tile->setVideoChecked(bl);
+    }
+}
+
+void DialogClassroom::SetWMAudioChecked(int UserId, int state)
+{
+    qDebug() << "DialogClassroom::SetWMAudioChecked:UserId=" << UserId << ":it=" << state;
+    for (int type : {1, 8}) {
+        WidgetMedia *tile = GetWidgetMedia(UserId, type);
+        if (tile && tile->m_IsTopMedia)
+            tile->setAudioState(state);
+    }
+}
+
+// The visible teaching windows (always the first ones) share the teaching page: one
+// fills it, two stand side by side, a third and fourth split the halves clockwise.
+void DialogClassroom::SetMediaBottomDisplay()
+{
+    const int w = ui->SWBPageTeaching->width();
+    const int h = ui->SWBPageTeaching->height();
+    int shown = 0;
+    for (WidgetMedia *window : qAsConst(m_TeachingMedia))
+        shown += window->isHidden() ? 0 : 1;
+    const QVector<QVector<QRect>> layouts{
+        {QRect(0, 0, w, h)},
+        {QRect(0, 0, w / 2, h), QRect(w / 2, 0, w / 2, h)},
+        {QRect(0, 0, w / 2, h), QRect(w / 2, 0, w / 2, h / 2), QRect(w / 2, h / 2, w / 2, h / 2)},
+        {QRect(0, 0, w / 2, h / 2), QRect(w / 2, 0, w / 2, h / 2), QRect(w / 2, h / 2, w / 2, h / 2),
+         QRect(0, h / 2, w / 2, h / 2)}};
+    if (shown < 1 || shown > layouts.size())
+        return;
+    for (int i = 0; i < m_TeachingMedia.size(); ++i) {
+        if (!m_TeachingMedia.at(i)->isHidden())
+            m_TeachingMedia.at(i)->setGeometry(shown == 1 ? layouts[0][0] : layouts[shown - 1].value(i));
+    }
+}
+
 void DialogClassroom::SetWidgetMediaAllDisplay()
 {
     if (g_nClassingUserId == -1)

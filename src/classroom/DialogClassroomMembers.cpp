@@ -30,11 +30,6 @@ void DialogClassroom::slot_PButtonAllDown_clicked()
 
 // The member operations below wait for the classroom's member management: until then
 // a row's control changes nothing, and the row keeps the state it put back itself.
-void DialogClassroom::slot_AuthorizeOperate(int UserId, bool IfAllow)
-{
-    qDebug() << "DialogClassroom::slot_AuthorizeOperate:UserId=" << UserId << ",IfAllow=" << IfAllow;
-}
-
 void DialogClassroom::slot_wu_RevokePromote(int cjuId, bool bl)
 {
     qDebug() << "DialogClassroom::slot_wu_RevokePromote:cjuId=" << cjuId << ",bl=" << bl;

@@ -2,6 +2,14 @@
 
 #include "ui_WidgetMedia.h"
 
+#include <QTimer>
+
+namespace {
+
+constexpr int kHandUpMs = 10000;
+
+} // namespace
+
 WidgetMedia::WidgetMedia(QWidget *parent)
     : QWidget(parent)
     , m_Ui(std::make_unique<Ui::WidgetMedia>())
@@ -42,4 +50,37 @@ void WidgetMedia::vacate()
     m_MediaType = -1;
     setName(QString());
     setVideoFrame(QPixmap());
+}
+
+void WidgetMedia::showHandUp()
+{
+    if (!m_Ui->LabelHandUp->isHidden())
+        return;
+    m_Ui->LabelHandUp->show();
+    QTimer::singleShot(kHandUpMs, m_Ui->LabelHandUp, &QWidget::hide);
+}
+
+void WidgetMedia::setAuthorizeChecked(bool bl)
+{
+    m_Ui->PButtonAuthorize->setChecked(bl);
+    m_Ui->PButtonAuthorize->setToolTip(bl ? QStringLiteral("关闭授权") : QStringLiteral("打开授权"));
+}
+
+void WidgetMedia::setAudioState(int state)
+{
+    QPushButton *audio = m_Ui->PButtonCloseAudio;
+    if (state == 2) {
+        audio->setEnabled(false);
+        return;
+    }
+    if (state != 0 && state != 1)
+        return;
+    audio->setEnabled(true);
+    audio->setChecked(state == 1);
+    audio->setToolTip(state == 1 ? QStringLiteral("关闭麦克风") : QStringLiteral("打开麦克风"));
+}
+
+void WidgetMedia::setVideoChecked(bool bl)
+{
+    m_Ui->PButtonCloseVideo->setChecked(bl);
 }

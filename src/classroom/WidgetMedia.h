@@ -27,6 +27,13 @@ public:
     // Empties the tile: no stream, no name, a black picture.
     void vacate();
 
+    // The hand-up mark for 10 s; a second call while it shows changes nothing.
+    void showHandUp();
+    void setAuthorizeChecked(bool bl);
+    // 0 off, 1 on, 2 broken (disabled); other values change nothing.
+    void setAudioState(int state);
+    void setVideoChecked(bool bl);
+
     int m_UserId = -1;
     int m_MediaType = -1;
     bool m_IsTopMedia = false;

@@ -88,7 +88,17 @@ int FakeRtlink::select_speaker(int index)
 
 int FakeRtlink::open_media(const user_media_t *media) { return record(mediaText("open_media", media)); }
 int FakeRtlink::close_media(const user_media_t *media) { return record(mediaText("close_media", media)); }
-int FakeRtlink::get_video(const user_media_t *media) { return record(mediaText("get_video", media)); }
+int FakeRtlink::get_video(const user_media_t *media)
+{
+    record(mediaText("get_video", media));
+    return getVideoResult;
+}
+
+int FakeRtlink::stop_tag(unsigned user_id)
+{
+    record(QString("stop_tag(%1)").arg(user_id));
+    return stopTagResult;
+}
 int FakeRtlink::stop_video(const user_media_t *media) { return record(mediaText("stop_video", media)); }
 
 void FakeRtlink::free_buffer(void *buffer)

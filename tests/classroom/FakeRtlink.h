@@ -35,6 +35,8 @@ public:
 
     int selectDeviceResult = 0;   // what select_device answers, per call
     int selectSpeakerResult = 0;
+    int stopTagResult = 0;        // what stop_tag answers
+    int getVideoResult = 0;       // what get_video answers
 
     int get_device_count(int) override { return 1; }
     int get_device_name(int, int, char *, int) override { return -1; }
@@ -58,7 +60,7 @@ public:
     int stop_class(unsigned value) override { return record(QString("stop_class(%1)").arg(value)); }
     int get_class_state() override { return record("get_class_state()"); }
     int start_tag() override { return record("start_tag()"); }
-    int stop_tag(unsigned user_id) override { return record(QString("stop_tag(%1)").arg(user_id)); }
+    int stop_tag(unsigned user_id) override;
     int get_tag_users() override { return record("get_tag_users()"); }
     int send_to_user(unsigned user_id, const void *data, unsigned len) override;
     int send_to_all(const void *data, unsigned len) override;

@@ -1,0 +1,84 @@
+#include "ClassroomDriver.h"
+
+#include "classroom/DialogClassroom.h"
+#include "classroom_tools/DialogUserList.h"
+#include "classroom_tools/WidgetUser.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+DialogClassroom *ClassroomDriver::openAs(unsigned userId)
+{
+    m_world.login(int(userId));
+    DialogClassroom *window = m_world.open(m_world.courseJoinInfo());
+    if (!window)
+        return nullptr;
+    (void)QTest::qWaitFor([window] { return window->userList()->findUserWidget(int(kAssistant)) != nullptr; }, 5000);
+    return window;
+}
+
+void ClassroomDriver::enterRoom(const std::vector<user_media_t> &members)
+{
+    std::vector<user_media_t> list = members;
+    m_world.link()->fire([&](vz8mcu2ui &ui) { ui.get_user_list(int(list.size()), list.data()); });
+    settle();
+    (void)QTest::qWaitFor([&] {
+        for (const user_media_t &member : members) {
+            if (!row(member.user_id) || row(member.user_id)->m_Identity == 2 || row(member.user_id)->m_TerminalType < 0)
+                return false;
+        }
+        return true;
+    }, 5000);
+}
+
+void ClassroomDriver::receive(unsigned source, const QByteArray &bytes)
+{
+    m_world.link()->fire([&](vz8mcu2ui &ui) { ui.p2all_msg(source, bytes.constData(), unsigned(bytes.size())); });
+    settle();
+}
+
+void ClassroomDriver::startOwnClass()
+{
+    m_world.link()->fire([](vz8mcu2ui &ui) { ui.get_class_state_ack(0, 1); });
+    settle();
+    button("PButtonStartClass")->click();
+    QTRY_VERIFY(m_world.link()->calls().contains("start_class(1)"));
+    m_world.link()->fire([](vz8mcu2ui &ui) { ui.start_class_ack(0); });
+    settle();
+}
+
+void ClassroomDriver::runClassOf(unsigned runner)
+{
+    m_world.link()->fire([runner](vz8mcu2ui &ui) {
+        ui.get_class_state_ack(1, 1);
+        ui.ss_start_class(runner, 1);
+        ui.get_classing_user_ack(0, runner);
+    });
+    settle();
+}
+
+WidgetUser *ClassroomDriver::row(unsigned userId) const
+{
+    return m_world.window()->userList()->findUserWidget(int(userId));
+}
+
+QPushButton *ClassroomDriver::button(const char *name) const
+{
+    return m_world.window()->findChild<QPushButton *>(name);
+}
+
+QWidget *ClassroomDriver::widget(const char *name) const
+{
+    return m_world.window()->findChild<QWidget *>(name);
+}
+
+QStringList ClassroomDriver::sentMessages() const
+{
+    return m_world.link()->callsStartingWith("send_to");
+}
+
+void ClassroomDriver::settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ClassroomWorld.h"
+
+#include "rtlink.h"
+
+#include <QStringList>
+
+#include <vector>
+
+class DialogClassroom;
+class QPushButton;
+class WidgetUser;
+
+// Drives one classroom window of a ClassroomWorld the way the media server would: the
+// window opened as a member of course 2001, members entering, messages and class events
+// arriving on the fake link's threads, and the window's answers read back.
+class ClassroomDriver
+{
+public:
+    static constexpr unsigned kTeacher = 1001;
+    static constexpr unsigned kStudent = 1002;
+    static constexpr unsigned kAssistant = 1003;
+    static constexpr unsigned kStranger = 1009;  // in no course
+
+    explicit ClassroomDriver(ClassroomWorld &world) : m_world(world) {}
+
+    // The window of `userId`, once its member list has the course's rows; null when it
+    // never opened.
+    DialogClassroom *openAs(unsigned userId);
+    // The members enter the media room with their media bits; waits for their records.
+    void enterRoom(const std::vector<user_media_t> &members);
+    // An in-room message from `source` to everybody.
+    void receive(unsigned source, const QByteArray &bytes);
+    // The own class starts and the media server confirms it.
+    void startOwnClass();
+    // Another member's class runs and the media server names him.
+    void runClassOf(unsigned runner);
+
+    WidgetUser *row(unsigned userId) const;
+    QPushButton *button(const char *name) const;
+    QWidget *widget(const char *name) const;
+    // The in-room messages the window sent, as the fake link recorded them.
+    QStringList sentMessages() const;
+
+    // Handles what the window queued for itself.
+    static void settle();
+
+private:
+    ClassroomWorld &m_world;
+};
