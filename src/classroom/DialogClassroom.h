@@ -30,6 +30,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -259,6 +260,7 @@ private:
     void SetWMVideoChecked(int UserId, bool bl);
     void SetWMAudioChecked(int UserId, int state);
     void SetMediaBottomDisplay();
+    void forStripTilesOf(int userId, const std::function<void(WidgetMedia *)> &apply) const;
     // DialogClassroomRights.cpp
     void connectRightSignals();
     void markHolder(int userId, bool isHolder);

@@ -97,34 +97,32 @@ void DialogClassroom::ChangeTopMedia()
         tile->setVisible(!tile->isVacant());
 }
 
+// The strip tiles of the user's cameras, type 1 first; teaching windows are left alone.
+void DialogClassroom::forStripTilesOf(int userId, const std::function<void(WidgetMedia *)> &apply) const
+{
+    for (int type : {1, 8}) {
+        WidgetMedia *tile = GetWidgetMedia(userId, type);
+        if (tile && tile->m_IsTopMedia)
+            apply(tile);
+    }
+}
+
 void DialogClassroom::SetWMAuthorizeChecked(int UserId, bool bl)
 {
     qDebug() << "DialogClassroom::SetWMAuthorizeChecked:UserId=" << UserId << ":bl=" << bl;
-    for (int type : {1, 8}) {
-        WidgetMedia *tile = GetWidgetMedia(UserId, type);
-        if (tile && tile->m_IsTopMedia)
-            tile->setAuthorizeChecked(bl);
-    }
+    forStripTilesOf(UserId, [bl](WidgetMedia *tile) { tile->setAuthorizeChecked(bl); });
 }
 
 void DialogClassroom::SetWMVideoChecked(int UserId, bool bl)
 {
     qDebug() << "DialogClassroom::SetWMVideoChecked:UserId=" << UserId << ":bl=" << bl;
-    for (int type : {1, 8}) {
-        WidgetMedia *tile = GetWidgetMedia(UserId, type);
-        if (tile && tile->m_IsTopMedia)
-            tile->setVideoChecked(bl);
-    }
+    forStripTilesOf(UserId, [bl](WidgetMedia *tile) { tile->setVideoChecked(bl); });
 }
 
 void DialogClassroom::SetWMAudioChecked(int UserId, int state)
 {
     qDebug() << "DialogClassroom::SetWMAudioChecked:UserId=" << UserId << ":it=" << state;
-    for (int type : {1, 8}) {
-        WidgetMedia *tile = GetWidgetMedia(UserId, type);
-        if (tile && tile->m_IsTopMedia)
-            tile->setAudioState(state);
-    }
+    forStripTilesOf(UserId, [state](WidgetMedia *tile) { tile->setAudioState(state); });
 }
 
 // The visible teaching windows (always the first ones) share the teaching page: one

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QtTest>
 
-DialogClassroom *ClassroomDriver::openAs(unsigned userId)
+DialogClassroom *ClassroomDriver::openAs(unsigned userId, const ClassroomJoinInfo &info)
 {
     m_world.login(int(userId));
-    DialogClassroom *window = m_world.open(m_world.courseJoinInfo());
+    DialogClassroom *window = m_world.open(info);
     if (!window)
         return nullptr;
     (void)QTest::qWaitFor([window] { return window->userList()->findUserWidget(int(kAssistant)) != nullptr; }, 5000);

@@ -27,7 +27,8 @@ public:
 
     // The window of `userId`, once its member list has the course's rows; null when it
     // never opened.
-    DialogClassroom *openAs(unsigned userId);
+    DialogClassroom *openAs(unsigned userId) { return openAs(userId, m_world.courseJoinInfo()); }
+    DialogClassroom *openAs(unsigned userId, const ClassroomJoinInfo &info);
     // The members enter the media room with their media bits; waits for their records.
     void enterRoom(const std::vector<user_media_t> &members);
     // An in-room message from `source` to everybody.

@@ -1,3 +1,4 @@
+#include "ClassroomDriver.h"
 #include "ClassroomWorld.h"
 #include "NoticeRecorder.h"
 
@@ -85,17 +86,18 @@ private slots:
     void leavingTeacherStopsOwnClassWithoutAsking();
 
 private:
-    DialogClassroom *openAs(unsigned userId, const ClassroomJoinInfo &info);
-    DialogClassroom *openAs(unsigned userId) { return openAs(userId, m_world.courseJoinInfo()); }
-    void enterRoom(const std::vector<user_media_t> &members);
-    void receive(unsigned source, const QByteArray &bytes);
-    void startOwnClass();
-    void runClassOf(unsigned runner);
-    WidgetUser *row(unsigned userId) const;
-    QPushButton *button(const char *name) const;
-    QStringList sentMessages() const;
+    DialogClassroom *openAs(unsigned userId, const ClassroomJoinInfo &info) { return m_driver.openAs(userId, info); }
+    DialogClassroom *openAs(unsigned userId) { return m_driver.openAs(userId); }
+    void enterRoom(const std::vector<user_media_t> &members) { m_driver.enterRoom(members); }
+    void receive(unsigned source, const QByteArray &bytes) { m_driver.receive(source, bytes); }
+    void startOwnClass() { m_driver.startOwnClass(); }
+    void runClassOf(unsigned runner) { m_driver.runClassOf(runner); }
+    WidgetUser *row(unsigned userId) const { return m_driver.row(userId); }
+    QPushButton *button(const char *name) const { return m_driver.button(name); }
+    QStringList sentMessages() const { return m_driver.sentMessages(); }
 
     ClassroomWorld m_world;
+    ClassroomDriver m_driver{m_world};
     ManualClock m_clock{QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0))};
 };
 
@@ -118,80 +120,6 @@ void tst_DialogClassroom::cleanup()
 {
     m_world.close();
     g_nClassingUserId = -1;
-}
-
-DialogClassroom *tst_DialogClassroom::openAs(unsigned userId, const ClassroomJoinInfo &info)
-{
-    m_world.login(int(userId));
-    DialogClassroom *window = m_world.open(info);
-    if (!window)
-        return nullptr;
-    // The member list arrives after the link is made.
-    QTest::qWaitFor([window] { return window->userList()->findUserWidget(int(kAssistant)) != nullptr; }, 5000);
-    return window;
-}
-
-void tst_DialogClassroom::enterRoom(const std::vector<user_media_t> &members)
-{
-    std::vector<user_media_t> list = members;
-    m_world.link()->fire([&](vz8mcu2ui &ui) { ui.get_user_list(int(list.size()), list.data()); });
-    settle();
-    QTest::qWaitFor([&] {
-        for (const user_media_t &member : members) {
-            if (!row(member.user_id) || row(member.user_id)->m_Identity == 2)
-                return false;
-        }
-        return true;
-    }, 5000);
-}
-
-void tst_DialogClassroom::receive(unsigned source, const QByteArray &bytes)
-{
-    m_world.link()->fire([&](vz8mcu2ui &ui) { ui.p2all_msg(source, bytes.constData(), unsigned(bytes.size())); });
-    settle();
-}
-
-WidgetUser *tst_DialogClassroom::row(unsigned userId) const
-{
-    return m_world.window()->userList()->findUserWidget(int(userId));
-}
-
-QPushButton *tst_DialogClassroom::button(const char *name) const
-{
-    return m_world.window()->findChild<QPushButton *>(name);
-}
-
-// The in-room messages the window sent, as the fake link recorded them.
-QStringList tst_DialogClassroom::sentMessages() const
-{
-    QStringList sent;
-    for (const QString &call : m_world.link()->calls()) {
-        if (call.startsWith("send_to"))
-            sent << call;
-    }
-    return sent;
-}
-
-// The teacher starts a regular class and the media server confirms it.
-void tst_DialogClassroom::startOwnClass()
-{
-    m_world.link()->fire([](vz8mcu2ui &ui) { ui.get_class_state_ack(0, 1); });
-    settle();
-    button("PButtonStartClass")->click();
-    QTRY_VERIFY(m_world.link()->calls().contains("start_class(1)"));
-    m_world.link()->fire([](vz8mcu2ui &ui) { ui.start_class_ack(0); });
-    settle();
-}
-
-// Another member's class runs and the media server names him.
-void tst_DialogClassroom::runClassOf(unsigned runner)
-{
-    m_world.link()->fire([runner](vz8mcu2ui &ui) {
-        ui.get_class_state_ack(1, 1);
-        ui.ss_start_class(runner, 1);
-        ui.get_classing_user_ack(0, runner);
-    });
-    settle();
 }
 
 void tst_DialogClassroom::dispatchesByCodeFromRealSender_data()
@@ -237,6 +165,8 @@ void tst_DialogClassroom::dispatchesByCodeFromRealSender()
     m_world.link()->clearCalls();
     NoticeRecorder notices;
 
+    // The board's pump stays still, so a line taken waits in its queue.
+    board->slot_TimerMcuJson_StartStop(false);
     // The board takes lines only from the member who holds the operating right.
     if (effect == "board")
         g_nOperatorUserId = int(source);
