@@ -7,6 +7,7 @@
 #include "classroom/RoomMessage.h"
 #include "classroom/RoomMessageType.h"
 #include "classroom/RtlinkFactory.h"
+#include "classroom/ThreadVideoDisplay.h"
 #include "classroom/WidgetMedia.h"
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
@@ -71,10 +72,13 @@ DialogClassroom::DialogClassroom(const ClassroomJoinInfo &joinInfo, QWidget *par
     setBackground(true);
     setStartState();
     applyStyle();
-    m_TeachingMedia = {ui->WMediaTeaching1, ui->WMediaTeaching2, ui->WMediaTeaching3, ui->WMediaTeaching4};
+    m_TeachingWindows = {ui->WMediaTeaching1, ui->WMediaTeaching2, ui->WMediaTeaching3, ui->WMediaTeaching4};
+    m_pThreadVideoDisplay = std::make_unique<ThreadVideoDisplay>();
+    m_pThreadVideoDisplay->start(QThread::InheritPriority);
 
     connectLinkSignals();
     connectRightSignals();
+    connectSceneSignals();
     connect(ui->PButtonStartClass, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonStartClass_clicked);
     connect(this, &DialogClassroom::signal_McuGraffiti, ui->WidgetBoard, &WidgetBlackboard::slot_McuGraffiti);
     connect(this, &DialogClassroom::signal_GraffitiInitAgain, ui->WidgetBoard, &WidgetBlackboard::slot_GraffitiInitAgain);
@@ -296,6 +300,11 @@ DialogClassroom::~DialogClassroom()
     TRecord.stop();
     TShareDesktop.stop();
     tDuration.stop();
+    if (m_pThreadVideoDisplay->isRunning()) {
+        m_pThreadVideoDisplay->stop();
+        m_pThreadVideoDisplay->wait();
+    }
+    m_pThreadVideoDisplay.reset();
     if (Rtlink *link = m_pRtlink) {
         {
             // From here on the library's frames go straight back, so none is left
@@ -309,5 +318,5 @@ DialogClassroom::~DialogClassroom()
         m_pRtlink = nullptr;
     }
     delete m_pUserList;
-    m_TeachingMedia.clear();
+    m_TeachingWindows.clear();
 }

@@ -9,8 +9,12 @@
 //   DialogClassroomStyle.cpp     the form's start state and style sheets
 //   DialogClassroomMembers.cpp   the member list's bulk actions and row operations
 //   DialogClassroomRights.cpp    the operating right: granting, taking, the holder's marks and tools
+//   DialogClassroomScenes.cpp    scenes and video modes
+//   DialogClassroomMediaArea.cpp the strip and the teaching windows: filling, paging, dragging
 
 #include "classroom/ClassroomJoinInfo.h"
+#include "classroom/MediaStrip.h"
+#include "classroom/SceneTools.h"
 #include "classroom/RtlinkFactory.h"
 #include "classroom/VideoFrame.h"
 #include "classroom_tools/MemberListClassroom.h"
@@ -20,6 +24,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QHash>
+#include <QImage>
 #include <QJsonObject>
 #include <QList>
 #include <QMutex>
@@ -35,7 +40,9 @@
 #include <vector>
 
 class DialogUserList;
+class ThreadVideoDisplay;
 class WidgetMedia;
+class movie_deck;
 namespace Ui { class DialogClassroom; }
 
 Q_DECLARE_METATYPE(user_media_t)
@@ -65,6 +72,16 @@ public:
 
     // The value of the class start before any class ran.
     static QDateTime notStarted();
+
+    // Scenes and the media area.
+    const QList<int> &sceneHistory() const { return m_SceneHistory; }
+    const QStringList &mediaKeys() const { return m_MediaKeys; }
+    const QStringList &teachingKeys() const { return m_TeachingKeys; }
+    const QList<WidgetMedia *> &teachingWindows() const { return m_TeachingWindows; }
+    ThreadVideoDisplay *videoDisplay() const { return m_pThreadVideoDisplay.get(); }
+    void SendVideoModeChange();
+    WidgetMedia *GetWidgetMediaByPos(const QPoint &pos) const;
+    QWidget *GetWidgetByPos(const QPoint &pos) const;
 
     // vz8mcu2ui, called on the media library's threads.
     void new_media_coming(user_media_t *um) override;
@@ -197,6 +214,15 @@ public slots:
     void slot_stop_tag_ack(int code);
     void slot_get_tag_users_ack(int code, int cnt, QVector<quint32> uid);
     void slot_GraffitiOperateIfEnable(bool IfEnable);
+    void slot_bgTeachMode_buttonReleased(int md);
+    void slot_set_scene_ack(int code);
+    void slot_ss_set_scene(int scene);
+    void slot_ss_set_video_mode(int mode, int cnt, QVector<user_media_t> um);
+    void slot_get_video_mode_ack(int mode, int cnt, QVector<user_media_t> um);
+    void slot_video_data_mp(QImage pix);
+    void slot_wm_mouseDoubleClick(WidgetMedia *wm);
+    void slot_PButtonLeft_clicked();
+    void slot_PButtonRight_clicked();
 
 private slots:
     void slot_init();
@@ -205,6 +231,8 @@ private slots:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     // DialogClassroom.cpp
@@ -259,7 +287,6 @@ private:
     void SetWMAuthorizeChecked(int UserId, bool bl);
     void SetWMVideoChecked(int UserId, bool bl);
     void SetWMAudioChecked(int UserId, int state);
-    void SetMediaBottomDisplay();
     void forStripTilesOf(int userId, const std::function<void(WidgetMedia *)> &apply) const;
     // DialogClassroomRights.cpp
     void connectRightSignals();
@@ -269,6 +296,31 @@ private:
     void showOperatorTools();
     void showHolderPictureTools();
     void releaseBoardDrag();
+    // DialogClassroomScenes.cpp
+    void connectSceneSignals();
+    void applyScene(SceneTools::Event event, int scene);
+    void showSceneBoard(SceneTools::Event event);
+    void showSceneTools(const SceneTools::Set &tools);
+    void followSceneWithOwnCameras();
+    void stopTeachingStreams();
+    void mirrorVideoMode(const QVector<user_media_t> &um, int cnt, bool isAnswer);
+    // DialogClassroomMediaArea.cpp
+    void connectTile(WidgetMedia *tile);
+    MediaStrip mediaStrip() const;
+    QStringList stripKeys() const;
+    void refillStrip(const QStringList &keys);
+    void SetMediaBottomDisplay();
+    void RecoveryVideoBottom();
+    void DisposeWidgetDrag();
+    void DisposeWidgetMediaDrag(WidgetMedia *wm);
+    bool isDragAllowed(const QMouseEvent *event) const;
+    bool takeDragged();
+    void finishDrag();
+    void compactTeachingWindows();
+    void rebuildTeachingKeys();
+    void giveStream(WidgetMedia *window, int userId, int mediaType);
+    void moveToVacantTile(WidgetMedia *window);
+    int occupiedTeachingWindows() const;
 
     std::unique_ptr<Ui::DialogClassroom> ui;
     const ClassroomJoinInfo m_JoinInfo;
@@ -303,9 +355,15 @@ private:
     int m_PeakOnline = -1;
     int m_MonitoringCount = 0;
     QStringList m_MediaKeys;
-    QList<WidgetMedia *> m_TeachingMedia;
-    QList<WidgetMedia *> m_TopMedia;
-    int m_TopMediaFirst = 0;  // index in m_MediaKeys of the key the first strip tile shows
+    QList<WidgetMedia *> m_TopMedia;  // the strip tiles in layout order
+
+    // Scenes and the media area.
+    QList<WidgetMedia *> m_TeachingWindows;  // WMediaTeaching1 … 4
+    QStringList m_TeachingKeys;  // the teaching layout the runner arranged last
+    WidgetMedia *m_WidgetMediaDrag = nullptr;
+    int m_TileWidth = -1;
+    std::unique_ptr<ThreadVideoDisplay> m_pThreadVideoDisplay;
+    movie_deck *m_pMovieDeck = nullptr;  // the shared-media player while one plays
 
     // Class statistics.
     int m_HandUpCount = 0;

@@ -244,18 +244,14 @@ void DialogClassroom::slot_get_classing_user_ack(int code, int uid)
     SetWidgetMediaAllDisplay();
 }
 
-void DialogClassroom::slot_get_scene_ack(int scene)
-{
-    mcu_312_dispose(scene);
-}
-
 void DialogClassroom::buildTopMedia()
 {
-    const int tileWidth = qMax((width() - kTopMediaMargin) / kTopMediaTiles, kTopMediaMinWidth);
+    m_TileWidth = qMax((width() - kTopMediaMargin) / kTopMediaTiles, kTopMediaMinWidth);
     for (int i = 0; i < kTopMediaTiles; ++i) {
         auto *tile = new WidgetMedia(this);
         tile->m_IsTopMedia = true;
-        tile->setFixedSize(tileWidth, kTopMediaHeight);
+        tile->setFixedSize(m_TileWidth, kTopMediaHeight);
+        connectTile(tile);
         ui->HLayoutMedia->addWidget(tile);
         tile->hide();
         m_TopMedia.append(tile);
@@ -316,11 +312,7 @@ void DialogClassroom::slot_StopTempClass_reply(QJsonObject obj, void *)
 // The streams of the teaching windows (last first) and of the strip tiles end.
 void DialogClassroom::stopAllStreams()
 {
-    for (int i = m_TeachingMedia.size() - 1; i >= 0; --i) {
-        WidgetMedia *window = m_TeachingMedia.at(i);
-        if (!window->isVacant())
-            StopVideoStream(window->m_UserId, window->m_MediaType);
-    }
+    stopTeachingStreams();
     for (WidgetMedia *tile : qAsConst(m_TopMedia)) {
         if (!tile->isVacant())
             StopVideoStream(tile->m_UserId, tile->m_MediaType);

@@ -28,7 +28,7 @@ bool isVideo(int mediaType)
 
 QString DialogClassroom::mediaKey(int userId, int mediaType)
 {
-    return QStringLiteral("%1,%2").arg(userId).arg(mediaType);
+    return MediaStrip::key(userId, mediaType);
 }
 
 void DialogClassroom::SetLabelHandupStatusText(const QString &st)
@@ -39,7 +39,7 @@ void DialogClassroom::SetLabelHandupStatusText(const QString &st)
 
 WidgetMedia *DialogClassroom::GetWidgetMedia(int userId, int mediaType) const
 {
-    for (WidgetMedia *window : m_TopMedia + m_TeachingMedia) {
+    for (WidgetMedia *window : m_TopMedia + m_TeachingWindows) {
         if (window->m_UserId == userId && window->m_MediaType == mediaType)
             return window;
     }
@@ -73,30 +73,6 @@ void DialogClassroom::StopVideoStream(int userId, int mediaType)
         window->vacate();
 }
 
-// The strip shows the keys from m_TopMediaFirst on, one a tile.
-void DialogClassroom::ChangeTopMedia()
-{
-    const QStringList shown = m_MediaKeys.mid(m_TopMediaFirst, m_TopMedia.size());
-    for (WidgetMedia *tile : qAsConst(m_TopMedia)) {
-        if (!tile->isVacant() && !shown.contains(mediaKey(tile->m_UserId, tile->m_MediaType)))
-            StopVideoStream(tile->m_UserId, tile->m_MediaType);
-    }
-    for (const QString &key : shown) {
-        const int userId = key.section(',', 0, 0).toInt();
-        const int mediaType = key.section(',', 1, 1).toInt();
-        if (GetWidgetMedia(userId, mediaType))
-            continue;
-        for (WidgetMedia *tile : qAsConst(m_TopMedia)) {
-            if (tile->isVacant()) {
-                StartWMVideoStream(tile, userId, mediaType);
-                break;
-            }
-        }
-    }
-    for (WidgetMedia *tile : qAsConst(m_TopMedia))
-        tile->setVisible(!tile->isVacant());
-}
-
 // The strip tiles of the user's cameras, type 1 first; teaching windows are left alone.
 void DialogClassroom::forStripTilesOf(int userId, const std::function<void(WidgetMedia *)> &apply) const
 {
@@ -123,37 +99,6 @@ void DialogClassroom::SetWMAudioChecked(int UserId, int state)
 {
     qDebug() << "DialogClassroom::SetWMAudioChecked:UserId=" << UserId << ":it=" << state;
     forStripTilesOf(UserId, [state](WidgetMedia *tile) { tile->setAudioState(state); });
-}
-
-// The visible teaching windows (always the first ones) share the teaching page: one
-// fills it, two stand side by side, a third and fourth split the halves clockwise.
-void DialogClassroom::SetMediaBottomDisplay()
-{
-    const int w = ui->SWBPageTeaching->width();
-    const int h = ui->SWBPageTeaching->height();
-    int shown = 0;
-    for (WidgetMedia *window : qAsConst(m_TeachingMedia))
-        shown += window->isHidden() ? 0 : 1;
-    const QVector<QVector<QRect>> layouts{
-        {QRect(0, 0, w, h)},
-        {QRect(0, 0, w / 2, h), QRect(w / 2, 0, w / 2, h)},
-        {QRect(0, 0, w / 2, h), QRect(w / 2, 0, w / 2, h / 2), QRect(w / 2, h / 2, w / 2, h / 2)},
-        {QRect(0, 0, w / 2, h / 2), QRect(w / 2, 0, w / 2, h / 2), QRect(w / 2, h / 2, w / 2, h / 2),
-         QRect(0, h / 2, w / 2, h / 2)}};
-    if (shown < 1 || shown > layouts.size())
-        return;
-    for (int i = 0; i < m_TeachingMedia.size(); ++i) {
-        if (!m_TeachingMedia.at(i)->isHidden())
-            m_TeachingMedia.at(i)->setGeometry(shown == 1 ? layouts[0][0] : layouts[shown - 1].value(i));
-    }
-}
-
-void DialogClassroom::SetWidgetMediaAllDisplay()
-{
-    if (g_nClassingUserId == -1)
-        ui->WidgetMediaAll->hide();
-    else if (!m_MediaKeys.isEmpty())
-        ui->WidgetMediaAll->show();
 }
 
 // The teacher's cameras first, then the own, then everyone else's in the order announced,

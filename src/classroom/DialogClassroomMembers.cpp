@@ -20,7 +20,7 @@ void DialogClassroom::slot_PButtonAllDown_clicked()
         if (!tile->isVacant())
             streams.append({tile->m_UserId, tile->m_MediaType});
     }
-    for (const WidgetMedia *window : qAsConst(m_TeachingMedia)) {
+    for (const WidgetMedia *window : qAsConst(m_TeachingWindows)) {
         if (!window->isVacant() && window->m_UserId != g_nClassingUserId)
             streams.append({window->m_UserId, window->m_MediaType});
     }

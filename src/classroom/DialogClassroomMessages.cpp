@@ -174,13 +174,6 @@ void DialogClassroom::onClassState(const QJsonObject &obj)
     mcu_312_dispose(RoomMessage::number(obj, "scene"));
 }
 
-void DialogClassroom::mcu_312_dispose(int scene)
-{
-    // The scene's own layout comes with the scene handling; here it is only taken over.
-    if (scene >= 1 && scene <= 3)
-        m_Scene = scene;
-}
-
 void DialogClassroom::onMediaAnnouncement(const QJsonObject &obj)
 {
     const int sender = RoomMessage::number(obj, "sendUserId");

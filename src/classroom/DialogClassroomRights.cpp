@@ -187,8 +187,8 @@ void DialogClassroom::showOperatorTools()
         return;
     }
     ui->SWidgetBoard->setCurrentWidget(ui->SWBPageTeaching);
-    for (WidgetMedia *window : qAsConst(m_TeachingMedia))
-        window->setVisible(window == m_TeachingMedia.first());
+    for (WidgetMedia *window : qAsConst(m_TeachingWindows))
+        window->setVisible(window == m_TeachingWindows.first());
     SetMediaBottomDisplay();
 }
 

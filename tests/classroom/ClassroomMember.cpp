@@ -5,9 +5,11 @@
 //
 // It logs in as the user (camera: the test pattern), enters the course's classroom
 // through the classroom entrance and then reads commands, one a line, from standard
-// input: "start" and "stop" press the start button, "leave" closes the window, "report"
-// prints "report " and the window's state as one line of JSON. Questions are answered
-// with OK, notices are closed and printed as "notice <text>". "closed" follows the end
+// input: "start" and "stop" press the start button, "leave" closes the window, "scene N"
+// chooses scene N with its button, "drag USER_ID WINDOW" drags the strip tile of the
+// member's first camera onto the named teaching window, "report" prints "report " and
+// the window's state as one line of JSON. Questions are answered with OK, notices are
+// closed and printed as "notice <text>". "closed" follows the end
 // of the classroom, and the program ends.
 #include "classroom/ClassroomEntrance.h"
 #include "classroom/DialogClassroom.h"
@@ -26,6 +28,9 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -84,6 +89,17 @@ QJsonObject tileReport(WidgetMedia *tile)
     return report;
 }
 
+QJsonArray teachingReport(DialogClassroom *window)
+{
+    QJsonArray windows;
+    for (WidgetMedia *teaching : window->teachingWindows()) {
+        QJsonObject shown = tileReport(teaching);
+        shown.insert("isVisible", teaching->isVisible());
+        windows.append(shown);
+    }
+    return windows;
+}
+
 QJsonObject report()
 {
     DialogClassroom *window = classroom();
@@ -111,7 +127,30 @@ QJsonObject report()
             {"clock", clock->text()},
             {"classStart", window->classStart().toString("yyyy-MM-dd hh:mm:ss")},
             {"tiles", tiles},
+            {"scene", window->currentScene()},
+            {"boardPage", window->findChild<QStackedWidget *>("SWidgetBoard")->currentWidget()->objectName()},
+            {"teaching", teachingReport(window)},
             {"online", online}};
+}
+
+void chooseScene(DialogClassroom *window, int scene)
+{
+    const char *buttons[] = {"RButtonCoach", "RButtonTeaching", "RButtonHighQuality"};
+    if (scene >= 1 && scene <= 3)
+        QTest::mouseClick(window->findChild<QRadioButton *>(buttons[scene - 1]), Qt::LeftButton);
+}
+
+// Pressed on the member's strip tile, released on the window, as the teacher's mouse does.
+void dragTile(DialogClassroom *window, int userId, const QString &target)
+{
+    WidgetMedia *to = window->findChild<WidgetMedia *>(target);
+    for (WidgetMedia *tile : window->topMedia()) {
+        if (to && tile->m_UserId == userId && tile->m_MediaType == 1) {
+            QTest::mousePress(tile, Qt::LeftButton, {}, tile->rect().center());
+            QTest::mouseRelease(to, Qt::LeftButton, {}, to->rect().center());
+            return;
+        }
+    }
 }
 
 void run(const QString &command)
@@ -123,6 +162,10 @@ void run(const QString &command)
         window->findChild<QPushButton *>("PButtonStartClass")->click();
     else if (window && command == "leave")
         window->close();
+    else if (window && command.startsWith("scene "))
+        chooseScene(window, command.section(' ', 1).toInt());
+    else if (window && command.startsWith("drag "))
+        dragTile(window, command.section(' ', 1, 1).toInt(), command.section(' ', 2, 2));
 }
 
 // Questions get OK, notices are told and closed.

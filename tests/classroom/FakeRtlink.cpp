@@ -117,3 +117,11 @@ int FakeRtlink::send_to_all(const void *data, unsigned len)
 {
     return record(QString("send_to_all(%1)").arg(QString::fromUtf8(static_cast<const char *>(data), int(len))));
 }
+
+int FakeRtlink::set_video_mode(int mode, int count, const user_media_t *entries)
+{
+    QStringList shown;
+    for (int i = 0; entries && i < count; ++i)
+        shown << QString("%1,%2").arg(entries[i].user_id).arg(entries[i].media_type);
+    return record(QString("set_video_mode(%1,[%2])").arg(mode).arg(shown.join(';')));
+}

@@ -67,7 +67,8 @@ public:
     int get_classing_user() override { return record("get_classing_user()"); }
     int set_scene(int scene) override { return record(QString("set_scene(%1)").arg(scene)); }
     int get_scene() override { return record("get_scene()"); }
-    int set_video_mode(int mode, int, const user_media_t *) override { return record(QString("set_video_mode(%1)").arg(mode)); }
+    // Recorded as "set_video_mode(2,[1002,1;1003,8])".
+    int set_video_mode(int mode, int count, const user_media_t *entries) override;
     int get_video_mode() override { return record("get_video_mode()"); }
     void set_aux_values(int, int) override {}
     void put_screen_frame(const unsigned char *, int, int, int) override {}

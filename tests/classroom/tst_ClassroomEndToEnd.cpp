@@ -76,6 +76,18 @@ bool isBluish(const QJsonArray &rgb)
     return rgb.at(2).toInt() > rgb.at(0).toInt() + 30;
 }
 
+// Whether a window of the list shows the user's first camera with the test pattern.
+bool hasPattern(const QJsonArray &windows, int userId)
+{
+    for (const QJsonValue &window : windows) {
+        const QJsonObject w = window.toObject();
+        if (w.value("userId").toInt() == userId && w.value("mediaType").toInt() == 1 && w.contains("lowerLeft")
+            && isReddish(w.value("lowerLeft").toArray()) && isBluish(w.value("upperRight").toArray()))
+            return true;
+    }
+    return false;
+}
+
 // The in-room messages a member sent to one other member, as the fake MCU got them
 // (command 36: receiver, then the text).
 QStringList messagesTo(const FakeMcu &mcu, std::uint32_t from, std::uint32_t to)
@@ -179,6 +191,28 @@ void tst_ClassroomEndToEnd::teacherRunsClassForStudent()
     QCOMPARE(tile.value("name").toString(), QString("王老师"));
     QVERIFY2(isReddish(tile.value("lowerLeft").toArray()), qPrintable(QJsonDocument(tile).toJson()));
     QVERIFY2(isBluish(tile.value("upperRight").toArray()), qPrintable(QJsonDocument(tile).toJson()));
+
+    // Following the teacher's scene, the student opened his camera; it reaches the
+    // teacher's strip.
+    state = teacher.reportWhen([](const QJsonObject &r) { return hasPattern(r.value("tiles").toArray(), 1002); });
+    QVERIFY2(hasPattern(state.value("tiles").toArray(), 1002), qPrintable(QJsonDocument(state).toJson()));
+
+    // Teaching scene: the teacher drags the student's tile onto the first teaching window,
+    // and the student's window shows the teaching page with his own camera there.
+    teacher.send("scene 2");
+    state = teacher.reportWhen([](const QJsonObject &r) { return r.value("boardPage").toString() == "SWBPageTeaching"; });
+    QCOMPARE(state.value("scene").toInt(), 2);
+    QCOMPARE(state.value("boardPage").toString(), QString("SWBPageTeaching"));
+    state = student.reportWhen([](const QJsonObject &r) { return r.value("scene").toInt() == 2; });
+    QCOMPARE(state.value("boardPage").toString(), QString("SWBPageTeaching"));
+    teacher.send("drag 1002 WMediaTeaching1");
+    state = teacher.reportWhen([](const QJsonObject &r) { return hasPattern(r.value("teaching").toArray(), 1002); });
+    QVERIFY2(hasPattern(state.value("teaching").toArray(), 1002), qPrintable(QJsonDocument(state).toJson()));
+    state = student.reportWhen([](const QJsonObject &r) { return hasPattern(r.value("teaching").toArray(), 1002); });
+    const QJsonObject large = state.value("teaching").toArray().first().toObject();
+    QCOMPARE(large.value("userId").toInt(), 1002);
+    QVERIFY(large.value("isVisible").toBool());
+    QCOMPARE(state.value("boardPage").toString(), QString("SWBPageTeaching"));
 
     // The teacher stops: both are back to no class.
     teacher.send("stop");

@@ -1,6 +1,9 @@
 #include "ClassroomPictures.h"
 
 #include "Canvas.h"
+#include "GifWriter.h"
+
+#include <QDir>
 
 #include <QImage>
 #include <QPainter>
@@ -74,6 +77,10 @@ const Icon kIcons[] = {
     {"删除用户.png", "✕", kWarn, true},
     {"AllClose.png", "关", kActive, true},
     {"allMute.png", "静", kActive, true},
+    {"小视频区全体下台.png", "全关", kWarn, false},
+    {"小视频区全体静音.png", "全静", kWarn, false},
+    {"authorize.png", "授", kActive, true},
+    {"authorize_disable.png", "授", kOff, true},
 };
 
 const Icon kBrokenIcons[] = {
@@ -102,6 +109,22 @@ QImage icon(const Icon &entry)
     p.setPen(Qt::white);
     p.setFont(font(glyph.size() > 1 ? 20 : 30));
     p.drawText(area, Qt::AlignCenter, glyph);
+    return image;
+}
+
+// A raised hand for a tile's badge: frame 0 … 3 of the waving animation.
+QImage handUpFrame(int frame)
+{
+    QImage image = blank(kIconSize, kIconSize);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 85 + frame * 30, 0));
+    const qreal lift = (frame % 2) * 4;
+    p.drawEllipse(QRectF(2, 2, kIconSize - 4, kIconSize - 4));
+    p.setPen(Qt::white);
+    p.setFont(font(30));
+    p.drawText(QRectF(2, 2 - lift, kIconSize - 4, kIconSize - 4), Qt::AlignCenter, QStringLiteral("举"));
     return image;
 }
 
@@ -178,6 +201,13 @@ bool writeClassroomPictures(const QString &classroomFolder, const QString &widge
              classroomFolder + QStringLiteral("老师（未开始上课）.png")) && ok;
     ok = waitingBoard("还没有开始上课", "请耐心等待老师开课").save(
              classroomFolder + QStringLiteral("学生（未开始上课）.png")) && ok;
+    QList<QImage> hand;
+    QDir().mkpath(classroomFolder + "chat");
+    for (int frame = 0; frame < 4; ++frame) {
+        hand << handUpFrame(frame);
+        ok = hand.last().save(classroomFolder + QStringLiteral("chat/HandUp%1.png").arg(frame + 1)) && ok;
+    }
+    ok = GifWriter::write(classroomFolder + QStringLiteral("举手中.gif"), hand, 500) && ok;
     ok = indicator(true, false).save(classroomFolder + QStringLiteral("radio未选中.png")) && ok;
     ok = indicator(true, true).save(classroomFolder + QStringLiteral("radio选中.png")) && ok;
     ok = indicator(false, false).save(classroomFolder + QStringLiteral("复选框未勾.png")) && ok;
