@@ -10,6 +10,7 @@
 #include "core/ReplyNotice.h"
 #include "payments/DialogGiftChargeCenter.h"
 #include "payments/PurchaseRules.h"
+#include "payments/QrPayPoll.h"
 #include "payments/WidgetBuyCoupon.h"
 
 #include <QButtonGroup>
@@ -18,10 +19,13 @@
 
 namespace {
 const QString kCouponFailure = QStringLiteral("网络异常，获取用户列表失败！");
+constexpr int kPollPeriodMs = 8000;
+constexpr qint64 kPollWindowMs = 60000;
 }
 
 DialogBuyCourse::DialogBuyCourse(const CourseInfo &course, int orderId, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::DialogBuyCourse>()), m_nOrderId(orderId), m_course(course)
+    : QDialog(parent), ui(std::make_unique<Ui::DialogBuyCourse>()), m_nOrderId(orderId), m_course(course),
+      m_poll(new QrPayPoll(kPollPeriodMs, kPollWindowMs, this))
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
@@ -34,6 +38,7 @@ DialogBuyCourse::DialogBuyCourse(const CourseInfo &course, int orderId, QWidget 
     // coupon query fails.
     showCourseInfo();
     queryCoupons();
+    connect(m_poll, &QrPayPoll::signal_tick, this, &DialogBuyCourse::slot_timer_query_order_status);
 }
 
 DialogBuyCourse::~DialogBuyCourse() = default;
@@ -52,10 +57,10 @@ void DialogBuyCourse::applyStyle()
     ui->PButtonBalance->setStyleSheet(QStringLiteral("QPushButton{background:#f5f5f5;border:none;border-radius:4px;}"
                                                      "QPushButton:checked{background:#ffbc11;color:white;}"));
     ui->PButtonWeChat->setStyleSheet(
-        QStringLiteral("QPushButton{border-image:url(:/res/pay_type/weixin_default.png);color:transparent;}"
+        QStringLiteral("QPushButton{border-image:url(:/res/pay_type/weixin_default.png);padding-left:30px;}"
                        "QPushButton:checked{border-image:url(:/res/pay_type/weixi_click.png);}"));
     ui->PButtonAlipay->setStyleSheet(
-        QStringLiteral("QPushButton{border-image:url(:/res/pay_type/alipay_defaul.png);color:transparent;}"
+        QStringLiteral("QPushButton{border-image:url(:/res/pay_type/alipay_defaul.png);padding-left:30px;}"
                        "QPushButton:checked{border-image:url(:/res/pay_type/alipay_click.png);}"));
     ui->widget_2->setStyleSheet(QStringLiteral("border-image:url(:/res/pay_type/alipay.png);"));
     ui->PButtonRecharge->setStyleSheet(
@@ -154,8 +159,8 @@ void DialogBuyCourse::slot_radiogroup_update_paymoney(int nIndex)
 
 void DialogBuyCourse::showPayable(qint64 couponFen)
 {
-    const qint64 payable = PurchaseRules::payableFen(PurchaseRules::fenOf(m_course.ciPrice), couponFen);
-    ui->LabelPayMoney->setText(Money::shortText(payable / 100.0));
+    m_payableFen = PurchaseRules::payableFen(PurchaseRules::fenOf(m_course.ciPrice), couponFen);
+    ui->LabelPayMoney->setText(Money::shortText(m_payableFen / 100.0));
 }
 
 void DialogBuyCourse::slot_update_button_state(int nIndex)

@@ -3,13 +3,17 @@
 
 #include "core/DataCenter.h"
 #include "core/FilterDrag.h"
+#include "core/LoginState.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "payments/DialogGiftChargeCenter.h"
+#include "home/DialogHomePage.h"
+#include "payments/PaymentRequests.h"
 #include "payments/WidgetGiftListItem.h"
 
 #include <QHeaderView>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 namespace {
 
@@ -167,6 +171,62 @@ int DialogGiveGift::giftCount() const
     bool isNumber = false;
     const int count = ui->CBoxPraiseCount->currentText().toInt(&isNumber, 10);
     return isNumber ? count : 0;
+}
+
+int DialogGiveGift::validCount(const QString &text)
+{
+    // Digits only: no sign, no blanks, no decimals; at most what an int holds.
+    static const QRegularExpression kWholeNumber(QStringLiteral("^[0-9]{1,9}$"));
+    return kWholeNumber.match(text).hasMatch() ? text.toInt() : 0;
+}
+
+void DialogGiveGift::on_PButtonGive_clicked()
+{
+    const int receiver = receiverId();
+    if (receiver == -1) {
+        ReplyNotice::show(QStringLiteral("请选择一个赠送人！"));
+        return;
+    }
+    if (selectedGiftId() == -1) {
+        ReplyNotice::show(QStringLiteral("请选择一个礼物！"));
+        return;
+    }
+    const int count = validCount(ui->CBoxPraiseCount->currentText());
+    if (count <= 0) {
+        ReplyNotice::show(QStringLiteral("输入不符合规范，请重新输入！"));
+        return;
+    }
+    ui->PButtonGive->setEnabled(false);
+    PlatformRequest(QStringLiteral("mbs"), QStringLiteral("giftInfo"), QStringLiteral("sendGift"),
+                    {{"sgiId", QString::number(selectedGiftId())},
+                     {"uiId", QString::number(g_nUserId)},
+                     {"ticketId", g_strTicketId},
+                     {"receiveUid", QString::number(receiver)},
+                     {"number", QString::number(count)}})
+        .send(this, &DialogGiveGift::slot_reply_sendgift_reply);
+}
+
+void DialogGiveGift::slot_reply_sendgift_reply(QJsonObject obj, void *)
+{
+    if (!PaymentRequests::isConfirmed(obj, kListFailure, QStringLiteral("赠送失败，请重新赠送！"))) {
+        ui->PButtonGive->setEnabled(true);
+        return;
+    }
+    PlatformRequest(QStringLiteral("aas"), QStringLiteral("organization"), QStringLiteral("queryDetailByUiId"),
+                    {{"uiId", QString::number(g_nUserId)}, {"page", "1"}})
+        .send(this, &DialogGiveGift::slot_reply_update_balance);
+}
+
+void DialogGiveGift::slot_reply_update_balance(QJsonObject obj, void *)
+{
+    // The gift is given and paid: a balance that cannot be read is told, and the chat
+    // page still sends the gift, so no second gift is charged for this one.
+    if (!ReplyNotice::showSharedFailure(obj, kListFailure)) {
+        g_dBalance = obj.value("body").toObject().value("blance").toVariant().toDouble();
+        if (g_pHomePage)
+            g_pHomePage->UpdateBalance();
+    }
+    accept();
 }
 
 void DialogGiveGift::on_PButtonRecharge_clicked()

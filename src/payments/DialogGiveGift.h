@@ -31,6 +31,8 @@ public:
     QString selectedGiftName() const;
     // The count as typed or chosen; 0 when it is no number.
     int giftCount() const;
+    // The count when it is a whole number above 0, else 0.
+    static int validCount(const QString &text);
 
     const QVector<GiftRecord> &gifts() const { return m_gifts; }
 
@@ -43,7 +45,10 @@ public slots:
 private slots:
     void on_PButtonRecharge_clicked();
     void slot_queryGiftList_finished(QJsonObject obj, void *);
+    void on_PButtonGive_clicked();
     void on_tableWidget_cellClicked(int row, int column);
+    void slot_reply_sendgift_reply(QJsonObject obj, void *);
+    void slot_reply_update_balance(QJsonObject obj, void *);
 
 private:
     void applyStyle();

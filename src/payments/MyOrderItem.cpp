@@ -1,7 +1,9 @@
 #include "payments/MyOrderItem.h"
 #include "ui_MyOrderItem.h"
 
+#include "core/LoginState.h"
 #include "core/Money.h"
+#include "home/DialogHomePage.h"
 #include "payments/DialogContinueOrderPay.h"
 
 MyOrderItem::MyOrderItem(QWidget *parent)
@@ -40,6 +42,8 @@ void MyOrderItem::on_pushButtonRemove_clicked()
 void MyOrderItem::on_pushButtonContinue_clicked()
 {
     DialogContinueOrderPay payment(m_noOrderid, m_noMoney);
+    if (g_pHomePage)
+        connect(g_pHomePage, &DialogHomePage::signal_SelfLogin, &payment, &DialogContinueOrderPay::slot_SelfLogin);
     emit Signal_SubShowMask(true);
     if (payment.exec() == QDialog::Accepted)
         emit signal_my_order_item_paid(m_noId);

@@ -1,5 +1,6 @@
 #include "payments/PaymentRequests.h"
 
+#include "core/JsonNumber.h"
 #include "core/LoginState.h"
 #include "core/PlatformApi.h"
 #include "core/ReplyNotice.h"
@@ -65,6 +66,19 @@ bool applyUserBalance(const QJsonObject &reply)
     if (g_pHomePage)
         g_pHomePage->ShowBalance(g_dBalance);
     return true;
+}
+
+bool isConfirmed(const QJsonObject &reply, const QString &networkText, const QString &refusalText)
+{
+    if (ReplyNotice::showSharedFailure(reply, networkText))
+        return false;
+    // A missing code reads 0; one that is no number confirms nothing.
+    const QJsonValue code = reply.value("code");
+    if (code.isUndefined() || code.isNull() || JsonNumber::toInt(code, -1) == 0)
+        return true;
+    if (!refusalText.isEmpty())
+        ReplyNotice::showShared(refusalText);
+    return false;
 }
 
 QString showRechargeCode(const QJsonObject &reply, QLabel *qrCode)

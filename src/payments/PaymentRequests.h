@@ -27,6 +27,12 @@ PlatformRequest userBalance();
 // (0 when missing), the home window shows it, and the result is true.
 bool applyUserBalance(const QJsonObject &reply);
 
+// Whether the platform confirmed a payment, a gift or a withdrawal: a reply with
+// `code` 0 (or none) and no `msg`. Anything else is told in the shared box:
+// `networkText` for no reply, the `msg`, or `refusalText` (when not empty) for a
+// refusal without one.
+bool isConfirmed(const QJsonObject &reply, const QString &networkText, const QString &refusalText);
+
 // The reply of a recharge order: "网络异常，请求失败！" for none and
 // "支付请求失败，请重新支付！" for a refusal, and a null text; else its QR code goes
 // into `qrCode` and the result is the order id.

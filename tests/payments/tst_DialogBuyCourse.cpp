@@ -49,7 +49,11 @@ class tst_DialogBuyCourse : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { m_world.reset(); }
+    void init()
+    {
+        m_world.platform.clearScripts();
+        m_world.reset();
+    }
     void sellerLineMasksThePhone_data();
     void sellerLineMasksThePhone();
     void summaryComesFromTheCourseEvenWhenCouponsFail();
@@ -121,6 +125,9 @@ void tst_DialogBuyCourse::couponsGiveTheAmountToPay()
     m_world.platform.script("mbs", "coupon", "queryUserCoupon",
                             FakeReply::json(FakePlatform::okReply(QJsonObject{{"rows", coupons}})));
     DialogBuyCourse dialog(pricedCourse(), 0);
+    // The reply is on its way once the request is recorded; the rows come with it.
+    QTRY_COMPARE(m_world.requests("coupon", "queryUserCoupon").size(), 1);
+    QTest::qWait(50);
     QTRY_COMPARE(dialog.findChildren<WidgetBuyCoupon *>().size(), coupons.size() + 1);
     auto *layout = dialog.findChild<QVBoxLayout *>("VLayoutPreferential");
     auto rowAt = [layout](int position) {

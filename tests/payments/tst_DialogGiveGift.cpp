@@ -5,11 +5,16 @@
 #include "NoticeRecorder.h"
 #include "TestMain.h"
 
+#include "SimGifts.h"
+#include "SimPayments.h"
+#include "core/LoginState.h"
+
 #include "core/DataCenter.h"
 
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 
@@ -33,13 +38,23 @@ class tst_DialogGiveGift : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { m_world.reset(); }
+    void init()
+    {
+        m_world.platform.clearScripts();
+        m_world.reset();
+    }
     void sevenGiftsFillThreeRowsAndTheFirstIsChosen();
     void clickingAnotherGiftMovesTheChoice();
     void receiversComeFromTheCache();
     void countIsReadAsAWholeNumber_data();
     void countIsReadAsAWholeNumber();
     void failedListLeavesNothingChosen();
+    void givingChecksTheCount_data();
+    void givingChecksTheCount();
+    void givingWithoutReceiverOrGiftAsksForOne();
+    void giftPaidFromTheBalance();
+    void confirmedGiftEndsAcceptedEvenWhenTheBalanceIsNotRead();
+    void refusedGiftStaysOpen();
 
 private:
     PaymentsWorld m_world;
@@ -126,6 +141,106 @@ void tst_DialogGiveGift::failedListLeavesNothingChosen()
     QCOMPARE(dialog.findChild<QTableWidget *>("tableWidget")->rowCount(), 0);
     QCOMPARE(dialog.selectedGiftId(), -1);
     QCOMPARE(dialog.selectedGiftName(), QString());
+}
+
+void tst_DialogGiveGift::givingChecksTheCount_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("isSent");
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("178") << "178" << true;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("-5") << "-5" << false;
+    QTest::newRow("abc") << "abc" << false;
+    QTest::newRow("2.5") << "2.5" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void tst_DialogGiveGift::givingChecksTheCount()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, isSent);
+    NoticeRecorder notices;
+    DialogGiveGift dialog({1002});
+    QTRY_COMPARE(dialog.selectedGiftId(), 601);
+    dialog.findChild<QComboBox *>("CBoxPraiseCount")->setEditText(typed);
+    dialog.findChild<QPushButton *>("PButtonGive")->click();
+    if (isSent) {
+        QTRY_COMPARE(m_world.requests("giftInfo", "sendGift").size(), 1);
+        QCOMPARE(m_world.requests("giftInfo", "sendGift").first()["number"].toString(), typed);
+    } else {
+        QTRY_COMPARE(notices.texts(), QStringList{"输入不符合规范，请重新输入！"});
+        QTest::qWait(50);
+        QVERIFY(m_world.requests("giftInfo", "sendGift").isEmpty());
+    }
+}
+
+void tst_DialogGiveGift::givingWithoutReceiverOrGiftAsksForOne()
+{
+    NoticeRecorder notices;
+    DialogGiveGift nobody({});
+    QTRY_COMPARE(nobody.selectedGiftId(), 601);
+    nobody.findChild<QPushButton *>("PButtonGive")->click();
+    QTRY_COMPARE(notices.last(), QStringLiteral("请选择一个赠送人！"));
+    m_world.platform.script("mbs", "giftInfo", "queryGiftList", FakeReply::raw("not json"));
+    DialogGiveGift noGifts({1002});
+    QTRY_VERIFY(notices.texts().contains("网络异常，获取用户列表失败！"));
+    noGifts.findChild<QPushButton *>("PButtonGive")->click();
+    QTRY_COMPARE(notices.last(), QStringLiteral("请选择一个礼物！"));
+    QVERIFY(m_world.requests("giftInfo", "sendGift").isEmpty());
+}
+
+void tst_DialogGiveGift::giftPaidFromTheBalance()
+{
+    DialogGiveGift dialog({1002});
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    auto *table = dialog.findChild<QTableWidget *>("tableWidget");
+    QTRY_COMPARE(table->rowCount(), 3);
+    emit table->cellClicked(1, 0);   // 奖杯, 5 yuan
+    dialog.findChild<QComboBox *>("CBoxPraiseCount")->setCurrentIndex(1);   // 10
+    auto *give = dialog.findChild<QPushButton *>("PButtonGive");
+    give->click();
+    QVERIFY(!give->isEnabled());
+    QVERIFY(finished.wait());
+    QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+    QCOMPARE(m_world.services->payments()->balanceFen(1001), 50000 - 5000);
+    QCOMPARE(g_dBalance, 450.0);
+    QCOMPARE(dialog.receiverId(), 1002);
+    QCOMPARE(dialog.selectedGiftId(), 604);
+    QCOMPARE(dialog.selectedGiftName(), QStringLiteral("奖杯"));
+    QCOMPARE(dialog.selectedGiftImage(), QStringLiteral("/gift/604.png"));
+    QCOMPARE(dialog.giftCount(), 10);
+    const QJsonObject sent = m_world.requests("giftInfo", "sendGift").first();
+    QCOMPARE(sent["ticketId"].toString(), g_strTicketId);
+    QCOMPARE(sent["receiveUid"].toString(), QStringLiteral("1002"));
+}
+
+void tst_DialogGiveGift::confirmedGiftEndsAcceptedEvenWhenTheBalanceIsNotRead()
+{
+    NoticeRecorder notices;
+    m_world.platform.script("aas", "organization", "queryDetailByUiId", FakeReply::raw("not json"));
+    DialogGiveGift dialog({1002});
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    QTRY_COMPARE(dialog.selectedGiftId(), 601);
+    dialog.findChild<QPushButton *>("PButtonGive")->click();
+    QVERIFY(finished.wait());
+    QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+    QCOMPARE(notices.texts(), QStringList{"网络异常，获取用户列表失败！"});
+    QCOMPARE(m_world.requests("giftInfo", "sendGift").size(), 1);
+}
+
+void tst_DialogGiveGift::refusedGiftStaysOpen()
+{
+    NoticeRecorder notices;
+    m_world.data.updateUser(1001, QJsonObject{{"blance", 1.0}});
+    DialogGiveGift dialog({1002});
+    QTRY_COMPARE(dialog.selectedGiftId(), 601);
+    dialog.findChild<QComboBox *>("CBoxPraiseCount")->setCurrentIndex(4);   // 178 × 0.1
+    auto *give = dialog.findChild<QPushButton *>("PButtonGive");
+    give->click();
+    QTRY_COMPARE(notices.texts(), QStringList{"余额不足，请先充值"});
+    QVERIFY(give->isEnabled());
+    QVERIFY(m_world.requests("organization", "queryDetailByUiId").isEmpty());
 }
 
 KUVO_TEST_MAIN(tst_DialogGiveGift)

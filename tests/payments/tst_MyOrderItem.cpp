@@ -33,7 +33,7 @@ private slots:
     void refusedPaymentShowsItsTextAndStaysOpen_data();
     void refusedPaymentShowsItsTextAndStaysOpen();
     void refusalWithoutTextIsNoPayment();
-    void failedBalanceRefreshKeepsTheDialogOpen();
+    void failedBalanceRefreshStillEndsThePaidOrder();
 
 private:
     void pay(DialogContinueOrderPay &dialog) { dialog.findChild<QPushButton *>("pushButtonPay")->click(); }
@@ -182,18 +182,22 @@ void tst_MyOrderItem::refusalWithoutTextIsNoPayment()
     QVERIFY(m_notices->texts().isEmpty());
 }
 
-void tst_MyOrderItem::failedBalanceRefreshKeepsTheDialogOpen()
+void tst_MyOrderItem::failedBalanceRefreshStillEndsThePaidOrder()
 {
+    // The platform took the money: a balance that cannot be read is told, and the
+    // order still leaves the unpaid list instead of inviting a second payment.
     m_world.platform.script("aas", "organization", "queryDetailByUiId",
                             FakeReply::json(FakePlatform::errorReply("机构不存在")));
     DialogContinueOrderPay dialog("NO20260001", 199);
+    QSignalSpy finished(&dialog, &QDialog::finished);
     dialog.show();
     pay(dialog);
-    QTRY_COMPARE(m_notices->texts(), QStringList{"机构不存在"});
-    QVERIFY(dialog.isVisible());
+    QVERIFY(finished.wait());
+    QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+    QCOMPARE(m_notices->texts(), QStringList{"机构不存在"});
     QCOMPARE(g_dBalance, 500.0);
-    // The platform took the money all the same.
     QCOMPARE(m_world.services->payments()->balanceFen(1001), 30100);
+    QCOMPARE(m_world.requests("orders", "toPay").size(), 1);
 }
 
 KUVO_TEST_MAIN(tst_MyOrderItem)

@@ -7,7 +7,9 @@
 #include "SimClassroom.h"
 #include "SimCloudDisk.h"
 #include "SimCourseMembers.h"
+#include "SimCoursePurchase.h"
 #include "SimCourses.h"
+#include "SimGifts.h"
 #include "SimDataSet.h"
 #include "SimApplications.h"
 #include "SimKeywords.h"
@@ -51,4 +53,8 @@ void SimServices::install(FakePlatform &platform)
     add<SimPayments>(platform, m_data, m_payLog);
     m_payments = static_cast<SimPayments *>(m_services.back().get());
     add<SimResourceSales>(platform, *disk, *m_payments);
+    add<SimCoursePurchase>(platform, m_data, *m_payments);
+    m_coursePurchase = static_cast<SimCoursePurchase *>(m_services.back().get());
+    add<SimGifts>(platform, m_data, *m_payments);
+    m_gifts = static_cast<SimGifts *>(m_services.back().get());
 }

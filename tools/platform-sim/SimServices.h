@@ -9,6 +9,8 @@
 
 class FakePlatform;
 class SimDataSet;
+class SimCoursePurchase;
+class SimGifts;
 class SimPayments;
 
 // Every service of the simulator, answering on one fake platform: the one list of
@@ -28,6 +30,10 @@ public:
     SimErrorLogs errorLogs;
     // The money service, for a test to pay its QR orders; null before install().
     SimPayments *payments() const { return m_payments; }
+    // Course purchases with their coupons and visit records, and gifts; null before
+    // install().
+    SimCoursePurchase *coursePurchase() const { return m_coursePurchase; }
+    SimGifts *gifts() const { return m_gifts; }
 
 private:
     template <typename Service, typename... Args>
@@ -43,4 +49,6 @@ private:
     SimSmsCodes::LogLine m_payLog;
     std::vector<std::shared_ptr<void>> m_services;
     SimPayments *m_payments = nullptr;
+    SimCoursePurchase *m_coursePurchase = nullptr;
+    SimGifts *m_gifts = nullptr;
 };
