@@ -6,6 +6,7 @@
 
 #include "TestMain.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -54,12 +55,19 @@ CentreObject makeCentreObject(StatusReceiver &receiver, quint16 centrePort)
 }
 
 // A board picture as the classroom saves it: a JPEG file that is overwritten each time.
-bool saveBoardPicture(const QString &path, int shade)
+// Gives the bytes written; empty when saving failed.
+QByteArray saveBoardPicture(const QString &path, int shade)
 {
     QImage image(320, 240, QImage::Format_RGB32);
     image.fill(QColor(shade, 255 - shade, 90));
     QPainter(&image).drawText(20, 40, QString::number(shade));
-    return image.save(path, "JPEG");
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QFile file(path);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPEG") || !file.open(QIODevice::WriteOnly)
+        || file.write(jpeg) != jpeg.size())
+        return QByteArray();
+    return jpeg;
 }
 
 // A store of the fake centre of its own for every test and row.
@@ -112,12 +120,6 @@ private:
     bool m_isListening = false;
 };
 
-QByteArray fileContent(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class tst_center_media : public QObject
@@ -164,7 +166,7 @@ void tst_center_media::record(center_media &object, ManualMicrophone &microphone
     const QString picture = m_dir.filePath("record_picture.jpg");
     for (int second = 0; second < seconds; ++second) {
         microphone.advanceClock(1000);
-        QVERIFY(saveBoardPicture(picture, second % 256));
+        QVERIFY(!saveBoardPicture(picture, second % 256).isEmpty());
         object.put_picture(QFile::encodeName(picture).constData());
         QTest::qWait(15); // lets the layer take the picture at this time of the clock
         microphone.capture(1000);
@@ -260,14 +262,15 @@ void tst_center_media::livePicturesReachTheWatchAddress()
     QNetworkAccessManager network;
     const QString path = m_dir.filePath("record_picture.jpg");
     for (int shade : {40, 200}) {
-        QVERIFY(saveBoardPicture(path, shade));
+        const QByteArray jpeg = saveBoardPicture(path, shade);
+        QVERIFY(!jpeg.isEmpty());
         object->put_picture(QFile::encodeName(path).constData());
         QVERIFY(pictures.wait(5000));
         std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(centre.watchAddress("room12")))));
         QSignalSpy finished(reply.get(), &QNetworkReply::finished);
         QVERIFY(finished.wait(5000));
         QCOMPARE(reply->error(), QNetworkReply::NoError);
-        QCOMPARE(reply->readAll(), fileContent(path)); // the picture just saved, not an older one
+        QCOMPARE(reply->readAll(), jpeg); // the picture just saved, not an older one
     }
 
     object->stop_live();
