@@ -1,11 +1,14 @@
 // Shows the classroom window of course 2001 with a fake media link, for looking at its
 // layout:
-//   build/bin/tests/classroom_window_preview before|after
+//   build/bin/tests/classroom_window_preview before|after|teaching
 // "before": the teacher's window before the class; "after": the student's window while
-// the teacher's class runs, the teacher's camera a colour test picture in the strip.
+// the teacher's class runs, the teacher's camera a colour test picture in the strip;
+// "teaching": the teacher's own class in the teaching scene, the student and the
+// assistant dragged into the teaching windows, the teacher's camera in the strip.
 #include "ClassroomWorld.h"
 
 #include "classroom/DialogClassroom.h"
+#include "classroom/WidgetMedia.h"
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
 #include "core/LoginState.h"
@@ -13,6 +16,8 @@
 #include "TestHome.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -59,6 +64,61 @@ void showStudentDuringClass(ClassroomWorld &world)
     QTimer::singleShot(0, world.window(), [&world] { world.window()->slot_tDuration_timeout(); });
 }
 
+// The members' cameras keep sending their pictures, 10 a second.
+void feedCameras(ClassroomWorld &world, const std::vector<unsigned> &users)
+{
+    auto *clock = new QTimer(world.window());
+    QObject::connect(clock, &QTimer::timeout, [&world, users] {
+        FakeRtlink &link = *world.link();
+        link.fire([&](vz8mcu2ui &ui) {
+            for (unsigned user : users)
+                ui.video_data(320, 240, colourPicture(link, 320, 240), user, 1);
+        });
+    });
+    clock->start(100);
+}
+
+void dragInto(DialogClassroom *window, int userId, const char *target)
+{
+    auto *to = window->findChild<WidgetMedia *>(target);
+    for (WidgetMedia *tile : window->topMedia()) {
+        if (tile->m_UserId == userId) {
+            QTest::mousePress(tile, Qt::LeftButton, {}, tile->rect().center());
+            QTest::mouseRelease(to, Qt::LeftButton, {}, to->rect().center());
+            return;
+        }
+    }
+}
+
+void showTeacherTeaching(ClassroomWorld &world)
+{
+    FakeRtlink &link = *world.link();
+    DialogClassroom *window = world.window();
+    std::vector<user_media_t> room{{1002, 3}, {1003, 3}};
+    link.fire([&](vz8mcu2ui &ui) { ui.get_user_list(int(room.size()), room.data()); });
+    QTest::qWaitFor([&] {
+        const WidgetUser *student = window->userList()->findUserWidget(1002);
+        return student && student->m_Identity == 1;
+    }, 5000);
+    window->findChild<QPushButton *>("PButtonStartClass")->click();
+    QTest::qWaitFor([&] { return link.calls().contains("start_class(1)"); }, 5000);
+    link.fire([](vz8mcu2ui &ui) {
+        ui.start_class_ack(0);
+        ui.start_tag_ack(0);
+        for (unsigned user : {1001u, 1002u, 1003u}) {
+            user_media_t camera{user, 1};
+            ui.new_media_coming(&camera);
+        }
+    });
+    QTest::qWait(300);
+    QTest::mouseClick(window->findChild<QRadioButton *>("RButtonTeaching"), Qt::LeftButton);
+    link.fire([](vz8mcu2ui &ui) { ui.set_scene_ack(0); });
+    QTest::qWait(300);
+    dragInto(window, 1002, "WMediaTeaching1");
+    dragInto(window, 1003, "WMediaTeaching1");
+    feedCameras(world, {1001, 1002, 1003});
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -79,5 +139,7 @@ int main(int argc, char *argv[])
     world.link()->fire([](vz8mcu2ui &ui) { ui.get_class_state_ack(0, 1); });
     if (view == "after")
         showStudentDuringClass(world);
+    else if (view == "teaching")
+        QTimer::singleShot(500, [&world] { showTeacherTeaching(world); });
     return app.exec();
 }
