@@ -7,7 +7,8 @@
 // through the classroom entrance and then reads commands, one a line, from standard
 // input: "start" and "stop" press the start button, "leave" closes the window, "scene N"
 // chooses scene N with its button, "drag USER_ID WINDOW" drags the strip tile of the
-// member's first camera onto the named teaching window, "report" prints "report " and
+// member's first camera onto the named teaching window, "grant USER_ID" clicks the
+// authorize button of that member's row, "report" prints "report " and
 // the window's state as one line of JSON. Questions are answered with OK, notices are
 // closed and printed as "notice <text>". "closed" follows the end
 // of the classroom, and the program ends.
@@ -113,10 +114,13 @@ QJsonObject report()
             tiles.append(tileReport(tile));
     }
     QJsonArray online;
+    QJsonArray marked;  // rows marked as holding the operating right
     for (int userId : {1001, 1002, 1003}) {
         const WidgetUser *row = window->userList()->findUserWidget(userId);
         if (row && row->m_IsOnline)
             online.append(userId);
+        if (row && row->isAuthorizeChecked())
+            marked.append(userId);
     }
     return {{"isOpen", true},
             {"classingUserId", g_nClassingUserId},
@@ -130,7 +134,9 @@ QJsonObject report()
             {"scene", window->currentScene()},
             {"boardPage", window->findChild<QStackedWidget *>("SWidgetBoard")->currentWidget()->objectName()},
             {"teaching", teachingReport(window)},
-            {"online", online}};
+            {"online", online},
+            {"operatorUserId", g_nOperatorUserId},
+            {"marked", marked}};
 }
 
 void chooseScene(DialogClassroom *window, int scene)
@@ -138,6 +144,12 @@ void chooseScene(DialogClassroom *window, int scene)
     const char *buttons[] = {"RButtonCoach", "RButtonTeaching", "RButtonHighQuality"};
     if (scene >= 1 && scene <= 3)
         QTest::mouseClick(window->findChild<QRadioButton *>(buttons[scene - 1]), Qt::LeftButton);
+}
+
+void grantRight(DialogClassroom *window, int userId)
+{
+    if (WidgetUser *row = window->userList()->findUserWidget(userId))
+        row->findChild<QPushButton *>("PButtonAuthorize")->click();
 }
 
 // Pressed on the member's strip tile, released on the window, as the teacher's mouse does.
@@ -164,6 +176,8 @@ void run(const QString &command)
         window->close();
     else if (window && command.startsWith("scene "))
         chooseScene(window, command.section(' ', 1).toInt());
+    else if (window && command.startsWith("grant "))
+        grantRight(window, command.section(' ', 1).toInt());
     else if (window && command.startsWith("drag "))
         dragTile(window, command.section(' ', 1, 1).toInt(), command.section(' ', 2, 2));
 }

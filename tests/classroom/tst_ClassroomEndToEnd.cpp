@@ -214,6 +214,14 @@ void tst_ClassroomEndToEnd::teacherRunsClassForStudent()
     QVERIFY(large.value("isVisible").toBool());
     QCOMPARE(state.value("boardPage").toString(), QString("SWBPageTeaching"));
 
+    // The teacher grants the student the operating right: both windows mark him holder.
+    teacher.send("grant 1002");
+    for (Member *member : {&teacher, &student}) {
+        state = member->reportWhen([](const QJsonObject &r) { return r.value("operatorUserId").toInt() == 1002; });
+        QCOMPARE(state.value("operatorUserId").toInt(), 1002);
+        QCOMPARE(state.value("marked").toArray(), QJsonArray{1002});
+    }
+
     // The teacher stops: both are back to no class.
     teacher.send("stop");
     state = teacher.reportWhen([](const QJsonObject &r) { return r.value("classingUserId").toInt() == -1; });
