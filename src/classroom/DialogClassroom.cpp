@@ -8,6 +8,7 @@
 #include "classroom/RoomMessageType.h"
 #include "classroom/RtlinkFactory.h"
 #include "classroom/ThreadVideoDisplay.h"
+#include "classroom_tools/DialogTrophy.h"
 #include "classroom/WidgetMedia.h"
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
@@ -73,6 +74,8 @@ DialogClassroom::DialogClassroom(const ClassroomJoinInfo &joinInfo, QWidget *par
     setStartState();
     applyStyle();
     m_TeachingWindows = {ui->WMediaTeaching1, ui->WMediaTeaching2, ui->WMediaTeaching3, ui->WMediaTeaching4};
+    m_pDialogTrophy = new DialogTrophy(this);
+    m_pDialogTrophy->hide();
     m_pThreadVideoDisplay = std::make_unique<ThreadVideoDisplay>();
     m_pThreadVideoDisplay->start(QThread::InheritPriority);
 

@@ -39,6 +39,7 @@
 #include <memory>
 #include <vector>
 
+class DialogTrophy;
 class DialogUserList;
 class ThreadVideoDisplay;
 class WidgetMedia;
@@ -80,6 +81,8 @@ public:
     const QList<WidgetMedia *> &teachingWindows() const { return m_TeachingWindows; }
     ThreadVideoDisplay *videoDisplay() const { return m_pThreadVideoDisplay.get(); }
     void SendVideoModeChange();
+    // Shows a reward over the board, or queues it while another is on show.
+    void ListTrophyAdd(QJsonObject obj);
     WidgetMedia *GetWidgetMediaByPos(const QPoint &pos) const;
     QWidget *GetWidgetByPos(const QPoint &pos) const;
 
@@ -223,6 +226,7 @@ public slots:
     void slot_wm_mouseDoubleClick(WidgetMedia *wm);
     void slot_PButtonLeft_clicked();
     void slot_PButtonRight_clicked();
+    void slot_DialogTrophy_rejected();
 
 private slots:
     void slot_init();
@@ -321,6 +325,7 @@ private:
     void giveStream(WidgetMedia *window, int userId, int mediaType);
     void moveToVacantTile(WidgetMedia *window);
     int occupiedTeachingWindows() const;
+    void showTrophyTip(const QJsonObject &obj);
 
     std::unique_ptr<Ui::DialogClassroom> ui;
     const ClassroomJoinInfo m_JoinInfo;
@@ -364,6 +369,8 @@ private:
     int m_TileWidth = -1;
     std::unique_ptr<ThreadVideoDisplay> m_pThreadVideoDisplay;
     movie_deck *m_pMovieDeck = nullptr;  // the shared-media player while one plays
+    DialogTrophy *m_pDialogTrophy = nullptr;
+    QList<QJsonObject> m_TrophyQueue;  // rewards waiting while one is on show
 
     // Class statistics.
     int m_HandUpCount = 0;

@@ -7,6 +7,7 @@
 
 #include "classroom/TeachingLayout.h"
 #include "classroom/WidgetMedia.h"
+#include "classroom_tools/DialogTrophy.h"
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
 #include "core/LoginState.h"
@@ -403,4 +404,40 @@ void DialogClassroom::slot_wm_mouseDoubleClick(WidgetMedia *wm)
     SetMediaBottomDisplay();
     SetWidgetMediaAllDisplay();
     SendVideoModeChange();
+}
+
+void DialogClassroom::ListTrophyAdd(QJsonObject obj)
+{
+    qDebug() << "DialogClassroom::ListTrophyAdd:1:obj=" << obj;
+    if (m_pDialogTrophy->isHidden()) {
+        showTrophyTip(obj);
+        return;
+    }
+    qDebug() << "DialogClassroom::ListTrophyAdd:2";
+    m_TrophyQueue.append(obj);
+}
+
+// The animation ended: the next waiting reward, while a class runs.
+void DialogClassroom::slot_DialogTrophy_rejected()
+{
+    qDebug() << "DialogClassroom::slot_DialogTrophy_rejected";
+    if (m_TrophyQueue.isEmpty() || g_nClassingUserId == -1) {
+        m_TrophyQueue.clear();
+        m_pDialogTrophy->hide();
+        ui->LabelTrophyTip->hide();
+        return;
+    }
+    showTrophyTip(m_TrophyQueue.takeFirst());
+}
+
+void DialogClassroom::showTrophyTip(const QJsonObject &obj)
+{
+    m_pDialogTrophy->play();
+    m_pDialogTrophy->show();
+    QLabel *tip = ui->LabelTrophyTip;
+    tip->setText(QStringLiteral("祝贺%1获得奖励").arg(obj.value("acceptUsername").toString()));
+    tip->adjustSize();
+    tip->move((width() - tip->width()) / 2, height() - ui->WidgetPictureTool->height() - tip->height());
+    tip->show();
+    tip->raise();
 }

@@ -152,7 +152,9 @@ void DialogClassroom::onTrophy(const QJsonObject &obj)
     ++m_TrophyCount;
     m_TrophyUsers.insert(accepted);
     ++m_TrophyTimes[accepted];
+    ListTrophyAdd(obj);
     row->setRewardCount(row->m_AwardTotal + 1);
+    forStripTilesOf(accepted, [row](WidgetMedia *tile) { tile->showTrophy(row->m_AwardTotal); });
 }
 
 void DialogClassroom::onClassStateRequest(const QJsonObject &obj)

@@ -6,6 +6,7 @@
 
 #include "classroom/ThreadVideoDisplay.h"
 #include "classroom/WidgetMedia.h"
+#include "classroom_tools/DialogTrophy.h"
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
 #include "core/LoginState.h"
@@ -46,6 +47,7 @@ void DialogClassroom::connectSceneSignals()
         connect(window, &WidgetMedia::signal_mouseDoubleClick, this, &DialogClassroom::slot_wm_mouseDoubleClick);
     connect(ui->PButtonLeft, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonLeft_clicked);
     connect(ui->PButtonRight, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonRight_clicked);
+    connect(m_pDialogTrophy, &QDialog::rejected, this, &DialogClassroom::slot_DialogTrophy_rejected);
     connect(m_pThreadVideoDisplay.get(), &ThreadVideoDisplay::signal_SendPixmap, this,
             &DialogClassroom::slot_video_data_mp);
 }

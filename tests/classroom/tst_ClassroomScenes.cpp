@@ -3,6 +3,7 @@
 
 #include "classroom/DialogClassroom.h"
 #include "classroom/WidgetMedia.h"
+#include "classroom_tools/DialogTrophy.h"
 #include "classroom_tools/WidgetUser.h"
 #include "core/LabelPixmap.h"
 #include "core/LoginState.h"
@@ -55,6 +56,7 @@ private slots:
     void ownSceneChangeStopsTeachingStreamsLastFirst();
     void teacherDragsInHighQualityScene();
     void framesGoBackOnceAndWideFramesKeepTheirRows();
+    void rewardsShowOneAtATime();
 
 private:
     // The teacher's window with the class running and the three cameras announced.
@@ -169,26 +171,29 @@ void tst_ClassroomScenes::sceneChosenBeforeClassIsNextStart()
 
 void tst_ClassroomScenes::followerAppliesPushedAndStateScenes_data()
 {
-    QTest::addColumn<bool>("isPushed");
+    QTest::addColumn<QString>("event");
     QTest::addColumn<int>("scene");
     QTest::addColumn<bool>("isOperator");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("hasBoardTools");
-    QTest::newRow("pushed 1, operator") << true << 1 << true << "辅导模式" << "SWBPageBoard" << true;
-    QTest::newRow("pushed 1") << true << 1 << false << "辅导模式" << "SWBPageBoard" << false;
-    QTest::newRow("pushed 2, operator") << true << 2 << true << "教学模式" << "SWBPageTeaching" << false;
-    QTest::newRow("pushed 3") << true << 3 << false << "超清模式" << "SWBPageTeaching" << false;
-    QTest::newRow("pushed 7 is 1") << true << 7 << false << "辅导模式" << "SWBPageBoard" << false;
-    QTest::newRow("class state 1, operator") << false << 1 << true << "辅导模式" << "SWBPageBoard" << false;
-    QTest::newRow("class state 2") << false << 2 << false << "教学模式" << "SWBPageTeaching" << false;
+    QTest::newRow("pushed 1, operator") << "pushed" << 1 << true << "辅导模式" << "SWBPageBoard" << true;
+    QTest::newRow("pushed 1") << "pushed" << 1 << false << "辅导模式" << "SWBPageBoard" << false;
+    QTest::newRow("pushed 2, operator") << "pushed" << 2 << true << "教学模式" << "SWBPageTeaching" << false;
+    QTest::newRow("pushed 3") << "pushed" << 3 << false << "超清模式" << "SWBPageTeaching" << false;
+    QTest::newRow("pushed 7 is 1") << "pushed" << 7 << false << "辅导模式" << "SWBPageBoard" << false;
+    QTest::newRow("class state 1, operator") << "state" << 1 << true << "辅导模式" << "SWBPageBoard" << false;
+    QTest::newRow("class state 2") << "state" << 2 << false << "教学模式" << "SWBPageTeaching" << false;
+    // The answer to the scene query leaves the tools as they were.
+    QTest::newRow("query 1, operator") << "query" << 1 << true << "辅导模式" << "SWBPageBoard" << false;
+    QTest::newRow("query 3") << "query" << 3 << false << "超清模式" << "SWBPageTeaching" << false;
 }
 
 // A member who follows the runner: the board page replaces "还没有开始上课", the label
 // names the scene, and the board tools are the operator's in scene 1 only.
 void tst_ClassroomScenes::followerAppliesPushedAndStateScenes()
 {
-    QFETCH(bool, isPushed);
+    QFETCH(QString, event);
     QFETCH(int, scene);
     QFETCH(bool, isOperator);
     QFETCH(QString, label);
@@ -199,8 +204,10 @@ void tst_ClassroomScenes::followerAppliesPushedAndStateScenes()
     m_driver.enterRoom({{kTeacher, 11}});
     m_driver.runClassOf(kTeacher);
     g_nOperatorUserId = isOperator ? int(kStudent) : int(kTeacher);
-    if (isPushed)
+    if (event == "pushed")
         m_world.link()->fire([scene](vz8mcu2ui &ui) { ui.ss_set_scene(scene); });
+    else if (event == "query")
+        m_world.link()->fire([scene](vz8mcu2ui &ui) { ui.get_scene_ack(scene); });
     else
         m_driver.receive(kTeacher, json({{"typeId", "312"}, {"scene", QString::number(scene)},
                                          {"ClassStart", "2026-12-17 09:30:00"}}));
@@ -395,6 +402,35 @@ void tst_ClassroomScenes::framesGoBackOnceAndWideFramesKeepTheirRows()
         QCOMPARE(QColor(shown.pixel(shown.width() / 4, y)), QColor(255, 0, 0));
         QCOMPARE(QColor(shown.pixel(shown.width() * 3 / 4, y)), QColor(0, 0, 255));
     }
+}
+
+// A reward announced while another is on show waits for the end of its animation; the
+// rewarded member's strip tile shows the new count.
+void tst_ClassroomScenes::rewardsShowOneAtATime()
+{
+    DialogClassroom *window = m_driver.openAs(kStudent);
+    QVERIFY(window);
+    m_driver.enterRoom({{kTeacher, 11}, {kAssistant, 3}});
+    m_driver.runClassOf(kTeacher);
+    announce(kAssistant, 1);
+    const int before = m_driver.row(kAssistant)->m_AwardTotal;
+    for (const auto &reward : {std::make_pair("1002", "李同学"), std::make_pair("1003", "赵助教")})
+        m_driver.receive(kTeacher, json({{"typeId", "204"}, {"sendUserId", "1001"}, {"acceptUserId", reward.first},
+                                         {"acceptUsername", reward.second}}));
+    auto *tip = window->findChild<QLabel *>("LabelTrophyTip");
+    auto *trophy = window->findChild<DialogTrophy *>();
+    QVERIFY(trophy->isVisible());
+    QVERIFY(tip->isVisible());
+    QCOMPARE(tip->text(), QString("祝贺李同学获得奖励"));
+    QCOMPARE(tileOf(kAssistant)->findChild<QLabel *>("LabelTrophyNumber")->text(), QString::number(before + 1));
+    QVERIFY(!tileOf(kAssistant)->findChild<QLabel *>("LabelTrophy")->isHidden());
+
+    trophy->reject();
+    QCOMPARE(tip->text(), QString("祝贺赵助教获得奖励"));
+    QVERIFY(trophy->isVisible());
+    trophy->reject();
+    QVERIFY(!tip->isVisible());
+    QVERIFY(!trophy->isVisible());
 }
 
 KUVO_TEST_MAIN(tst_ClassroomScenes)
