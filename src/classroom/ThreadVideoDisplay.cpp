@@ -16,6 +16,9 @@ ThreadVideoDisplay::ThreadVideoDisplay() = default;
 ThreadVideoDisplay::~ThreadVideoDisplay()
 {
     qDebug() << "ThreadVideoDisplay::~ThreadVideoDisplay";
+    // A running thread must not outlive its object.
+    stop();
+    wait();
     QMutexLocker locker(&m_Mutex);
     qDeleteAll(m_Frames);
     m_Frames.clear();

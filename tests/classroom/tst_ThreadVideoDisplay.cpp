@@ -66,7 +66,8 @@ void tst_ThreadVideoDisplay::picturesHaveSetSizeAndKeepRows()
     std::vector<unsigned char> rgb = halves(frame.width(), frame.height());
     QVERIFY(display.addFrame(rgb.data(), frame.width(), frame.height()));
     rgb.assign(rgb.size(), 0);  // the queue holds its own copy
-    QVERIFY(sent.wait(5000));
+    // The picture may come before a wait would start, so the count is watched instead.
+    QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 5000);
     display.stop();
     QVERIFY(display.wait(5000));
     const QImage shown = sent.first().first().value<QImage>();
