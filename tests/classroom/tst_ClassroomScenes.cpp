@@ -304,6 +304,12 @@ void tst_ClassroomScenes::teacherDragsAndDoubleClicksInTeachingScene()
     const QWidget *page = window->findChild<QWidget *>("SWBPageTeaching");
     QCOMPARE(teaching(1)->geometry(), QRect(page->width() / 2, 0, page->width() / 2, page->height()));
     QVERIFY(!tileOf(kStudent) && !tileOf(kAssistant));
+    // The strip shrinks to the one tile left and needs no arrows.
+    const WidgetMedia *teacherTile = tileOf(kTeacher);
+    QVERIFY(teacherTile->isVisible());
+    QCOMPARE(window->findChild<QWidget *>("SAreaMedia")->width(), teacherTile->width() + 4);
+    QVERIFY(m_driver.button("PButtonLeft")->isHidden() && m_driver.button("PButtonRight")->isHidden());
+    QVERIFY(!teacherTile->findChild<QWidget *>("PButtonCloseAllVideo")->isHidden());
 
     m_world.link()->clearCalls();
     QTest::mouseDClick(teaching(1), Qt::LeftButton, {}, centre(teaching(1)));
