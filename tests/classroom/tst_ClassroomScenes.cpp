@@ -343,6 +343,8 @@ void tst_ClassroomScenes::ownSceneChangeStopsTeachingStreamsLastFirst()
     chooseScene("RButtonHighQuality", 3);
     const QStringList calls = m_world.link()->calls();
     QCOMPARE(calls.filter("stop_video"), (QStringList{"stop_video(1003,1)", "stop_video(1002,1)"}));
+    // The high-definition scene opens the own second camera besides the first.
+    QCOMPARE(calls.filter("open_media"), (QStringList{"open_media(1001,1)", "open_media(1001,8)"}));
     QVERIFY(calls.indexOf("stop_video(1002,1)") < calls.indexOf("set_video_mode(0,[])"));
     QCOMPARE(teachingShown(), (QStringList{"-", "hidden", "hidden", "hidden"}));
     QVERIFY(window->teachingKeys().isEmpty());
@@ -351,7 +353,9 @@ void tst_ClassroomScenes::ownSceneChangeStopsTeachingStreamsLastFirst()
     QCOMPARE(window->sceneHistory(), (QList<int>{2, 3}));
     // Back to coaching: the board, and the tools of the operator the teacher is.
     g_nOperatorUserId = int(kTeacher);
+    announce(kTeacher, 8);
     chooseScene("RButtonCoach", 1);
+    QCOMPARE(m_world.link()->callsStartingWith("close_media"), QStringList{"close_media(1001,8)"});
     QCOMPARE(boardPage()->objectName(), QString("SWBPageBoard"));
     for (const QString &tool : kBoardTools)
         QVERIFY(!m_driver.button(qPrintable(tool))->isHidden());
