@@ -388,16 +388,23 @@ void tst_courseware_play::pacesByWallClockLeavingOutPauses()
 // here until the test pulls, so 100 packets of tone wait, and the rest is lost.
 void tst_courseware_play::soundGoesToTheDecoderUpToAHundredWaiting()
 {
+    // The lesson cut after its last picture: once that picture is shown the reader has
+    // handed over every sound record (it reads ahead of the pictures shown), and none
+    // reaches the decoder while the device below takes sound out of it.
+    const int lastPicture = nthVideoRecord(m_places, videoRecordsBefore(m_places, m_places.size()) - 1);
+    const RecordPlace &last = m_places[lastPicture];
+    const QString path = m_dir.filePath("ends-with-a-picture.vqmr");
+    QVERIFY(writeFile(path, m_lesson.left(last.offset + 9 + int(last.header.length))));
     ManualSpeaker speaker;
     PlayLog log;
-    auto player = openPlayer(m_lessonPath, log);
+    auto player = openPlayer(path, log);
     QVERIFY(player);
     player->start();
-    QTRY_VERIFY_WITH_TIMEOUT(log.progressCount() > 0 && log.progressFrom(0).last() == Progress(4, 4), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(log.frames(), videoRecordsBefore(m_places, lastPicture + 1), 8000);
     QVERIFY(speaker.isOpen());
     int soundRecords = 0;
-    for (const RecordPlace &place : m_places)
-        soundRecords += place.header.type == record_audio ? 1 : 0;
+    for (int i = 0; i < lastPicture; ++i)
+        soundRecords += m_places[i].header.type == record_audio ? 1 : 0;
     QVERIFY(soundRecords > 150);
     constexpr unsigned blockMs = 20;
     int loudBlocks = 0;
