@@ -1,5 +1,6 @@
 #include "SimApplications.h"
 
+#include "SimCourses.h"
 #include "SimDataSet.h"
 #include "SimNotices.h"
 
@@ -84,6 +85,8 @@ QJsonObject SimApplications::answerFriendApplication(const QJsonObject &params)
 
 QJsonObject SimApplications::courseApplySaveOrUpdate(const QJsonObject &params)
 {
+    if (params.value("flag").toString() == kApply)
+        return applyForCourse(params);
     const int cajId = idOf(params, "cajId");
     const int status = idOf(params, "cajStatus");
     if (params.value("flag").toString() != kAnswer || !isAnswer(status))
@@ -101,4 +104,21 @@ QJsonObject SimApplications::courseApplySaveOrUpdate(const QJsonObject &params)
         m_data.setCourseMembers(ciId, members);
     }
     return FakePlatform::okReply(QJsonObject{{"cajId", cajId}, {"cajStatus", status}});
+}
+
+QJsonObject SimApplications::applyForCourse(const QJsonObject &params)
+{
+    const int applicant = idOf(params, "uiId");
+    const int ciId = idOf(params, "ciId");
+    const QJsonObject course = m_data.course(ciId);
+    if (course.isEmpty())
+        return FakePlatform::errorReply(QStringLiteral("课程不存在"));
+    if (params.value("cajStatus").toString() != kApply || m_data.user(applicant).isEmpty())
+        return FakePlatform::errorReply(QStringLiteral("参数错误"));
+    if (SimCourses::joinType(course, applicant) != 0)
+        return FakePlatform::errorReply(QStringLiteral("您已经在该课程中"));
+    if (m_notices.hasPendingCourseApplication(applicant, ciId))
+        return FakePlatform::errorReply(QStringLiteral("您已申请过该课程，请等待审核"));
+    const int cajId = m_notices.addCourseApplication(applicant, ciId);
+    return FakePlatform::okReply(QJsonObject{{"cajId", cajId}, {"cajStatus", 1}});
 }

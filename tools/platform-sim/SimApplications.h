@@ -14,6 +14,9 @@ class SimNotices;
 // - flag "2" with `safId` answers a friend application (`applyStatus` 2 agrees and makes
 //   the two friends, 3 refuses); the body names the application, its `applyUiId` and
 //   `safUiId`;
+// - courseApply flag "1" with `uiId`, `ciId` and `cajStatus` "1" applies to join a
+//   course the user is not in: a waiting application noticed to its teacher, shown as
+//   `cajStatus` 1 in the user's course search; a second one is refused while it waits;
 // - courseApply flag "2" with `cajId` answers an application to join a course
 //   (`cajStatus` 2 agrees and enrols the applicant as a student, 3 refuses).
 // Notices of the answered application show its new status.
@@ -31,6 +34,7 @@ public:
 private:
     QJsonObject applyForFriend(const QJsonObject &params);
     QJsonObject answerFriendApplication(const QJsonObject &params);
+    QJsonObject applyForCourse(const QJsonObject &params);
 
     SimDataSet &m_data;
     SimNotices &m_notices;

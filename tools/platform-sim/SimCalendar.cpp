@@ -15,6 +15,11 @@ namespace {
 constexpr int kTeacherJoinType = 3;
 constexpr int kAssistantJoinType = 4;
 constexpr int kCourseType = 1;
+constexpr int kStudentJoinType = 1;
+constexpr int kOtherStudentJoinType = 5;
+// The my-course list's `type`: the courses the user teaches, or those of other teachers.
+constexpr int kTaughtFilter = 1;
+constexpr int kAttendedFilter = 2;
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 // Lesson days of the n-th course, as offsets from the day the simulator started: every
@@ -102,17 +107,26 @@ QJsonObject SimCalendar::queryMyCourseList(const QJsonObject &params) const
     const QDate begin = parseDate(params.value("cpiBeginDate").toString());
     const QDate end = parseDate(params.value("cpiEndDate").toString());
     const QStringList wantedTypes = params.value("cjuType").toString().split(',', Qt::SkipEmptyParts);
+    // The my-course list asks without days, and filters by who teaches and by progress.
+    const bool isForDays = begin.isValid() || end.isValid();
+    const int teaching = params.value("type").toString().toInt();
+    const int progress = params.value("status").toString().toInt();
     QJsonArray matching;
     for (const QJsonValue &value : m_data.courses()) {
         const QJsonObject course = value.toObject();
         const int type = SimCourses::joinType(course, uiId);
         if (type == 0 || (!wantedTypes.isEmpty() && !wantedTypes.contains(QString::number(type))))
             continue;
+        const bool isTaught = course.value("tiId").toInt() == uiId;
+        if ((teaching == kTaughtFilter && !isTaught) || (teaching == kAttendedFilter && isTaught))
+            continue;
+        if (progress != 0 && progressOf(course, m_today) != progress)
+            continue;
         const QList<QDate> days = lessonDays(course.value("ciId").toInt());
         const bool hasLesson = std::any_of(days.begin(), days.end(), [&](const QDate &day) {
             return (!begin.isValid() || day >= begin) && (!end.isValid() || day <= end);
         });
-        if (hasLesson)
+        if (hasLesson || !isForDays)
             matching.append(dayRow(course, uiId));
     }
     return FakePlatform::okReply(SimDataSet::pageOf(matching, params));
@@ -122,16 +136,21 @@ QJsonObject SimCalendar::dayRow(const QJsonObject &course, int uiId) const
 {
     QJsonObject row = SimCourses(m_data).courseRow(course);
     const int type = SimCourses::joinType(course, uiId);
-    QStringList assistants;
+    int students = 0;
     for (const QJsonValue &member : course.value("members").toArray()) {
-        if (member.toObject().value("cjuType").toInt() == kAssistantJoinType)
-            assistants << QString::number(member.toObject().value("uiId").toInt());
+        const int memberType = member.toObject().value("cjuType").toInt();
+        students += memberType == kStudentJoinType || memberType == kOtherStudentJoinType ? 1 : 0;
     }
     const QJsonObject checkIn = course.value("checkIn").toObject();
     const int ccId = checkIn.value("ccId").toInt(-1);
     row.insert("cjuType", type);
     row.insert("ciType", kCourseType);
-    row.insert("assistId", assistants.join(','));
+    row.insert("assistId", SimCourses::assistantIds(course));
+    row.insert("studentTotal", students);
+    row.insert("branchPrice", course.value("branchPrice").toString("0"));
+    row.insert("niId", course.value("niId").toInt());
+    row.insert("ciFrom", course.value("ciFrom").toInt(2));
+    row.insert("ciTags", course.value("ciTags").toString());
     row.insert("ccId", ccId > 0 ? QJsonValue(ccId) : QJsonValue(QJsonValue::Null));
     row.insert("isCheck", m_clockedToday.contains(clockKey(uiId, ccId)) ? 1 : 0);
     row.insert("isInClass", 0);

@@ -16,7 +16,9 @@ class SimDataSet;
 // teaches one course and attends another (孙同学 and 马同学 of the seed tutor each other):
 // course/queryDateList (the user's lesson days as stuDateSet and teacherDateSet; an
 // assistant counts as teaching), course/queryMyCourseList for a span of days (the
-// user's courses with a lesson in it, by cjuType and page), and
+// user's courses with a lesson in it, by cjuType and page) or without days for the
+// my-course list (every course of the user, also by `type`: 1 taught, 2 another's, and
+// by `status`: the progress), and
 // courseCheckin/queryClockRecord and userClock over the seed's "checkIn" of a course
 // (ccId, the daily window, check-in counts). Check-ins last until the simulator ends.
 class SimCalendar

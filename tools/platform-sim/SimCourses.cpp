@@ -1,6 +1,7 @@
 #include "SimCourses.h"
 
 #include "SimDataSet.h"
+#include "SimNotices.h"
 
 #include "FakePlatform/FakePlatform.h"
 
@@ -12,11 +13,12 @@
 namespace {
 
 constexpr int kTeacherJoinType = 3;
+constexpr int kAssistantJoinType = 4;
 
 } // namespace
 
-SimCourses::SimCourses(const SimDataSet &data)
-    : m_data(data)
+SimCourses::SimCourses(const SimDataSet &data, const SimNotices *notices)
+    : m_data(data), m_notices(notices)
 {
 }
 
@@ -93,8 +95,11 @@ QJsonObject SimCourses::searchCourseList(const QJsonObject &params) const
         if (!text.isEmpty() && !row.value("ciName").toString().contains(text)
             && !row.value("nickName").toString().contains(text))
             continue;
+        const int ciId = course.value("ciId").toInt();
         row.insert("cjuType", joinType(course, uiId));
         row.insert("ciType", 1);
+        row.insert("cajStatus", m_notices && m_notices->hasPendingCourseApplication(uiId, ciId) ? 1 : 0);
+        row.insert("assistId", assistantIds(course));
         matching.append(row);
     }
     return FakePlatform::okReply(SimDataSet::pageOf(matching, params));
@@ -149,6 +154,16 @@ QJsonObject SimCourses::queryCpiListByCiId(const QJsonObject &params) const
         }
     }
     return FakePlatform::okReply(lessons);
+}
+
+QString SimCourses::assistantIds(const QJsonObject &course)
+{
+    QStringList assistants;
+    for (const QJsonValue &member : course.value("members").toArray()) {
+        if (member.toObject().value("cjuType").toInt() == kAssistantJoinType)
+            assistants << QString::number(member.toObject().value("uiId").toInt());
+    }
+    return assistants.join(',');
 }
 
 int SimCourses::joinType(const QJsonObject &course, int uiId)

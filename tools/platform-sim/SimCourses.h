@@ -4,13 +4,16 @@
 
 class FakePlatform;
 class SimDataSet;
+class SimNotices;
 
 // The course service of the simulator (path rms): a user's course list by join type, one
-// course, the course search, a course's members and a course's lessons.
+// course, the course search, a course's members and a course's lessons. The search
+// shows the user's waiting application to join (`cajStatus` 1) when it is given the
+// notices that hold the applications.
 class SimCourses
 {
 public:
-    explicit SimCourses(const SimDataSet &data);
+    explicit SimCourses(const SimDataSet &data, const SimNotices *notices = nullptr);
 
     // Adds the routes to the platform; this object must outlive it.
     void install(FakePlatform &platform);
@@ -25,6 +28,9 @@ public:
     static int joinType(const QJsonObject &course, int uiId);
     // A course as the course lists show it: ids, names, teacher, dates and prices.
     QJsonObject courseRow(const QJsonObject &course) const;
+    // The ids of the course's assistants, joined by ",".
+    static QString assistantIds(const QJsonObject &course);
 
     const SimDataSet &m_data;
+    const SimNotices *m_notices;
 };

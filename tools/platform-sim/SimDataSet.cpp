@@ -112,6 +112,47 @@ bool SimDataSet::setCourseMembers(int ciId, const QJsonArray &members)
     return false;
 }
 
+int SimDataSet::addCourse(QJsonObject course)
+{
+    QJsonArray all = courses();
+    int ciId = 0;
+    for (const QJsonValue &value : all)
+        ciId = std::max(ciId, value.toObject().value("ciId").toInt());
+    course.insert("ciId", ++ciId);
+    all.append(course);
+    m_root.insert("courses", all);
+    return ciId;
+}
+
+bool SimDataSet::updateCourse(int ciId, const QJsonObject &fields)
+{
+    QJsonArray all = courses();
+    for (int i = 0; i < all.size(); ++i) {
+        QJsonObject course = all.at(i).toObject();
+        if (course.value("ciId").toInt() != ciId)
+            continue;
+        for (auto field = fields.begin(); field != fields.end(); ++field)
+            course.insert(field.key(), field.value());
+        all.replace(i, course);
+        m_root.insert("courses", all);
+        return true;
+    }
+    return false;
+}
+
+bool SimDataSet::removeCourse(int ciId)
+{
+    QJsonArray all = courses();
+    for (int i = 0; i < all.size(); ++i) {
+        if (all.at(i).toObject().value("ciId").toInt() != ciId)
+            continue;
+        all.removeAt(i);
+        m_root.insert("courses", all);
+        return true;
+    }
+    return false;
+}
+
 void SimDataSet::addFriendship(int uiId, int friendId)
 {
     QJsonArray pairs = friendships();

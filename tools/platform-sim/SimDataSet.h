@@ -39,6 +39,12 @@ public:
     // a member forbidden to speak and "awardTotal" for the trophies held); false when
     // there is no such course.
     bool setCourseMembers(int ciId, const QJsonArray &members);
+    // Adds a course with the next free ciId, which it returns.
+    int addCourse(QJsonObject course);
+    // Overwrites the given fields of a course; false when there is no such course.
+    bool updateCourse(int ciId, const QJsonObject &fields);
+    // Takes a course out of every list; false when there is no such course.
+    bool removeCourse(int ciId);
     // Chat records as the platform stores them ("friendMessages": uiId, reviceUiId,
     // ucrContent, ucrType, createTime, uuid; "courseMessages": ciId, uiId, ccrContent,
     // ccrType, createTime, uuid); a record with "unread": true is not yet read by its

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int kFriendApplicationType = 2;
+constexpr int kCourseApplicationType = 3;
+constexpr int kPendingApplication = 1;
 
 int idOf(const QJsonObject &params, const char *key)
 {
@@ -41,6 +43,8 @@ SimNotices::SimNotices(SimDataSet &data, LogLine log)
         const QJsonObject notice = value.toObject();
         m_lastNoticeId = qMax(m_lastNoticeId, notice.value("sunId").toInt());
         m_lastApplicationId = qMax(m_lastApplicationId, notice.value("safId").toInt());
+        if (notice.value("sunType").toInt() == kCourseApplicationType)
+            m_lastCourseApplicationId = qMax(m_lastCourseApplicationId, notice.value("cajId").toInt());
     }
 }
 
@@ -160,4 +164,38 @@ int SimNotices::addFriendApplication(int applicantId, int targetId)
     const QJsonObject target = m_data.user(targetId);
     m_data.updateUser(targetId, QJsonObject{{"unreadNotices", target.value("unreadNotices").toInt() + 1}});
     return safId;
+}
+
+int SimNotices::addCourseApplication(int applicantId, int ciId)
+{
+    const int cajId = ++m_lastCourseApplicationId;
+    const QJsonObject course = m_data.course(ciId);
+    const int teacherId = course.value("tiId").toInt();
+    m_notices.prepend(QJsonObject{
+        {"sunId", ++m_lastNoticeId},
+        {"uiId", teacherId},
+        {"sunType", kCourseApplicationType},
+        {"sunContent", QStringLiteral("%1申请加入课程%2")
+                           .arg(m_data.user(applicantId).value("nickName").toString(),
+                                course.value("ciName").toString())},
+        {"createTime", QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss")},
+        {"cajId", cajId},
+        {"cajStatus", kPendingApplication},
+        {"applyCiId", ciId},
+        {"applyUiId", applicantId}});
+    const QJsonObject teacher = m_data.user(teacherId);
+    m_data.updateUser(teacherId, QJsonObject{{"unreadNotices", teacher.value("unreadNotices").toInt() + 1}});
+    return cajId;
+}
+
+bool SimNotices::hasPendingCourseApplication(int applicantId, int ciId) const
+{
+    for (const QJsonValue &value : m_notices) {
+        const QJsonObject notice = value.toObject();
+        if (notice.value("sunType").toInt() == kCourseApplicationType
+            && notice.value("applyUiId").toInt() == applicantId && notice.value("applyCiId").toInt() == ciId
+            && notice.value("cajStatus").toInt() == kPendingApplication)
+            return true;
+    }
+    return false;
 }

@@ -45,6 +45,11 @@ public:
     // A new friend application of `applicantId` to `targetId`, noticed to the target;
     // returns its id.
     int addFriendApplication(int applicantId, int targetId);
+    // A new application of `applicantId` to join course `ciId`, noticed to its teacher;
+    // returns its id.
+    int addCourseApplication(int applicantId, int ciId);
+    // The user's application to join the course waits for its answer.
+    bool hasPendingCourseApplication(int applicantId, int ciId) const;
 
 private:
     template <typename Change>
@@ -56,4 +61,5 @@ private:
     QHash<int, int> m_freeMessagesUsed;   // by account
     int m_lastNoticeId = 0;
     int m_lastApplicationId = 0;
+    int m_lastCourseApplicationId = 0;
 };

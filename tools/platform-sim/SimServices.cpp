@@ -5,6 +5,7 @@
 #include "SimCalendar.h"
 #include "SimChatRecords.h"
 #include "SimClassroom.h"
+#include "SimCourseChanges.h"
 #include "SimCloudDisk.h"
 #include "SimCourseMembers.h"
 #include "SimCoursePurchase.h"
@@ -30,7 +31,11 @@ SimServices::SimServices(SimDataSet &data, SimSmsCodes::LogLine smsLog, SimSmsCo
 void SimServices::install(FakePlatform &platform)
 {
     add<SimAccounts>(platform, m_data);
-    add<SimCourses>(platform, m_data);
+    add<SimNotices>(platform, m_data, m_smsLog ? m_smsLog : [](const QString &) {});
+    auto *notices = static_cast<SimNotices *>(m_services.back().get());
+    // The course search shows the user's waiting applications to join.
+    add<SimCourses>(platform, m_data, notices);
+    add<SimCourseChanges>(platform, m_data);
     add<SimUserInfo>(platform, m_data);
     add<SimKeywords>(platform, m_data);
     add<SimCourseMembers>(platform, m_data);
@@ -40,8 +45,7 @@ void SimServices::install(FakePlatform &platform)
     // the password reset, which asks with a whole phone number and so finds that one
     // account first.
     add<SimUserSearch>(platform, m_data);
-    add<SimNotices>(platform, m_data, m_smsLog ? m_smsLog : [](const QString &) {});
-    add<SimApplications>(platform, m_data, *static_cast<SimNotices *>(m_services.back().get()));
+    add<SimApplications>(platform, m_data, *notices);
     add<SimSchool>(platform, m_data);
     add<SimChatRecords>(platform, m_data);
     add<SimAccountChanges>(platform, m_data);
