@@ -1,5 +1,7 @@
 #include "CourseInfo.h"
 
+#include "core/JsonNumber.h"
+
 namespace {
 
 // "2026-12-01 00:00:00" → "2026-12-01".
@@ -8,10 +10,9 @@ QString datePart(const QJsonValue &value)
     return value.toString().section(' ', 0, 0);
 }
 
-// Numbers come as JSON numbers or as decimal texts.
-double number(const QJsonValue &value)
+int integer(const QJsonObject &row, const char *key)
 {
-    return value.isString() ? value.toString().toDouble() : value.toDouble();
+    return JsonNumber::toInt(row.value(QLatin1String(key)));
 }
 
 } // namespace
@@ -19,18 +20,20 @@ double number(const QJsonValue &value)
 CourseInfo CourseInfo::fromSearchRow(const QJsonObject &row)
 {
     CourseInfo info;
-    info.ciId = row.value("ciId").toInt();
-    info.tiId = row.value("tiId").toInt();
-    info.cjuType = row.value("cjuType").toInt();
-    info.cajStatus = row.value("cajStatus").toInt();
-    info.ciStatus = row.value("ciStatus").toInt();
+    info.ciId = integer(row, "ciId");
+    info.tiId = integer(row, "tiId");
+    info.cjuType = integer(row, "cjuType");
+    info.cajStatus = integer(row, "cajStatus");
+    info.ciStatus = integer(row, "ciStatus");
     info.ciName = row.value("ciName").toString();
     info.nickName = row.value("nickName").toString();
     info.beginDate = datePart(row.value("ciBeginTime"));
     info.endDate = datePart(row.value("ciEndTime"));
-    info.ciPrice = number(row.value("ciPrice"));
+    // A price that is no number must not read as 0: that would make a paid course free.
+    info.ciPrice = JsonNumber::toDouble(row.value("ciPrice"), kUnreadablePrice);
     info.ciCoverImg = row.value("ciCoverImg").toString();
-    info.markingPrice = number(row.value("markingPrice"));
+    info.markingPrice = JsonNumber::toDouble(row.value("markingPrice"));
     info.tiPhone = row.value("tiPhone").toString();
+    info.assistId = row.value("assistId").toString();
     return info;
 }

@@ -19,8 +19,13 @@ struct CourseInfo
     QString ciCoverImg;
     double markingPrice = 0;  // yuan
     QString tiPhone;
-    QString assistId;         // left empty by searches
+    QString assistId;         // assistant ids separated by ","
 
-    // One row of a course search reply; missing keys read as 0 or empty text.
+    // What a price that is missing or no number reads as: never free.
+    static constexpr double kUnreadablePrice = -1;
+
+    // One row of a course search reply, of the home window's and of the search page's:
+    // numbers come as JSON numbers or decimal texts; other missing keys read as 0 or
+    // empty text.
     static CourseInfo fromSearchRow(const QJsonObject &row);
 };

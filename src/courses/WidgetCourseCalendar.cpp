@@ -12,6 +12,7 @@
 #include "core/ReplyNotice.h"
 #include "core/RowKeeper.h"
 #include "courses/CourseDayStyle.h"
+#include "courses/CourseListTable.h"
 #include "courses/widgetcalendarcourseitem.h"
 #include "home/DialogHomePage.h"
 
@@ -26,9 +27,6 @@ const QString kToday = QStringLiteral("今");
 constexpr int kDaysInLongestMonth = 31;
 constexpr int kStudentMark = 1;
 constexpr int kTeacherMark = 2;
-// Rows of these kinds get no card: an application not yet accepted, a course of type 3.
-constexpr int kAppliedJoinType = 2;
-constexpr int kUnlistedCourseType = 3;
 
 } // namespace
 
@@ -227,8 +225,7 @@ void WidgetCourseCalendar::slot_query_my_course_list_reply_finished(QJsonObject 
     m_dayCourses.clear();
     for (const QJsonValue &value : rows) {
         const QJsonObject row = value.toObject();
-        if (JsonNumber::toInt(row.value("cjuType")) == kAppliedJoinType
-            || JsonNumber::toInt(row.value("ciType")) == kUnlistedCourseType)
+        if (!CourseListTable::isListed(row))
             continue;
         m_dayCourses.append(CourseRecord::fromDayRow(row));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "courses/ClassEntry.h"
+#include "courses/CourseCheckIn.h"
 #include "courses/CourseRecord.h"
 
 #include <QJsonObject>
@@ -44,8 +45,6 @@ private slots:
 
 private:
     void applyStyle();
-    void showClockButton();
-    void showClockedIn(bool isClockedIn);
     void showBadge();
     void showCover(const QPixmap &cover);
 
@@ -53,7 +52,6 @@ private:
     RowKeeper *m_keeper;           // child
     StoredPicture *m_cover;        // child
     CourseRecord m_course;
-    bool m_isClockedIn = false;    // checked in today; handed to the check-in dialog
-    bool m_isClockHidden = false;  // hidden for good: teacher, no check-in, outside the window
+    CourseCheckIn m_checkIn;
     ClassEntry m_entry;
 };

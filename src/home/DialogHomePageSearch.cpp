@@ -140,8 +140,8 @@ void DialogHomePage::addCourseCards(const QJsonObject &body, bool connectMask)
         const QJsonObject row = value.toObject();
         if (!HomeRecords::isListedInCourseSearch(row))
             continue;
+        // The card reaches the window's question-and-answer list and purchases itself.
         auto *card = new WidgetCourse(CourseInfo::fromSearchRow(row), this);
-        connect(card, &WidgetCourse::signal_enter_course_chat, this, &DialogHomePage::slot_wcl_checked);
         if (connectMask)
             connect(card, &WidgetCourse::Signal_ShowMask, this, &DialogHomePage::slot_ShowMarkDialog_clicked);
         addSearchResult(m_courseSearch, card);

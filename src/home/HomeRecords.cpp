@@ -2,6 +2,7 @@
 
 #include "core/ChatMessageParser.h"
 #include "core/ChatMessageType.h"
+#include "courses/CourseListTable.h"
 
 #include <QJsonDocument>
 
@@ -76,7 +77,7 @@ QList<QJsonObject> newCourseFirst(const QJsonArray &rows, int ciId)
 
 bool isListedInCourseSearch(const QJsonObject &row)
 {
-    return row.value("cjuType").toInt() != 2 && row.value("ciType").toInt() != 3;
+    return CourseListTable::isListed(row);
 }
 
 } // namespace HomeRecords

@@ -159,8 +159,12 @@ void tst_DialogHomePage::courseSearchPagesByPlatformNotByCards()
     for (const FakeRequest &page : pages)
         QCOMPARE(page.params.value("searchName").toString(), QString("数学"));
 
-    m_home->findChildren<WidgetCourse *>().constLast()->findChild<QPushButton *>("PButtonEnterChat")->click();
-    QCOMPARE(currentPage(m_home, "SWidgetAnswer"), QString("SWAPageChatting"));
+    // The card's "进入答疑" reloads the window's question-and-answer list with that course
+    // and opens its chat.
+    const int answerLists = requestsOf("queryMyCourseAnswerList").size();
+    m_home->findChildren<WidgetCourse *>().constLast()->findChild<QPushButton *>("PButtonEnterAnswer")->click();
+    QTRY_COMPARE(currentPage(m_home, "SWidgetAnswer"), QString("SWAPageChatting"));
+    QCOMPARE(requestsOf("queryMyCourseAnswerList").size(), answerLists + 1);
 }
 
 void tst_DialogHomePage::coreFailuresShowInWindow_data()
