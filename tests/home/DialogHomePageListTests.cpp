@@ -344,6 +344,41 @@ void tst_DialogHomePage::createdCourseIsAppended()
         QVERIFY(request.params.value("ciId").toString() != "2100");
 }
 
+void tst_DialogHomePage::courseMadeOnTheCreationPageShowsInBothLists()
+{
+    FakePicker picker;
+    QVERIFY(picker.isInstalled());
+    const QString picture = QDir::homePath() + "/poster_600x360.png";
+    QImage image(600, 360, QImage::Format_RGB32);
+    image.fill(Qt::darkYellow);
+    QVERIFY(image.save(picture));
+    clickButton("PButtonCreateCourse");
+    QCOMPARE(currentPage(m_home, "SWidgetRightBottom"), QString("SWRBPageWCR"));
+    auto *page = m_home->findChild<QWidget *>("SWRBPageWCR");
+    page->findChild<QLineEdit *>("LEditCName")->setText("民族舞入门");
+    FakePicker::answer(picture);
+    page->findChild<QPushButton *>("PButtonUploadPoster")->click();
+    page->findChild<QPushButton *>("pushButtonCut")->click();
+    page->findChild<QPushButton *>("PButtonOk")->click();
+
+    QTRY_COMPARE(currentPage(m_home, "SWidgetRightBottom"), QString("SWRBPageCourseList"));
+    // The simulator gave the new course the next id.
+    const int ciId = m_seed.courses().last().toObject().value("ciId").toInt();
+    QVERIFY(ciId > 2004);
+    QTRY_VERIFY(rowOf(m_home.data(), ciId, &WidgetCourseLeft::courseId));
+    const auto isListed = [this, ciId] {
+        const QList<WidgetCourseListItem *> rows = m_home->findChildren<WidgetCourseListItem *>();
+        return std::any_of(rows.begin(), rows.end(), [ciId](const WidgetCourseListItem *row) {
+            return row->course().ciId == ciId && !row->isHidden();
+        });
+    };
+    QTRY_VERIFY(isListed());
+    // The form is empty for the next course.
+    QCOMPARE(page->findChild<QLineEdit *>("LEditCName")->text(), QString());
+    // The other tests see the seed's two courses of the teacher.
+    m_seed.removeCourse(ciId);
+}
+
 void tst_DialogHomePage::courseJoiningTwiceGetsOneRow()
 {
     auto membersAsked = [this]() {

@@ -17,6 +17,7 @@
 #include "core/Singleton.h"
 #include "core/WindowMask.h"
 #include "courses/WidgetCourse.h"
+#include "courses/WidgetCourseListItem.h"
 #include "courses/WidgetSearchCourseList.h"
 #include "home/AnswerRowList.h"
 #include "home/DialogHomePage.h"
@@ -34,6 +35,7 @@
 #include "SimDataSet.h"
 #include "SimServices.h"
 
+#include "FakePicker.h"
 #include "ModalCloser.h"
 #include "TestMain.h"
 
@@ -148,6 +150,7 @@ private slots:
     void friendDeletedElsewhereRebuildsTheList();
     void rebuildPutsTheEnteredCourseFirst();
     void createdCourseIsAppended();
+    void courseMadeOnTheCreationPageShowsInBothLists();
     void courseJoiningTwiceGetsOneRow();
     void leavingTheLastCourseShowsThePlaceHolders();
 
