@@ -5,7 +5,7 @@
 #include "core/LoginState.h"
 #include "courses/CourseApplication.h"
 #include "courses/CourseLooks.h"
-#include "courses/CourseMembership.h"
+#include "courses/CoursePurchase.h"
 #include "home/DialogHomePage.h"
 
 namespace {
@@ -139,7 +139,10 @@ void WidgetCourse::slot_PButtonJoin_reply(QJsonObject obj, void *)
 
 void WidgetCourse::on_PButtonBuy_clicked()
 {
-    // Buying opens once the purchase dialog exists.
+    if (!CoursePurchase::run(m_info, [this](bool isShown) { emit Signal_ShowMask(isShown); }))
+        return;
+    showMember();
+    emit signal_course_answer_list_added(m_info.ciId);
 }
 
 void WidgetCourse::on_PButtonEnterClassroom_clicked()

@@ -8,7 +8,7 @@
 #include "core/RowKeeper.h"
 #include "courses/CourseApplication.h"
 #include "courses/CourseLooks.h"
-#include "courses/CourseMembership.h"
+#include "courses/CoursePurchase.h"
 #include "home/DialogHomePage.h"
 
 WidgetSearchCourseListItem::WidgetSearchCourseListItem(const CourseInfo &course, QWidget *parent)
@@ -96,7 +96,13 @@ void WidgetSearchCourseListItem::slot_GetCoverImg(QPixmap pix, void *)
 
 void WidgetSearchCourseListItem::on_pushButtonBuyCourse_clicked()
 {
-    // Buying opens once the purchase dialog exists.
+    const RowKeeper::Hold hold(m_keeper);
+    const bool isBought = CoursePurchase::run(
+        m_course, [this](bool isShown) { emit Signal_ShowMask(isShown); }, [this] { Solt_ColseShowMask(); });
+    if (!isBought)
+        return;
+    showJoined();
+    emit signal_course_answer_list_added(m_course.ciId);
 }
 
 void WidgetSearchCourseListItem::Solt_ColseShowMask()

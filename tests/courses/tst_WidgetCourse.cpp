@@ -1,9 +1,12 @@
 #include "CoursesWorld.h"
+#include "ModalCloser.h"
 #include "NoticeRecorder.h"
 
 #include "chat/StoredPicture.h"
+#include "core/DataCenter.h"
 #include "core/LoginState.h"
 #include "courses/WidgetCourse.h"
+#include "payments/DialogBuyCourse.h"
 
 #include "TestMain.h"
 
@@ -24,6 +27,8 @@ private slots:
     void buttonsAndTexts();
     void applyingToJoin_data();
     void applyingToJoin();
+    void purchase_data();
+    void purchase();
     void posterWithoutSlash();
     void answerChatNamesTheCourse();
 
@@ -132,6 +137,51 @@ void tst_WidgetCourse::applyingToJoin()
         join->click();
         QTRY_COMPARE(notices.texts(), QStringList{"您已申请过该课程，请等待审核"});
     }
+}
+
+void tst_WidgetCourse::purchase_data()
+{
+    QTest::addColumn<bool>("isBought");
+    QTest::newRow("bought") << true;
+    QTest::newRow("closed") << false;
+}
+
+void tst_WidgetCourse::purchase()
+{
+    QFETCH(bool, isBought);
+    m_world.reset(1004);
+    NoticeRecorder notices;
+    WidgetCourse card(course2002());
+    QSignalSpy masks(&card, &WidgetCourse::Signal_ShowMask);
+    QSignalSpy bought(&card, &WidgetCourse::signal_course_answer_list_added);
+    bool wasBuyDialog = false;
+    ModalCloser::whenShown([isBought, &wasBuyDialog](QWidget *modal) {
+        auto *dialog = qobject_cast<DialogBuyCourse *>(modal);
+        wasBuyDialog = dialog != nullptr;
+        if (dialog && isBought)
+            dialog->accept();
+        else if (dialog)
+            dialog->reject();
+    });
+    QTest::mouseClick(card.findChild<QPushButton *>("PButtonBuy"), Qt::LeftButton);
+    QVERIFY(wasBuyDialog);
+    QCOMPARE(masks.size(), 2);
+    QCOMPARE(masks.first().first().toBool(), true);
+    QCOMPARE(masks.last().first().toBool(), false);
+    const auto isShown = [&card](const char *name) { return !card.findChild<QPushButton *>(name)->isHidden(); };
+    QCOMPARE(isShown("PButtonEnterClassroom"), isBought);
+    QCOMPARE(isShown("PButtonEnterAnswer"), isBought);
+    QCOMPARE(isShown("PButtonBuy"), !isBought);
+    QCOMPARE(isShown("PButtonJoin"), !isBought);
+    QCOMPARE(bought.size(), isBought ? 1 : 0);
+    if (!isBought)
+        return;
+    QCOMPARE(bought.first().first().toInt(), 2002);
+    const CourseEntry *cached = DataCenter::instance()->courseEntry(2002);
+    QVERIFY(cached);
+    QCOMPARE(cached->ciName, QString("几何入门"));
+    QCOMPARE(cached->tiId, 1001);
+    QTRY_VERIFY(m_world.messages.joinedCount(2002) > 0);
 }
 
 void tst_WidgetCourse::posterWithoutSlash()
