@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -72,6 +73,41 @@ void badge(QPainter &p, const QColor &colour, const QString &text)
     p.restore();
 }
 
+// The empty poster frame: a picture sign on pale grey until a poster is cut.
+void posterPlaceholder(QPainter &p, int width, int height)
+{
+    p.fillRect(0, 0, width, height, QColor(240, 240, 240));
+    const qreal side = std::min(width, height) * 0.4;
+    const QRectF frame(width / 2.0 - side / 2, height / 2.0 - side * 0.4, side, side * 0.8);
+    p.setPen(QPen(QColor(190, 190, 190), std::max(1.0, side / 24)));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(frame, side / 12, side / 12);
+    p.setBrush(QColor(190, 190, 190));
+    p.drawEllipse(QPointF(frame.left() + side * 0.3, frame.top() + side * 0.25), side * 0.08, side * 0.08);
+    QPainterPath hills;
+    hills.moveTo(frame.left() + side * 0.08, frame.bottom() - side * 0.08);
+    hills.lineTo(frame.left() + side * 0.4, frame.top() + side * 0.35);
+    hills.lineTo(frame.left() + side * 0.6, frame.top() + side * 0.55);
+    hills.lineTo(frame.left() + side * 0.72, frame.top() + side * 0.45);
+    hills.lineTo(frame.right() - side * 0.08, frame.bottom() - side * 0.08);
+    hills.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.drawPath(hills);
+}
+
+// The round check-in mark of a course card.
+void clockMark(QPainter &p, const QColor &colour, const QString &text)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(1, 1, 38, 38));
+    QFont font(kFontFamily);
+    font.setPixelSize(12);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, 40, 40), Qt::AlignCenter, text);
+}
+
 } // namespace
 
 bool writeCoursePictures(const QString &res)
@@ -109,5 +145,18 @@ bool writeCoursePictures(const QString &res)
     for (const auto &entry : badges)
         ok = save(home + entry.name, kBadgeSize, kBadgeSize,
                   [&](QPainter &p) { badge(p, entry.colour, QString::fromUtf8(entry.text)); }) && ok;
+    ok = save(home + QStringLiteral("未打卡.png"), 40, 40, [](QPainter &p) { clockMark(p, kBlue, QStringLiteral("打卡")); }) && ok;
+    ok = save(home + QStringLiteral("已打卡.png"), 40, 40,
+              [](QPainter &p) { clockMark(p, QColor(102, 102, 102), QStringLiteral("已打")); }) && ok;
+    const QString revise = res + QStringLiteral("revise/");
+    const struct
+    {
+        const char *name;
+        int width;
+        int height;
+    } posters[] = {{"revise_1.png", 375, 225}, {"revise_4.png", 200, 120}, {"revise_2.png", 80, 80}};
+    for (const auto &entry : posters)
+        ok = save(revise + entry.name, entry.width, entry.height,
+                  [&](QPainter &p) { posterPlaceholder(p, entry.width, entry.height); }) && ok;
     return ok;
 }
