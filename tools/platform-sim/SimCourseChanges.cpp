@@ -15,7 +15,6 @@ namespace {
 const QString kCreate = QStringLiteral("1");
 const QString kChange = QStringLiteral("2");
 const QString kDeletedStatus = QStringLiteral("0");
-constexpr int kStudentJoinType = 1;
 
 int idOf(const QJsonObject &params, const char *key)
 {
@@ -65,8 +64,6 @@ void SimCourseChanges::install(FakePlatform &platform)
 {
     platform.addRoute("rms", "course", "saveOrUpdate",
                       [this](const QJsonObject &params) { return saveOrUpdateCourse(params); });
-    platform.addRoute("mbs", "orders", "saveOrUpdate",
-                      [this](const QJsonObject &params) { return orderFreeCourse(params); });
 }
 
 QJsonObject SimCourseChanges::saveOrUpdateCourse(const QJsonObject &params)
@@ -130,21 +127,4 @@ QJsonObject SimCourseChanges::courseBody(int ciId) const
     body.insert("assistId", SimCourses::assistantIds(course));
     body.insert("lastSendTime", QString());
     return body;
-}
-
-QJsonObject SimCourseChanges::orderFreeCourse(const QJsonObject &params)
-{
-    const int uiId = idOf(params, "uiId");
-    const int ciId = idOf(params, "noGoodsId");
-    const QJsonObject course = m_data.course(ciId);
-    if (course.isEmpty() || m_data.user(uiId).isEmpty())
-        return FakePlatform::errorReply(QStringLiteral("课程不存在"));
-    if (SimCourses::joinType(course, uiId) != 0)
-        return FakePlatform::errorReply(QStringLiteral("您已经在该课程中"));
-    if (course.value("ciPrice").toString().toDouble() != 0)
-        return FakePlatform::errorReply(QStringLiteral("该课程需付费购买"));
-    QJsonArray members = course.value("members").toArray();
-    members.append(QJsonObject{{"uiId", uiId}, {"cjuType", kStudentJoinType}});
-    m_data.setCourseMembers(ciId, members);
-    return FakePlatform::okReply(QJsonObject{{"noGoodsId", ciId}, {"noPayStatus", 1}});
 }

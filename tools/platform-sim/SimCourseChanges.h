@@ -5,14 +5,12 @@
 class FakePlatform;
 class SimDataSet;
 
-// Courses made, changed and joined in the simulator:
+// Courses made and changed in the simulator:
 // - rms course/saveOrUpdate flag "1" creates a course of the teacher `tiId` (name, dates,
 //   prices, poster); the body is the new course with its `ciId`, an empty `assistId` and
 //   `lastSendTime`;
 // - flag "2" with `ciStatus` "0" deletes the course `ciId` (the body names it); flag "2"
-//   otherwise changes its name, dates, prices and poster and answers them;
-// - mbs orders/saveOrUpdate for the course `noGoodsId`: a free course (price 0) enrols
-//   the user `uiId` as a student; a priced one, or a course the user is in, is refused.
+//   otherwise changes its name, dates, prices and poster and answers them.
 class SimCourseChanges
 {
 public:
@@ -22,7 +20,6 @@ public:
     void install(FakePlatform &platform);
 
     QJsonObject saveOrUpdateCourse(const QJsonObject &params);
-    QJsonObject orderFreeCourse(const QJsonObject &params);
 
 private:
     QJsonObject createCourse(const QJsonObject &params);

@@ -1,5 +1,6 @@
 #include "SimCoursePurchase.h"
 
+#include "SimCourses.h"
 #include "SimDataSet.h"
 #include "SimPayments.h"
 
@@ -129,6 +130,13 @@ QJsonObject SimCoursePurchase::saveOrUpdate(const QJsonObject &params)
         return FakePlatform::errorReply(QStringLiteral("课程不存在"));
     qint64 fen = priceFen(course);
     const int sucId = idParam(params, "sucId");
+    // A free course needs no payment: its order enrols the user at once.
+    if (fen == 0 && sucId == 0) {
+        if (SimCourses::joinType(course, uiId) != 0)
+            return FakePlatform::errorReply(QStringLiteral("您已经在该课程中"));
+        completePurchase(uiId, ciId, sucId);
+        return FakePlatform::okReply(QJsonObject{{"noGoodsId", ciId}, {"noPayStatus", 1}});
+    }
     if (sucId != 0) {
         const Coupon *coupon = findCoupon(uiId, sucId);
         if (!coupon || coupon->sucStatus != 1 || !appliesTo(*coupon, ciId))

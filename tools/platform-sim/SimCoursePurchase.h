@@ -15,7 +15,8 @@ class SimPayments;
 //
 // A purchase costs the course's `ciPrice` less the chosen coupon, never below 0; the
 // coupon must be the buyer's, unused and valid for the course, and is used once the
-// order is paid. A paid purchase makes the buyer a student of the course.
+// order is paid. A paid purchase makes the buyer a student of the course; the order of a
+// free course (price 0, no coupon) does so at once, and is refused for a member.
 //
 // Seeded coupons for the teacher 1001: four unused (two for "几何入门" 2002, one for
 // every course, one for two courses), one used and one expired.
