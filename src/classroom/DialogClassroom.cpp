@@ -82,6 +82,7 @@ DialogClassroom::DialogClassroom(const ClassroomJoinInfo &joinInfo, QWidget *par
     connectLinkSignals();
     connectRightSignals();
     connectSceneSignals();
+    connectBoardControls();
     connect(ui->PButtonStartClass, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonStartClass_clicked);
     connect(this, &DialogClassroom::signal_McuGraffiti, ui->WidgetBoard, &WidgetBlackboard::slot_McuGraffiti);
     connect(this, &DialogClassroom::signal_GraffitiInitAgain, ui->WidgetBoard, &WidgetBlackboard::slot_GraffitiInitAgain);

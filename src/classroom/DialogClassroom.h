@@ -11,6 +11,7 @@
 //   DialogClassroomRights.cpp    the operating right: granting, taking, the holder's marks and tools
 //   DialogClassroomScenes.cpp    scenes and video modes
 //   DialogClassroomMediaArea.cpp the strip and the teaching windows: filling, paging, dragging
+//   DialogClassroomBoardControls.cpp the board's tool column, pen and words panels, picture tool bar
 
 #include "classroom/ClassroomJoinInfo.h"
 #include "classroom/MediaStrip.h"
@@ -127,6 +128,17 @@ signals:
     void signal_SelfLogin();
     void signal_McuGraffiti(QJsonObject obj);
     void signal_GraffitiInitAgain();
+    // The board tools (DialogClassroomBoardControls.cpp), each to the board's slot of that name.
+    void signal_PButtonSharePicture_clicked(QString PictureName);
+    void signal_PButtonPen_clicked(bool bl);
+    void signal_PButtonWords_clicked(bool bl);
+    void signal_PButtonLaser_clicked(bool bl);
+    void signal_PButtonBlackWhite_clicked();
+    void signal_PButtonRotate_clicked();
+    void signal_PButtonScale_clicked(bool bl);
+    void signal_PButtonDrag_clicked(bool bl);
+    void signal_CloudPicture(QString fn);
+    void signal_Screenshot(QString PPath);
 
     // Re-emitted callbacks of the media library, queued into the GUI thread. Messages
     // and lists travel as owned copies, so a signal still queued when the window goes
@@ -228,6 +240,22 @@ public slots:
     void slot_PButtonRight_clicked();
     void slot_DialogTrophy_rejected();
 
+    // DialogClassroomBoardControls.cpp
+    void slot_PButtonSharePicture_clicked();
+    void slot_PButtonPen_clicked(bool bl);
+    void slot_PButtonWords_clicked(bool bl);
+    void slot_PButtonLaser_clicked(bool bl);
+    void slot_PButtonBlackWhite_clicked();
+    void slot_PButtonScale_clicked(bool bl);
+    void slot_PButtonRotate_clicked();
+    void slot_PButtonDrag_clicked(bool bl);
+    void slot_PButtonPrev_clicked();
+    void slot_PButtonNext_clicked();
+    void slot_PButtonGo_clicked();
+    void slot_PButtonUserList_clicked();
+    void slot_PictureIfCanNotOriginal(bool IfCanNotOriginal);
+    void slot_TeachingPlanComplete(bool IfCanNotOriginal, bool IfNew);
+
 private slots:
     void slot_init();
     void slot_queryCloudList_reply(QJsonObject obj, void *);
@@ -300,6 +328,11 @@ private:
     void showOperatorTools();
     void showHolderPictureTools();
     void releaseBoardDrag();
+    // DialogClassroomBoardControls.cpp
+    void connectBoardControls();
+    bool isOperator() const;
+    void sendPageCommand(int page);
+    void showPageControls(int curPage, int totalPages);
     // DialogClassroomScenes.cpp
     void connectSceneSignals();
     void applyScene(SceneTools::Event event, int scene);
