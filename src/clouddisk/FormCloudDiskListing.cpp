@@ -4,6 +4,8 @@
 
 #include "ui_FormCloudDisk.h"
 
+#include "core/PagingBar.h"
+#include "core/PagingWindow.h"
 #include "core/ReplyNotice.h"
 #include "core/PlatformRequest.h"
 #include "clouddisk/CloudDiskRules.h"
@@ -136,22 +138,8 @@ void FormCloudDisk::showFolder(int page, const QString &uploadedName)
 
 void FormCloudDisk::setPageButtons(int pageCount, int page)
 {
-    if (pageCount == 0) {
-        m_nCurrentPage = 0;
-        ui->widgetPageNumber->hide();
-        return;
-    }
-    ui->widgetPageNumber->show();
-    m_nCurrentPage = qMin(page, pageCount);
-    const int first = m_paging.blockStart(m_nCurrentPage);
-    const QList<QAbstractButton *> buttons = m_pageButtons->buttons();
-    for (int id = 0; id < buttons.size(); ++id) {
-        QAbstractButton *button = m_pageButtons->button(id);
-        const int number = first + id;
-        button->setText(QString::number(number));
-        button->setVisible(number <= pageCount);
-        button->setChecked(number == m_nCurrentPage);
-    }
+    m_nCurrentPage = pageCount == 0 ? 0 : qMin(page, pageCount);
+    PagingBar::show(PagingWindow(m_nCurrentPage, pageCount), ui->widgetPageNumber, m_pageButtons, ui->labelPageCount);
 }
 
 void FormCloudDisk::showPage(int page)
