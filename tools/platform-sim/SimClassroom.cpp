@@ -46,11 +46,12 @@ QJsonObject SimClassroom::joinClass(const QJsonObject &params) const
         return FakePlatform::errorReply(QStringLiteral("您不是该课程的成员"));
     // The platform writes both ports as decimal texts.
     const QString mcu = m_data.servers().value("mcu_server").toString();
+    const QString centre = m_data.servers().value("recording_centre").toString();
     return FakePlatform::okReply(QJsonObject{
         {"mcu_ip_address", mcu.section(':', 0, 0)},
         {"mcu_port", mcu.section(':', 1, 1)},
-        {"rbu_ip_address", "127.0.0.1"},
-        {"rbu_port", "0"},
+        {"rbu_ip_address", centre.section(':', 0, 0)},
+        {"rbu_port", centre.section(':', 1, 1)},
         {"courseInfo", QJsonObject{{"ciName", course.value("ciName")},
                                    {"ciCoverImg", course.value("ciCoverImg")},
                                    {"niId", m_data.user(course.value("tiId").toInt()).value("niId").toInt()},

@@ -7,7 +7,7 @@ class SimDataSet;
 
 // The live-class requests of the simulator (path rms): joining a course's classroom,
 // which names the media server started beside the platform ("mcu_server" of the data
-// set) and the recording centre, and the class start, stop and heartbeat. Only the
+// set) and the recording centre ("recording_centre"), and the class start, stop and heartbeat. Only the
 // course's teacher and members may join; only its teacher and assistants may start and
 // stop a class.
 class SimClassroom

@@ -16,6 +16,7 @@
 #include "SimKeywords.h"
 #include "SimNotices.h"
 #include "SimPayments.h"
+#include "SimRecordings.h"
 #include "SimResourceSales.h"
 #include "SimSchool.h"
 #include "SimUserInfo.h"
@@ -61,4 +62,7 @@ void SimServices::install(FakePlatform &platform)
     m_coursePurchase = static_cast<SimCoursePurchase *>(m_services.back().get());
     add<SimGifts>(platform, m_data, *m_payments);
     m_gifts = static_cast<SimGifts *>(m_services.back().get());
+    // Last: its course/saveOrUpdate answers the live switch and hands the rest on.
+    add<SimRecordings>(platform, m_data, *disk);
+    m_recordings = static_cast<SimRecordings *>(m_services.back().get());
 }

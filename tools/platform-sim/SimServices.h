@@ -12,6 +12,7 @@ class SimDataSet;
 class SimCoursePurchase;
 class SimGifts;
 class SimPayments;
+class SimRecordings;
 
 // Every service of the simulator, answering on one fake platform: the one list of
 // routes that the simulator program and the tests install. A new service is one line
@@ -34,6 +35,9 @@ public:
     // install().
     SimCoursePurchase *coursePurchase() const { return m_coursePurchase; }
     SimGifts *gifts() const { return m_gifts; }
+    // Recording and live broadcast, for the simulator to list what its recording centre
+    // stored; null before install().
+    SimRecordings *recordings() const { return m_recordings; }
 
 private:
     template <typename Service, typename... Args>
@@ -51,4 +55,5 @@ private:
     SimPayments *m_payments = nullptr;
     SimCoursePurchase *m_coursePurchase = nullptr;
     SimGifts *m_gifts = nullptr;
+    SimRecordings *m_recordings = nullptr;
 };

@@ -9,6 +9,7 @@
 
 #include "SimCloudDisk.h"
 #include "SimDataSet.h"
+#include "SimRecordings.h"
 #include "SimServices.h"
 
 #include "FakeConvertServer/FakeConvertServer.h"
@@ -16,6 +17,7 @@
 #include "SimBoardPages.h"
 #include "FakeMcu/FakeMcu.h"
 #include "FakeMessageServer/FakeMessageServer.h"
+#include "FakeRecordingCentre/FakeRecordingCentre.h"
 #include "FakePlatform/FakePlatform.h"
 #include "core/PlatformApi.h"
 
@@ -83,6 +85,18 @@ bool startChatAndFileServers(FakeMessageServer &messages, FakeFileServer &files,
     return true;
 }
 
+// Every recording the centre stores shows in its owner's cloud disk.
+void listStoredRecordings(FakeRecordingCentre &centre, SimRecordings &recordings, FakePlatform &platform)
+{
+    QObject::connect(&centre, &FakeRecordingCentre::recordingStored, &platform,
+                     [&recordings, &platform](const FakeRecordingCentre::StoredRecording &recording) {
+                         const bool isListed = recordings.addStoredRecording(recording, platform);
+                         out() << "platform-sim: recording " << recording.id << " of " << recording.userId
+                               << (isListed ? " stored in the cloud disk" : " stored, but names no folder of its owner")
+                               << Qt::endl;
+                     });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -142,6 +156,18 @@ int main(int argc, char *argv[])
     data.setServer("convert_server", QStringLiteral("127.0.0.1:%1").arg(convertServer.port()));
     out() << "platform-sim: document-conversion server on 127.0.0.1:" << convertServer.port() << Qt::endl;
 
+    // The recording centre: recordings uploaded from the classroom and its live pictures,
+    // shown at the watch address; named to the client by joinClass and getRbuIpAndPort.
+    FakeRecordingCentre recordingCentre(parser.value(fileStoreOption) + "/recordings");
+    if (!recordingCentre.listen()) {
+        err() << "platform-sim: cannot start the recording centre" << Qt::endl;
+        return 1;
+    }
+    data.setServer("recording_centre", QStringLiteral("127.0.0.1:%1").arg(recordingCentre.port()));
+    data.setServer("recording_watch", QStringLiteral("127.0.0.1:%1").arg(recordingCentre.watchPort()));
+    out() << "platform-sim: recording centre on 127.0.0.1:" << recordingCentre.port()
+          << ", live pictures on 127.0.0.1:" << recordingCentre.watchPort() << Qt::endl;
+
     FakePlatform platform;
     platform.setSignKeyWords(PlatformApi::signKeyWords(clientConfig.get()));
     const auto log = [](const QString &line) { out() << "platform-sim: " << line << Qt::endl; };
@@ -154,6 +180,7 @@ int main(int argc, char *argv[])
     // The cloud disk's files, for opening and playing them from the client.
     SimCloudDisk(data).storeSampleFiles(platform);
     logRequests(platform);
+    listStoredRecordings(recordingCentre, *services.recordings(), platform);
 
     bool isPortValid = false;
     const uint port = parser.value(portOption).toUInt(&isPortValid);

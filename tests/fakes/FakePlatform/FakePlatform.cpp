@@ -62,6 +62,12 @@ void FakePlatform::addRoute(const QString &pathWord, const QString &service,
     m_routes.insert(routeKey(pathWord, service, method), std::move(handler));
 }
 
+FakePlatform::Handler FakePlatform::route(const QString &pathWord, const QString &service,
+                                         const QString &method) const
+{
+    return m_routes.value(routeKey(pathWord, service, method));
+}
+
 void FakePlatform::addGetRoute(const QString &path, GetHandler handler)
 {
     m_getRoutes.insert(path, std::move(handler));

@@ -49,6 +49,9 @@ public:
 
     void addRoute(const QString &pathWord, const QString &service, const QString &method,
                   Handler handler);
+    // The handler installed for the request, empty when none: a later route may answer
+    // its own kind of the request and hand the rest to it.
+    Handler route(const QString &pathWord, const QString &service, const QString &method) const;
 
     // A page of the fake's own outside the API paths, for a person or a test to act as
     // the platform's far side (a payer scanning a code): a GET of `path` is answered by
