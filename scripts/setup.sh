@@ -11,6 +11,7 @@ packages=(
   ffmpeg xvfb xauth x11-utils fonts-wqy-microhei
   libxcb1-dev libxcb-shm0-dev
   clang libclang-rt-14-dev valgrind
+  iputils-ping
 )
 
 missing=()
