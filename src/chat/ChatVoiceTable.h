@@ -21,6 +21,8 @@ public:
     // Records the bubble and listens to its stop requests.
     void add(const QString &uuid, WidgetChatMsgVoice *voice);
     void clear() { m_voices.clear(); }
+    void remove(const QString &uuid) { m_voices.remove(uuid); }
+    int count() const { return m_voices.size(); }
     WidgetChatMsgVoice *voice(const QString &uuid) const;
 
 public slots:

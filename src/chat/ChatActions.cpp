@@ -1,0 +1,233 @@
+#include "ChatActions.h"
+
+#include "chat/ChatFilePath.h"
+#include "chat/ChatUploadFiles.h"
+#include "chat/DialogShowRawImage.h"
+#include "chat/WidgetChatMsgListItem.h"
+#include "core/ChatClient.h"
+#include "core/ChatMessageType.h"
+#include "core/DataCenter.h"
+#include "core/DownloadZt.h"
+#include "core/HfileDialog.h"
+#include "core/LoginState.h"
+#include "core/PlatformRequest.h"
+#include "core/ReplyNotice.h"
+#include "core/UploadZt.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kPictureFailed = QStringLiteral("发送图片失败!");
+const QString kVoiceFailed = QStringLiteral("发送语音失败!");
+const QString kSaveFailed = QStringLiteral("图片另存为失败！");
+
+} // namespace
+
+ChatActions::ChatActions(QObject *owner)
+    : QObject(owner), m_owner(owner)
+{
+}
+
+QString ChatActions::receiverText() const
+{
+    return m_chat.kind == FriendKind ? QStringLiteral("888") : QStringLiteral("*");
+}
+
+QJsonObject ChatActions::makeMessage(int type, const QString &content) const
+{
+    return ChatClient::makeCourseMessage(static_cast<int>(m_chat.room), m_chat.receiverId, type, content, g_nUserId,
+                                         g_strHeadImg, g_strNickName);
+}
+
+void ChatActions::sendChatMessage(const QJsonObject &message)
+{
+    ChatClient *client = ChatClient::instance();
+    if (!client->hasRoom(m_chat.room))
+        client->joinRoom(static_cast<unsigned int>(g_nUserId), m_chat.room, g_strChatServerHost.toLatin1().constData(),
+                         static_cast<unsigned short>(g_nChatServerPort));
+    client->sendMessage(m_chat.room, message, receiverText());
+}
+
+void ChatActions::sendText(const QString &text, int type)
+{
+    sendChatMessage(makeMessage(type, DataCenter::instance()->filterKeywords(text)));
+}
+
+bool ChatActions::pickAndSendPicture(const QString &caption)
+{
+    HfileDialog picker(QStringLiteral("getOpenFileName"), caption, g_strHomePath,
+                       QStringLiteral("图片(*.png *.jpg *.jpeg)"));
+    connect(this, &ChatActions::signal_SelfLogin, &picker, &HfileDialog::slot_SelfLogin);
+    picker.exec();
+    const QString path = picker.m_Content;
+    if (path.isEmpty())
+        return false;
+    g_strHomePath = path.left(path.lastIndexOf(QLatin1Char('/')));
+    if (QFileInfo(path).size() > kMaxPictureBytes) {
+        ReplyNotice::showShared(QStringLiteral("不能上传超过10M的图片！"));
+        return true;
+    }
+    sendPicture(path);
+    return true;
+}
+
+UploadZt *ChatActions::upload(const QString &path)
+{
+    return new UploadZt(m_chat.room, path, m_owner, kUploadTimeoutMs);
+}
+
+void ChatActions::sendPicture(const QString &path)
+{
+    const QString staged = ChatUploadFiles::stage(path);
+    // An unreadable picture has no reduced copy; the empty upload then reports failure.
+    UploadZt *thumbnail = upload(staged.isEmpty() ? QString() : ChatUploadFiles::makeThumbnail(staged));
+    m_pictures.insert(thumbnail, {path, staged});
+    connect(thumbnail, &UploadZt::signal_UploadComplete, this, &ChatActions::slot_UploadThumbnailCompleted);
+}
+
+void ChatActions::slot_UploadThumbnailCompleted(UploadZt *done, bool ok)
+{
+    const PendingPicture picture = m_pictures.take(done);
+    done->deleteLater();
+    if (!ok) {
+        ReplyNotice::show(kPictureFailed);
+        return;
+    }
+    UploadZt *full = upload(picture.staged);
+    m_pictures.insert(full, picture);
+    connect(full, &UploadZt::signal_UploadComplete, this, &ChatActions::slot_UploadImgCompleted);
+}
+
+void ChatActions::slot_UploadImgCompleted(UploadZt *done, bool ok)
+{
+    const PendingPicture picture = m_pictures.take(done);
+    const QString name = QFileInfo(done->m_UploadFileName).fileName();
+    done->deleteLater();
+    if (!ok) {
+        ReplyNotice::show(kPictureFailed);
+        return;
+    }
+    sendChatMessage(makeMessage(ChatPicture, name));
+    emit signal_picture_sent(picture.source);
+}
+
+void ChatActions::sendVoice(const QString &path, int seconds)
+{
+    UploadZt *voice = upload(path);
+    m_voiceSeconds.insert(voice, seconds);
+    connect(voice, &UploadZt::signal_UploadComplete, this, &ChatActions::slot_UploadVoiceCompleted);
+}
+
+void ChatActions::slot_UploadVoiceCompleted(UploadZt *done, bool ok)
+{
+    const int seconds = m_voiceSeconds.take(done);
+    const QString name = QFileInfo(done->m_UploadFileName).fileName();
+    done->deleteLater();
+    if (!ok) {
+        ReplyNotice::show(kVoiceFailed);
+        return;
+    }
+    QJsonObject message = makeMessage(ChatVoice, name);
+    message.insert(QStringLiteral("voiceSeconds"), QString::number(seconds));
+    sendChatMessage(message);
+}
+
+void ChatActions::sendGift(int receiverId, int count, const QString &giftName, int giftId, const QString &giftImage)
+{
+    const UserInfo *receiver = DataCenter::instance()->userInfo(receiverId);
+    if (!receiver)
+        return;
+    const QString content =
+        ChatClient::makeGiftContent(g_strNickName, receiver->nickName, giftName, count, giftId, giftImage);
+    sendChatMessage(ChatClient::makeCourseMessage(static_cast<int>(m_chat.room), receiverId, ChatGift, content,
+                                                  g_nUserId, g_strHeadImg, g_strNickName));
+}
+
+void ChatActions::recall(const WidgetChatMsgListItem &row)
+{
+    withdraw(row, QStringLiteral("%1撤回了一条消息").arg(g_strNickName), ChatRecall);
+}
+
+void ChatActions::remove(const WidgetChatMsgListItem &row)
+{
+    withdraw(row, QStringLiteral("老师删除了一条消息"), ChatRemovedByTeacher);
+}
+
+// The notice goes out whether the platform removed the record or not.
+void ChatActions::withdraw(const WidgetChatMsgListItem &row, const QString &notice, int type)
+{
+    removeChatRecord(row.uuid());
+    sendChatMessage(ChatClient::makeRecallMessage(static_cast<int>(m_chat.room), row.uuid(), notice, type, g_nUserId,
+                                                  g_strNickName, m_chat.receiverId));
+}
+
+void ChatActions::removeChatRecord(const QString &uuid)
+{
+    const QString service = m_chat.kind == FriendKind ? QStringLiteral("friendChat") : QStringLiteral("courseChat");
+    PlatformRequest(QStringLiteral("cs"), service, QStringLiteral("saveOrUpdate"),
+                    {{"flag", QStringLiteral("3")}, {"uuid", uuid}})
+        .send(this, &ChatActions::slot_RemoveChatRecord_reply);
+}
+
+void ChatActions::slot_RemoveChatRecord_reply(QJsonObject reply, void *)
+{
+    ReplyNotice::showFailure(reply, QStringLiteral("请求失败！"));
+}
+
+void ChatActions::showImage(const WidgetChatMsgListItem &row)
+{
+    DialogShowRawImage viewer;
+    connect(this, &ChatActions::signal_SelfLogin, &viewer, &DialogShowRawImage::slot_SelfLogin);
+    viewer.showChatImage(static_cast<int>(m_chat.room), row.senderId(), row.contentText());
+    viewer.exec();
+}
+
+// The picture is fetched into the chat cache when it is not there yet and then copied:
+// the file server only fills the cache's own name, and the user learns when it failed.
+void ChatActions::saveImage(const WidgetChatMsgListItem &row, const QString &filterPrefix)
+{
+    const QString cached = ChatFilePath::prepare(static_cast<int>(m_chat.room), row.senderId(), row.contentText());
+    const QFileInfo file(row.contentText());
+    HfileDialog picker(QStringLiteral("getSaveFileName"), QStringLiteral("图片另存为"),
+                       QStringLiteral("./%1").arg(file.completeBaseName()),
+                       QStringLiteral("%1(*.%2)").arg(filterPrefix, file.suffix()));
+    connect(this, &ChatActions::signal_SelfLogin, &picker, &HfileDialog::slot_SelfLogin);
+    picker.exec();
+    const QString chosen = picker.m_Content;
+    if (chosen.isEmpty())
+        return;
+    if (cached.isEmpty()) {
+        ReplyNotice::show(kSaveFailed);
+        return;
+    }
+    if (QFileInfo::exists(cached)) {
+        if (!copyReplacing(cached, chosen))
+            ReplyNotice::show(kSaveFailed);
+        return;
+    }
+    auto *download = new DownloadZt(m_chat.room, static_cast<unsigned int>(row.senderId()), cached, m_owner);
+    m_saveTargets.insert(download, chosen);
+    connect(download, &DownloadZt::signal_DownloadComplete, this, &ChatActions::slot_dz_DownloadComplete);
+}
+
+void ChatActions::slot_dz_DownloadComplete(DownloadZt *download, bool ok)
+{
+    const QString chosen = m_saveTargets.take(download);
+    const QString cached = download->m_DownloadFileName;
+    download->deleteLater();
+    if (!ok || !copyReplacing(cached, chosen))
+        ReplyNotice::show(kSaveFailed);
+}
+
+// The picker asked before it named an existing file, so that file goes.
+bool ChatActions::copyReplacing(const QString &from, const QString &to)
+{
+    if (QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
+        return true;
+    if (QFileInfo::exists(to) && !QFile::remove(to))
+        return false;
+    return QFile::copy(from, to);
+}

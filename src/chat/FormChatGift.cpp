@@ -1,0 +1,28 @@
+// FormChat: the gift button, through the payments' gift dialog.
+#include "FormChat.h"
+
+#include "chat/ChatActions.h"
+
+#if __has_include("payments/DialogGiveGift.h")
+#include "payments/DialogGiveGift.h"
+
+void FormChat::on_PButtonGift_clicked()
+{
+    if (!m_actions->hasChat())
+        return;
+    QList<int> receivers;
+    for (const CourseMember &member : m_listGiftReceivers)
+        receivers << member.uiId;
+    DialogGiveGift gift(receivers, nullptr);
+    emit Signal_ShowMask(true);
+    connect(this, &FormChat::signal_SelfLogin, &gift, &QDialog::reject);
+    const bool accepted = gift.exec() == QDialog::Accepted;
+    emit Signal_ShowMask(false);
+    if (accepted)
+        sendGift(gift.receiverId(), gift.giftCount(), gift.selectedGiftName(), gift.selectedGiftId(),
+                 gift.selectedGiftImage());
+}
+
+#else
+void FormChat::on_PButtonGift_clicked() {}
+#endif
