@@ -36,6 +36,44 @@ Gift gift(const QString &content)
     return gift;
 }
 
+namespace {
+
+int idOf(const QJsonValue &value)
+{
+    bool ok = false;
+    const int id = value.toString().toInt(&ok, 10);
+    return ok ? id : -1;
+}
+
+} // namespace
+
+ClassroomCard classroomCard(const QString &content)
+{
+    ClassroomCard card;
+    QJsonObject object;
+    if (!parseObject(content, &object) || object.isEmpty())
+        return card;
+    card.valid = true;
+    card.courseId = idOf(object.value(QStringLiteral("roomId")));
+    card.lessonId = idOf(object.value(QStringLiteral("lessonId")));
+    card.courseName = object.value(QStringLiteral("courseName")).toString();
+    card.sendPhone = object.value(QStringLiteral("sendPhone")).toString();
+    const QString type = object.value(QStringLiteral("classroomType")).toString();
+    card.classroomType = type == QStringLiteral("1") ? 1 : type == QStringLiteral("2") ? 2 : 0;
+    const QString option = object.value(QStringLiteral("option")).toString();
+    if (option == QStringLiteral("start"))
+        card.option = ClassroomCard::Option::Start;
+    else if (option == QStringLiteral("stop"))
+        card.option = ClassroomCard::Option::Stop;
+    return card;
+}
+
+QString classroomCardText(const QString &sendUsername, const ClassroomCard &card)
+{
+    // One step for all three, so a name holding "%2" stays as it was typed.
+    return QStringLiteral("%1 (%2)创建了教室：%3").arg(sendUsername, card.sendPhone, card.courseName);
+}
+
 QString noticeText(const QString &content)
 {
     QJsonObject object;

@@ -59,11 +59,6 @@ void FormChat::on_PButtonPicture_clicked()
         m_actions->pickAndSendPicture(QStringLiteral("选择图片文件"));
 }
 
-void FormChat::sendPicture(const QString &path)
-{
-    m_actions->sendPicture(path);
-}
-
 void FormChat::on_PButtonVoice_clicked()
 {
     if (!m_actions->hasChat())

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "chat/WidgetChatMsgContent.h"
+#include "chat/WidgetChatMsgNotification.h"
 
-// The classroom card of another user's message on the home chat page. Until the card is
-// drawn it keeps the content text like every content widget and shows nothing.
-class WidgetChatMsgNotificationOutLeft : public WidgetChatMsgContent
+// The classroom card of another user's message on the home chat page.
+class WidgetChatMsgNotificationOutLeft : public WidgetChatMsgNotification
 {
     Q_OBJECT
 public:
     explicit WidgetChatMsgNotificationOutLeft(QWidget *parent = nullptr)
-        : WidgetChatMsgContent(parent)
+        : WidgetChatMsgNotification(false, parent)
     {
     }
 };

@@ -39,13 +39,6 @@ QString clockKey(int uiId, int ccId)
     return QStringLiteral("%1/%2").arg(uiId).arg(ccId);
 }
 
-int progressOf(const QJsonObject &course, const QDate &today)
-{
-    if (today < QDate::fromString(course.value("beginDate").toString(), kDateFormat))
-        return 1;
-    return today > QDate::fromString(course.value("endDate").toString(), kDateFormat) ? 3 : 2;
-}
-
 } // namespace
 
 SimCalendar::SimCalendar(const SimDataSet &data, QDate today)
@@ -154,7 +147,7 @@ QJsonObject SimCalendar::dayRow(const QJsonObject &course, int uiId) const
     row.insert("ccId", ccId > 0 ? QJsonValue(ccId) : QJsonValue(QJsonValue::Null));
     row.insert("isCheck", m_clockedToday.contains(clockKey(uiId, ccId)) ? 1 : 0);
     row.insert("isInClass", 0);
-    row.insert("courseDoitStatus", progressOf(course, m_today));
+    row.insert("courseDoitStatus", SimDataSet::courseProgress(course, m_today));
     return row;
 }
 

@@ -27,6 +27,8 @@ void SimClassroom::install(FakePlatform &platform)
     }
     platform.addRoute("rms", "course", "stopTempClass",
                       [this](const QJsonObject &params) { return stopTempClass(params); });
+    platform.addRoute("rms", "course", "openTempClass",
+                      [this](const QJsonObject &params) { return openTempClass(params); });
     platform.addRoute("rms", "course", "heartbeat",
                       [this](const QJsonObject &params) { return heartbeat(params); });
 }
@@ -73,6 +75,40 @@ QJsonObject SimClassroom::stopTempClass(const QJsonObject &params) const
     if (joinType(params) == 0)
         return FakePlatform::errorReply(QStringLiteral("您不是该课程的成员"));
     return FakePlatform::okReply();
+}
+
+// A course chat's temporary classroom is its course's; a friend chat's is the first
+// course the user teaches or assists that the friend belongs to, else the user's first
+// taught course.
+QJsonObject SimClassroom::openTempClass(const QJsonObject &params) const
+{
+    const int uiId = params.value("uiId").toString().toInt();
+    const auto teaches = [uiId](const QJsonObject &course) {
+        const int type = SimCourses::joinType(course, uiId);
+        return type == kTeacherJoinType || type == kAssistantJoinType;
+    };
+    if (params.value("flag").toString() == QStringLiteral("2")) {
+        const QJsonObject course = m_data.course(params.value("ciId").toString().toInt());
+        if (course.isEmpty() || !teaches(course))
+            return FakePlatform::errorReply(QStringLiteral("只有老师和助教可以创建临时教室"));
+        return FakePlatform::okReply(QJsonObject{{"ciId", course.value("ciId")}});
+    }
+    const int friendId = params.value("friendUiId").toString().toInt();
+    QJsonValue chosen;
+    for (const QJsonValue &value : m_data.courses()) {
+        const QJsonObject course = value.toObject();
+        if (!teaches(course))
+            continue;
+        if (chosen.isUndefined())
+            chosen = course.value("ciId");
+        if (SimCourses::joinType(course, friendId) != 0) {
+            chosen = course.value("ciId");
+            break;
+        }
+    }
+    if (chosen.isUndefined())
+        return FakePlatform::errorReply(QStringLiteral("您还没有可用的课程"));
+    return FakePlatform::okReply(QJsonObject{{"ciId", chosen}});
 }
 
 QJsonObject SimClassroom::heartbeat(const QJsonObject &params) const

@@ -21,6 +21,7 @@ public:
     QJsonObject joinClass(const QJsonObject &params) const;
     QJsonObject openOrStopClass(const QJsonObject &params) const;
     QJsonObject stopTempClass(const QJsonObject &params) const;
+    QJsonObject openTempClass(const QJsonObject &params) const;
     QJsonObject heartbeat(const QJsonObject &params) const;
 
 private:

@@ -81,7 +81,9 @@ QJsonObject SimCourses::findCourseinfoById(const QJsonObject &params) const
     const QJsonObject course = m_data.course(params.value("ciId").toString().toInt());
     if (course.isEmpty())
         return FakePlatform::errorReply(QStringLiteral("课程不存在"));
-    return FakePlatform::okReply(courseRow(course));
+    QJsonObject row = courseRow(course);
+    row.insert("courseDoitStatus", SimDataSet::courseProgress(course, QDate::currentDate()));
+    return FakePlatform::okReply(row);
 }
 
 QJsonObject SimCourses::searchCourseList(const QJsonObject &params) const

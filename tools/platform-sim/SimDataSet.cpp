@@ -268,3 +268,11 @@ QJsonObject SimDataSet::pageOf(const QJsonArray &matching, const QJsonObject &pa
     const int totalPages = (matching.size() + rowsPerPage - 1) / rowsPerPage;
     return QJsonObject{{"rows", rows}, {"totalPages", totalPages}};
 }
+
+int SimDataSet::courseProgress(const QJsonObject &course, const QDate &today)
+{
+    const QString format = QStringLiteral("yyyy-MM-dd");
+    if (today < QDate::fromString(course.value("beginDate").toString(), format))
+        return 1;
+    return today > QDate::fromString(course.value("endDate").toString(), format) ? 3 : 2;
+}

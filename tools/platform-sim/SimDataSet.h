@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QDate>
 #include <QJsonObject>
 #include <QString>
 
@@ -64,6 +65,9 @@ public:
 
     // A mainland mobile number: "1" and ten more digits.
     static bool isPhoneNumber(const QString &text);
+    // How far a course has come on `today` (`courseDoitStatus`): 1 before its begin date,
+    // 3 after its end date, 2 in between.
+    static int courseProgress(const QJsonObject &course, const QDate &today);
 
     // One page of `matching` as a reply body ("rows" and "totalPages"), by the request's
     // "page" (from 1) and "rows".

@@ -34,6 +34,19 @@ void FakeChatRecords::install(FakePlatform &platform)
                 records.append(record);
         return FakePlatform::okReply(page(records, params));
     });
+    // Flag 3 takes a record out, wherever it is; the chat views send it before the recall
+    // or removal notice.
+    for (const char *service : {"friendChat", "courseChat"}) {
+        platform.addRoute("cs", service, "saveOrUpdate", [this](const QJsonObject &params) {
+            if (params.value("flag").toString() != QStringLiteral("3"))
+                return FakePlatform::errorReply(QStringLiteral("不支持的操作"));
+            const QString uuid = params.value("uuid").toString();
+            const auto hasUuid = [&uuid](const QJsonObject &record) { return record.value("uuid").toString() == uuid; };
+            for (QList<QJsonObject> *records : {&m_friendRecords, &m_courseRecords})
+                records->erase(std::remove_if(records->begin(), records->end(), hasUuid), records->end());
+            return FakePlatform::okReply();
+        });
+    }
 }
 
 QJsonObject FakeChatRecords::page(QList<QJsonObject> records, const QJsonObject &params)

@@ -8,7 +8,8 @@ class FakePlatform;
 
 // The platform's chat records (service path cs): friendChat/queryList and
 // courseChat/queryChatRecordByTime, answered from the records added here, newest
-// first, `rows` per page. Install once; it must outlive the platform's requests.
+// first, `rows` per page; saveOrUpdate with flag 3 of either removes the record with the
+// uuid. Install once; it must outlive the platform's requests.
 class FakeChatRecords
 {
 public:
@@ -17,6 +18,7 @@ public:
     // ccrType, createTime, uuid...
     void addFriendRecord(const QJsonObject &record) { m_friendRecords.append(record); }
     void addCourseRecord(const QJsonObject &record) { m_courseRecords.append(record); }
+    int recordCount() const { return m_friendRecords.size() + m_courseRecords.size(); }
 
     void install(FakePlatform &platform);
 

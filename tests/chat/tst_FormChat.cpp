@@ -1,0 +1,645 @@
+#include "chat/ChatMessageView.h"
+#include "chat/FormChat.h"
+#include "chat/WidgetChatMsgInfo.h"
+#include "chat/WidgetChatMsgListItem.h"
+#include "chat/WidgetCourseChatMemberItem.h"
+#include "classroom_tools/ClassOutScreenshot.h"
+#include "core/ChatClient.h"
+#include "core/ChatMessageType.h"
+#include "core/LoginState.h"
+
+#include "ChatFakes.h"
+#include "FakePicker.h"
+#include "ModalCloser.h"
+#include "NoticeRecorder.h"
+#include "TestMain.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <memory>
+
+namespace {
+
+constexpr int kTeacher = 1001;    // the user of this process
+constexpr int kStudent = 1002;    // a friend of the teacher and a student of course 2001
+constexpr int kAssistant = 1003;
+constexpr int kCourse = 2001;
+constexpr int kStepMs = 10000;
+
+QJsonObject incoming(int type, const QString &content, int sender, int room, const QString &uuid,
+                     const QDateTime &time = QDateTime::currentDateTime())
+{
+    return {{"content", content},
+            {"msgSendTime", time.toString("yyyy-MM-dd hh:mm:ss")},
+            {"reviceUserId", room == 888 ? QString::number(kTeacher) : "*"},
+            {"roomId", QString::number(room)},
+            {"sendUserId", QString::number(sender)},
+            {"sendUserImg", "/image/default.png"},
+            {"sendUserRole", "*"},
+            {"sendUsername", "李同学"},
+            {"typeId", QString::number(type)},
+            {"uuid", uuid}};
+}
+
+QString withdrawal(const QString &target)
+{
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"content", "李同学撤回了一条消息"}, {"uuid", target}}).toJson(QJsonDocument::Compact));
+}
+
+// A PNG of the size, padded with trailing bytes to `bytes` when that is larger.
+QString pictureFile(const QString &path, const QSize &size, qint64 bytes = 0)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picture.save(path, "PNG");
+    QFile file(path);
+    if (bytes > file.size() && file.open(QIODevice::Append))
+        file.write(QByteArray(int(bytes - file.size()), '\0'));
+    return path;
+}
+
+} // namespace
+
+// The chat page against the simulator on a fake platform, message and file server,
+// logged in as the teacher 1001.
+class tst_FormChat : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void screenshotFolderMadeAtFirstStart();
+    void textMessagePerChat_data();
+    void textMessagePerChat();
+    void inputLimitAndKeys();
+    void messagesPerKind_data();
+    void messagesPerKind();
+    void twoPicturesOfOneNameBothArrive();
+    void pictureSizeLimit_data();
+    void pictureSizeLimit();
+    void historyInTimeOrderAndOlderPages();
+    void lockKeepsThePlace();
+    void noticeBar_data();
+    void noticeBar();
+    void withdrawalOnlyByItsRightfulSender_data();
+    void withdrawalOnlyByItsRightfulSender();
+    void leavingAChatMarksItRead();
+    void memberSearchIsCaseSensitive();
+    void memberChangeRefreshesLists();
+    void temporaryClassroomRequests_data();
+    void temporaryClassroomRequests();
+    void screenshotSentAndFiled();
+    void screenshotSizeInKb();
+
+private:
+    QList<QJsonObject> sentSince(int before) const;
+    WidgetChatMsgListItem *row(int index) const;
+    int rowCount() const;
+
+    ChatFakes m_fakes;
+    FakePicker m_picker;
+    QTemporaryDir m_files;
+    std::unique_ptr<FormChat> m_page;
+};
+
+void tst_FormChat::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_fakes.start(&error), qPrintable(error));
+    QVERIFY(m_picker.isInstalled());
+    m_fakes.logIn(kTeacher);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fakes.messages.joinedCount(kCourse), 1, kStepMs);
+    DataCenter::instance()->queryKeywords();
+    QTRY_VERIFY_WITH_TIMEOUT(!DataCenter::instance()->checkKeywords("赌博"), kStepMs);
+}
+
+void tst_FormChat::init()
+{
+    m_fakes.platform.clearRequests();
+    m_page = std::make_unique<FormChat>();
+    m_page->resize(900, 700);
+    m_page->show();
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->screenshotFolderId() > 0, kStepMs);
+}
+
+void tst_FormChat::cleanup()
+{
+    m_page.reset();
+    ChatClient::instance()->chatHistory(888, kStudent).clear();
+    ChatClient::instance()->chatHistory(kCourse, -1).clear();
+}
+
+QList<QJsonObject> tst_FormChat::sentSince(int before) const
+{
+    return m_fakes.messagesFrom(kTeacher).mid(before);
+}
+
+int tst_FormChat::rowCount() const
+{
+    return m_page->findChild<QListWidget *>("listWidget")->count();
+}
+
+WidgetChatMsgListItem *tst_FormChat::row(int index) const
+{
+    return m_page->messageView()->rowAt(index);
+}
+
+// The simulator's disk has no "截图" folder: the first page makes it, and a second page
+// finds it instead of making another.
+void tst_FormChat::screenshotFolderMadeAtFirstStart()
+{
+    const int folder = m_page->screenshotFolderId();
+    FormChat second;
+    QTRY_COMPARE_WITH_TIMEOUT(second.screenshotFolderId(), folder, kStepMs);
+    int made = 0;
+    for (const FakeRequest &request : m_fakes.requestsOf("saveOrUpdate", "fileResource"))
+        made += request.params.value("nfrName").toString() == "截图" ? 1 : 0;
+    QCOMPARE(made, 0);
+}
+
+void tst_FormChat::textMessagePerChat_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("receiver");
+    QTest::addColumn<QString>("room");
+    QTest::newRow("friend chat") << int(FormChat::FriendChat) << kStudent << "1002" << "888";
+    QTest::newRow("course chat") << int(FormChat::CourseChat) << kCourse << "*" << "2001";
+}
+
+void tst_FormChat::textMessagePerChat()
+{
+    QFETCH(int, kind);
+    QFETCH(int, target);
+    QFETCH(QString, receiver);
+    QFETCH(QString, room);
+    m_page->switchChat(kind, target);
+    const int before = m_fakes.messagesFrom(kTeacher).size();
+    auto *input = m_page->findChild<QTextEdit *>("TEditWords");
+    input->setPlainText("今晚不许赌博");
+    m_page->findChild<QPushButton *>("PButtonChatSend")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(sentSince(before).size(), 1, kStepMs);
+    const QJsonObject sent = sentSince(before).first();
+    QCOMPARE(sent.value("content").toString(), QString("今晚不许**"));
+    QCOMPARE(sent.value("reviceUserId").toString(), receiver);
+    QCOMPARE(sent.value("roomId").toString(), room);
+    QCOMPARE(sent.value("typeId").toString(), QString("0"));
+    QCOMPARE(sent.value("sendUserId").toString(), QString("1001"));
+    QCOMPARE(sent.value("sendUsername").toString(), QString("王老师"));
+    QCOMPARE(sent.value("sendUserRole").toString(), QString("*"));
+    QVERIFY(!sent.value("uuid").toString().contains('{'));
+    QCOMPARE(input->toPlainText(), QString());
+    // The message shows once, when it came back (echo or room).
+    QTRY_COMPARE_WITH_TIMEOUT(rowCount(), 1, kStepMs);
+    QCOMPARE(row(0)->uuid(), sent.value("uuid").toString());
+}
+
+void tst_FormChat::inputLimitAndKeys()
+{
+    m_page->switchChat(FormChat::FriendChat, kStudent);
+    auto *input = m_page->findChild<QTextEdit *>("TEditWords");
+    auto *counter = m_page->findChild<QLabel *>("LabelChatSurplus");
+    QCOMPARE(counter->text(), QString("(0/200)"));
+    input->setFocus();
+    QTest::keyClicks(input, QString(35, 'x'));
+    QCOMPARE(counter->text(), QString("(35/200)"));
+    input->setPlainText(QString(200, 'a'));
+    QTextCursor cursor = input->textCursor();
+    cursor.setPosition(20);
+    input->setTextCursor(cursor);
+    QTest::keyClick(input, Qt::Key_Z);
+    QCOMPARE(input->toPlainText(), QString(200, 'a'));
+    QCOMPARE(input->textCursor().position(), 20);
+    QCOMPARE(counter->text(), QString("(200/200)"));
+
+    // Ctrl+V pastes nothing.
+    input->setPlainText("abc");
+    QGuiApplication::clipboard()->setText("粘贴");
+    QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(input->toPlainText(), QString("abc"));
+
+    // Empty input: a notice, nothing sent; Return and Shift+Return send.
+    const int before = m_fakes.messagesFrom(kTeacher).size();
+    input->clear();
+    {
+        NoticeRecorder notices;
+        QTest::keyClick(input, Qt::Key_Return);
+        QTRY_COMPARE(notices.last(), QString("请填写需要发送的内容！"));
+    }
+    input->insertPlainText("一");
+    QTest::keyClick(input, Qt::Key_Return);
+    input->insertPlainText("二");
+    QTest::keyClick(input, Qt::Key_Return, Qt::ShiftModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(sentSince(before).size(), 2, kStepMs);
+    QCOMPARE(sentSince(before).at(1).value("content").toString(), QString("二"));
+    // The keypad's Enter breaks the line instead.
+    input->insertPlainText("三");
+    QTest::keyClick(input, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(input->toPlainText(), QString("三\n"));
+}
+
+void tst_FormChat::messagesPerKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("receiver");
+    QTest::newRow("friend chat") << int(FormChat::FriendChat) << kStudent << "1002";
+    QTest::newRow("course chat") << int(FormChat::CourseChat) << kCourse << "*";
+}
+
+// Picture, voice and gift as the receivers read them.
+void tst_FormChat::messagesPerKind()
+{
+    QFETCH(int, kind);
+    QFETCH(int, target);
+    QFETCH(QString, receiver);
+    m_page->switchChat(kind, target);
+    const int before = m_fakes.messagesFrom(kTeacher).size();
+    const QString room = kind == FormChat::FriendChat ? "888" : "2001";
+
+    m_page->sendPicture(pictureFile(m_files.filePath("photo.jpg"), QSize(1920, 1080)));
+    QTRY_COMPARE_WITH_TIMEOUT(sentSince(before).size(), 1, kStepMs);
+    const QJsonObject picture = sentSince(before).at(0);
+    QCOMPARE(picture.value("typeId").toString(), QString("10"));
+    QCOMPARE(picture.value("reviceUserId").toString(), receiver);
+    const QString name = picture.value("content").toString();
+    QVERIFY2(name.startsWith("photo_") && name.endsWith(".jpg"), qPrintable(name));
+    const QString stored = m_fakes.files->storedPath(room.toUInt(), kTeacher, name);
+    QCOMPARE(QImage(stored).size(), QSize(1920, 1080));
+    QString lite = name;
+    lite.insert(lite.lastIndexOf('.'), "_lite");
+    QCOMPARE(QImage(m_fakes.files->storedPath(room.toUInt(), kTeacher, lite)).size(), QSize(160, 90));
+
+    QFile voice(m_files.filePath("rec_voice_1.wq"));
+    QVERIFY(voice.open(QIODevice::WriteOnly));
+    voice.write(QByteArray(3000, 'v'));
+    voice.close();
+    m_page->sendVoice(voice.fileName(), 7);
+    QTRY_COMPARE_WITH_TIMEOUT(sentSince(before).size(), 2, kStepMs);
+    const QJsonObject spoken = sentSince(before).at(1);
+    QCOMPARE(spoken.value("typeId").toString(), QString("20"));
+    QCOMPARE(spoken.value("content").toString(), QString("rec_voice_1.wq"));
+    QCOMPARE(spoken.value("voiceSeconds").toString(), QString("7"));
+
+    m_page->sendGift(kStudent, 3, "鲜花", 5, "/gift/flower.png");
+    QTRY_COMPARE_WITH_TIMEOUT(sentSince(before).size(), 3, kStepMs);
+    const QJsonObject gift = sentSince(before).at(2);
+    QCOMPARE(gift.value("typeId").toString(), QString("50"));
+    // A gift goes to its receiver in both kinds of chat.
+    QCOMPARE(gift.value("reviceUserId").toString(), QString("1002"));
+    QCOMPARE(gift.value("roomId").toString(), room);
+    const QJsonObject content = QJsonDocument::fromJson(gift.value("content").toString().toUtf8()).object();
+    QCOMPARE(content, (QJsonObject{{"sendUsername", "王老师"}, {"reviceUsername", "李同学"}, {"giftName", "鲜花"},
+                                   {"giftCount", "3"}, {"giftId", "5"}, {"giftUrl", "/gift/flower.png"}}));
+    // A receiver the data centre does not know gets nothing.
+    m_page->sendGift(99999, 1, "鲜花", 5, "/gift/flower.png");
+    QTest::qWait(200);
+    QCOMPARE(sentSince(before).size(), 3);
+}
+
+// Each send keeps its own file: a second pick while the first uploads sends both.
+void tst_FormChat::twoPicturesOfOneNameBothArrive()
+{
+    m_page->switchChat(FormChat::FriendChat, kStudent);
+    const int before = m_fakes.messagesFrom(kTeacher).size();
+    QDir().mkpath(m_files.filePath("a"));
+    QDir().mkpath(m_files.filePath("b"));
+    m_page->sendPicture(pictureFile(m_files.filePath("a/photo.png"), QSize(300, 200)));
+    m_page->sendPicture(pictureFile(m_files.filePath("b/photo.png"), QSize(200, 300)));
+    QTRY_COMPARE_WITH_TIMEOUT(sentSince(before).size(), 2, kStepMs);
+    QSet<QString> names;
+    QStringList sizes;
+    for (const QJsonObject &sent : sentSince(before)) {
+        names << sent.value("content").toString();
+        const QSize size = QImage(m_fakes.files->storedPath(888, kTeacher, sent.value("content").toString())).size();
+        sizes << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    }
+    QCOMPARE(names.size(), 2);
+    sizes.sort();
+    QCOMPARE(sizes, (QStringList{"200x300", "300x200"}));
+}
+
+void tst_FormChat::pictureSizeLimit_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<bool>("isSent");
+    QTest::newRow("10485760 bytes") << qint64(10485760) << true;
+    QTest::newRow("10485761 bytes") << qint64(10485761) << false;
+}
+
+void tst_FormChat::pictureSizeLimit()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(bool, isSent);
+    m_page->switchChat(FormChat::FriendChat, kStudent);
+    const int before = m_fakes.messagesFrom(kTeacher).size();
+    const QString path = pictureFile(m_files.filePath("big.png"), QSize(640, 480), bytes);
+    QCOMPARE(QFileInfo(path).size(), bytes);
+    FakePicker::answer(path);
+    NoticeRecorder notices;
+    m_page->findChild<QPushButton *>("PButtonPicture")->click();
+    if (isSent) {
+        QTRY_COMPARE_WITH_TIMEOUT(sentSince(before).size(), 1, 30000);
+        QCOMPARE(notices.texts(), QStringList());
+    } else {
+        QTRY_COMPARE(notices.last(), QString("不能上传超过10M的图片！"));
+        QTest::qWait(300);
+        QCOMPARE(sentSince(before).size(), 0);
+    }
+    QCOMPARE(g_strHomePath, m_files.path());
+    FakePicker::answer(QString());
+}
+
+// The cached history newest first [C, B, A] shows A, B, C; an older page goes on top.
+void tst_FormChat::historyInTimeOrderAndOlderPages()
+{
+    ChatClient *client = ChatClient::instance();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const char *uuid : {"h-A", "h-B", "h-C"}) {
+        const QDateTime time = now.addSecs(QByteArray(uuid).at(2) - 'C');
+        client->storeMessage(kCourse, -1, time, kStudent, ChatText, incoming(ChatText, uuid, kStudent, kCourse, uuid, time),
+                             true, true);
+    }
+    m_page->switchChat(FormChat::CourseChat, kCourse);
+    QCOMPARE(rowCount(), 3);
+    QCOMPARE(row(0)->uuid(), QString("h-A"));
+    QCOMPARE(row(2)->uuid(), QString("h-C"));
+    auto *list = m_page->findChild<QListWidget *>("listWidget");
+    QCOMPARE(list->currentRow(), 2);
+    QVERIFY(m_page->findChild<QPushButton *>("PButtonMoreChats")->isVisible());
+
+    // The simulator holds five older records of the course (c-1 oldest).
+    m_page->findChild<QPushButton *>("PButtonMoreChats")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rowCount() > 3, kStepMs);
+    QCOMPARE(row(rowCount() - 3)->uuid(), QString("h-A"));
+    QCOMPARE(row(rowCount() - 4)->messageTime() <= row(rowCount() - 3)->messageTime(), true);
+    QCOMPARE(row(0)->messageTime() <= row(1)->messageTime(), true);
+    QCOMPARE(list->currentRow(), rowCount() - 1);   // no scrolling: the current row moved with its item
+}
+
+void tst_FormChat::lockKeepsThePlace()
+{
+    m_page->switchChat(FormChat::CourseChat, kCourse);
+    auto *list = m_page->findChild<QListWidget *>("listWidget");
+    auto *lock = m_page->findChild<QPushButton *>("PButtonLock");
+    m_page->slot_course_chat_msg_received(kCourse, QDateTime::currentDateTime(), kStudent, ChatText,
+                                          incoming(ChatText, "一", kStudent, kCourse, "l-1"));
+    QCOMPARE(list->currentRow(), 0);
+    lock->click();
+    QCOMPARE(lock->toolTip(), QString("退出消息锁定"));
+    m_page->slot_course_chat_msg_received(kCourse, QDateTime::currentDateTime(), kStudent, ChatText,
+                                          incoming(ChatText, "二", kStudent, kCourse, "l-2"));
+    QCOMPARE(rowCount(), 2);
+    QCOMPARE(list->currentRow(), 0);
+    lock->click();
+    QCOMPARE(lock->toolTip(), QString("消息锁定"));
+    m_page->slot_course_chat_msg_received(kCourse, QDateTime::currentDateTime(), kStudent, ChatText,
+                                          incoming(ChatText, "三", kStudent, kCourse, "l-3"));
+    QCOMPARE(list->currentRow(), 2);
+}
+
+void tst_FormChat::noticeBar_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("sender");
+    QTest::addColumn<bool>("isShown");
+    QTest::newRow("course chat, another's") << int(FormChat::CourseChat) << kStudent << true;
+    QTest::newRow("course chat, own") << int(FormChat::CourseChat) << kTeacher << true;
+    QTest::newRow("friend chat, another's") << int(FormChat::FriendChat) << kStudent << true;
+    QTest::newRow("friend chat, own") << int(FormChat::FriendChat) << kTeacher << false;
+}
+
+void tst_FormChat::noticeBar()
+{
+    QFETCH(int, kind);
+    QFETCH(int, sender);
+    QFETCH(bool, isShown);
+    const int target = kind == FormChat::CourseChat ? kCourse : kStudent;
+    const int room = kind == FormChat::CourseChat ? kCourse : 888;
+    m_page->switchChat(kind, target);
+    const QJsonObject notice = incoming(ChatNoticeCard, "<b>明天停课</b>", sender, room, "n-1");
+    ChatClient::instance()->storeMessage(room, kStudent, QDateTime::currentDateTime(), sender, ChatNoticeCard, notice,
+                                         true, kind == FormChat::FriendChat && sender == kTeacher);
+    if (kind == FormChat::CourseChat)
+        m_page->slot_course_chat_msg_received(kCourse, QDateTime::currentDateTime(), sender, ChatNoticeCard, notice);
+    else
+        m_page->slot_friend_chat_msg_received(QDateTime::currentDateTime(), sender, sender == kTeacher ? kStudent : kTeacher,
+                                              ChatNoticeCard, notice);
+    auto *bar = m_page->findChild<QWidget *>("WidgetNotice");
+    QCOMPARE(bar->isVisible(), isShown);
+    if (!isShown)
+        return;
+    auto *label = m_page->findChild<QLabel *>("LabelNotice");
+    QCOMPARE(label->text(), QString("通知：<b>明天停课</b>"));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    m_page->findChild<QPushButton *>("PButtonHideNotice")->click();
+    QVERIFY(!bar->isVisible());
+    // Read now: the notice is listed again without the bar.
+    m_page->switchChat(FormChat::NoChat, -1);
+    m_page->switchChat(kind, target);
+    QCOMPARE(rowCount(), 1);
+    QVERIFY(!bar->isVisible());
+}
+
+void tst_FormChat::withdrawalOnlyByItsRightfulSender_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("noticeType");
+    QTest::addColumn<int>("noticeSender");
+    QTest::addColumn<bool>("isWithdrawn");
+    QTest::newRow("recall by its sender") << int(FormChat::CourseChat) << int(ChatRecall) << kStudent << true;
+    QTest::newRow("recall forged by another") << int(FormChat::CourseChat) << int(ChatRecall) << kAssistant << false;
+    QTest::newRow("removal by the assistant") << int(FormChat::CourseChat) << int(ChatRemovedByTeacher) << kAssistant
+                                              << true;
+    QTest::newRow("removal by a student") << int(FormChat::CourseChat) << int(ChatRemovedByTeacher) << 1004 << false;
+    QTest::newRow("friend recall by its sender") << int(FormChat::FriendChat) << int(ChatRecall) << kStudent << true;
+    QTest::newRow("removal in a friend chat") << int(FormChat::FriendChat) << int(ChatRemovedByTeacher) << kStudent
+                                              << false;
+}
+
+void tst_FormChat::withdrawalOnlyByItsRightfulSender()
+{
+    QFETCH(int, kind);
+    QFETCH(int, noticeType);
+    QFETCH(int, noticeSender);
+    QFETCH(bool, isWithdrawn);
+    const bool isCourse = kind == FormChat::CourseChat;
+    const int room = isCourse ? kCourse : 888;
+    m_page->switchChat(kind, isCourse ? kCourse : kStudent);
+    const auto deliver = [&](int sender, int type, const QJsonObject &message) {
+        ChatClient::instance()->storeMessage(room, kStudent, QDateTime::currentDateTime(), sender, type, message, true,
+                                             false);
+        if (isCourse)
+            m_page->slot_course_chat_msg_received(kCourse, QDateTime::currentDateTime(), sender, type, message);
+        else
+            m_page->slot_friend_chat_msg_received(QDateTime::currentDateTime(), sender, kTeacher, type, message);
+    };
+    deliver(kStudent, ChatText, incoming(ChatText, "错发的", kStudent, room, "w-target"));
+    deliver(noticeSender, noticeType, incoming(noticeType, withdrawal("w-target"), noticeSender, room, "w-notice"));
+    QCOMPARE(rowCount(), 1);
+    QCOMPARE(qobject_cast<WidgetChatMsgInfo *>(row(0)) != nullptr, isWithdrawn);
+    QCOMPARE(row(0)->uuid(), isWithdrawn ? QString("w-notice") : QString("w-target"));
+    // Reopened: a rightful withdrawal leaves neither message nor notice, a forged one
+    // leaves the message.
+    m_page->switchChat(FormChat::NoChat, -1);
+    m_page->switchChat(kind, isCourse ? kCourse : kStudent);
+    QCOMPARE(rowCount(), isWithdrawn ? 0 : 1);
+}
+
+void tst_FormChat::leavingAChatMarksItRead()
+{
+    m_page->switchChat(FormChat::CourseChat, kCourse);
+    m_fakes.platform.clearRequests();
+    m_page->switchChat(FormChat::NoChat, -1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fakes.requestsOf("saveOrUpdate", "courseJoinUser").size(), 1, kStepMs);
+    QCOMPARE(m_fakes.requestsOf("saveOrUpdate", "courseJoinUser").first().params.value("ciId").toString(),
+             QString("2001"));
+    // Leaving a friend chat for a course chat marks the friend chat.
+    m_page->switchChat(FormChat::FriendChat, kStudent);
+    m_page->switchChat(FormChat::CourseChat, kCourse);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fakes.requestsOf("saveOrUpdateFriend").size(), 1, kStepMs);
+    QCOMPARE(m_fakes.requestsOf("saveOrUpdateFriend").first().params.value("uflUiId").toString(), QString("1002"));
+}
+
+// "Li" finds Lily, not lily; the count is the shown list's length.
+void tst_FormChat::memberSearchIsCaseSensitive()
+{
+    DataCenter *data = DataCenter::instance();
+    data->setUserInfo(kStudent, "Lily", "/image/default.png", "13800000002");
+    data->setUserInfo(kAssistant, "lily", "/image/default.png", "13800000003");
+    m_page->switchChat(FormChat::CourseChat, kCourse);
+    auto *members = m_page->findChild<QListWidget *>("listViewMemberList");
+    auto *number = m_page->findChild<QLabel *>("labelNumber");
+    QCOMPARE(members->count(), 3);
+    QCOMPARE(number->text(), QString("(3)"));
+    m_page->findChild<QLineEdit *>("lineEditCondition")->setText(" Li ");
+    QTest::keyClick(m_page->findChild<QLineEdit *>("lineEditCondition"), Qt::Key_Return);
+    QCOMPARE(members->count(), 1);
+    QCOMPARE(qobject_cast<WidgetCourseChatMemberItem *>(members->itemWidget(members->item(0)))->userId(), kStudent);
+    QCOMPARE(number->text(), QString("(1)"));
+    QCOMPARE(m_page->findChild<QLabel *>("labelTitle")->text(), QString("搜索结果"));
+    QVERIFY(m_page->findChild<QPushButton *>("pushButtonClose")->isVisible());
+    m_page->findChild<QPushButton *>("pushButtonClose")->click();
+    QCOMPARE(members->count(), 3);
+    data->setUserInfo(kStudent, "李同学", "/image/default.png", "13800000002");
+    data->setUserInfo(kAssistant, "赵助教", "/image/default.png", "13800000003");
+}
+
+void tst_FormChat::memberChangeRefreshesLists()
+{
+    DataCenter *data = DataCenter::instance();
+    const QList<CourseMember> before = data->courseMembers(kCourse);
+    m_page->switchChat(FormChat::CourseChat, kCourse);
+    QCOMPARE(m_page->giftReceivers().size(), 2);
+    QList<CourseMember> grown = before;
+    grown.append({1004, CourseRole::None});
+    data->setCourseMembers(kCourse, grown);
+    emit data->signal_courseMember_changed(kCourse);
+    QCOMPARE(m_page->members().size(), 4);
+    QCOMPARE(m_page->giftReceivers().size(), 3);
+    QCOMPARE(m_page->findChild<QListWidget *>("listViewMemberList")->count(), 4);
+    data->setCourseMembers(kCourse, before);
+    // Removal from another course leaves the open chat; from this one it ends it.
+    QSignalSpy removed(m_page.get(), &FormChat::signal_remove_from_course);
+    emit data->signal_remove_from_course(2002);
+    QVERIFY(m_page->isCurrentChat(FormChat::CourseChat, kCourse));
+    emit data->signal_remove_from_course(kCourse);
+    QCOMPARE(m_page->chatType(), int(FormChat::NoChat));
+    QCOMPARE(removed.size(), 2);
+}
+
+void tst_FormChat::temporaryClassroomRequests_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("idKey");
+    QTest::addColumn<QString>("flag");
+    QTest::newRow("friend chat") << int(FormChat::FriendChat) << kStudent << "friendUiId" << "1";
+    QTest::newRow("course chat") << int(FormChat::CourseChat) << kCourse << "ciId" << "2";
+}
+
+// The platform refuses the classroom's join, so the entrance ends with its notice
+// instead of opening a classroom window.
+void tst_FormChat::temporaryClassroomRequests()
+{
+    QFETCH(int, kind);
+    QFETCH(int, target);
+    QFETCH(QString, idKey);
+    QFETCH(QString, flag);
+    m_page->switchChat(kind, target);
+    m_fakes.platform.script("rms", "course", "joinClass", FakeReply::json(FakePlatform::errorReply("教室已满")));
+    NoticeRecorder notices;
+    auto *button = m_page->findChild<QPushButton *>("PButtonTempClass");
+    button->click();
+    QVERIFY(!button->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(notices.last(), QString("教室已满"), kStepMs);
+    QTRY_VERIFY(button->isEnabled());
+    const QList<FakeRequest> opened = m_fakes.requestsOf("openTempClass");
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().params.value(idKey).toString(), QString::number(target));
+    QCOMPARE(opened.first().params.value("flag").toString(), flag);
+    QCOMPARE(opened.first().params.value("uiId").toString(), QString("1001"));
+    QCOMPARE(m_fakes.requestsOf("joinClass").first().params.value("ciId").toString(), QString("2001"));
+}
+
+// A confirmed region with "保存到云盘": one picture message and one cloud file of type 5
+// in "截图" at price 0; the dialog goes once its picture was sent.
+void tst_FormChat::screenshotSentAndFiled()
+{
+    m_page->switchChat(FormChat::FriendChat, kStudent);
+    const int before = m_fakes.messagesFrom(kTeacher).size();
+    ModalCloser::whenShown([](QWidget *modal) {
+        auto *shot = qobject_cast<ClassOutScreenshot *>(modal);
+        QVERIFY(shot);
+        QVERIFY(!shot->findChild<QWidget *>("CBoxShare")->isVisibleTo(shot));
+        shot->accept();
+        emit shot->signal_Screenshot(QRect(0, 0, 64, 48), false, true);
+    });
+    m_page->slot_cutting_selected(0);
+    QTRY_COMPARE_WITH_TIMEOUT(sentSince(before).size(), 1, kStepMs);
+    QCOMPARE(sentSince(before).first().value("typeId").toString(), QString("10"));
+    QList<FakeRequest> filed;
+    QTRY_VERIFY_WITH_TIMEOUT(!(filed = m_fakes.requestsOf("saveOrUpdate", "fileResource")).isEmpty(), kStepMs);
+    const QJsonObject params = filed.last().params;
+    QCOMPARE(params.value("nfrType").toString(), QString("5"));
+    QCOMPARE(params.value("nfrPrice").toString(), QString("0"));
+    QCOMPARE(params.value("nrfParentId").toString(), QString::number(m_page->screenshotFolderId()));
+    QVERIFY(params.value("nfrName").toString().endsWith(".png"));
+    QVERIFY(!params.value("nfrTempPath").toString().isEmpty());
+    // Without saving: a picture, no cloud request.
+    m_fakes.platform.clearRequests();
+    ModalCloser::whenShown([](QWidget *modal) {
+        auto *shot = qobject_cast<ClassOutScreenshot *>(modal);
+        shot->accept();
+        emit shot->signal_Screenshot(QRect(0, 0, 32, 32), false, false);
+    });
+    m_page->slot_cutting_selected(0);
+    QTRY_COMPARE_WITH_TIMEOUT(sentSince(before).size(), 2, kStepMs);
+    QCOMPARE(m_fakes.requestsOf("saveOrUpdate", "fileResource").size(), 0);
+}
+
+void tst_FormChat::screenshotSizeInKb()
+{
+    QFile file(m_files.filePath("shot.png"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1536, 's'));
+    file.close();
+    QCOMPARE(FormChat::screenshotSizeKb(file.fileName()), 1);
+    QCOMPARE(FormChat::screenshotSizeKb(m_files.filePath("missing.png")), 0);
+    m_page->fileScreenshot(file.fileName());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fakes.requestsOf("saveOrUpdate", "fileResource").isEmpty(), kStepMs);
+    QCOMPARE(m_fakes.requestsOf("saveOrUpdate", "fileResource").last().params.value("nfrSize").toString(), QString("1"));
+}
+
+KUVO_TEST_MAIN(tst_FormChat)
+#include "tst_FormChat.moc"
