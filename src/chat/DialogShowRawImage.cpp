@@ -202,7 +202,9 @@ void DialogShowRawImage::slot_PButtonScale_clicked(bool bl)
     const QSize view = m_WidgetMain->size();
     const ImageViewerGeometry::Fit fit = ImageViewerGeometry::fit(m_Picture.size(), view);
     if (!m_Picture.isNull())
-        m_labelImage->setPixmap(m_Picture.scaled(fit.picture, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        // The target keeps the picture's proportions already; scaling to it exactly keeps its
+        // truncated sides instead of letting the toolkit round them once more.
+        m_labelImage->setPixmap(m_Picture.scaled(fit.picture, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     m_labelImage->setFixedSize(view);
     m_labelImage->move(fit.x, 0);
     m_PButtonScale->setChecked(true);
