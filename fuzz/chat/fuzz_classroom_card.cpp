@@ -3,11 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:QJsonDocument::fromJson";
-}
-
 // The input is the `content` text of a classroom card as a peer sent it.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
