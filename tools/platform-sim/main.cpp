@@ -15,6 +15,7 @@
 #include "FakeConvertServer/FakeConvertServer.h"
 #include "FakeFileServer/FakeFileServer.h"
 #include "SimBoardPages.h"
+#include "SimChatFiles.h"
 #include "FakeMcu/FakeMcu.h"
 #include "FakeMessageServer/FakeMessageServer.h"
 #include "FakeRecordingCentre/FakeRecordingCentre.h"
@@ -136,6 +137,8 @@ int main(int argc, char *argv[])
 
     if (!SimBoardPages::store(fileServer))
         err() << "platform-sim: the board's document pages could not be stored" << Qt::endl;
+    if (!SimChatFiles::store(data, fileServer))
+        err() << "platform-sim: the chat records' pictures could not be stored" << Qt::endl;
 
     // The classroom media server: signalling of live classes over KCP.
     FakeMcu mcu;

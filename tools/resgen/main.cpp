@@ -1,6 +1,7 @@
 // Draws every built-in picture of the client into the given res/ folder.
 #include "BoardPictures.h"
 #include "ChatPictures.h"
+#include "ChatToolPictures.h"
 #include "ClassroomPictures.h"
 #include "CoursePictures.h"
 #include "FriendPictures.h"
@@ -67,6 +68,7 @@ int main(int argc, char *argv[])
     ok = checkBox(false).save(res + QStringLiteral("login/复选框未勾.png")) && ok;
     ok = checkBox(true).save(res + QStringLiteral("login/复选框已勾.png")) && ok;
     ok = writeChatPictures(res) && ok;
+    ok = writeChatToolPictures(res) && ok;
     ok = writeCoursePictures(res) && ok;
     ok = writeIcon(res + "KuvoRuVuvuza.ico", programIcon(64)) && ok;
     ok = writeBoardPictures(res + "widget_graffiti/") && ok;

@@ -1,0 +1,65 @@
+#include "SimChatFiles.h"
+
+#include "SimDataSet.h"
+
+#include "FakeFileServer/FakeFileServer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QPainter>
+
+namespace {
+
+constexpr int kPicture = 10;
+constexpr unsigned kFriendRoom = 888;
+
+QString liteName(QString name)
+{
+    return name.insert(name.lastIndexOf('.'), QStringLiteral("_lite"));
+}
+
+// A picture that shows its own name, so a person can tell which record it belongs to.
+bool writePicture(const QString &path, const QSize &size, const QString &caption)
+{
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(250, 244, 222));
+    QPainter painter(&picture);
+    painter.setPen(QColor(60, 90, 140));
+    painter.drawRect(picture.rect().adjusted(4, 4, -5, -5));
+    painter.drawText(picture.rect(), Qt::AlignCenter, caption);
+    painter.end();
+    return picture.save(path);
+}
+
+bool storePicture(const FakeFileServer &files, unsigned room, unsigned sender, const QString &name)
+{
+    return writePicture(files.storedPath(room, sender, name), QSize(800, 450), name)
+           && writePicture(files.storedPath(room, sender, liteName(name)), QSize(160, 90), name);
+}
+
+} // namespace
+
+namespace SimChatFiles {
+
+bool store(const SimDataSet &data, const FakeFileServer &files)
+{
+    bool ok = true;
+    for (const QJsonValue &value : data.friendMessages()) {
+        const QJsonObject record = value.toObject();
+        if (record.value("ucrType").toInt() == kPicture)
+            ok = storePicture(files, kFriendRoom, record.value("uiId").toInt(), record.value("ucrContent").toString()) && ok;
+    }
+    for (const QJsonValue &value : data.courseMessages()) {
+        const QJsonObject record = value.toObject();
+        if (record.value("ccrType").toInt() == kPicture)
+            ok = storePicture(files, record.value("ciId").toInt(), record.value("uiId").toInt(),
+                              record.value("ccrContent").toString()) && ok;
+    }
+    return ok;
+}
+
+} // namespace SimChatFiles
