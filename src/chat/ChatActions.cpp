@@ -1,11 +1,14 @@
 #include "ChatActions.h"
 
 #include "chat/ChatFilePath.h"
+#include "chat/ChatMenuRules.h"
+#include "chat/ChatMessageView.h"
 #include "chat/ChatUploadFiles.h"
 #include "chat/DialogShowRawImage.h"
 #include "chat/WidgetChatMsgListItem.h"
 #include "core/ChatClient.h"
 #include "core/ChatMessageType.h"
+#include "core/Clock.h"
 #include "core/DataCenter.h"
 #include "core/DownloadZt.h"
 #include "core/HfileDialog.h"
@@ -14,9 +17,11 @@
 #include "core/ReplyNotice.h"
 #include "core/UploadZt.h"
 
+#include <QCursor>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 
 namespace {
 
@@ -146,14 +151,47 @@ void ChatActions::sendGift(int receiverId, int count, const QString &giftName, i
                                                   g_nUserId, g_strHeadImg, g_strNickName));
 }
 
-void ChatActions::recall(const WidgetChatMsgListItem &row)
+void ChatActions::runMessageMenu(const ChatMessageView &view, bool shareAllowed, const MenuActions &actions) const
 {
-    withdraw(row, QStringLiteral("%1撤回了一条消息").arg(g_strNickName), ChatRecall);
+    const WidgetChatMsgListItem *row = view.selectedRow();
+    if (!row)
+        return;
+    ChatMenuRules::MessageFacts facts;
+    facts.courseChat = m_chat.kind == CourseKind;
+    facts.ownRole = DataCenter::instance()->memberRole(static_cast<int>(m_chat.room), g_nUserId);
+    facts.isOwnMessage = row->senderId() == g_nUserId;
+    facts.secondsSinceSent = row->messageTime().secsTo(Clock::now());
+    facts.contentType = row->contentType();
+    facts.shareAllowed = shareAllowed && actions.share;
+    QMenu menu;
+    for (ChatMenuRules::MessageEntry entry : ChatMenuRules::messageEntries(facts)) {
+        switch (entry) {
+        case ChatMenuRules::MessageEntry::Remove: menu.addAction(actions.remove); break;
+        case ChatMenuRules::MessageEntry::Recall: menu.addAction(actions.recall); break;
+        case ChatMenuRules::MessageEntry::ShowImage: menu.addAction(actions.showImage); break;
+        case ChatMenuRules::MessageEntry::SaveImage: menu.addAction(actions.saveImage); break;
+        case ChatMenuRules::MessageEntry::Share: menu.addAction(actions.share); break;
+        }
+    }
+    if (!menu.actions().isEmpty())
+        menu.exec(QCursor::pos());
 }
 
-void ChatActions::remove(const WidgetChatMsgListItem &row)
+void ChatActions::recallSelected(ChatMessageView &view)
 {
-    withdraw(row, QStringLiteral("老师删除了一条消息"), ChatRemovedByTeacher);
+    const WidgetChatMsgListItem *row = view.selectedRow();
+    if (!row)
+        return;
+    view.stopVoice();
+    withdraw(*row, QStringLiteral("%1撤回了一条消息").arg(g_strNickName), ChatRecall);
+}
+
+void ChatActions::removeSelected(const ChatMessageView &view)
+{
+    if (!ReplyNotice::confirm(QStringLiteral("确定要删除此消息吗?")))
+        return;
+    if (const WidgetChatMsgListItem *row = view.selectedRow())
+        withdraw(*row, QStringLiteral("老师删除了一条消息"), ChatRemovedByTeacher);
 }
 
 // The notice goes out whether the platform removed the record or not.
@@ -177,8 +215,12 @@ void ChatActions::slot_RemoveChatRecord_reply(QJsonObject reply, void *)
     ReplyNotice::showFailure(reply, QStringLiteral("请求失败！"));
 }
 
-void ChatActions::showImage(const WidgetChatMsgListItem &row)
+void ChatActions::showSelectedImage(const ChatMessageView &view)
 {
+    const WidgetChatMsgListItem *selected = view.selectedRow();
+    if (!selected)
+        return;
+    const WidgetChatMsgListItem &row = *selected;
     DialogShowRawImage viewer;
     connect(this, &ChatActions::signal_SelfLogin, &viewer, &DialogShowRawImage::slot_SelfLogin);
     viewer.showChatImage(static_cast<int>(m_chat.room), row.senderId(), row.contentText());
@@ -187,8 +229,12 @@ void ChatActions::showImage(const WidgetChatMsgListItem &row)
 
 // The picture is fetched into the chat cache when it is not there yet and then copied:
 // the file server only fills the cache's own name, and the user learns when it failed.
-void ChatActions::saveImage(const WidgetChatMsgListItem &row, const QString &filterPrefix)
+void ChatActions::saveSelectedImage(const ChatMessageView &view, const QString &filterPrefix)
 {
+    const WidgetChatMsgListItem *selected = view.selectedRow();
+    if (!selected)
+        return;
+    const WidgetChatMsgListItem &row = *selected;
     const QString cached = ChatFilePath::prepare(static_cast<int>(m_chat.room), row.senderId(), row.contentText());
     const QFileInfo file(row.contentText());
     HfileDialog picker(QStringLiteral("getSaveFileName"), QStringLiteral("图片另存为"),

@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QString>
 
+class ChatMessageView;
 class DownloadZt;
+class QAction;
 class UploadZt;
 class WidgetChatMsgListItem;
 
@@ -57,11 +59,26 @@ public:
     // Nothing when the receiver is not cached.
     void sendGift(int receiverId, int count, const QString &giftName, int giftId, const QString &giftImage);
 
-    void recall(const WidgetChatMsgListItem &row);
-    void remove(const WidgetChatMsgListItem &row);
-    void showImage(const WidgetChatMsgListItem &row);
+    // The owner's entries of the message menu; share is null where there is none.
+    struct MenuActions
+    {
+        QAction *remove;
+        QAction *recall;
+        QAction *showImage;
+        QAction *saveImage;
+        QAction *share;
+    };
+    // The menu of the view's selected row at the cursor, with the entries its rules
+    // allow; nothing without a selected row or an entry.
+    void runMessageMenu(const ChatMessageView &view, bool shareAllowed, const MenuActions &actions) const;
+
+    // Each acts on the view's selected row; nothing without one. The voice playing stops
+    // before a recall; a removal asks first.
+    void recallSelected(ChatMessageView &view);
+    void removeSelected(const ChatMessageView &view);
+    void showSelectedImage(const ChatMessageView &view);
     // `filterPrefix` goes in front of "(*.suffix)" in the picker's filter.
-    void saveImage(const WidgetChatMsgListItem &row, const QString &filterPrefix);
+    void saveSelectedImage(const ChatMessageView &view, const QString &filterPrefix);
 
 signals:
     // A picture message went out; `source` is the path that was given to send.

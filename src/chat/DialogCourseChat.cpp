@@ -2,22 +2,18 @@
 
 #include "chat/ChatActions.h"
 #include "chat/ChatInput.h"
-#include "chat/ChatMenuRules.h"
 #include "chat/ChatMessageView.h"
 #include "chat/VoiceChatDlg.h"
 #include "chat/WidgetChatMsgListItem.h"
 #include "chat/dialogAccurateCalendar.h"
 #include "core/ChatClient.h"
 #include "core/ChatMessageType.h"
-#include "core/Clock.h"
 #include "core/Global.h"
 #include "core/LoginState.h"
 #include "core/ReplyNotice.h"
 #include "home/DialogHomePage.h"
 
-#include <QCursor>
 #include <QListWidget>
-#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -301,57 +297,28 @@ void DialogCourseChat::on_PButtonVoice_clicked()
 
 void DialogCourseChat::slot_show_msg_control_menu(QPoint)
 {
-    const WidgetChatMsgListItem *row = m_view->selectedRow();
-    if (!row)
-        return;
-    ChatMenuRules::MessageFacts facts;
-    facts.courseChat = m_nChatType == kRoomChat;
-    facts.ownRole = DataCenter::instance()->memberRole(m_nRoomId, g_nUserId);
-    facts.isOwnMessage = row->senderId() == g_nUserId;
-    facts.secondsSinceSent = row->messageTime().secsTo(Clock::now());
-    facts.contentType = row->contentType();
-    facts.shareAllowed = m_bShareAllowed && m_bShareVisible;
-    QMenu menu;
-    for (ChatMenuRules::MessageEntry entry : ChatMenuRules::messageEntries(facts)) {
-        switch (entry) {
-        case ChatMenuRules::MessageEntry::Remove: menu.addAction(m_actDeleteMessage); break;
-        case ChatMenuRules::MessageEntry::Recall: menu.addAction(m_actRecallMessage); break;
-        case ChatMenuRules::MessageEntry::ShowImage: menu.addAction(m_actShowImage); break;
-        case ChatMenuRules::MessageEntry::SaveImage: menu.addAction(m_actSaveImage); break;
-        case ChatMenuRules::MessageEntry::Share: menu.addAction(m_actShareImage); break;
-        }
-    }
-    if (!menu.actions().isEmpty())
-        menu.exec(QCursor::pos());
+    m_actions->runMessageMenu(*m_view, m_bShareAllowed && m_bShareVisible,
+                              {m_actDeleteMessage, m_actRecallMessage, m_actShowImage, m_actSaveImage, m_actShareImage});
 }
 
 void DialogCourseChat::slot_msg_control_recall()
 {
-    const WidgetChatMsgListItem *row = m_view->selectedRow();
-    if (!row)
-        return;
-    m_view->stopVoice();
-    m_actions->recall(*row);
+    m_actions->recallSelected(*m_view);
 }
 
 void DialogCourseChat::slot_msg_control_remove()
 {
-    if (!ReplyNotice::confirm(QStringLiteral("确定要删除此消息吗?")))
-        return;
-    if (const WidgetChatMsgListItem *row = m_view->selectedRow())
-        m_actions->remove(*row);
+    m_actions->removeSelected(*m_view);
 }
 
 void DialogCourseChat::slot_show_big_image()
 {
-    if (const WidgetChatMsgListItem *row = m_view->selectedRow())
-        m_actions->showImage(*row);
+    m_actions->showSelectedImage(*m_view);
 }
 
 void DialogCourseChat::slot_save_image()
 {
-    if (const WidgetChatMsgListItem *row = m_view->selectedRow())
-        m_actions->saveImage(*row, QString());
+    m_actions->saveSelectedImage(*m_view, QString());
 }
 
 void DialogCourseChat::slot_share_image()

@@ -1,6 +1,7 @@
 // DialogCourseChat: the window's form, styles and menu actions.
 #include "DialogCourseChat.h"
 
+#include "chat/ChatToolButtons.h"
 #include "core/FilterDrag.h"
 
 #include <QAction>
@@ -29,22 +30,9 @@ const QString kListStyle = QStringLiteral(
     "QScrollBar::handle:vertical{background:rgb(234, 234, 234);border-radius:2px;}"
     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}");
 
-QString pictureStyle(const QString &folder, const QString &normal, const QString &hover)
+QPushButton *toolButton(const QString &name, const QString &base, const QString &tip, QWidget *parent)
 {
-    return QStringLiteral("QPushButton{border-image: url(%1%2);}QPushButton:hover{border-image: url(%1%3);}")
-        .arg(folder, normal, hover);
-}
-
-QPushButton *toolButton(const QString &name, const QString &picture, const QString &tip, QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setFixedSize(20, 20);
-    button->setToolTip(tip);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(pictureStyle(QStringLiteral(":/res/classroom/chat/"), picture + QStringLiteral(".png"),
-                                       picture + QStringLiteral("_hover.png")));
-    return button;
+    return ChatToolButtons::make(name, QStringLiteral(":/res/classroom/chat/"), base, tip, parent);
 }
 
 } // namespace
@@ -143,8 +131,8 @@ QWidget *DialogCourseChat::buildToolBar()
     m_PButtonAccurate = toolButton(QStringLiteral("PButtonAccurate"), QStringLiteral("search_msg"),
                                    QStringLiteral("精准查看"), bar);
     m_PButtonAccurate->setCheckable(true);
-    m_PButtonAccurate->setStyleSheet(pictureStyle(QStringLiteral(":/res/classroom/chat/"),
-                                                  QStringLiteral("search_msg.png"), QStringLiteral("search_hover.png")));
+    m_PButtonAccurate->setStyleSheet(ChatToolButtons::pictureStyle(
+        QStringLiteral(":/res/classroom/chat/"), QStringLiteral("search_msg.png"), QStringLiteral("search_hover.png")));
     row->addWidget(m_PButtonAccurate);
     row->addWidget(toolButton(QStringLiteral("PButtonClearDisplay"), QStringLiteral("clear"), QStringLiteral("清空"), bar));
     m_PButtonLock = toolButton(QStringLiteral("PButtonLock"), QStringLiteral("unlock"), QStringLiteral("消息锁定"), bar);
@@ -206,10 +194,5 @@ void DialogCourseChat::createActions()
 
 void DialogCourseChat::setAccurateLook(bool isOn)
 {
-    m_PButtonAccurate->setStyleSheet(
-        isOn ? pictureStyle(QStringLiteral(":/res/home_page/chat/"), QStringLiteral("exit_search.png"),
-                            QStringLiteral("exit_search_hover.png"))
-             : pictureStyle(QStringLiteral(":/res/home_page/chat/"), QStringLiteral("search_msg.png"),
-                            QStringLiteral("search_hover.png")));
-    m_PButtonAccurate->setToolTip(isOn ? QStringLiteral("退出精准查看") : QStringLiteral("精准查看"));
+    ChatToolButtons::setAccurateLook(m_PButtonAccurate, isOn);
 }

@@ -3,6 +3,7 @@
 
 #include "chat/ChatActions.h"
 #include "chat/ChatMessageView.h"
+#include "chat/ChatToolButtons.h"
 #include "core/ChatMessageType.h"
 
 #include <QAction>
@@ -24,23 +25,11 @@ const QString kListStyle = QStringLiteral(
     "QScrollBar::handle:vertical{background:rgb(234, 234, 234);border-radius:2px;}"
     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}");
 
-QString pictureStyle(const QString &normal, const QString &hover)
-{
-    return QStringLiteral("QPushButton{border-image:url(:/res/home_page/chat/%1);}"
-                          "QPushButton:hover{border-image:url(:/res/home_page/chat/%2);}")
-        .arg(normal, hover);
-}
+const QString kFolder = QStringLiteral(":/res/home_page/chat/");
 
-QPushButton *toolButton(const QString &name, const QString &picture, const QString &tip, QWidget *parent)
+QPushButton *toolButton(const QString &name, const QString &base, const QString &tip, QWidget *parent)
 {
-    auto *button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setFixedSize(20, 20);
-    button->setToolTip(tip);
-    button->setCursor(Qt::PointingHandCursor);
-    const QString hover = QString(picture).replace(QStringLiteral(".png"), QStringLiteral("_hover.png"));
-    button->setStyleSheet(pictureStyle(picture, hover));
-    return button;
+    return ChatToolButtons::make(name, kFolder, base, tip, parent);
 }
 
 QListWidget *messageList(const QString &name, QWidget *parent)
@@ -158,22 +147,22 @@ QWidget *FormChat::buildToolRow()
     tools->setMaximumHeight(40);
     auto *row = new QHBoxLayout(tools);
     row->setSpacing(14);
-    row->addWidget(toolButton(QStringLiteral("PButtonPicture"), QStringLiteral("image.png"), QStringLiteral("图片"), tools));
-    m_PButtonCut = toolButton(QStringLiteral("PButtonCut"), QStringLiteral("cutting.png"), QStringLiteral("剪切"), tools);
+    row->addWidget(toolButton(QStringLiteral("PButtonPicture"), QStringLiteral("image"), QStringLiteral("图片"), tools));
+    m_PButtonCut = toolButton(QStringLiteral("PButtonCut"), QStringLiteral("cutting"), QStringLiteral("剪切"), tools);
     row->addWidget(m_PButtonCut);
-    row->addWidget(toolButton(QStringLiteral("PButtonVoice"), QStringLiteral("voice.png"), QStringLiteral("语音"), tools));
-    row->addWidget(toolButton(QStringLiteral("PButtonGift"), QStringLiteral("gift.png"), QStringLiteral("礼物"), tools));
-    m_PButtonNotice = toolButton(QStringLiteral("PButtonNotice"), QStringLiteral("notification.png"),
+    row->addWidget(toolButton(QStringLiteral("PButtonVoice"), QStringLiteral("voice"), QStringLiteral("语音"), tools));
+    row->addWidget(toolButton(QStringLiteral("PButtonGift"), QStringLiteral("gift"), QStringLiteral("礼物"), tools));
+    m_PButtonNotice = toolButton(QStringLiteral("PButtonNotice"), QStringLiteral("notification"),
                                  QStringLiteral("通知"), tools);
     row->addWidget(m_PButtonNotice);
-    m_PButtonAccurate = toolButton(QStringLiteral("PButtonAccurate"), QStringLiteral("search_msg.png"),
+    m_PButtonAccurate = toolButton(QStringLiteral("PButtonAccurate"), QStringLiteral("search_msg"),
                                    QStringLiteral("精准查看"), tools);
     setAccurateLook(false);
     row->addWidget(m_PButtonAccurate);
-    row->addWidget(toolButton(QStringLiteral("PButtonClear"), QStringLiteral("clear.png"), QStringLiteral("清空消息"), tools));
-    m_PButtonLock = toolButton(QStringLiteral("PButtonLock"), QStringLiteral("unlock.png"), QStringLiteral("锁定消息"), tools);
+    row->addWidget(toolButton(QStringLiteral("PButtonClear"), QStringLiteral("clear"), QStringLiteral("清空消息"), tools));
+    m_PButtonLock = toolButton(QStringLiteral("PButtonLock"), QStringLiteral("unlock"), QStringLiteral("锁定消息"), tools);
     m_PButtonLock->setCheckable(true);
-    m_PButtonLock->setStyleSheet(pictureStyle(QStringLiteral("unlock.png"), QStringLiteral("unlock_hover.png"))
+    m_PButtonLock->setStyleSheet(m_PButtonLock->styleSheet()
                                  + QStringLiteral("QPushButton:checked{border-image:url(:/res/home_page/chat/lock.png);}"
                                                   "QPushButton:checked:hover{border-image:url(:/res/home_page/chat/"
                                                   "lock_hover.png);}"));
@@ -257,9 +246,5 @@ void FormChat::createActions()
 
 void FormChat::setAccurateLook(bool isOn)
 {
-    m_PButtonAccurate->setStyleSheet(isOn ? pictureStyle(QStringLiteral("exit_search.png"),
-                                                         QStringLiteral("exit_search_hover.png"))
-                                          : pictureStyle(QStringLiteral("search_msg.png"),
-                                                         QStringLiteral("search_hover.png")));
-    m_PButtonAccurate->setToolTip(isOn ? QStringLiteral("退出精准查看") : QStringLiteral("精准查看"));
+    ChatToolButtons::setAccurateLook(m_PButtonAccurate, isOn);
 }

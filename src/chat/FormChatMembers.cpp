@@ -5,10 +5,8 @@
 #include "chat/ChatActions.h"
 #include "chat/ChatMenuRules.h"
 #include "chat/ChatMessageView.h"
-#include "chat/WidgetChatMsgListItem.h"
 #include "chat/WidgetCourseChatMemberItem.h"
 #include "classroom/ClassroomEntrance.h"
-#include "core/Clock.h"
 #include "core/LoginState.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
@@ -34,56 +32,28 @@ const QString kMemberMenuStyle = QStringLiteral(
 
 void FormChat::slot_show_msg_control_menu(QPoint)
 {
-    const WidgetChatMsgListItem *row = m_view->selectedRow();
-    if (!row)
-        return;
-    ChatMenuRules::MessageFacts facts;
-    facts.courseChat = m_nChatType == CourseChat;
-    facts.ownRole = DataCenter::instance()->memberRole(m_nTargetId, g_nUserId);
-    facts.isOwnMessage = row->senderId() == g_nUserId;
-    facts.secondsSinceSent = row->messageTime().secsTo(Clock::now());
-    facts.contentType = row->contentType();
-    QMenu menu;
-    for (ChatMenuRules::MessageEntry entry : ChatMenuRules::messageEntries(facts)) {
-        switch (entry) {
-        case ChatMenuRules::MessageEntry::Remove: menu.addAction(m_actDeleteMessage); break;
-        case ChatMenuRules::MessageEntry::Recall: menu.addAction(m_actRecallMessage); break;
-        case ChatMenuRules::MessageEntry::ShowImage: menu.addAction(m_actShowImage); break;
-        case ChatMenuRules::MessageEntry::SaveImage: menu.addAction(m_actSaveImage); break;
-        case ChatMenuRules::MessageEntry::Share: break;
-        }
-    }
-    if (!menu.actions().isEmpty())
-        menu.exec(QCursor::pos());
+    m_actions->runMessageMenu(*m_view, false,
+                              {m_actDeleteMessage, m_actRecallMessage, m_actShowImage, m_actSaveImage, nullptr});
 }
 
 void FormChat::slot_msg_control_recall()
 {
-    const WidgetChatMsgListItem *row = m_view->selectedRow();
-    if (!row)
-        return;
-    m_view->stopVoice();
-    m_actions->recall(*row);
+    m_actions->recallSelected(*m_view);
 }
 
 void FormChat::slot_msg_control_remove()
 {
-    if (!ReplyNotice::confirm(QStringLiteral("确定要删除此消息吗?")))
-        return;
-    if (const WidgetChatMsgListItem *row = m_view->selectedRow())
-        m_actions->remove(*row);
+    m_actions->removeSelected(*m_view);
 }
 
 void FormChat::slot_show_big_image()
 {
-    if (const WidgetChatMsgListItem *row = m_view->selectedRow())
-        m_actions->showImage(*row);
+    m_actions->showSelectedImage(*m_view);
 }
 
 void FormChat::slot_save_image()
 {
-    if (const WidgetChatMsgListItem *row = m_view->selectedRow())
-        m_actions->saveImage(*row, QStringLiteral("图片 "));
+    m_actions->saveSelectedImage(*m_view, QStringLiteral("图片 "));
 }
 
 void FormChat::clearMemberRows()

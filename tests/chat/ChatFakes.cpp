@@ -5,11 +5,13 @@
 
 #include "core/ChatClient.h"
 #include "core/ChatMessageType.h"
+#include "core/DataCenter.h"
 #include "core/LoginState.h"
 #include "core/PlatformApi.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTest>
 
 ChatFakes::ChatFakes() = default;
 ChatFakes::~ChatFakes() = default;
@@ -27,6 +29,25 @@ bool ChatFakes::start(QString *error)
         return false;
     }
     return true;
+}
+
+bool ChatFakes::startAs(int userId, QString *error)
+{
+    if (!start(error))
+        return false;
+    logIn(userId);
+    const int courses = DataCenter::instance()->courseIdList().size();
+    DataCenter::instance()->queryKeywords();
+    const bool isReady = QTest::qWaitFor([&] {
+        int joined = 0;
+        for (int course : DataCenter::instance()->courseIdList())
+            joined += messages.joinedCount(course);
+        return joined == courses && messages.joinedCount(FriendRoomId) > 0
+               && !DataCenter::instance()->checkKeywords(seed.keywords().first().toString());
+    }, 10000);
+    if (!isReady)
+        *error = QStringLiteral("the rooms or the sensitive words never came");
+    return isReady;
 }
 
 void ChatFakes::logIn(int userId)

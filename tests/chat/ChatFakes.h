@@ -22,6 +22,9 @@ public:
 
     // Starts the fakes; false with a reason.
     bool start(QString *error);
+    // Starts the fakes, logs in as the user and waits until its course rooms are joined
+    // and the sensitive words are known; false with a reason.
+    bool startAs(int userId, QString *error);
     // Logs this process in as the seeded user and joins its personal room and the rooms
     // of its courses.
     void logIn(int userId);

@@ -115,12 +115,8 @@ private:
 void tst_FormChat::initTestCase()
 {
     QString error;
-    QVERIFY2(m_fakes.start(&error), qPrintable(error));
+    QVERIFY2(m_fakes.startAs(kTeacher, &error), qPrintable(error));
     QVERIFY(m_picker.isInstalled());
-    m_fakes.logIn(kTeacher);
-    QTRY_COMPARE_WITH_TIMEOUT(m_fakes.messages.joinedCount(kCourse), 1, kStepMs);
-    DataCenter::instance()->queryKeywords();
-    QTRY_VERIFY_WITH_TIMEOUT(!DataCenter::instance()->checkKeywords("赌博"), kStepMs);
 }
 
 void tst_FormChat::init()
