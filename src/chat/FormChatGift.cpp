@@ -3,7 +3,6 @@
 
 #include "chat/ChatActions.h"
 
-#if __has_include("payments/DialogGiveGift.h")
 #include "payments/DialogGiveGift.h"
 
 void FormChat::on_PButtonGift_clicked()
@@ -23,6 +22,3 @@ void FormChat::on_PButtonGift_clicked()
                  gift.selectedGiftImage());
 }
 
-#else
-void FormChat::on_PButtonGift_clicked() {}
-#endif

@@ -15,6 +15,7 @@
 #include "TestMain.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTextEdit>
 
 #include <memory>
@@ -84,6 +86,8 @@ private slots:
     void inputLimitAndKeys();
     void messagesPerKind_data();
     void messagesPerKind();
+    void giftDialogOffersTheOthers_data();
+    void giftDialogOffersTheOthers();
     void twoPicturesOfOneNameBothArrive();
     void pictureSizeLimit_data();
     void pictureSizeLimit();
@@ -301,6 +305,38 @@ void tst_FormChat::messagesPerKind()
     m_page->sendGift(99999, 1, "鲜花", 5, "/gift/flower.png");
     QTest::qWait(200);
     QCOMPARE(sentSince(before).size(), 3);
+}
+
+void tst_FormChat::giftDialogOffersTheOthers_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QStringList>("receivers");
+    QTest::newRow("friend chat") << int(FormChat::FriendChat) << kStudent << QStringList{"李同学"};
+    QTest::newRow("course chat") << int(FormChat::CourseChat) << kCourse << QStringList{"李同学", "赵助教"};
+}
+
+// The gift dialog offers the chat's people but the user; closing it sends nothing.
+void tst_FormChat::giftDialogOffersTheOthers()
+{
+    QFETCH(int, kind);
+    QFETCH(int, target);
+    QFETCH(QStringList, receivers);
+    m_page->switchChat(kind, target);
+    const int before = m_fakes.messagesFrom(kTeacher).size();
+    QSignalSpy masks(m_page.get(), &FormChat::Signal_ShowMask);
+    QStringList offered;
+    ModalCloser::whenShown([&offered](QWidget *modal) {
+        auto *box = modal->findChild<QComboBox *>("CBoxReceiver");
+        for (int i = 0; box && i < box->count(); ++i)
+            offered << box->itemText(i);
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    m_page->findChild<QPushButton *>("PButtonGift")->click();
+    QCOMPARE(offered, receivers);
+    QCOMPARE(masks.size(), 2);
+    QTest::qWait(200);
+    QCOMPARE(sentSince(before).size(), 0);
 }
 
 // Each send keeps its own file: a second pick while the first uploads sends both.

@@ -20,8 +20,9 @@ QString liteName(QString name)
     return name.insert(name.lastIndexOf('.'), QStringLiteral("_lite"));
 }
 
-// A picture that shows its own name, so a person can tell which record it belongs to.
-bool writePicture(const QString &path, const QSize &size, const QString &caption)
+// A picture a person recognises. The simulator has no GUI application, so no text: that
+// needs the fonts of one.
+bool writePicture(const QString &path, const QSize &size)
 {
     if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).path()))
         return false;
@@ -30,15 +31,16 @@ bool writePicture(const QString &path, const QSize &size, const QString &caption
     QPainter painter(&picture);
     painter.setPen(QColor(60, 90, 140));
     painter.drawRect(picture.rect().adjusted(4, 4, -5, -5));
-    painter.drawText(picture.rect(), Qt::AlignCenter, caption);
+    painter.setBrush(QColor(255, 190, 60));
+    painter.drawEllipse(QPoint(size.width() * 3 / 4, size.height() / 3), size.height() / 6, size.height() / 6);
     painter.end();
     return picture.save(path);
 }
 
 bool storePicture(const FakeFileServer &files, unsigned room, unsigned sender, const QString &name)
 {
-    return writePicture(files.storedPath(room, sender, name), QSize(800, 450), name)
-           && writePicture(files.storedPath(room, sender, liteName(name)), QSize(160, 90), name);
+    return writePicture(files.storedPath(room, sender, name), QSize(800, 450))
+           && writePicture(files.storedPath(room, sender, liteName(name)), QSize(160, 90));
 }
 
 } // namespace
