@@ -1,5 +1,9 @@
 #include "Canvas.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+
 namespace Canvas {
 
 QString fontFamily()
@@ -23,3 +27,15 @@ QFont font(int pixelSize, bool isBold)
 }
 
 } // namespace Canvas
+
+bool Canvas::drawAndSave(const QString &path, int width, int height,
+                         const std::function<void(QPainter &, const QRectF &)> &draw)
+{
+    QImage image = blank(width, height);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p, QRectF(0, 0, width, height));
+    p.end();
+    QDir().mkpath(QFileInfo(path).path());
+    return image.save(path);
+}

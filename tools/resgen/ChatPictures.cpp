@@ -1,5 +1,7 @@
 #include "ChatPictures.h"
 
+#include "Canvas.h"
+
 #include "Illustrations.h"
 
 #include <QDir>
@@ -20,14 +22,7 @@ using Draw = std::function<void(QPainter &, const QRectF &)>;
 
 bool save(const QString &path, int width, int height, const Draw &draw)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p, QRectF(0, 0, width, height));
-    p.end();
-    QDir().mkpath(QFileInfo(path).path());
-    return image.save(path);
+    return Canvas::drawAndSave(path, width, height, draw);
 }
 
 void tail(QPainter &p, const QRectF &r, bool right)

@@ -1,5 +1,7 @@
 #include "ChatToolPictures.h"
 
+#include "Canvas.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -16,14 +18,7 @@ const QColor kHoverBlue(45, 157, 255);
 
 bool save(const QString &path, int width, int height, const Glyph &draw)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p, QRectF(0, 0, width, height));
-    p.end();
-    QDir().mkpath(QFileInfo(path).path());
-    return image.save(path);
+    return Canvas::drawAndSave(path, width, height, draw);
 }
 
 void picture(QPainter &p, const QRectF &r)
