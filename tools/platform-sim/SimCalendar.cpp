@@ -113,7 +113,7 @@ QJsonObject SimCalendar::queryMyCourseList(const QJsonObject &params) const
         const bool isTaught = course.value("tiId").toInt() == uiId;
         if ((teaching == kTaughtFilter && !isTaught) || (teaching == kAttendedFilter && isTaught))
             continue;
-        if (progress != 0 && progressOf(course, m_today) != progress)
+        if (progress != 0 && SimDataSet::courseProgress(course, m_today) != progress)
             continue;
         const QList<QDate> days = lessonDays(course.value("ciId").toInt());
         const bool hasLesson = std::any_of(days.begin(), days.end(), [&](const QDate &day) {
