@@ -1,6 +1,7 @@
 #include "classroom/ClassroomEntrance.h"
 
 #include "classroom/DialogClassroom.h"
+#include "core/ChatClient.h"
 #include "core/LoginState.h"
 #include "core/PlatformRequest.h"
 #include "courses/CoursePeriodInfo.h"
@@ -82,6 +83,8 @@ void ClassroomEntrance::slot_joinClass_reply(QJsonObject obj, void *)
     m_JoinInfo.takeJoinReply(obj.value("body").toObject());
     m_JoinInfo.partnerId = m_PendingPartner;
     auto *classroom = new DialogClassroom(m_JoinInfo);
+    connect(ChatClient::instance(), &ChatClient::signal_room_cmd_msg_received, classroom,
+            &DialogClassroom::slot_room_cmd_msg_received);
     if (g_pHomePage)
         g_pHomePage->hide();
     emit signal_clssrm_enter_finished();

@@ -83,6 +83,7 @@ DialogClassroom::DialogClassroom(const ClassroomJoinInfo &joinInfo, QWidget *par
     connectRightSignals();
     connectSceneSignals();
     connectBoardControls();
+    connectChatSignals();
     connect(ui->PButtonStartClass, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonStartClass_clicked);
     connect(this, &DialogClassroom::signal_McuGraffiti, ui->WidgetBoard, &WidgetBlackboard::slot_McuGraffiti);
     connect(this, &DialogClassroom::signal_GraffitiInitAgain, ui->WidgetBoard, &WidgetBlackboard::slot_GraffitiInitAgain);
@@ -213,21 +214,36 @@ void DialogClassroom::slot_GetUserInfoComplete(int userId)
 void DialogClassroom::slot_PButtonClose_clicked()
 {
     qDebug() << "DialogClassroom::slot_PButtonClose_clicked:1";
+    closeClassroom(false);
+}
+
+// A removed member is not asked whether to leave, and leaves also after keeping its
+// recording.
+void DialogClassroom::closeClassroom(bool isRemoved)
+{
     if (ui->CBoxRecord->isChecked() || ui->CBoxByPass->isChecked()) {
         if (ask(QStringLiteral("是否保存录像？"), QStringLiteral("是"), QStringLiteral("否"))) {
             qDebug() << "DialogClassroom::slot_PButtonClose_clicked:2";
             ui->PButtonClose->setChecked(false);
             // Ending the recording or the broadcast comes with the recording hub.
             (ui->CBoxByPass->isChecked() ? ui->CBoxByPass : ui->CBoxRecord)->setChecked(false);
-            return;
+            if (!isRemoved)
+                return;
         }
     }
-    if (ui->PButtonClose->isChecked()
+    if (!isRemoved && ui->PButtonClose->isChecked()
         && !ask(QStringLiteral("您确定要退出教室吗？"), QStringLiteral("确定"), QStringLiteral("取消"))) {
         qDebug() << "DialogClassroom::slot_PButtonClose_clicked:3";
         ui->PButtonClose->setChecked(false);
         return;
     }
+    leaveClassroom();
+}
+
+// The own running class stops first; the window goes at the room's acknowledgement of
+// the leave, or a few seconds later without one.
+void DialogClassroom::leaveClassroom()
+{
     ui->PButtonClose->setEnabled(false);
     if (isOwnClassRunning()) {
         StartStopClass(false, false);

@@ -12,6 +12,7 @@
 //   DialogClassroomScenes.cpp    scenes and video modes
 //   DialogClassroomMediaArea.cpp the strip and the teaching windows: filling, paging, dragging
 //   DialogClassroomBoardControls.cpp the board's tool column, pen and words panels, picture tool bar
+//   DialogClassroomCommands.cpp  room commands, spirit messages and classroom cards from the chat
 
 #include "classroom/ClassroomJoinInfo.h"
 #include "classroom/MediaStrip.h"
@@ -256,6 +257,14 @@ public slots:
     void slot_PictureIfCanNotOriginal(bool IfCanNotOriginal);
     void slot_TeachingPlanComplete(bool IfCanNotOriginal, bool IfNew);
 
+    // DialogClassroomCommands.cpp
+    void slot_room_cmd_msg_received(quint32 roomId, quint32 sendUserId, quint32 code, QJsonObject message);
+    void slot_spirit_msg_received(quint32 courseId, QJsonObject message);
+    void slot_course_chat_msg_received(quint32 roomId, QDateTime sendTime, quint32 sendUserId, quint32 msgType,
+                                       QJsonObject message);
+    void slot_402_reply(QJsonObject obj, void *);
+    void slot_403_reply(QJsonObject obj, void *);
+
 private slots:
     void slot_init();
     void slot_queryCloudList_reply(QJsonObject obj, void *);
@@ -271,6 +280,8 @@ private:
     void connectLinkSignals();
     void selectDevices();
     void leaveRoomWithMessage();
+    void closeClassroom(bool isRemoved);
+    void leaveClassroom();
     // DialogClassroomStyle.cpp
     void applyStyle();
     void setStartState();
@@ -333,6 +344,13 @@ private:
     bool isOperator() const;
     void sendPageCommand(int page);
     void showPageControls(int curPage, int totalPages);
+    // DialogClassroomCommands.cpp
+    void connectChatSignals();
+    bool isStaffMember(int userId) const;
+    void onMemberRemoved(const QJsonObject &message);
+    void onClassroomFrozen();
+    void applyStaffChange(const QJsonObject &obj, const QString &failure,
+                          void (DialogUserList::*apply)(const QJsonObject &));
     // DialogClassroomScenes.cpp
     void connectSceneSignals();
     void applyScene(SceneTools::Event event, int scene);
@@ -361,7 +379,7 @@ private:
     void showTrophyTip(const QJsonObject &obj);
 
     std::unique_ptr<Ui::DialogClassroom> ui;
-    const ClassroomJoinInfo m_JoinInfo;
+    ClassroomJoinInfo m_JoinInfo;  // its lesson follows the start cards of other members' classes
     const RtlinkFactory m_LinkFactory;  // the link ends as it was made
     QString m_McuIp;
     int m_McuPort = 0;

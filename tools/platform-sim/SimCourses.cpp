@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kTeacherJoinType = 3;
 constexpr int kAssistantJoinType = 4;
+constexpr int kComputer = 1;  // loginFrom: the PC client
 
 } // namespace
 
@@ -114,9 +115,9 @@ QJsonObject SimCourses::queryUserListByCiId(const QJsonObject &params) const
     if (course.isEmpty())
         return FakePlatform::errorReply(QStringLiteral("课程不存在"));
     QJsonArray members = course.value("members").toArray();
-    members.prepend(QJsonObject{{"uiId", course.value("tiId")}, {"cjuType", kTeacherJoinType}});
-    // The classroom asks for one member's record with cjuUiId, with the terminal the
-    // member logged in from.
+    members.prepend(QJsonObject{{"uiId", course.value("tiId")}, {"cjuType", kTeacherJoinType}, {"loginFrom", kComputer}});
+    // The classroom asks for one member's record with cjuUiId; every row names the
+    // terminal the member logs in from (the seed's, else a computer).
     const int onlyUser = params.value("cjuUiId").toString().toInt();
     QJsonArray rows;
     int position = 0;
@@ -130,12 +131,12 @@ QJsonObject SimCourses::queryUserListByCiId(const QJsonObject &params) const
                         {"phone", user.value("phone")}, {"headimg", user.value("headimg")},
                         {"nickName", user.value("nickName")}, {"uiId", user.value("uiId")},
                         {"cjuId", ciId * 100 + position}, {"awardTotal", member.value("awardTotal").toInt()},
-                        {"isShutup", member.value("isShutup").toInt()}};
-        if (onlyUser != 0)
-            row.insert("loginFrom", 1);
+                        {"isShutup", member.value("isShutup").toInt()},
+                        {"loginFrom", member.value("loginFrom").toInt(kComputer)}};
         rows.append(row);
     }
-    // The member list pages by `page` and `rows`; the home window asks for every member.
+    // The member list pages by `page` and `rows`; the home window and the classroom's
+    // staff check after a room command 402 or 403 (flag 2) ask for every member.
     if (params.contains("page"))
         return FakePlatform::okReply(SimDataSet::pageOf(rows, params));
     return FakePlatform::okReply(QJsonObject{{"rows", rows}, {"totalPages", 1}});
