@@ -8,6 +8,9 @@ namespace {
 
 const QString kNewAccount = QStringLiteral("1");
 const QString kChange = QStringLiteral("2");
+const QString kBindAccount = QStringLiteral("3");
+const QString kUnbindAccount = QStringLiteral("4");
+const QString kWechatAccount = QStringLiteral("1");
 
 // Profile fields a change may carry, with the key the seed keeps them under.
 const QList<QPair<QString, QString>> kChangeableFields = {
@@ -42,6 +45,8 @@ QJsonObject SimAccountChanges::saveOrUpdate(const QJsonObject &params)
         return registerUser(params);
     if (flag == kChange)
         return updateUser(params);
+    if (flag == kBindAccount || flag == kUnbindAccount)
+        return changeWithdrawAccount(params, flag == kBindAccount);
     return FakePlatform::errorReply(QStringLiteral("未知的操作"));
 }
 
@@ -75,6 +80,30 @@ QJsonObject SimAccountChanges::updateUser(const QJsonObject &params)
     const QJsonObject other = m_data.findAccount(fields.value("phone").toString());
     if (!other.isEmpty() && other.value("uiId").toInt() != uiId)
         return FakePlatform::errorReply(QStringLiteral("该手机号已注册"));
+    m_data.updateUser(uiId, fields);
+    QJsonObject body = m_data.user(uiId);
+    body.remove("password");
+    return FakePlatform::okReply(body);
+}
+
+QJsonObject SimAccountChanges::changeWithdrawAccount(const QJsonObject &params, bool isBinding)
+{
+    const int uiId = params.value("uiId").toString().toInt();
+    if (m_data.user(uiId).isEmpty())
+        return FakePlatform::errorReply(QStringLiteral("用户不存在"));
+    const bool isWechat = params.value("type").toString() == kWechatAccount;
+    // WeChat is bound only through the official account; the client may only unbind it.
+    if (isWechat && isBinding)
+        return FakePlatform::errorReply(QStringLiteral("请关注公众号绑定微信"));
+    const QStringList keys = isWechat ? QStringList{"wechatAccount", "wechatImg", "wechatOpenid"}
+                                      : QStringList{"alipayAccount", "alipayImg"};
+    QJsonObject fields;
+    for (const QString &key : keys) {
+        const QString value = params.value(key).toString();
+        if (isBinding && value.trimmed().isEmpty())
+            return FakePlatform::errorReply(QStringLiteral("账户信息不完整"));
+        fields.insert(key, isBinding ? value : QString());
+    }
     m_data.updateUser(uiId, fields);
     QJsonObject body = m_data.user(uiId);
     body.remove("password");

@@ -7,8 +7,10 @@ class FakePlatform;
 class SimDataSet;
 
 // The account changes of the simulator (aas user/saveOrUpdate): registration of a new
-// account and changes of password, nickname, phone, head photo and profile. The codes
-// that prove the phone numbers are SimSmsCodes'.
+// account, changes of password, nickname, phone, head photo and profile, and binding
+// (flag 3) and unbinding (flag 4) of the withdrawal accounts: `type` 2 Alipay, 1 WeChat,
+// which only SimWithdrawals binds. The codes that prove the phone numbers are
+// SimSmsCodes'.
 class SimAccountChanges
 {
 public:
@@ -22,6 +24,7 @@ public:
 private:
     QJsonObject registerUser(const QJsonObject &params);
     QJsonObject updateUser(const QJsonObject &params);
+    QJsonObject changeWithdrawAccount(const QJsonObject &params, bool isBinding);
 
     SimDataSet &m_data;
 };

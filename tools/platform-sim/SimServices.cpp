@@ -21,6 +21,7 @@
 #include "SimSchool.h"
 #include "SimUserInfo.h"
 #include "SimUserSearch.h"
+#include "SimWithdrawals.h"
 
 #include "FakePlatform/FakeQuestions.h"
 
@@ -62,6 +63,8 @@ void SimServices::install(FakePlatform &platform)
     m_coursePurchase = static_cast<SimCoursePurchase *>(m_services.back().get());
     add<SimGifts>(platform, m_data, *m_payments);
     m_gifts = static_cast<SimGifts *>(m_services.back().get());
+    add<SimWithdrawals>(platform, m_data);
+    m_withdrawals = static_cast<SimWithdrawals *>(m_services.back().get());
     // Last: its course/saveOrUpdate answers the live switch and hands the rest on.
     add<SimRecordings>(platform, m_data, *disk);
     m_recordings = static_cast<SimRecordings *>(m_services.back().get());

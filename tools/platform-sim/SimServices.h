@@ -13,6 +13,7 @@ class SimCoursePurchase;
 class SimGifts;
 class SimPayments;
 class SimRecordings;
+class SimWithdrawals;
 
 // Every service of the simulator, answering on one fake platform: the one list of
 // routes that the simulator program and the tests install. A new service is one line
@@ -39,6 +40,10 @@ public:
     // stored; null before install().
     SimRecordings *recordings() const { return m_recordings; }
 
+    // Withdrawals; its notify hook carries the WeChat binding event to the message
+    // server. Null before install().
+    SimWithdrawals *withdrawals() const { return m_withdrawals; }
+
 private:
     template <typename Service, typename... Args>
     void add(FakePlatform &platform, Args &&...args)
@@ -56,4 +61,5 @@ private:
     SimCoursePurchase *m_coursePurchase = nullptr;
     SimGifts *m_gifts = nullptr;
     SimRecordings *m_recordings = nullptr;
+    SimWithdrawals *m_withdrawals = nullptr;
 };

@@ -4,10 +4,12 @@
 //   platform-sim [--port N] [--port-file PATH] [--data SEED.json] [--client-config INI]
 //
 // --client-config names the client's "config.ini": the signing key words are read from
-// it, and "set/ServerIp" and "set/udsServerIp" are pointed at the simulator (other keys
-// stay as they are).
+// it, and "set/ServerIp", "set/udsServerIp" and the public-address page "set/ipPageUrl"
+// are pointed at the simulator (other keys stay as they are).
 
 #include "SimCloudDisk.h"
+#include "SimCoursePurchase.h"
+#include "SimWithdrawals.h"
 #include "SimDataSet.h"
 #include "SimRecordings.h"
 #include "SimServices.h"
@@ -58,6 +60,7 @@ bool pointClientAt(QSettings &clientConfig, const QString &hostAndPort)
 {
     clientConfig.setValue("set/ServerIp", hostAndPort);
     clientConfig.setValue("set/udsServerIp", hostAndPort);
+    clientConfig.setValue("set/ipPageUrl", QStringLiteral("http://%1%2").arg(hostAndPort, SimCoursePurchase::kIpPagePath));
     clientConfig.sync();
     return clientConfig.status() == QSettings::NoError;
 }
@@ -176,6 +179,9 @@ int main(int argc, char *argv[])
     const auto log = [](const QString &line) { out() << "platform-sim: " << line << Qt::endl; };
     SimServices services(data, log, log);
     services.install(platform);
+    services.withdrawals()->setNotify([&messageServer](int uiId, int roomId, const QByteArray &text) {
+        messageServer.post(quint32(uiId), quint32(roomId), text);
+    });
     // The updater asks for the newest client; the simulator offers the one being run,
     // so a start against it finds nothing to update.
     platform.publishSoftware(QStringLiteral(KUVO_CLIENT_VERSION), QStringLiteral("/software/setup.run"),

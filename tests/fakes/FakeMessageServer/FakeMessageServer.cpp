@@ -161,6 +161,11 @@ QList<QTcpSocket *> FakeMessageServer::recipients(QTcpSocket *sender, const QStr
     return isNumber ? connectionsOf(userId, from.roomId) : QList<QTcpSocket *>();
 }
 
+void FakeMessageServer::post(quint32 uiId, quint32 roomId, const QByteArray &text)
+{
+    deliver(connectionsOf(uiId, roomId), text);
+}
+
 QList<QTcpSocket *> FakeMessageServer::connectionsOf(quint32 uiId, quint32 roomId) const
 {
     QList<QTcpSocket *> sockets;

@@ -39,6 +39,10 @@ public:
     // Closes every connection, as a server restart would.
     void dropConnections();
 
+    // The server's own message to every connection of `uiId` in `roomId`, as the
+    // platform sends its system events (a WeChat binding to the personal room 888).
+    void post(quint32 uiId, quint32 roomId, const QByteArray &text);
+
     int joinedCount(quint32 roomId) const;
     // Every message sent to the server (keep-alives left out), in arrival order.
     const QList<Received> &received() const { return m_received; }
