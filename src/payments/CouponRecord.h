@@ -17,7 +17,8 @@ struct CouponRecord
     int sucMoney = 0;      // whole yuan
     int sucStatus = 0;     // 1 unused, 2 used, 3 expired
     QString validDate;     // the date part of the platform's value
-    // Laid by the coupon page and owned by its table cell, which may replace it.
+    // Laid by the coupon page and owned by its table cell, which lets it go when the
+    // page lays another page of its list.
     QPointer<FormCoupon> card;
 
     // One row of coupon/queryUserCouponList; missing numbers read as 0, texts as empty.

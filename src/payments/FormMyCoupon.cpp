@@ -107,17 +107,21 @@ QWidget *FormMyCoupon::pageOf(eCouponType type) const
     return ui->pageAll;
 }
 
+void FormMyCoupon::clearCards(QTableWidget *table)
+{
+    // The view owns its cell widgets: it lets them go itself, so it never keeps one
+    // that is gone.
+    for (int row = 0; row < table->rowCount(); ++row)
+        for (int column = 0; column < table->columnCount(); ++column)
+            table->removeCellWidget(row, column);
+}
+
 void FormMyCoupon::clearLists()
 {
-    for (auto &list : m_lists) {
-        for (CouponRecord &record : list) {
-            delete record.card.data();   // its table cell lets it go
-            record.card.clear();
-        }
+    for (auto &list : m_lists)
         list.clear();
-    }
     for (eCouponType type : {All, Unused, Used, Expired})
-        tableOf(type)->clearContents();
+        clearCards(tableOf(type));
 }
 
 void FormMyCoupon::slot_ShowMyCoupon()
@@ -215,9 +219,9 @@ void FormMyCoupon::refresh_file_list(int nPageNumber, eCouponType etpye)
     const int first = kCardsPerPage * (nPageNumber - 1);
     const int onPage = nPageNumber <= 0 ? 0 : qBound(0, list.size() - first, kCardsPerPage);
     QTableWidget *table = tableOf(etpye);
+    clearCards(table);
     for (int i = 0; i < list.size(); ++i) {
         CouponRecord &record = list[i];
-        delete record.card.data();
         record.card.clear();
         if (i < first || i >= first + onPage)
             continue;

@@ -60,6 +60,7 @@ private:
     QTableWidget *tableOf(eCouponType type) const;
     QWidget *pageOf(eCouponType type) const;
     void clearLists();
+    static void clearCards(QTableWidget *table);
     void goToPage(int page);
 
     std::unique_ptr<Ui::FormMyCoupon> ui;

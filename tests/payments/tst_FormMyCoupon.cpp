@@ -186,7 +186,7 @@ void tst_FormMyCoupon::reloadLeavesNoOldCard()
     QTRY_COMPARE(m_page->coupons(FormMyCoupon::Unused).size(), 2);
     // The unused tab stays checked and shows the new cards only.
     QCOMPARE(cardsIn("tableWidget"), 2);
-    QCOMPARE(m_page->findChildren<FormCoupon *>().size(), 2);
+    QTRY_COMPARE(m_page->findChildren<FormCoupon *>().size(), 2);
 }
 
 void tst_FormMyCoupon::cardLooks_data()

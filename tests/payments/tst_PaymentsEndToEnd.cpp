@@ -1,6 +1,7 @@
 #include "PaymentsWorld.h"
 
 #include "SimPayments.h"
+#include "SimWithdrawals.h"
 
 #include "core/ChatClient.h"
 #include "core/DataCenter.h"
@@ -9,6 +10,7 @@
 #include "payments/FormMyBill.h"
 #include "payments/FormMyOrder.h"
 #include "payments/MyOrderItem.h"
+#include "payments/Withdraw.h"
 
 #include "FakeMessageServer/FakeMessageServer.h"
 
@@ -22,7 +24,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QSettings>
 #include <QTableWidget>
 
@@ -40,6 +44,7 @@ private slots:
 
     void rechargeByCodePaidOnTheSimulatorsPage();
     void openOrderPaidByBalanceMovesToTheCompletedOrders();
+    void wechatBoundThroughTheSimulator();
 
 private:
     void click(const char *name);
@@ -169,6 +174,36 @@ void tst_PaymentsEndToEnd::openOrderPaidByBalanceMovesToTheCompletedOrders()
     auto *done = m_home->findChild<QListWidget *>("listWidgetDone");
     QCOMPARE(qobject_cast<MyOrderItem *>(done->itemWidget(done->item(0)))->orderId(), noId);
     QCOMPARE(m_notices->texts().join("|"), QString());
+}
+
+void tst_PaymentsEndToEnd::wechatBoundThroughTheSimulator()
+{
+    // The simulator tells a binding as the platform does: event 678 in the user's room.
+    m_world.services->withdrawals()->setNotify([this](int uiId, int roomId, const QByteArray &text) {
+        m_messages.post(quint32(uiId), quint32(roomId), text);
+    });
+    QTRY_VERIFY(m_messages.joinedCount(888) >= 1);
+    click("pushButtonHead");
+    click("pushButtonWithdraw");
+    click("pushButtonAccountSet");
+    auto *withdraw = m_home->findChild<Withdraw *>("pageWithdraw");
+    QVERIFY(withdraw);
+    QVERIFY(!withdraw->isWechatBound());
+    m_notices->clear();
+    // What following the official account does on the platform's side.
+    QNetworkAccessManager network;
+    const QUrl address(QStringLiteral("http://%1%2?uiId=1001").arg(m_world.platform.hostAndPort(),
+                                                                   SimWithdrawals::kBindWechatPath));
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(address)));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    QVERIFY(finished.wait());
+    QTRY_VERIFY(withdraw->isWechatBound());
+    QTRY_COMPARE(m_notices->texts(), QStringList{"微信提现账户绑定成功！"});
+    QCOMPARE(withdraw->findChild<QRadioButton *>("radioWechat")->text(), QStringLiteral("微信号（已绑定）"));
+    QCOMPARE(withdraw->findChild<QLabel *>("labelWechatAccount")->text(), QStringLiteral("wx_1001"));
+    QVERIFY(withdraw->findChild<QPushButton *>("pushButtonCancelWechatAccount")->isVisible());
+    // The head picture comes from the web address the account names.
+    QTRY_VERIFY(!withdraw->findChild<QLabel *>("labelHeadImage")->pixmap(Qt::ReturnByValue).isNull());
 }
 
 KUVO_TEST_MAIN(tst_PaymentsEndToEnd)
