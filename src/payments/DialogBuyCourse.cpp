@@ -54,6 +54,8 @@ void DialogBuyCourse::applyStyle()
         QStringLiteral("QScrollArea{background:transparent;border:none;}"
                        "QWidget#SAWContentsPreferential{background:transparent;}"
                        "QScrollBar:vertical{width:10px;background:transparent;}"));
+    ui->SAreaPreferential->viewport()->setAutoFillBackground(false);
+    ui->SAWContentsPreferential->setAutoFillBackground(false);
     ui->PButtonBalance->setStyleSheet(QStringLiteral("QPushButton{background:#f5f5f5;border:none;border-radius:4px;}"
                                                      "QPushButton:checked{background:#ffbc11;color:white;}"));
     ui->PButtonWeChat->setStyleSheet(

@@ -9,6 +9,7 @@
 #include "payments/DialogGiftChargeCenter.h"
 #include "home/DialogHomePage.h"
 #include "payments/PaymentRequests.h"
+#include "payments/PlainTable.h"
 #include "payments/WidgetGiftListItem.h"
 
 #include <QHeaderView>
@@ -76,21 +77,8 @@ void DialogGiveGift::applyStyle()
 
 void DialogGiveGift::setUpTable()
 {
-    QTableWidget *table = ui->tableWidget;
-    table->setColumnCount(kColumns);
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    table->setFrameShape(QFrame::NoFrame);
-    table->setShowGrid(false);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setAutoScroll(false);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setFocusPolicy(Qt::NoFocus);
+    ui->tableWidget->setColumnCount(kColumns);
+    PlainTable::setUp(ui->tableWidget, kColumnWidth, kRowHeight);
 }
 
 void DialogGiveGift::slot_queryGiftList_finished(QJsonObject obj, void *)

@@ -6,6 +6,7 @@
 #include "core/ReplyNotice.h"
 #include "payments/FormCoupon.h"
 #include "payments/PageNumberBar.h"
+#include "payments/PlainTable.h"
 
 #include <QButtonGroup>
 #include <QHeaderView>
@@ -58,16 +59,7 @@ void FormMyCoupon::setUpTables()
     for (QTableWidget *table : {ui->tableWidgetAll, ui->tableWidget, ui->tableWidgetUsed, ui->tableWidgetInvalid}) {
         table->setRowCount(2);
         table->setColumnCount(kColumns);
-        table->horizontalHeader()->hide();
-        table->verticalHeader()->hide();
-        table->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
-        table->horizontalHeader()->setStretchLastSection(true);
-        table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-        table->setShowGrid(false);
-        table->setFrameShape(QFrame::NoFrame);
-        table->setSelectionMode(QAbstractItemView::NoSelection);
-        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        table->setFocusPolicy(Qt::NoFocus);
+        PlainTable::setUp(table, kColumnWidth, kRowHeight);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/Money.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
+#include "payments/PlainTable.h"
 #include "payments/WithdrawRules.h"
 
 #include <QHeaderView>
@@ -33,18 +34,10 @@ QTableWidgetItem *cell(const QString &text, const QColor &colour)
 
 void Withdraw::setUpRecordTable()
 {
-    QTableWidget *table = ui->tableWidget;
-    table->setColumnCount(5);
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    table->verticalHeader()->setMinimumSectionSize(kRowHeight);
-    table->setFrameShape(QFrame::NoFrame);
-    table->setShowGrid(false);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
+    ui->tableWidget->setColumnCount(5);
+    PlainTable::setUp(ui->tableWidget, kColumnWidth, kRowHeight);
+    // Three months of records may be more than the page holds.
+    ui->tableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void Withdraw::slot_query_withdraw_info(int nIndex)

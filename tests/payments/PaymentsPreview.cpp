@@ -20,6 +20,7 @@
 #include "payments/FormRechargeCenter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -110,6 +111,9 @@ int main(int argc, char *argv[])
     g_strTicketId = QStringLiteral("preview-ticket");
     g_dBalance = 500;
     g_pDialogTip = new DialogTip;
+    // Gift pictures come from the upload server and are cached in a scratch data folder.
+    g_strUdsServerIp = preview.platform.hostAndPort();
+    g_strAppDataPath = QDir::tempPath() + QStringLiteral("/payments-preview/");
 
     std::unique_ptr<QWidget> window = makeWindow(what);
     window->move(40, 40);
