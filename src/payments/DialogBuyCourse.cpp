@@ -2,6 +2,7 @@
 #include "payments/DialogBuyCourse.h"
 #include "ui_DialogBuyCourse.h"
 
+#include "payments/PayWayButtons.h"
 #include "core/FilterDrag.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
@@ -56,30 +57,16 @@ void DialogBuyCourse::applyStyle()
                        "QScrollBar:vertical{width:10px;background:transparent;}"));
     ui->SAreaPreferential->viewport()->setAutoFillBackground(false);
     ui->SAWContentsPreferential->setAutoFillBackground(false);
-    ui->PButtonBalance->setStyleSheet(QStringLiteral("QPushButton{background:#f5f5f5;border:none;border-radius:4px;}"
-                                                     "QPushButton:checked{background:#ffbc11;color:white;}"));
-    ui->PButtonWeChat->setStyleSheet(
-        QStringLiteral("QPushButton{border-image:url(:/res/pay_type/weixin_default.png);padding-left:30px;}"
-                       "QPushButton:checked{border-image:url(:/res/pay_type/weixi_click.png);}"));
-    ui->PButtonAlipay->setStyleSheet(
-        QStringLiteral("QPushButton{border-image:url(:/res/pay_type/alipay_defaul.png);padding-left:30px;}"
-                       "QPushButton:checked{border-image:url(:/res/pay_type/alipay_click.png);}"));
+    PayWayButtons::style(ui->PButtonBalance, ui->PButtonWeChat, ui->PButtonAlipay, ui->PButtonPay);
     ui->widget_2->setStyleSheet(QStringLiteral("border-image:url(:/res/pay_type/alipay.png);"));
     ui->PButtonRecharge->setStyleSheet(
         QStringLiteral("QPushButton{background:#f5f5f5;color:#666666;border:none;border-radius:4px;font:16px;}"));
-    ui->PButtonPay->setStyleSheet(
-        QStringLiteral("QPushButton{background:#02C7FE;color:white;border:none;border-radius:4px;font:16px;}"
-                       "QPushButton:disabled{background:#9fe6fb;}"));
     ui->PButtonClose->setStyleSheet(QStringLiteral("QPushButton{border:none;color:#999999;font:16px;}"));
 }
 
 void DialogBuyCourse::buildPayWays()
 {
-    m_payWayGroup = new QButtonGroup(this);
-    m_payWayGroup->addButton(ui->PButtonBalance, 0);
-    m_payWayGroup->addButton(ui->PButtonWeChat, 1);
-    m_payWayGroup->addButton(ui->PButtonAlipay, 2);
-    ui->PButtonBalance->setChecked(true);
+    m_payWayGroup = PayWayButtons::group(ui->PButtonBalance, ui->PButtonWeChat, ui->PButtonAlipay, this);
     connect(m_payWayGroup, &QButtonGroup::idClicked, this,
             &DialogBuyCourse::slot_update_button_state);
 }

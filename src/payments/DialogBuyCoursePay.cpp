@@ -3,6 +3,7 @@
 #include "payments/DialogBuyCourse.h"
 #include "ui_DialogBuyCourse.h"
 
+#include "payments/PayWayButtons.h"
 #include "core/DialogTip.h"
 #include "core/LoginState.h"
 #include "core/Money.h"
@@ -27,11 +28,7 @@ char kBalanceOrder;
 
 PayWay DialogBuyCourse::checkedWay() const
 {
-    if (ui->PButtonWeChat->isChecked())
-        return PayWay::WeChat;
-    if (ui->PButtonAlipay->isChecked())
-        return PayWay::Alipay;
-    return PayWay::Balance;
+    return PayWayButtons::checked(m_payWayGroup);
 }
 
 void DialogBuyCourse::setOrderOut(bool isOut)

@@ -1,6 +1,7 @@
 #include "payments/DialogContinueOrderPay.h"
 #include "ui_DialogContinueOrderPay.h"
 
+#include "payments/PayWayButtons.h"
 #include "core/FilterDrag.h"
 #include "core/LoginState.h"
 #include "core/Money.h"
@@ -47,36 +48,18 @@ void DialogContinueOrderPay::applyStyle()
 {
     ui->widget->setStyleSheet(QStringLiteral("QWidget#widget{background:white;border-radius:10px;}"
                                              "QLabel{color:rgb(102,102,102);font:14px;}"));
-    ui->PButtonBalance->setStyleSheet(QStringLiteral("QPushButton{background:#f5f5f5;border:none;border-radius:4px;}"
-                                                     "QPushButton:checked{background:#ffbc11;color:white;}"));
-    ui->PButtonWeChat->setStyleSheet(
-        QStringLiteral("QPushButton{border-image:url(:/res/pay_type/weixin_default.png);padding-left:30px;}"
-                       "QPushButton:checked{border-image:url(:/res/pay_type/weixi_click.png);}"));
-    ui->PButtonAlipay->setStyleSheet(
-        QStringLiteral("QPushButton{border-image:url(:/res/pay_type/alipay_defaul.png);padding-left:30px;}"
-                       "QPushButton:checked{border-image:url(:/res/pay_type/alipay_click.png);}"));
-    ui->pushButtonPay->setStyleSheet(
-        QStringLiteral("QPushButton{background:#02C7FE;color:white;border:none;border-radius:4px;font:16px;}"
-                       "QPushButton:disabled{background:#9fe6fb;}"));
+    PayWayButtons::style(ui->PButtonBalance, ui->PButtonWeChat, ui->PButtonAlipay, ui->pushButtonPay);
     ui->PButtonClose->setStyleSheet(QStringLiteral("QPushButton{border:none;color:#999999;font:16px;}"));
 }
 
 void DialogContinueOrderPay::buildPayWays()
 {
-    m_payWayGroup = new QButtonGroup(this);
-    m_payWayGroup->addButton(ui->PButtonBalance, 0);
-    m_payWayGroup->addButton(ui->PButtonWeChat, 1);
-    m_payWayGroup->addButton(ui->PButtonAlipay, 2);
-    ui->PButtonBalance->setChecked(true);
+    m_payWayGroup = PayWayButtons::group(ui->PButtonBalance, ui->PButtonWeChat, ui->PButtonAlipay, this);
 }
 
 PayWay DialogContinueOrderPay::checkedWay() const
 {
-    if (ui->PButtonWeChat->isChecked())
-        return PayWay::WeChat;
-    if (ui->PButtonAlipay->isChecked())
-        return PayWay::Alipay;
-    return PayWay::Balance;
+    return PayWayButtons::checked(m_payWayGroup);
 }
 
 void DialogContinueOrderPay::setPayOut(bool isOut)
