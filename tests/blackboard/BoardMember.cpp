@@ -9,6 +9,7 @@
 // queue is empty and no transfer runs, saves the board's pixels to PATH and prints
 // "grabbed PATH". Notices are closed and printed as "notice <text>".
 #include "BoardLink.h"
+#include "MemberSide.h"
 
 #include "blackboard/BoardMessage.h"
 #include "blackboard/WidgetBlackboard.h"
@@ -23,7 +24,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
@@ -32,11 +32,7 @@
 
 namespace {
 
-void say(const QString &line)
-{
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
+using MemberSide::say;
 
 bool isIdle(const WidgetBlackboard &board)
 {
@@ -105,22 +101,6 @@ int main(int argc, char *argv[])
             grabPath = words.at(2);
         }
     };
-    // Commands are read straight from the descriptor: a buffered stream could keep a
-    // whole line back until the next one arrives.
-    QSocketNotifier input(0, QSocketNotifier::Read);
-    QByteArray pending;
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char bytes[256];
-        const ssize_t count = ::read(0, bytes, sizeof bytes);
-        if (count <= 0) {
-            app.quit();
-            return;
-        }
-        pending.append(bytes, int(count));
-        for (int end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
-            run(QString::fromUtf8(pending.left(end)).trimmed());
-            pending.remove(0, end + 1);
-        }
-    });
+    MemberSide::readCommands(&app, run);
     return app.exec();
 }

@@ -12,6 +12,7 @@
 // Every message box is closed and printed as "notice <text>".
 #include "ChatLogin.h"
 #include "SimDataSet.h"
+#include "MemberSide.h"
 
 #include "chat/ChatMessageView.h"
 #include "chat/FormChat.h"
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSocketNotifier>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -42,11 +42,7 @@ namespace {
 
 FormChat *g_page = nullptr;
 
-void say(const QString &line)
-{
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
+using MemberSide::say;
 
 QString md5Of(const QString &path)
 {
@@ -180,25 +176,7 @@ int main(int argc, char *argv[])
     page.resize(900, 700);
     page.show();
 
-    // Commands are read straight from the descriptor: a buffered stream could keep a
-    // whole line back until the next one arrives.
-    QSocketNotifier input(0, QSocketNotifier::Read);
-    QByteArray pending;
-    QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending] {
-        char bytes[512];
-        const ssize_t count = ::read(0, bytes, sizeof bytes);
-        if (count <= 0) {
-            input.setEnabled(false);
-            QCoreApplication::quit();
-            return;
-        }
-        pending.append(bytes, int(count));
-        for (int end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
-            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
-            pending.remove(0, end + 1);
-            run(line);
-        }
-    });
+    MemberSide::readCommands(&app, &run);
     QTimer boxes;
     QObject::connect(&boxes, &QTimer::timeout, &closeBoxes);
     boxes.start(50);

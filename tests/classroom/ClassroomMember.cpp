@@ -22,6 +22,7 @@
 #include "core/LoginState.h"
 #include "courses/CoursePeriodInfo.h"
 #include "vz8capture.h"
+#include "MemberSide.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,7 +34,6 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QSettings>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
@@ -42,11 +42,7 @@
 
 namespace {
 
-void say(const QString &line)
-{
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
+using MemberSide::say;
 
 DialogClassroom *classroom()
 {
@@ -235,24 +231,7 @@ int main(int argc, char *argv[])
     }
     logIn(arguments);
 
-    // Commands are read straight from the descriptor: a buffered stream could keep a
-    // whole line back until the next one arrives.
-    QSocketNotifier input(0, QSocketNotifier::Read);
-    QByteArray pending;
-    QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending] {
-        char bytes[256];
-        const ssize_t count = ::read(0, bytes, sizeof bytes);
-        if (count <= 0) {
-            input.setEnabled(false);
-            return;
-        }
-        pending.append(bytes, int(count));
-        for (int end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
-            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
-            pending.remove(0, end + 1);
-            run(line);
-        }
-    });
+    MemberSide::readCommands(&app, &run, false);
     QTimer boxes;
     QObject::connect(&boxes, &QTimer::timeout, &answerBoxes);
     boxes.start(20);
