@@ -99,7 +99,9 @@ int media_reader::interrupt(void *self)
 
 void media_reader::run()
 {
-    if (open_input()) {
+    // Nothing is reported and no device is touched before the player thread has
+    // started the devices.
+    if (open_input() && m_context.devices.wait()) {
         // The length is known before any decoder reports a position against it.
         publish_input();
         open_streams();

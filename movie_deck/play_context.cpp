@@ -31,6 +31,7 @@ std::unique_ptr<play_context> play_context::open(const std::string &path, int au
 play_context::~play_context()
 {
     abortRequest = true;
+    devices.open(false);
     reader.join();
     close_streams();
     reader.close_input();

@@ -5,6 +5,7 @@
 #include "media_clock.h"
 #include "media_reader.h"
 #include "packet_fifo.h"
+#include "start_gate.h"
 #include "stream_decoder.h"
 #include "subtitle_track.h"
 #include "video_output.h"
@@ -23,8 +24,10 @@ class context_events;
 class play_context
 {
 public:
-    // Player thread. Starts the reading thread, which opens the input; null when the
-    // threads or buffers cannot be made. The events object must outlive the context.
+    // Player thread. Starts the reading thread, which opens the input while the player
+    // thread starts the devices, and opens the streams once `devices` says they are
+    // ready; null when the threads or buffers cannot be made. The events object must
+    // outlive the context.
     static std::unique_ptr<play_context> open(const std::string &path, int audioDevice,
                                               context_events &events);
     // Player thread: stops and joins every thread, closes the device, frees everything.
@@ -69,6 +72,8 @@ public:
     const int audioDevice;
 
     // Set by the player thread, read everywhere.
+    // Opened by the player thread once the devices are started (or failed to start).
+    start_gate devices;
     std::atomic<bool> abortRequest{false};
     std::atomic<bool> paused{false};
     std::atomic<bool> forceRefresh{false};

@@ -109,15 +109,18 @@ void player_thread::run()
 {
     av_log_set_flags(AV_LOG_SKIP_REPEATED);
     avformat_network_init();
-    if (!init_sdl_subsystems()) {
-        avformat_network_deinit();
-        SDL_TLSCleanup();
-        return;
+    // The input opens and is probed while SDL starts.
+    std::unique_ptr<play_context> context = play_context::open(m_path, m_audioDevice, *this);
+    const bool sdlStarted = init_sdl_subsystems();
+    if (context) {
+        context->devices.open(sdlStarted);
+        if (sdlStarted)
+            command_loop(*context);
+        context.reset(); // closes the sound device before SDL quits
     }
-    if (std::unique_ptr<play_context> context = play_context::open(m_path, m_audioDevice, *this))
-        command_loop(*context);
     avformat_network_deinit();
-    quit_sdl_subsystems();
+    if (sdlStarted)
+        quit_sdl_subsystems();
     SDL_TLSCleanup(); // this thread's error text, which SDL frees only for its own threads
     // Released from a callback: every thread that could call back has ended with the
     // context, so nobody else touches the engine any more.

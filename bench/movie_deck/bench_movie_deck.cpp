@@ -69,6 +69,7 @@ double engine_decode_seconds(const std::string &clip)
     auto context = play_context::open(clip, 0, events);
     if (!context)
         return -1;
+    context->devices.open(true); // the clip has no sound: no device to start
     // The ring is closed until the reading thread has opened the video stream.
     while (!context->has_video()) {
         if (seconds_since(start) > 10)
