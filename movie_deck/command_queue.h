@@ -8,7 +8,7 @@
 // A command for the player thread. Codes outside the enum are taken and ignored.
 struct player_cmd
 {
-    enum code_t { pause_toggle = 0, seek = 1, stop = 2 };
+    enum code_t { pause_toggle = 0, seek = 1, stop = 2, refresh = 3 };
     int code = pause_toggle;
     int argument = 0; // seek: percent of the length
 };

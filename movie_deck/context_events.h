@@ -16,6 +16,9 @@ public:
     virtual void on_progress(int second) = 0;
     // Player thread (inputs with video) or audio device thread (sound only); once.
     virtual void on_end() = 0;
+    // Video decoder thread: a picture is waiting in a ring that was empty, so the player
+    // need not wait for its next look to show it.
+    virtual void on_picture_waiting() = 0;
     // Audio decoder thread.
     virtual void on_level(unsigned short level) = 0;
     // Audio device thread: signed 16-bit interleaved samples as the device plays them.

@@ -150,6 +150,9 @@ void player_thread::command_loop(play_context &context)
             break;
         case player_cmd::stop:
             return;
+        case player_cmd::refresh:
+            remainingSeconds = 0; // look at the pictures at once
+            break;
         default:
             break;
         }
@@ -195,6 +198,11 @@ void player_thread::on_end()
     if (total >= 0)
         call_back([&](_video_play &callbacks) { callbacks.play_progress(unsigned(total), unsigned(total)); });
     m_commands.push({player_cmd::stop, 0});
+}
+
+void player_thread::on_picture_waiting()
+{
+    m_commands.push({player_cmd::refresh, 0});
 }
 
 void player_thread::on_level(unsigned short level)

@@ -44,6 +44,7 @@ private:
     void on_total(std::int64_t seconds) override;
     void on_progress(int second) override;
     void on_end() override;
+    void on_picture_waiting() override;
     void on_level(unsigned short level) override;
     void on_samples(const unsigned char *pcm, int samples, int channels, int rate) override;
 

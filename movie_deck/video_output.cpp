@@ -81,6 +81,8 @@ void video_output::decode_loop()
         entry->sampleAspect = frame->sample_aspect_ratio;
         av_frame_move_ref(entry->frame, frame);
         m_context.pictures.push();
+        if (m_context.pictures.remaining() == 1)
+            m_context.events.on_picture_waiting();
     }
     av_frame_free(&frame);
 }

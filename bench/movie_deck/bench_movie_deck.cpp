@@ -57,6 +57,7 @@ public:
     void on_total(std::int64_t) override {}
     void on_progress(int) override {}
     void on_end() override {}
+    void on_picture_waiting() override {}
     void on_level(unsigned short) override {}
     void on_samples(const unsigned char *, int, int, int) override {}
 };
