@@ -4,6 +4,7 @@
 
 #include "ui_DialogClassroom.h"
 
+#include "classroom/NetworkProbe.h"
 #include "classroom/RoomMessage.h"
 #include "classroom/RoomMessageType.h"
 #include "classroom/RtlinkFactory.h"
@@ -94,7 +95,7 @@ DialogClassroom::DialogClassroom(const ClassroomJoinInfo &joinInfo, QWidget *par
     m_RoomName = m_JoinInfo.ciName;
     ui->LabelName->setText(m_RoomName);
     g_nRoomId = m_JoinInfo.ciId;
-    m_Entered = Clock::now();
+    m_OpenTime = Clock::now();
     connect(&tDuration, &QTimer::timeout, this, &DialogClassroom::slot_tDuration_timeout);
     tDuration.start(kClassClockMs);
     m_McuIp = m_JoinInfo.mcu_ip_address;

@@ -13,6 +13,7 @@
 //   DialogClassroomMediaArea.cpp the strip and the teaching windows: filling, paging, dragging
 //   DialogClassroomBoardControls.cpp the board's tool column, pen and words panels, picture tool bar
 //   DialogClassroomCommands.cpp  room commands, spirit messages and classroom cards from the chat
+//   DialogClassroomProbe.cpp     the network probe of the bottom bar, the temporary class's opening time
 
 #include "classroom/ClassroomJoinInfo.h"
 #include "classroom/MediaStrip.h"
@@ -42,6 +43,7 @@
 #include <vector>
 
 class DialogTrophy;
+class NetworkProbe;
 class DialogUserList;
 class ThreadVideoDisplay;
 class WidgetMedia;
@@ -265,6 +267,9 @@ public slots:
     void slot_402_reply(QJsonObject obj, void *);
     void slot_403_reply(QJsonObject obj, void *);
 
+    // DialogClassroomProbe.cpp
+    void slot_findCourseinfoById_reply(QJsonObject obj, void *);
+
 private slots:
     void slot_init();
     void slot_queryCloudList_reply(QJsonObject obj, void *);
@@ -384,7 +389,6 @@ private:
     QString m_McuIp;
     int m_McuPort = 0;
     QString m_RoomName;
-    QDateTime m_Entered;
     int m_MediaType = 0;
     // Set on the GUI thread once Rtlink::create returned; read by the library's threads.
     std::atomic<Rtlink *> m_pRtlink{nullptr};
@@ -432,4 +436,15 @@ private:
     QSet<int> m_TrophyUsers;
 
     DialogUserList *m_pUserList = nullptr;
+
+    // DialogClassroomProbe.cpp
+public:
+    QDateTime openTime() const { return m_OpenTime; }
+
+private:
+    void GetNetStatus();
+    std::unique_ptr<NetworkProbe> m_pNetworkProbe;  // made at the first tick of the class clock
+    // A temporary class closes 15 minutes after it: the window's construction, or the
+    // platform's `tempOpenTime` once that arrives (invalid when it cannot be read).
+    QDateTime m_OpenTime;
 };

@@ -279,7 +279,8 @@ void DialogClassroom::slot_get_class_state_ack(int state, int)
         for (QWidget *scene : std::initializer_list<QWidget *>{ui->RButtonCoach, ui->RButtonTeaching, ui->RButtonHighQuality})
             scene->show();
         StartStopClass(true, false);
-        PlatformRequest("rms", "course", "findCourseinfoById", {{"ciId", id(g_nRoomId)}}).send();
+        PlatformRequest("rms", "course", "findCourseinfoById", {{"ciId", id(g_nRoomId)}})
+            .send(this, &DialogClassroom::slot_findCourseinfoById_reply);
     }
 }
 
@@ -431,15 +432,16 @@ void DialogClassroom::slot_tDuration_timeout()
     const QDateTime now = Clock::now();
     // Once closing, the clock leaves the close sequence alone instead of starting it anew
     // every second until the window goes.
-    if (m_JoinInfo.Temporary && m_Entered.secsTo(now) >= kTemporaryClassSeconds && ui->PButtonClose->isEnabled()) {
+    if (m_JoinInfo.Temporary && m_OpenTime.secsTo(now) >= kTemporaryClassSeconds && ui->PButtonClose->isEnabled()) {
         slot_PButtonClose_clicked();
         return;
     }
-    if (m_ClassStart == notStarted())
-        return;
-    m_ClassSeconds = int(m_ClassStart.secsTo(now));
-    ui->LabelDuration->setText(ClassClockText::of(m_ClassSeconds));
-    ui->LabelDuration->show();
+    if (m_ClassStart != notStarted()) {
+        m_ClassSeconds = int(m_ClassStart.secsTo(now));
+        ui->LabelDuration->setText(ClassClockText::of(m_ClassSeconds));
+        ui->LabelDuration->show();
+    }
+    GetNetStatus();
 }
 
 void DialogClassroom::SendVideoBilling(bool afterSceneChange, bool isForcedLogout)

@@ -11,6 +11,26 @@
 
 #include <utility>
 
+namespace {
+
+QString &installed()
+{
+    static QString program;
+    return program;
+}
+
+} // namespace
+
+void NetworkProbe::installProgram(const QString &program)
+{
+    installed() = program;
+}
+
+QString NetworkProbe::installedProgram()
+{
+    return installed().isEmpty() ? QStringLiteral("ping") : installed();
+}
+
 NetworkProbe::NetworkProbe(QString program, QObject *parent)
     : QObject(parent), m_program(std::move(program))
 {

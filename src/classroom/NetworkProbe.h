@@ -16,8 +16,8 @@ class NetworkProbe : public QObject
 {
     Q_OBJECT
 public:
-    // The ping program to run; a test hands in a stand-in.
-    explicit NetworkProbe(QString program = QStringLiteral("ping"), QObject *parent = nullptr);
+    // The ping program to run: the installed one unless a test hands in a stand-in.
+    explicit NetworkProbe(QString program = installedProgram(), QObject *parent = nullptr);
     // Waits for a ping that still runs (at most about a second).
     ~NetworkProbe() override;
 
@@ -30,6 +30,11 @@ public:
     static bool isPingableHost(const QString &host);
 
     static constexpr int probeLimitMs = 1000;
+
+    // The program the probes made from now on run ("ping" unless installed); an empty
+    // name brings "ping" back. Process-wide, GUI thread; for tests of the windows.
+    static void installProgram(const QString &program);
+    static QString installedProgram();
 
 signals:
     // The quality text, on the thread that owns the probe.

@@ -5,6 +5,8 @@
 
 #include "FakePlatform/FakePlatform.h"
 
+#include <QDateTime>
+
 namespace {
 
 constexpr int kTeacherJoinType = 3;
@@ -12,7 +14,7 @@ constexpr int kAssistantJoinType = 4;
 
 } // namespace
 
-SimClassroom::SimClassroom(const SimDataSet &data)
+SimClassroom::SimClassroom(SimDataSet &data)
     : m_data(data)
 {
 }
@@ -80,7 +82,7 @@ QJsonObject SimClassroom::stopTempClass(const QJsonObject &params) const
 // A course chat's temporary classroom is its course's; a friend chat's is the first
 // course the user teaches or assists that the friend belongs to, else the user's first
 // taught course.
-QJsonObject SimClassroom::openTempClass(const QJsonObject &params) const
+QJsonObject SimClassroom::openTempClass(const QJsonObject &params)
 {
     const int uiId = params.value("uiId").toString().toInt();
     const auto teaches = [uiId](const QJsonObject &course) {
@@ -91,7 +93,7 @@ QJsonObject SimClassroom::openTempClass(const QJsonObject &params) const
         const QJsonObject course = m_data.course(params.value("ciId").toString().toInt());
         if (course.isEmpty() || !teaches(course))
             return FakePlatform::errorReply(QStringLiteral("只有老师和助教可以创建临时教室"));
-        return FakePlatform::okReply(QJsonObject{{"ciId", course.value("ciId")}});
+        return openedTempClass(course.value("ciId"));
     }
     const int friendId = params.value("friendUiId").toString().toInt();
     QJsonValue chosen;
@@ -108,7 +110,14 @@ QJsonObject SimClassroom::openTempClass(const QJsonObject &params) const
     }
     if (chosen.isUndefined())
         return FakePlatform::errorReply(QStringLiteral("您还没有可用的课程"));
-    return FakePlatform::okReply(QJsonObject{{"ciId", chosen}});
+    return openedTempClass(chosen);
+}
+
+QJsonObject SimClassroom::openedTempClass(const QJsonValue &ciId)
+{
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    m_data.updateCourse(ciId.toInt(), QJsonObject{{"tempOpenTime", now}});
+    return FakePlatform::okReply(QJsonObject{{"ciId", ciId}});
 }
 
 QJsonObject SimClassroom::heartbeat(const QJsonObject &params) const

@@ -13,7 +13,7 @@ class SimDataSet;
 class SimClassroom
 {
 public:
-    explicit SimClassroom(const SimDataSet &data);
+    explicit SimClassroom(SimDataSet &data);
 
     // Adds the routes to the platform; this object must outlive it.
     void install(FakePlatform &platform);
@@ -21,12 +21,15 @@ public:
     QJsonObject joinClass(const QJsonObject &params) const;
     QJsonObject openOrStopClass(const QJsonObject &params) const;
     QJsonObject stopTempClass(const QJsonObject &params) const;
-    QJsonObject openTempClass(const QJsonObject &params) const;
+    // Notes the opening time on the course (`tempOpenTime`, findCourseinfoById tells it).
+    QJsonObject openTempClass(const QJsonObject &params);
     QJsonObject heartbeat(const QJsonObject &params) const;
 
 private:
     // The user's join type in the course: 3 teacher, 4 assistant, 1 or 5 student; 0 none.
     int joinType(const QJsonObject &params) const;
 
-    const SimDataSet &m_data;
+    QJsonObject openedTempClass(const QJsonValue &ciId);
+
+    SimDataSet &m_data;
 };

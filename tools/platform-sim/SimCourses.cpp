@@ -84,6 +84,8 @@ QJsonObject SimCourses::findCourseinfoById(const QJsonObject &params) const
         return FakePlatform::errorReply(QStringLiteral("课程不存在"));
     QJsonObject row = courseRow(course);
     row.insert("courseDoitStatus", SimDataSet::courseProgress(course, QDate::currentDate()));
+    if (course.contains("tempOpenTime"))
+        row.insert("tempOpenTime", course.value("tempOpenTime"));
     return FakePlatform::okReply(row);
 }
 
