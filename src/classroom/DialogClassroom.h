@@ -4,7 +4,7 @@
 //   DialogClassroom.cpp          construction, initialisation, close and destruction
 //   DialogClassroomLink.cpp      the media library's callbacks and the link state
 //   DialogClassroomMessages.cpp  in-room messages: sending, receiving, dispatch
-//   DialogClassroomClass.cpp     class start and stop, heartbeat, class clock, billing
+//   DialogClassroomClass.cpp     class start and stop, heartbeat, class clock
 //   DialogClassroomMedia.cpp     member streams in the strip tiles and their frames
 //   DialogClassroomStyle.cpp     the form's start state and style sheets
 //   DialogClassroomMembers.cpp   the member list's bulk actions and row operations
@@ -14,10 +14,14 @@
 //   DialogClassroomBoardControls.cpp the board's tool column, pen and words panels, picture tool bar
 //   DialogClassroomCommands.cpp  room commands, spirit messages and classroom cards from the chat
 //   DialogClassroomProbe.cpp     the network probe of the bottom bar, the temporary class's opening time
+//   DialogClassroomReports.cpp   billing of class minutes, the class-end reports
+//   DialogClassroomAnswers.cpp   answer cards and the answer keypads
 
+#include "classroom/ClassStatistics.h"
 #include "classroom/ClassroomJoinInfo.h"
 #include "classroom/MediaStrip.h"
 #include "classroom/SceneTools.h"
+#include "classroom/StudentClassStatistics.h"
 #include "classroom/RtlinkFactory.h"
 #include "classroom/VideoFrame.h"
 #include "classroom_tools/MemberListClassroom.h"
@@ -64,10 +68,12 @@ public:
     int currentScene() const override { return m_Scene; }
     bool isTemporary() const override { return m_JoinInfo.Temporary; }
     QDateTime classStart() const { return m_ClassStart; }
+    // The peak of online members the next billing reports.
+    int peakOnline() const { return m_PeakOnline; }
     DialogUserList *userList() const { return m_pUserList; }
     // A member's hand-ups and trophies in the running class.
-    int getStudentHandsupTimes(int userId) const { return m_HandUpTimes.value(userId); }
-    int getStudentAwardTimes(int userId) const { return m_TrophyTimes.value(userId); }
+    int getStudentHandsupTimes(int userId) const { return m_Statistics.handUpsOf(userId); }
+    int getStudentAwardTimes(int userId) const { return m_Statistics.trophiesOf(userId); }
     // The window showing the stream (userId, mediaType): a strip tile or a teaching window.
     WidgetMedia *GetWidgetMedia(int userId, int mediaType) const;
     const QList<WidgetMedia *> &topMedia() const { return m_TopMedia; }
@@ -215,7 +221,6 @@ public slots:
     void slot_StopClass(int RoomId, int LessId, QString RoomName, bool Temporary, bool CourseCalss);
     void slot_THeartbeat_timeout();
     void slot_tDuration_timeout();
-    void slot_video_billing_reply(QJsonObject obj, void *);
 
     void slot_new_media_coming(int user_id, int media_type);
     void slot_close_media(int user_id, int media_type);
@@ -270,6 +275,12 @@ public slots:
     // DialogClassroomProbe.cpp
     void slot_findCourseinfoById_reply(QJsonObject obj, void *);
 
+    // DialogClassroomReports.cpp
+    void slot_video_billing_reply(QJsonObject obj, void *);
+    void slot_reply_teaching_analysis_msg(QJsonObject obj, void *);
+    void slot_reply_commit_pc_class_lesson_info(QJsonObject obj, void *);
+    void slot_reply_commit_learning_analysis_info(QJsonObject obj, void *);
+
 private slots:
     void slot_init();
     void slot_queryCloudList_reply(QJsonObject obj, void *);
@@ -318,7 +329,6 @@ private:
     void endOwnClassLocally();
     void sendClassCard(const QString &option, int RoomId, int LessId, const QString &RoomName, bool Temporary,
                        bool CourseCalss);
-    void SendVideoBilling(bool afterSceneChange, bool isForcedLogout = false);
     bool askToKeepRecording();
     void uploadMonitoringPicture();
     // DialogClassroomMedia.cpp
@@ -364,6 +374,20 @@ private:
     void followSceneWithOwnCameras();
     void stopTeachingStreams();
     void mirrorVideoMode(const QVector<user_media_t> &um, int cnt, bool isAnswer);
+    // DialogClassroomReports.cpp
+    // Bills the period that ends now; a forced logout's billing closes the window.
+    void SendVideoBilling(bool afterSceneChange, bool isForcedLogout = false);
+    int GetVideoBillingType(bool afterSceneChange) const;
+    // The own ordinary class ended: its three reports, then the statistics start afresh.
+    void reportClass();
+    void resetClassStatistics();
+    void commitTeachingAnalysis();
+    void commitLessonInfoByPc();
+    void commitLearningAnalysisPara();
+    StudentClassStatistics studentRecord(const WidgetUser &row) const;
+    QDateTime lessonBegin() const;
+    QDateTime lessonEnd() const;
+    int secondsSinceClassStart() const;
     // DialogClassroomMediaArea.cpp
     void connectTile(WidgetMedia *tile);
     MediaStrip mediaStrip() const;
@@ -427,13 +451,12 @@ private:
     DialogTrophy *m_pDialogTrophy = nullptr;
     QList<QJsonObject> m_TrophyQueue;  // rewards waiting while one is on show
 
-    // Class statistics.
-    int m_HandUpCount = 0;
-    QHash<int, int> m_HandUpTimes;
-    QSet<int> m_HandUpUsers;
-    int m_TrophyCount = 0;
-    QHash<int, int> m_TrophyTimes;
-    QSet<int> m_TrophyUsers;
+    // Class statistics and the class-end reports (DialogClassroomReports.cpp).
+    ClassStatistics m_Statistics;
+    QList<StudentClassStatistics> m_StudentRecords;
+    int m_TeacherClassSeconds = 0;
+    int m_QuestionsAsked = 0;
+    double m_RightAnswers = 0;
 
     DialogUserList *m_pUserList = nullptr;
 

@@ -1,5 +1,5 @@
 // Class start and stop with the platform and the media server, the heartbeat, the
-// class clock and the billing of class minutes.
+// class clock.
 #include "classroom/DialogClassroom.h"
 
 #include "ui_DialogClassroom.h"
@@ -19,7 +19,6 @@
 #include "core/PlatformApi.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
-#include "home/DialogHomePage.h"
 
 #include <QDebug>
 #include <QDir>
@@ -348,13 +347,14 @@ void DialogClassroom::slot_stop_class_ack(int code)
     slot_StopClass(g_nRoomId, m_JoinInfo.cpiId, m_RoomName, m_JoinInfo.Temporary, m_JoinInfo.CourseCalss);
     setStartButton(false);
     showNoClassControls();
+    reportClass();
     endOwnClassLocally();
     if (ui->PButtonClose->isChecked())
         slot_sendMcuMsg(RoomMessage::fromUser(RoomMemberLeaves, g_nUserId));
 }
 
-// The own class has ended at the media server: back to no class, statistics cleared.
-// The class reports to the platform come with the class-end statistics.
+// The own class has ended at the media server and is reported: back to no class,
+// statistics cleared.
 void DialogClassroom::endOwnClassLocally()
 {
     g_nClassingUserId = -1;
@@ -369,12 +369,7 @@ void DialogClassroom::endOwnClassLocally()
     ui->WidgetPictureTool->hide();
     m_pUserList->FollowClasstypeChange();
     m_ClassStart = notStarted();
-    m_HandUpCount = 0;
-    m_HandUpTimes.clear();
-    m_HandUpUsers.clear();
-    m_TrophyCount = 0;
-    m_TrophyTimes.clear();
-    m_TrophyUsers.clear();
+    resetClassStatistics();
     m_pUserList->resetTimers();
 }
 
@@ -442,29 +437,4 @@ void DialogClassroom::slot_tDuration_timeout()
         ui->LabelDuration->show();
     }
     GetNetStatus();
-}
-
-void DialogClassroom::SendVideoBilling(bool afterSceneChange, bool isForcedLogout)
-{
-    const int seconds = qMax(m_ClassSeconds, 0) - m_BilledSeconds;
-    m_BilledSeconds = qMax(m_ClassSeconds, 0);
-    m_PeakOnline = m_pUserList->peakOnlineCount();
-    const int type = qMin(afterSceneChange ? m_SceneHistory.value(0, m_Scene) : m_Scene, 2);
-    auto *manager = new NAManager;
-    const auto replySignal = QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished);
-    connect(manager, replySignal, this, &DialogClassroom::slot_video_billing_reply);
-    if (g_pHomePage)
-        connect(manager, replySignal, g_pHomePage, &DialogHomePage::slot_video_billing_reply);
-    if (isForcedLogout)
-        connect(manager, replySignal, this, &DialogClassroom::slot_SelfLogin_reply);
-    QJsonObject params{{"ciId", id(g_nRoomId)}, {"seconds", id(seconds)}, {"type", id(type)},
-                       {"personNum", id(m_PeakOnline)}, {"slNo", g_strDeviceId}};
-    manager->Request(PlatformApi::serviceUrl("aas"), PlatformApi::signedBody("aas", "organization", "chargingVideo", params),
-                     NAManager::ModeFormPost, nullptr, QString());
-}
-
-void DialogClassroom::slot_video_billing_reply(QJsonObject, void *)
-{
-    m_pUserList->setPeakOnline(0);
-    m_PeakOnline = m_pUserList->peakOnlineCount();
 }

@@ -101,14 +101,12 @@ void DialogClassroom::slot_McuMsgArrived(QJsonObject obj)
 void DialogClassroom::onHandUp(const QJsonObject &obj)
 {
     const int sender = RoomMessage::number(obj, "sendUserId");
-    ++m_HandUpCount;
-    ++m_HandUpTimes[sender];
     WidgetUser *row = m_pUserList->findUserWidget(sender);
+    m_Statistics.countHandUp(sender, row != nullptr);
     if (!row)
         return;
     row->showHandUp();
     m_pUserList->slot_HandChange();
-    m_HandUpUsers.insert(sender);
 }
 
 void DialogClassroom::onAssistantRole(const QJsonObject &obj)
@@ -149,9 +147,7 @@ void DialogClassroom::onTrophy(const QJsonObject &obj)
     WidgetUser *row = m_pUserList->findUserWidget(accepted);
     if (!row)
         return;
-    ++m_TrophyCount;
-    m_TrophyUsers.insert(accepted);
-    ++m_TrophyTimes[accepted];
+    m_Statistics.countTrophy(accepted);
     ListTrophyAdd(obj);
     row->setRewardCount(row->m_AwardTotal + 1);
     forStripTilesOf(accepted, [row](WidgetMedia *tile) { tile->showTrophy(row->m_AwardTotal); });

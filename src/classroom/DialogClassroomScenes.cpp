@@ -53,7 +53,8 @@ void DialogClassroom::connectSceneSignals()
 }
 
 // Before a class the choice is only remembered for the next start; while the own class
-// runs it goes to the media server, which confirms it (an equal scene gets no answer).
+// runs it goes to the media server, which confirms it (an equal scene gets no answer),
+// and ends a billing period.
 void DialogClassroom::slot_bgTeachMode_buttonReleased(int md)
 {
     qDebug() << "DialogClassroom::slot_bgTeachMode_buttonReleased:md=" << md;
@@ -66,6 +67,7 @@ void DialogClassroom::slot_bgTeachMode_buttonReleased(int md)
     Rtlink *link = m_pRtlink;
     if (link && link->set_scene(md == 1 ? 2 : md == 2 ? 3 : 1) != 0)
         qDebug() << "DialogClassroom::slot_bgTeachMode_buttonReleased:set_scene refused";
+    SendVideoBilling(true);
 }
 
 void DialogClassroom::slot_set_scene_ack(int code)

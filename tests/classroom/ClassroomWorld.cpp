@@ -40,6 +40,10 @@ bool ClassroomWorld::start(QString *error)
     m_courses->install(platform);
     m_classroom = std::make_unique<SimClassroom>(seed);
     m_classroom->install(platform);
+    m_payments = std::make_unique<SimPayments>(seed, [](const QString &) {});
+    m_reports = std::make_unique<SimClassReports>(seed, *m_payments);
+    m_reports->install(platform);
+    questions.install(platform);
     platform.setSignKeyWords(PlatformApi::signKeyWords());
     if (!platform.listen() || !messages.listen()) {
         *error = "the fakes cannot listen";

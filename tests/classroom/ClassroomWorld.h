@@ -6,9 +6,12 @@
 
 #include "FakeMessageServer/FakeMessageServer.h"
 #include "FakePlatform/FakePlatform.h"
+#include "FakePlatform/FakeQuestions.h"
+#include "SimClassReports.h"
 #include "SimClassroom.h"
 #include "SimCourses.h"
 #include "SimDataSet.h"
+#include "SimPayments.h"
 
 #include <QList>
 #include <QPointer>
@@ -52,10 +55,15 @@ public:
     SimDataSet seed;
     FakePlatform platform;
     FakeMessageServer messages;
+    // The billing and the class reports, and the answer cards' questions; null before start().
+    SimClassReports *reports() const { return m_reports.get(); }
+    FakeQuestions questions;
 
 private:
     std::unique_ptr<SimCourses> m_courses;
     std::unique_ptr<SimClassroom> m_classroom;
+    std::unique_ptr<SimPayments> m_payments;
+    std::unique_ptr<SimClassReports> m_reports;
     std::vector<std::unique_ptr<FakeRtlink>> m_links;
     int m_destroyedLinks = 0;
     QPointer<DialogClassroom> m_window;

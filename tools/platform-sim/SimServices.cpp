@@ -4,6 +4,7 @@
 #include "SimAccounts.h"
 #include "SimCalendar.h"
 #include "SimChatRecords.h"
+#include "SimClassReports.h"
 #include "SimClassroom.h"
 #include "SimCourseChanges.h"
 #include "SimCloudDisk.h"
@@ -58,6 +59,7 @@ void SimServices::install(FakePlatform &platform)
     add<FakeQuestions>(platform);
     add<SimPayments>(platform, m_data, m_payLog);
     m_payments = static_cast<SimPayments *>(m_services.back().get());
+    add<SimClassReports>(platform, m_data, *m_payments);
     add<SimResourceSales>(platform, *disk, *m_payments);
     add<SimCoursePurchase>(platform, m_data, *m_payments);
     m_coursePurchase = static_cast<SimCoursePurchase *>(m_services.back().get());

@@ -1,0 +1,208 @@
+// The billing of class minutes and the reports a class sends to the platform when its
+// runner stops it: the teacher's statistics, the lesson record and the students'.
+#include "classroom/DialogClassroom.h"
+
+#include "classroom/ClassReport.h"
+#include "classroom_tools/DialogTeacherAnswer.h"
+#include "classroom_tools/DialogUserList.h"
+#include "classroom_tools/WidgetUser.h"
+#include "core/Clock.h"
+#include "core/LoginState.h"
+#include "core/NAManager.h"
+#include "core/PlatformApi.h"
+#include "core/PlatformRequest.h"
+#include "core/ReplyNotice.h"
+#include "home/DialogHomePage.h"
+
+#include <QDebug>
+
+namespace {
+
+// Courses whose lessons the platform keeps as taught from this client.
+constexpr int kCourseFromClient = 2;
+constexpr int kHighestBillingType = 2;
+
+QString id(int value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
+// One request per period: the seconds since the last billing, so that a scene change,
+// a forced logout and the stop never bill one second twice.
+void DialogClassroom::SendVideoBilling(bool afterSceneChange, bool isForcedLogout)
+{
+    const int classSeconds = qMax(m_ClassSeconds, 0);
+    const int seconds = qMax(classSeconds - m_BilledSeconds, 0);
+    m_BilledSeconds = classSeconds;
+    m_PeakOnline = m_pUserList->peakOnlineCount();
+    const int type = GetVideoBillingType(afterSceneChange);
+    auto *manager = new NAManager;
+    const auto replySignal = QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished);
+    connect(manager, replySignal, this, &DialogClassroom::slot_video_billing_reply);
+    if (g_pHomePage)
+        connect(manager, replySignal, g_pHomePage, &DialogHomePage::slot_video_billing_reply);
+    if (isForcedLogout)
+        connect(manager, replySignal, this, &DialogClassroom::slot_SelfLogin_reply);
+    QJsonObject params{{"ciId", id(g_nRoomId)}, {"seconds", id(seconds)}, {"type", id(type)},
+                       {"personNum", id(m_PeakOnline)}, {"slNo", g_strDeviceId}};
+    manager->Request(PlatformApi::serviceUrl("aas"), PlatformApi::signedBody("aas", "organization", "chargingVideo", params),
+                     NAManager::ModeFormPost, nullptr, QString());
+}
+
+// After a scene change the period ran in the scene before it; high definition bills
+// as teaching.
+int DialogClassroom::GetVideoBillingType(bool afterSceneChange) const
+{
+    const int before = m_SceneHistory.value(0, m_Scene);
+    qDebug() << "DialogClassroom::GetVideoBillingType:nType=" << before;
+    return qMin(afterSceneChange ? before : m_Scene, kHighestBillingType);
+}
+
+// The next period reports the peak of online members from here on.
+void DialogClassroom::slot_video_billing_reply(QJsonObject, void *)
+{
+    m_pUserList->setPeakOnline(0);
+    m_PeakOnline = m_pUserList->peakOnlineCount();
+}
+
+void DialogClassroom::reportClass()
+{
+    if (m_JoinInfo.Temporary)
+        return;
+    commitTeachingAnalysis();
+    if (m_JoinInfo.ciFrom == kCourseFromClient)
+        commitLessonInfoByPc();
+    commitLearningAnalysisPara();
+}
+
+void DialogClassroom::resetClassStatistics()
+{
+    m_ClassSeconds = 0;
+    m_Statistics.reset();
+    m_StudentRecords.clear();
+    m_TeacherClassSeconds = 0;
+    m_QuestionsAsked = 0;
+    m_RightAnswers = 0;
+}
+
+QDateTime DialogClassroom::lessonBegin() const
+{
+    return ClassReport::lessonTime(m_JoinInfo.cpiBeginTime);
+}
+
+QDateTime DialogClassroom::lessonEnd() const
+{
+    return ClassReport::lessonTime(m_JoinInfo.cpiEndTime);
+}
+
+int DialogClassroom::secondsSinceClassStart() const
+{
+    return int(Clock::now().toSecsSinceEpoch() - m_ClassStart.toSecsSinceEpoch());
+}
+
+void DialogClassroom::commitTeachingAnalysis()
+{
+    m_TeacherClassSeconds = secondsSinceClassStart();
+    const WidgetUser *teacher = m_pUserList->findUserWidget(g_nClassingUserId);
+    if (!teacher) {
+        ReplyNotice::showShared(QStringLiteral("老师信息不存在，无法提交上课数据！"));
+        return;
+    }
+    if (g_pTeacherAnswer) {
+        const QPair<double, int> counts = g_pTeacherAnswer->answerCounts();
+        m_RightAnswers = counts.first;
+        m_QuestionsAsked = counts.second;
+    }
+    const QDateTime now = Clock::now();
+    const MemberPresence::LeaveCounts leaving = m_pUserList->recordTimes(lessonBegin(), lessonEnd());
+    QJsonObject params{{"niId", id(m_JoinInfo.niId)},
+                       {"uiId", id(teacher->m_UserId)},
+                       {"nssUsername", teacher->m_NickName},
+                       {"ciId", id(g_nRoomId)},
+                       {"ciName", m_JoinInfo.ciName},
+                       {"cpiId", id(m_JoinInfo.cpiId)},
+                       {"cpiName", m_JoinInfo.cpiName},
+                       {"realTime", id(m_TeacherClassSeconds)},
+                       {"stuCheckin", id(m_PeakOnline - 1)},
+                       {"stuLateNumber", id(leaving.lateComers)},
+                       {"stuAheadNumber", id(leaving.earlyLeavers)},
+                       {"wordUseTimes", id(m_Statistics.documents())},
+                       {"videosUseTimes", id(m_Statistics.media())},
+                       {"awardTimes", id(m_Statistics.trophies())},
+                       {"awardTotal", id(m_Statistics.trophyMembers())},
+                       {"handsupTimes", id(m_Statistics.handUps())},
+                       {"handsupTotal", id(m_Statistics.handUpMembers())},
+                       {"answerTimes", id(m_QuestionsAsked)},
+                       {"answerRightPersents", ClassReport::rightAnswersText(m_RightAnswers)},
+                       {"statisDate", now.date().toString("yyyy-MM-dd")},
+                       {"flag", "1"}};
+    if (const auto checkin = ClassReport::teacherCheckin(now, lessonBegin(), lessonEnd())) {
+        params.insert("userCheckin", checkin->userCheckin);
+        params.insert("isLate", checkin->isLate);
+    }
+    ClassReport::addUnmeasuredTeachingKeys(params);
+    PlatformRequest("mbs", "networkTeaching", "saveOrUpdate", params)
+        .send(this, &DialogClassroom::slot_reply_teaching_analysis_msg);
+}
+
+void DialogClassroom::commitLessonInfoByPc()
+{
+    PlatformRequest("rms", "coursePeroid", "saveOrUpdate",
+                    {{"ciId", id(g_nRoomId)}, {"cpiId", id(m_JoinInfo.cpiId)}, {"cpiName", m_JoinInfo.cpiName},
+                     {"cpiLong", id(secondsSinceClassStart())}, {"niId", id(m_JoinInfo.niId)}, {"flag", "2"}})
+        .send(this, &DialogClassroom::slot_reply_commit_pc_class_lesson_info);
+}
+
+// Every member with a presence record who still has a row.
+void DialogClassroom::commitLearningAnalysisPara()
+{
+    const QHash<int, PresenceTimes> times = m_pUserList->copyTimeMap();
+    for (auto it = times.cbegin(); it != times.cend(); ++it) {
+        const WidgetUser *row = m_pUserList->findUserWidget(it.key());
+        if (row)
+            m_StudentRecords.append(studentRecord(*row));
+    }
+    PlatformRequest("mbs", "networkStudy", "saveByStopClass", ClassReport::studentsParams(m_StudentRecords))
+        .send(this, &DialogClassroom::slot_reply_commit_learning_analysis_info);
+}
+
+StudentClassStatistics DialogClassroom::studentRecord(const WidgetUser &row) const
+{
+    const int userId = row.m_UserId;
+    StudentClassStatistics record;
+    record.niId = m_JoinInfo.niId;
+    record.uiId = userId;
+    record.nssUsername = row.m_NickName;
+    record.nssPhone = row.mobileNumber();
+    record.ciId = m_JoinInfo.ciId;
+    record.ciName = m_JoinInfo.ciName;
+    record.cpiId = m_JoinInfo.cpiId;
+    record.cpiName = m_JoinInfo.cpiName;
+    record.realTime = m_pUserList->onlineSeconds(userId);
+    record.userCheckin = m_pUserList->leaveState(userId, lessonBegin(), lessonEnd());
+    record.isLate = m_pUserList->isLateComer(userId, lessonBegin(), lessonEnd()) ? 1 : 0;
+    record.handsupTimes = getStudentHandsupTimes(userId);
+    record.awardTimes = getStudentAwardTimes(userId);
+    if (g_pTeacherAnswer) {
+        record.answerTimes = g_pTeacherAnswer->userAnswerCount(userId);
+        record.answerRightPersents = g_pTeacherAnswer->userRightCount(userId);
+    }
+    return record;
+}
+
+void DialogClassroom::slot_reply_teaching_analysis_msg(QJsonObject obj, void *)
+{
+    ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，提交教学分析数据失败！"));
+}
+
+void DialogClassroom::slot_reply_commit_pc_class_lesson_info(QJsonObject obj, void *)
+{
+    ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，更新课节信息失败！"));
+}
+
+void DialogClassroom::slot_reply_commit_learning_analysis_info(QJsonObject obj, void *)
+{
+    ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，更新课节信息失败！"));
+}
