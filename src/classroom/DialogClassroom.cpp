@@ -9,6 +9,8 @@
 #include "classroom/RoomMessageType.h"
 #include "classroom/RtlinkFactory.h"
 #include "classroom/ThreadVideoDisplay.h"
+#include "classroom/DesktopGrab.h"
+#include "classroom_tools/DialogDesktopSharing.h"
 #include "classroom_tools/DialogTrophy.h"
 #include "classroom/WidgetMedia.h"
 #include "classroom_tools/DialogUserList.h"
@@ -85,6 +87,7 @@ DialogClassroom::DialogClassroom(const ClassroomJoinInfo &joinInfo, QWidget *par
     connectSceneSignals();
     connectBoardControls();
     connectChatSignals();
+    connectSharing();
     connect(ui->PButtonStartClass, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonStartClass_clicked);
     connect(this, &DialogClassroom::signal_McuGraffiti, ui->WidgetBoard, &WidgetBlackboard::slot_McuGraffiti);
     connect(this, &DialogClassroom::signal_GraffitiInitAgain, ui->WidgetBoard, &WidgetBlackboard::slot_GraffitiInitAgain);
@@ -317,6 +320,8 @@ DialogClassroom::~DialogClassroom()
 {
     qDebug() << "DialogClassroom::~DialogClassroom";
     m_pUserList->resetTimers();
+    // The player's threads use the display thread and the link: it goes first.
+    deletePlayer();
     THeartbeat.stop();
     TRecord.stop();
     TShareDesktop.stop();

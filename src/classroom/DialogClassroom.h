@@ -16,6 +16,8 @@
 //   DialogClassroomProbe.cpp     the network probe of the bottom bar, the temporary class's opening time
 //   DialogClassroomReports.cpp   billing of class minutes, the class-end reports
 //   DialogClassroomAnswers.cpp   answer cards and the answer keypads
+//   DialogClassroomSharedMedia.cpp shared documents, pictures, audio and video with the player bar
+//   DialogClassroomDesktopSharing.cpp the own desktop as the screen stream, and the capture timer
 
 #include "classroom/ClassStatistics.h"
 #include "classroom/ClassroomJoinInfo.h"
@@ -26,6 +28,7 @@
 #include "classroom/VideoFrame.h"
 #include "classroom_tools/MemberListClassroom.h"
 
+#include "movie_deck.h"
 #include "rtlink.h"
 
 #include <QDateTime>
@@ -49,14 +52,15 @@
 class DialogTrophy;
 class NetworkProbe;
 class DialogUserList;
+class DesktopGrab;
+class DialogDesktopSharing;
 class ThreadVideoDisplay;
 class WidgetMedia;
-class movie_deck;
 namespace Ui { class DialogClassroom; }
 
 Q_DECLARE_METATYPE(user_media_t)
 
-class DialogClassroom : public QDialog, public vz8mcu2ui, public MemberListClassroom
+class DialogClassroom : public QDialog, public vz8mcu2ui, public _video_play, public MemberListClassroom
 {
     Q_OBJECT
 public:
@@ -133,7 +137,23 @@ public:
     void get_video_mode_ack(int mode, int cnt, user_media_t *list) override;
     void net_level(int level) override;
 
+    // Shared media and desktop sharing (DialogClassroomSharedMedia.cpp,
+    // DialogClassroomDesktopSharing.cpp). The _video_play calls come on the player's threads.
+    void play_progress(unsigned current, unsigned total) override;
+    void video_data(unsigned char *rgb24, int width, int height) override;
+    void voice_energy(unsigned short level) override;
+    void voice_data(const unsigned char *pcm, int samples, int channels, int rate) override;
+    bool isSharedMediaPlaying() const { return m_pMovieDeck != nullptr; }
+    // Documents shared and media started in the class, for the class-end report.
+    int wordUseTimes() const { return m_Statistics.documents(); }
+    int videosUseTimes() const { return m_Statistics.media(); }
+    DialogDesktopSharing *desktopSharing() const { return m_pDesktopSharing.get(); }
+    // How long a started player may take to report its first position; for tests.
+    static void setLoadingCheckMs(int ms);
+
 signals:
+    // A position of the player numbered `player`, queued from its thread.
+    void signal_play_progress(uint current, uint total, quint64 player);
     void signal_SelfLogin();
     void signal_McuGraffiti(QJsonObject obj);
     void signal_GraffitiInitAgain();
@@ -281,11 +301,22 @@ public slots:
     void slot_reply_commit_pc_class_lesson_info(QJsonObject obj, void *);
     void slot_reply_commit_learning_analysis_info(QJsonObject obj, void *);
 
+    // DialogClassroomSharedMedia.cpp, DialogClassroomDesktopSharing.cpp
+    void slot_cloud_share(int type, QString fdfs_path);
+    void slot_cloud_share(int roomId, int uiId, QString startFileName, int fileNameCount);
+    void slot_play_progress(uint current, uint total, quint64 player);
+    void slot_LabelVPStatusChange(quint64 player);
+    void slot_PButtonVPPlayPause_clicked(bool checked);
+    void slot_PButtonCloseShareVA_clicked();
+    void slot_PButtonShareDesktop_clicked();
+    void slot_TShareDesktop_timeout();
+
 private slots:
     void slot_init();
     void slot_queryCloudList_reply(QJsonObject obj, void *);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -406,6 +437,18 @@ private:
     void moveToVacantTile(WidgetMedia *window);
     int occupiedTeachingWindows() const;
     void showTrophyTip(const QJsonObject &obj);
+    // DialogClassroomSharedMedia.cpp, DialogClassroomDesktopSharing.cpp
+    void connectSharing();
+    // A shared file is sent as the screen stream, playing or not (the capture timer runs
+    // without the desktop overlay).
+    bool isMediaShared() const;
+    void stylePlayerBar();
+    bool startScreenStream(const char *path, bool keepsPlayerPage);
+    void showPlayerBar(int type);
+    void startPlayer(const QString &path);
+    void deletePlayer();
+    void endPlayback(const QString &statusIfLoading);
+    void seekAt(const QMouseEvent *event);
 
     std::unique_ptr<Ui::DialogClassroom> ui;
     ClassroomJoinInfo m_JoinInfo;  // its lesson follows the start cards of other members' classes
@@ -447,7 +490,14 @@ private:
     WidgetMedia *m_WidgetMediaDrag = nullptr;
     int m_TileWidth = -1;
     std::unique_ptr<ThreadVideoDisplay> m_pThreadVideoDisplay;
-    movie_deck *m_pMovieDeck = nullptr;  // the shared-media player while one plays
+    // Shared media: the player while one plays, numbered so that a report or a loading
+    // check of a player gone meanwhile is told apart; the last resource started.
+    movie_deck *m_pMovieDeck = nullptr;
+    std::atomic<quint64> m_PlayerNumber{0};
+    int m_SharedType = -1;
+    QString m_SharedPath;
+    std::unique_ptr<DialogDesktopSharing> m_pDesktopSharing;  // the pen overlay, hidden between shares
+    std::unique_ptr<DesktopGrab> m_pDesktopGrab;  // while the desktop is shared
     DialogTrophy *m_pDialogTrophy = nullptr;
     QList<QJsonObject> m_TrophyQueue;  // rewards waiting while one is on show
 

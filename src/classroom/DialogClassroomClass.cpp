@@ -292,6 +292,8 @@ void DialogClassroom::slot_StopClass_reply(QJsonObject obj, void *)
     SendVideoBilling(false);
     m_BilledSeconds = 0;
     m_pUserList->closeAllAudio();
+    if (isMediaShared())
+        slot_PButtonCloseShareVA_clicked();
     stopAllStreams();
     slot_VideoClose(g_nUserId, 1, true);
     slot_VideoClose(g_nUserId, 8, true);

@@ -75,6 +75,8 @@ void DialogClassroom::slot_set_scene_ack(int code)
     qDebug() << "DialogClassroom::slot_set_scene_ack:code=" << code;
     if (code != 0)
         return;
+    if (isMediaShared())
+        slot_PButtonCloseShareVA_clicked();
     stopTeachingStreams();
     m_TeachingKeys.clear();
     for (QWidget *player : std::initializer_list<QWidget *>{ui->WidgetVPOperate, ui->PButtonCloudShareVA,

@@ -123,5 +123,55 @@ int FakeRtlink::set_video_mode(int mode, int count, const user_media_t *entries)
     QStringList shown;
     for (int i = 0; entries && i < count; ++i)
         shown << QString("%1,%2").arg(entries[i].user_id).arg(entries[i].media_type);
-    return record(QString("set_video_mode(%1,[%2])").arg(mode).arg(shown.join(';')));
+    record(QString("set_video_mode(%1,[%2])").arg(mode).arg(shown.join(';')));
+    return setVideoModeResult;
+}
+
+int FakeRtlink::start_screen_share()
+{
+    record("start_screen_share()");
+    return startScreenShareResult;
+}
+
+void FakeRtlink::put_screen_frame(const unsigned char *rgb888, int width, int height, int bytesPerLine)
+{
+    // Read during the call only, as the library does.
+    QImage copy = QImage(rgb888, width, height, bytesPerLine, QImage::Format_RGB888).copy();
+    record(QString("put_screen_frame(%1,%2,%3)").arg(width).arg(height).arg(bytesPerLine));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_screenFrames;
+    m_lastScreenFrame = copy;
+}
+
+void FakeRtlink::add_pcm(const short *pcm, int samples, int channels, int rate)
+{
+    if (!pcm || samples <= 0 || channels <= 0 || rate <= 0)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_pcmBlocks;
+    m_pcmSamples += samples;
+}
+
+int FakeRtlink::screenFrames() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_screenFrames;
+}
+
+QImage FakeRtlink::lastScreenFrame() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lastScreenFrame;
+}
+
+int FakeRtlink::pcmBlocks() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pcmBlocks;
+}
+
+qint64 FakeRtlink::pcmSamples() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pcmSamples;
 }

@@ -2,6 +2,7 @@
 
 #include "rtlink.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,16 @@ public:
     int selectSpeakerResult = 0;
     int stopTagResult = 0;        // what stop_tag answers
     int getVideoResult = 0;       // what get_video answers
+    int setVideoModeResult = 0;   // what set_video_mode answers
+    int startScreenShareResult = 0;  // what start_screen_share answers
+
+    // The screen pictures handed over (each also recorded as a call
+    // "put_screen_frame(width,height,bytesPerLine)"), and the newest one as RGB rows.
+    int screenFrames() const;
+    QImage lastScreenFrame() const;
+    // The sound blocks mixed in with add_pcm, and their samples per channel.
+    int pcmBlocks() const;
+    qint64 pcmSamples() const;
 
     int get_device_count(int) override { return 1; }
     int get_device_name(int, int, char *, int) override { return -1; }
@@ -45,7 +56,7 @@ public:
     int close_media(const user_media_t *media) override;
     int get_user_list() override { return record("get_user_list()"); }
     int mcu_query(unsigned value) override { return record(QString("mcu_query(%1)").arg(value)); }
-    int start_screen_share() override { return record("start_screen_share()"); }
+    int start_screen_share() override;
     int stop_screen_share() override { return record("stop_screen_share()"); }
     void free_buffer(void *buffer) override;
     int get_video(const user_media_t *media) override;
@@ -71,8 +82,8 @@ public:
     int set_video_mode(int mode, int count, const user_media_t *entries) override;
     int get_video_mode() override { return record("get_video_mode()"); }
     void set_aux_values(int, int) override {}
-    void put_screen_frame(const unsigned char *, int, int, int) override {}
-    void add_pcm(const short *, int, int, int) override {}
+    void put_screen_frame(const unsigned char *rgb888, int width, int height, int bytesPerLine) override;
+    void add_pcm(const short *pcm, int samples, int channels, int rate) override;
     int remote_audio_ctl_a(int) override { return 0; }
     int remote_audio_ctl_b(int) override { return 0; }
     int set_audio_loop(bool) override { return 0; }
@@ -86,4 +97,8 @@ private:
     QStringList m_calls;
     std::vector<unsigned char *> m_frames;
     std::map<const unsigned char *, int> m_timesFreed;
+    int m_screenFrames = 0;
+    QImage m_lastScreenFrame;
+    int m_pcmBlocks = 0;
+    qint64 m_pcmSamples = 0;
 };

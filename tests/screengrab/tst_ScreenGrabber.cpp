@@ -1,34 +1,9 @@
 #include "screen_grabber.h"
 
 #include "TestMain.h"
+#include "XvfbScreen.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
-
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-
-namespace {
-
-// Paints the root window of `display` in one colour and waits until the server did it.
-bool paintRoot(const QByteArray &display, std::uint32_t rgb)
-{
-    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return false;
-    }
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    xcb_change_window_attributes(connection, screen->root, XCB_CW_BACK_PIXEL, &rgb);
-    xcb_clear_area(connection, 0, screen->root, 0, 0, 0, 0);
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    xcb_disconnect(connection);
-    return true;
-}
-
-} // namespace
 
 class TestScreenGrabber : public QObject
 {
@@ -36,38 +11,26 @@ class TestScreenGrabber : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void grabsWhatTheScreenShows();
     void noDisplayGivesNothing();
 
 private:
-    QProcess m_server;
+    XvfbScreen m_screen;
     QByteArray m_display;
 };
 
-// A private server, so that the test sees only what it painted. Xvfb writes the display
-// number it chose to the descriptor named by -displayfd; -noreset keeps the painted root
-// when the painting client leaves.
+// A private server, so that the test sees only what it painted.
 void TestScreenGrabber::initTestCase()
 {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty())
+    if (!XvfbScreen::isInstalled())
         QSKIP("Xvfb is not installed");
-    m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", "320x240x24", "-nolisten", "tcp", "-noreset"});
-    QVERIFY(m_server.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine(), 10000);
-    m_display = ":" + m_server.readLine().trimmed();
-}
-
-void TestScreenGrabber::cleanupTestCase()
-{
-    m_server.terminate();
-    m_server.waitForFinished();
+    QVERIFY(m_screen.start(QSize(320, 240)));
+    m_display = m_screen.display();
 }
 
 void TestScreenGrabber::grabsWhatTheScreenShows()
 {
-    QVERIFY(paintRoot(m_display, 0x3366cc));
+    QVERIFY(m_screen.paint(0x3366cc));
     std::unique_ptr<screen_grabber> grabber = screen_grabber::create(m_display.constData());
     QVERIFY(grabber);
     QCOMPARE(grabber->width(), 320);
@@ -81,7 +44,7 @@ void TestScreenGrabber::grabsWhatTheScreenShows()
             QFAIL(qPrintable(QString("pixel %1 is %2 %3 %4").arg(i / 3).arg(rgb[i]).arg(rgb[i + 1]).arg(rgb[i + 2])));
     }
     // A second picture sees the change.
-    QVERIFY(paintRoot(m_display, 0x102030));
+    QVERIFY(m_screen.paint(0x102030));
     QVERIFY(grabber->grab(rgb));
     QCOMPARE(int(rgb[3 * 1000]), 0x10);
     QCOMPARE(int(rgb[3 * 1000 + 2]), 0x30);

@@ -101,10 +101,15 @@ bool writePlayerPictures(const QString &res)
 {
     const QString deck = res + "cloud_disk/movie_deck/";
     const QString classroom = res + "classroom/";
-    QDir().mkpath(deck);
-    QDir().mkpath(classroom);
-    bool ok = playButton().save(deck + "play_hover.png");
-    ok = pauseButton().save(deck + "pause_hover.png") && ok;
+    const QString shared = res + "record_play/";  // the classroom's shared-media bar
+    for (const QString &folder : {deck, classroom, shared})
+        QDir().mkpath(folder);
+    bool ok = true;
+    for (const QString &folder : {deck, shared}) {
+        const bool isShared = folder == shared;
+        ok = playButton().save(folder + (isShared ? QStringLiteral("播放.png") : QStringLiteral("play_hover.png"))) && ok;
+        ok = pauseButton().save(folder + (isShared ? QStringLiteral("暂停.png") : QStringLiteral("pause_hover.png"))) && ok;
+    }
     ok = sliderHandle().save(deck + "rate.png") && ok;
     ok = scaleButton(false).save(classroom + QStringLiteral("缩放.png")) && ok;
     ok = scaleButton(true).save(classroom + QStringLiteral("缩放按下.png")) && ok;

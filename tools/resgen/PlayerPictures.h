@@ -2,6 +2,7 @@
 
 #include <QString>
 
-// The buttons of the cloud disk's player and picture preview, written under `res`
-// (ending with "/"); false when one could not be written.
+// The buttons of the cloud disk's player and picture preview and of the classroom's
+// shared-media bar, written under `res` (ending with "/"); false when one could not be
+// written.
 bool writePlayerPictures(const QString &res);
