@@ -285,13 +285,27 @@ void tst_ClassroomSharedMedia::pauseHoldsAndSliderReleaseSeeks()
     QVERIFY(playPause->isChecked());
     QTRY_VERIFY_WITH_TIMEOUT(timeText() != paused, 5000);
 
-    // A release three quarters along the slider moves there; the player follows.
+    // A release three quarters along the slider moves there; the player follows: the
+    // positions shown jump ahead instead of counting up second by second.
     auto *slider = widget<QSlider>("SliderVPTime");
+    QList<int> shown{timeText().mid(6, 2).toInt()};
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        if (timeText().mid(6, 2).toInt() != shown.last())
+            shown << timeText().mid(6, 2).toInt();
+    });
+    watch.start(10);
     QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(slider->width() * 3 / 4, slider->height() / 2));
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() * 3 / 4, slider->height() / 2));
     QCOMPARE(slider->value(), 75);
-    QTRY_VERIFY_WITH_TIMEOUT(timeText() >= QString("00:00:08/00:00:12"), 5000);
-    QVERIFY2(timeText() < QString("00:00:12"), qPrintable(timeText()));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.last() >= 8, 10000);
+    bool hasJumped = false;
+    QStringList seconds{QString::number(shown.first())};
+    for (int i = 1; i < shown.size(); ++i) {
+        hasJumped = hasJumped || shown.at(i) - shown.at(i - 1) >= 3;
+        seconds << QString::number(shown.at(i));
+    }
+    QVERIFY2(hasJumped, qPrintable("shown seconds: " + seconds.join(' ')));
     QVERIFY(slider->value() >= 66);
 }
 
