@@ -17,6 +17,28 @@ DialogClassroom *ClassroomDriver::openAs(unsigned userId, const ClassroomJoinInf
     return window;
 }
 
+DialogClassroom *ClassroomDriver::openTeacherInClass(const std::vector<user_media_t> &members)
+{
+    DialogClassroom *window = openAs(kTeacher);
+    if (!window)
+        return nullptr;
+    enterRoom(members);
+    startOwnClass();
+    m_world.link()->clearCalls();
+    return window;
+}
+
+void ClassroomDriver::addRefusedScreenStreamRows()
+{
+    QTest::addColumn<int>("videoModeResult");
+    QTest::addColumn<int>("screenShareResult");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("layout refused") << -1 << 0 << QStringList{"set_video_mode(0,[])"};
+    // A refused stream puts the teaching windows back and says so to the room.
+    QTest::newRow("stream refused") << 0 << -1
+                                    << QStringList{"set_video_mode(0,[])", "start_screen_share()", "set_video_mode(0,[])"};
+}
+
 void ClassroomDriver::enterRoom(const std::vector<user_media_t> &members)
 {
     std::vector<user_media_t> list = members;

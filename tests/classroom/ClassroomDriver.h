@@ -29,6 +29,9 @@ public:
     // never opened.
     DialogClassroom *openAs(unsigned userId) { return openAs(userId, m_world.courseJoinInfo()); }
     DialogClassroom *openAs(unsigned userId, const ClassroomJoinInfo &info);
+    // The teacher's window with `members` in the room and his class started; the
+    // link's calls so far are cleared. Null when the window never opened.
+    DialogClassroom *openTeacherInClass(const std::vector<user_media_t> &members);
     // The members enter the media room with their media bits; waits for their records.
     void enterRoom(const std::vector<user_media_t> &members);
     // An in-room message from `source` to everybody.
@@ -43,6 +46,10 @@ public:
     QWidget *widget(const char *name) const;
     // The in-room messages the window sent, as the fake link recorded them.
     QStringList sentMessages() const;
+
+    // Rows of a table test: what the link answers set_video_mode and
+    // start_screen_share, and the calls that a screen share then makes.
+    static void addRefusedScreenStreamRows();
 
     // Handles what the window queued for itself.
     static void settle();

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr unsigned kTeacher = ClassroomDriver::kTeacher;
 constexpr unsigned kStudent = ClassroomDriver::kStudent;
 constexpr std::uint32_t kDesktop = 0x2050c0;  // below the top rows
 constexpr std::uint32_t kTopRows = 0xe02010;  // the 30 rows left out
@@ -92,11 +91,9 @@ void tst_ClassroomDesktopSharing::cleanup()
 
 DialogClassroom *tst_ClassroomDesktopSharing::teacherInTeachingScene()
 {
-    DialogClassroom *window = m_driver.openAs(kTeacher);
+    DialogClassroom *window = m_driver.openTeacherInClass({{kStudent, 3}});
     if (!window)
         return nullptr;
-    m_driver.enterRoom({{kStudent, 3}});
-    m_driver.startOwnClass();
     QTest::mouseClick(window->findChild<QRadioButton *>("RButtonTeaching"), Qt::LeftButton);
     m_world.link()->fire([](vz8mcu2ui &ui) { ui.set_scene_ack(0); });
     ClassroomDriver::settle();
@@ -227,12 +224,7 @@ void tst_ClassroomDesktopSharing::withoutDisplayNothingIsSent()
 
 void tst_ClassroomDesktopSharing::refusedLayoutOrStreamSharesNothing_data()
 {
-    QTest::addColumn<int>("videoModeResult");
-    QTest::addColumn<int>("screenShareResult");
-    QTest::addColumn<QStringList>("calls");
-    QTest::newRow("layout refused") << -1 << 0 << QStringList{"set_video_mode(0,[])"};
-    QTest::newRow("stream refused") << 0 << -1
-                                    << QStringList{"set_video_mode(0,[])", "start_screen_share()", "set_video_mode(0,[])"};
+    ClassroomDriver::addRefusedScreenStreamRows();
 }
 
 void tst_ClassroomDesktopSharing::refusedLayoutOrStreamSharesNothing()

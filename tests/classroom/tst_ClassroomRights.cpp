@@ -75,13 +75,7 @@ void tst_ClassroomRights::cleanup()
 // own request for the right is left unanswered, so nobody holds it yet.
 DialogClassroom *tst_ClassroomRights::openTeacherInClass()
 {
-    DialogClassroom *window = m_driver.openAs(kTeacher);
-    if (!window)
-        return nullptr;
-    m_driver.enterRoom({{kStudent, 3}, {kAssistant, 3}});
-    m_driver.startOwnClass();
-    m_world.link()->clearCalls();
-    return window;
+    return m_driver.openTeacherInClass({{kStudent, 3}, {kAssistant, 3}});
 }
 
 QPushButton *tst_ClassroomRights::authorizeButton(unsigned userId) const

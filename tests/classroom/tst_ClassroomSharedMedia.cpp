@@ -115,13 +115,7 @@ void tst_ClassroomSharedMedia::cleanup()
 
 DialogClassroom *tst_ClassroomSharedMedia::teacherInClass()
 {
-    DialogClassroom *window = m_driver.openAs(kTeacher);
-    if (!window)
-        return nullptr;
-    m_driver.enterRoom({{kStudent, 3}, {kAssistant, 3}});
-    m_driver.startOwnClass();
-    m_world.link()->clearCalls();
-    return window;
+    return m_driver.openTeacherInClass({{kStudent, 3}, {kAssistant, 3}});
 }
 
 void tst_ClassroomSharedMedia::share(int type, const QString &path)
@@ -382,12 +376,7 @@ void tst_ClassroomSharedMedia::replacedPlayersReportsAreIgnored()
 
 void tst_ClassroomSharedMedia::refusedLayoutOrStreamPlaysNothing_data()
 {
-    QTest::addColumn<int>("videoModeResult");
-    QTest::addColumn<int>("screenShareResult");
-    QTest::addColumn<QStringList>("calls");
-    QTest::newRow("layout refused") << -1 << 0 << QStringList{"set_video_mode(0,[])"};
-    QTest::newRow("stream refused") << 0 << -1
-                                    << QStringList{"set_video_mode(0,[])", "start_screen_share()", "set_video_mode(0,[])"};
+    ClassroomDriver::addRefusedScreenStreamRows();
 }
 
 void tst_ClassroomSharedMedia::refusedLayoutOrStreamPlaysNothing()
@@ -406,7 +395,6 @@ void tst_ClassroomSharedMedia::refusedLayoutOrStreamPlaysNothing()
 
     share(8, m_movie);
 
-    // A refused stream puts the teaching windows back and says so to the room.
     QCOMPARE(m_world.link()->calls(), calls);
     QCOMPARE(boardPage(), QString("SWBPageTeaching"));
     QVERIFY(!window->isSharedMediaPlaying());
