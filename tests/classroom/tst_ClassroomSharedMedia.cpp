@@ -340,8 +340,9 @@ void tst_ClassroomSharedMedia::unloadableFileFailsAtItsOwnCheckOnly()
     clock.start();
     share(8, m_missing);
     QTest::qWait(600);
-    share(9, m_missing);
+    // The second start takes its number and its check before share() returns.
     const qint64 secondStart = clock.elapsed();
+    share(9, m_missing);
 
     QTest::qWait(int(qMax<qint64>(0, 1500 - clock.elapsed())));
     if (clock.elapsed() < secondStart + 1200)
