@@ -107,6 +107,7 @@ private slots:
 
 private:
     QList<QJsonObject> sentSince(int before) const;
+    static void waitUntilHidden(QWidget *modal);
     WidgetChatMsgListItem *row(int index) const;
     int rowCount() const;
 
@@ -129,6 +130,7 @@ void tst_FormChat::init()
     m_page = std::make_unique<FormChat>();
     m_page->resize(900, 700);
     m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
     QTRY_VERIFY_WITH_TIMEOUT(m_page->screenshotFolderId() > 0, kStepMs);
 }
 
@@ -137,6 +139,14 @@ void tst_FormChat::cleanup()
     m_page.reset();
     ChatClient::instance()->chatHistory(888, kStudent).clear();
     ChatClient::instance()->chatHistory(kCourse, -1).clear();
+}
+
+// The screen grab takes the picture of the exposed window under the selected region (the
+// selections below lie on the page): the selection must be gone from the screen first, as
+// it is on a desktop once it closed.
+void tst_FormChat::waitUntilHidden(QWidget *modal)
+{
+    QTRY_VERIFY(!modal->windowHandle() || !modal->windowHandle()->isExposed());
 }
 
 QList<QJsonObject> tst_FormChat::sentSince(int before) const
@@ -635,7 +645,8 @@ void tst_FormChat::screenshotSentAndFiled()
         QVERIFY(shot);
         QVERIFY(!shot->findChild<QWidget *>("CBoxShare")->isVisibleTo(shot));
         shot->accept();
-        emit shot->signal_Screenshot(QRect(0, 0, 64, 48), false, true);
+        waitUntilHidden(shot);
+        emit shot->signal_Screenshot(QRect(10, 10, 64, 48), false, true);
     });
     m_page->slot_cutting_selected(0);
     QTRY_COMPARE_WITH_TIMEOUT(sentSince(before).size(), 1, kStepMs);
@@ -653,7 +664,8 @@ void tst_FormChat::screenshotSentAndFiled()
     ModalCloser::whenShown([](QWidget *modal) {
         auto *shot = qobject_cast<ClassOutScreenshot *>(modal);
         shot->accept();
-        emit shot->signal_Screenshot(QRect(0, 0, 32, 32), false, false);
+        waitUntilHidden(shot);
+        emit shot->signal_Screenshot(QRect(10, 10, 32, 32), false, false);
     });
     m_page->slot_cutting_selected(0);
     QTRY_COMPARE_WITH_TIMEOUT(sentSince(before).size(), 2, kStepMs);
