@@ -11,6 +11,7 @@
 #include "classroom/ThreadVideoDisplay.h"
 #include "classroom/DesktopGrab.h"
 #include "classroom_tools/DialogDesktopSharing.h"
+#include "classroom_tools/DialogScreenshot.h"
 #include "classroom_tools/DialogTrophy.h"
 #include "classroom/WidgetMedia.h"
 #include "classroom_tools/DialogUserList.h"
@@ -88,6 +89,7 @@ DialogClassroom::DialogClassroom(const ClassroomJoinInfo &joinInfo, QWidget *par
     connectBoardControls();
     connectChatSignals();
     connectSharing();
+    connectPopups();
     connect(ui->PButtonStartClass, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonStartClass_clicked);
     connect(this, &DialogClassroom::signal_McuGraffiti, ui->WidgetBoard, &WidgetBlackboard::slot_McuGraffiti);
     connect(this, &DialogClassroom::signal_GraffitiInitAgain, ui->WidgetBoard, &WidgetBlackboard::slot_GraffitiInitAgain);

@@ -18,11 +18,13 @@
 //   DialogClassroomAnswers.cpp   answer cards and the answer keypads
 //   DialogClassroomSharedMedia.cpp shared documents, pictures, audio and video with the player bar
 //   DialogClassroomDesktopSharing.cpp the own desktop as the screen stream, and the capture timer
+//   DialogClassroomPopups.cpp    the tool column's hover panels, the screenshot, picker and chat buttons
 
 #include "classroom/ClassStatistics.h"
 #include "classroom/ClassroomJoinInfo.h"
 #include "classroom/MediaStrip.h"
 #include "classroom/SceneTools.h"
+#include "classroom/ToolPopups.h"
 #include "classroom/StudentClassStatistics.h"
 #include "classroom/RtlinkFactory.h"
 #include "classroom/VideoFrame.h"
@@ -50,6 +52,8 @@
 #include <vector>
 
 class DialogTrophy;
+class DialogScreenshot;
+class QAbstractButton;
 class NetworkProbe;
 class DialogUserList;
 class DesktopGrab;
@@ -520,4 +524,18 @@ private:
     // A temporary class closes 15 minutes after it: the window's construction, or the
     // platform's `tempOpenTime` once that arrives (invalid when it cannot be read).
     QDateTime m_OpenTime;
+
+    // DialogClassroomPopups.cpp
+public slots:
+    void slot_PButtonCutHide_clicked();
+    void slot_PButtonCutNormal_clicked();
+    void slot_PButtonCloudShareVA_clicked();
+
+private:
+    void connectPopups();
+    void showToolPopups(QObject *watched);
+    void applyPopups(const ToolPopups::Change &change, const QAbstractButton *hoveredButton);
+    void runScreenshot(bool isMinimized);
+    std::unique_ptr<DialogScreenshot> m_pDialogScreenshot;  // run by both cut buttons
+    bool m_CutMinimized = false;  // the window was minimised for the shot being taken
 };

@@ -250,13 +250,6 @@ void DialogClassroom::slot_PButtonCloseShareVA_clicked()
         link->stop_screen_share();
 }
 
-bool DialogClassroom::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui->SliderVPTime && event->type() == QEvent::MouseButtonRelease)
-        seekAt(static_cast<QMouseEvent *>(event));
-    return QDialog::eventFilter(watched, event);
-}
-
 // A left release on the enabled slider moves the player there; the slider still gets
 // the release.
 void DialogClassroom::seekAt(const QMouseEvent *event)

@@ -1,0 +1,122 @@
+// The hover pop-ups of the tool column and the live box, and the side buttons that only
+// open something: the two screenshot buttons, the cloud-disk picker of shared audio and
+// video, and the chat of the class.
+#include "classroom/DialogClassroom.h"
+
+#include "ui_DialogClassroom.h"
+
+#include "classroom/SideButtonRules.h"
+#include "classroom/ToolPopups.h"
+#include "classroom_tools/DialogScreenshot.h"
+#include "classroom_tools/DialogUserList.h"
+#include "clouddisk/DialogCloudDisk.h"
+#include "core/LoginState.h"
+
+#include <QDebug>
+#include <QMouseEvent>
+
+void DialogClassroom::connectPopups()
+{
+    for (QWidget *watched : std::initializer_list<QWidget *>{ui->CBoxByPass, ui->PButtonPen, ui->PButtonWords,
+                                                             ui->PButtonToolCut, ui->PButtonRevoke, ui->SWidgetBoard})
+        watched->installEventFilter(this);
+    connect(ui->PButtonCutHide, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonCutHide_clicked);
+    connect(ui->PButtonCutNormal, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonCutNormal_clicked);
+    connect(ui->PButtonCloudShareVA, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonCloudShareVA_clicked);
+    // Without a parent: a child window would go with the classroom when the shot hides it.
+    m_pDialogScreenshot = std::make_unique<DialogScreenshot>();
+    m_pDialogScreenshot->hide();
+}
+
+// Never consumes an event: the watched widgets and the base class see every one.
+bool DialogClassroom::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Enter)
+        showToolPopups(watched);
+    else if (watched == ui->SliderVPTime && event->type() == QEvent::MouseButtonRelease)
+        seekAt(static_cast<QMouseEvent *>(event));
+    return QDialog::eventFilter(watched, event);
+}
+
+void DialogClassroom::showToolPopups(QObject *watched)
+{
+    using Hovered = ToolPopups::Hovered;
+    const std::pair<QObject *, Hovered> hoverables[] = {
+        {ui->CBoxByPass, Hovered::LiveBox},   {ui->PButtonPen, Hovered::PenButton},
+        {ui->PButtonWords, Hovered::WordsButton}, {ui->PButtonToolCut, Hovered::CutButton},
+        {ui->SWidgetBoard, Hovered::Board},   {ui->PButtonRevoke, Hovered::RevokeButton}};
+    for (const auto &[widget, hovered] : hoverables) {
+        if (widget != watched)
+            continue;
+        const auto *button = qobject_cast<const QAbstractButton *>(widget);
+        applyPopups(ToolPopups::onEnter(hovered, button && button->isChecked()), button);
+        return;
+    }
+}
+
+// Hides first, then places and shows what the hover asks for beside `hoveredButton`.
+void DialogClassroom::applyPopups(const ToolPopups::Change &change, const QAbstractButton *hoveredButton)
+{
+    const std::pair<ToolPopups::Panel, QWidget *> panels[] = {{ToolPopups::PenPanel, ui->WidgetPen},
+                                                              {ToolPopups::WordsPanel, ui->WidgetWords},
+                                                              {ToolPopups::CutPanel, ui->WidgetCut},
+                                                              {ToolPopups::OnlineAddressPanel, ui->WidgetOnlineAddress}};
+    for (const auto &[panel, widget] : panels) {
+        if (change.hidden & panel)
+            widget->hide();
+    }
+    for (const auto &[panel, widget] : panels) {
+        if (!(change.shown & panel))
+            continue;
+        if (panel == ToolPopups::OnlineAddressPanel) {
+            const QPoint box = ui->CBoxByPass->mapTo(this, QPoint(0, 0));
+            widget->move(ToolPopups::underLiveBox(box.x(), ui->CBoxByPass->width(), widget->width(),
+                                                  ui->WidgetTitle->height()));
+        } else if (hoveredButton) {
+            widget->move(ToolPopups::besideToolColumn(ui->WidgetTool->mapTo(this, QPoint(0, 0)).x(),
+                                                      hoveredButton->mapTo(this, QPoint(0, 0)).y(),
+                                                      hoveredButton->height(), widget->size()));
+        }
+        widget->show();
+        widget->raise();
+    }
+}
+
+void DialogClassroom::slot_PButtonCutHide_clicked()
+{
+    qDebug() << "DialogClassroom::slot_PButtonCutHide_clicked";
+    showMinimized();
+    runScreenshot(true);
+}
+
+void DialogClassroom::slot_PButtonCutNormal_clicked()
+{
+    qDebug() << "DialogClassroom::slot_PButtonCutNormal_clicked";
+    runScreenshot(false);
+}
+
+// A finished shot leaves restoring the window to whoever takes the picture; a cancelled
+// one brings it back here.
+void DialogClassroom::runScreenshot(bool isMinimized)
+{
+    if (m_ClassStarted)
+        m_pDialogScreenshot->setMode(m_Scene);
+    m_pDialogScreenshot->setGeometry(rect());
+    m_CutMinimized = isMinimized;
+    if (m_pDialogScreenshot->exec() == 0)
+        showNormal();
+}
+
+void DialogClassroom::slot_PButtonCloudShareVA_clicked()
+{
+    qDebug() << "DialogClassroom::slot_PButtonCloudShareVA_clicked";
+    DialogCloudDisk picker(false);
+    const SideButtonRules::PickerContext context = SideButtonRules::mediaPicker(
+        m_JoinInfo.Temporary, g_nRoomId, m_pUserList->findState3User(), g_nClassingUserId != -1);
+    picker.showForClassroom(context.temporaryRoom, context.roomId, context.teacherId, context.typeFilter,
+                            context.allowConvert, context.allowShare, context.allowPlay, context.classRunning);
+    connect(&picker, qOverload<int, QString>(&DialogCloudDisk::signal_cloud_share), this,
+            qOverload<int, QString>(&DialogClassroom::slot_cloud_share));
+    connect(this, &DialogClassroom::signal_SelfLogin, &picker, &DialogCloudDisk::slot_SelfLogin);
+    picker.exec();
+}
