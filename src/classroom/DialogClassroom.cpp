@@ -90,6 +90,7 @@ DialogClassroom::DialogClassroom(const ClassroomJoinInfo &joinInfo, QWidget *par
     connectChatSignals();
     connectSharing();
     connectPopups();
+    connectMediaControl();
     connect(ui->PButtonStartClass, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonStartClass_clicked);
     connect(this, &DialogClassroom::signal_McuGraffiti, ui->WidgetBoard, &WidgetBlackboard::slot_McuGraffiti);
     connect(this, &DialogClassroom::signal_GraffitiInitAgain, ui->WidgetBoard, &WidgetBlackboard::slot_GraffitiInitAgain);

@@ -6,6 +6,7 @@
 //   DialogClassroomMessages.cpp  in-room messages: sending, receiving, dispatch
 //   DialogClassroomClass.cpp     class start and stop, heartbeat, class clock
 //   DialogClassroomMedia.cpp     member streams in the strip tiles and their frames
+//   DialogClassroomMediaControl.cpp members' cameras and microphones switched, the own hand-up
 //   DialogClassroomStyle.cpp     the form's start state and style sheets
 //   DialogClassroomMembers.cpp   the member list's bulk actions and row operations
 //   DialogClassroomRights.cpp    the operating right: granting, taking, the holder's marks and tools
@@ -154,6 +155,8 @@ public:
     DialogDesktopSharing *desktopSharing() const { return m_pDesktopSharing.get(); }
     // How long a started player may take to report its first position; for tests.
     static void setLoadingCheckMs(int ms);
+    // How long the hand-up button stays off after a hand-up; for tests.
+    static void setHandUpMs(int ms);
 
 signals:
     // A position of the player numbered `player`, queued from its thread.
@@ -202,6 +205,8 @@ signals:
     void signal_get_scene_ack(int scene);
     void signal_ss_set_video_mode(int mode, int cnt, QVector<user_media_t> um);
     void signal_get_video_mode_ack(int mode, int cnt, QVector<user_media_t> um);
+    // A stream the library would not start yet; queued, so the window has taken it first.
+    void signal_GetVideoStreamAgain(user_media_t umt);
 
 public slots:
     void slot_SelfAddComplete() override;
@@ -249,10 +254,19 @@ public slots:
     void slot_new_media_coming(int user_id, int media_type);
     void slot_close_media(int user_id, int media_type);
     void slot_video_data();
-    void slot_VideoOpen(int UserId, int VideoType, bool IsSelf) override;
-    void slot_VideoClose(int UserId, int VideoType, bool IsSelf) override;
+    // DialogClassroomMediaControl.cpp
+    void slot_VideoOpen(int UserId, int VideoType, bool IsSelf = false) override;
+    void slot_VideoClose(int UserId, int VideoType, bool IsSelf = false) override;
     void slot_AudioInOpen(int UserId) override;
     void slot_AudioInClose(int UserId) override;
+    // The buttons of the strip tiles.
+    void slot_PButtonMTSVOC_clicked(int UserId, bool bl);
+    void slot_PButtonMTSAOC_clicked(int UserId, bool bl);
+    void slot_PButtonMTSSQOC_clicked(int userId, bool bl);
+    void slot_PButtonMTSTrophy_clicked(int UserId);
+    void slot_GetVideoStreamAgain(user_media_t umt);
+    void slot_PButtonHandUp_clicked(bool bl);
+    void slot_PButtonHandUp_Down();
 
     // DialogClassroomRights.cpp
     void slot_ss_start_tag(int uid);
@@ -372,10 +386,18 @@ private:
     void StopVideoStream(int userId, int mediaType);
     void StartWMVideoStream(WidgetMedia *tile, int userId, int mediaType);
     void insertMediaKey(int userId, int mediaType);
+    void showScreenShare(int userId);
+    void closeCamera(int userId, int mediaType, WidgetUser *row);
+    void closeScreenShare(int userId);
+    void refreshMediaArea();
+    static QString mediaKey(int userId, int mediaType);
+    // DialogClassroomMediaControl.cpp
+    void connectMediaControl();
     bool mayChangeMedia(const char *path, int UserId, int mediaType, bool IsSelf, bool isOpen);
     void putBackMediaState(int UserId, int mediaType, bool isOpen);
     void requestMedia(const char *path, int UserId, int mediaType, bool IsSelf, bool isOpen, const char *failure);
-    static QString mediaKey(int userId, int mediaType);
+    bool isOwnStaff() const;
+    void retryVideoStream(int userId, int mediaType);
     // The strip tiles of a user's cameras (types 1, then 8) follow the member row.
     void SetWMAuthorizeChecked(int UserId, bool bl);
     void SetWMVideoChecked(int UserId, bool bl);
@@ -464,6 +486,8 @@ private:
     // Set on the GUI thread once Rtlink::create returned; read by the library's threads.
     std::atomic<Rtlink *> m_pRtlink{nullptr};
     QStringList m_PendingMediaKeys;
+    // Streams the library refused to start while a window shows them: attempts so far.
+    QHash<QString, int> m_VideoStreamRetries;
 
     // The remote frame queue, filled by the library's threads and emptied by the GUI.
     QQueue<VideoFrame> m_VideoFrames;

@@ -34,6 +34,10 @@ QString keyOf(const WidgetMedia *window)
 
 void DialogClassroom::connectTile(WidgetMedia *tile)
 {
+    connect(tile, &WidgetMedia::signal_PButtonCloseVideo_clicked, this, &DialogClassroom::slot_PButtonMTSVOC_clicked);
+    connect(tile, &WidgetMedia::signal_PButtonAuthorize_clicked, this, &DialogClassroom::slot_PButtonMTSSQOC_clicked);
+    connect(tile, &WidgetMedia::signal_PButtonCloseAudio_clicked, this, &DialogClassroom::slot_PButtonMTSAOC_clicked);
+    connect(tile, &WidgetMedia::signal_PButtonTrophy_clicked, this, &DialogClassroom::slot_PButtonMTSTrophy_clicked);
     connect(tile, &WidgetMedia::signal_PButtonCloseAllVideo_clicked, this, &DialogClassroom::slot_PButtonAllDown_clicked);
     connect(tile, &WidgetMedia::signal_PButtonCloseAllAudio_clicked, m_pUserList, &DialogUserList::slot_PButtonAllMute_clicked);
 }

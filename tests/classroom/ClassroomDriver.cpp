@@ -1,6 +1,7 @@
 #include "ClassroomDriver.h"
 
 #include "classroom/DialogClassroom.h"
+#include "classroom/WidgetMedia.h"
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
 
@@ -77,6 +78,44 @@ void ClassroomDriver::runClassOf(unsigned runner)
         ui.get_classing_user_ack(0, runner);
     });
     settle();
+}
+
+void ClassroomDriver::announce(unsigned userId, int mediaType)
+{
+    m_world.link()->fire([&](vz8mcu2ui &ui) {
+        user_media_t stream{userId, unsigned(mediaType)};
+        ui.new_media_coming(&stream);
+    });
+    settle();
+}
+
+void ClassroomDriver::announceEnd(unsigned userId, int mediaType)
+{
+    m_world.link()->fire([&](vz8mcu2ui &ui) {
+        user_media_t stream{userId, unsigned(mediaType)};
+        ui.close_media(&stream);
+    });
+    settle();
+}
+
+WidgetMedia *ClassroomDriver::stripTile(unsigned userId, int mediaType) const
+{
+    for (WidgetMedia *tile : m_world.window()->topMedia()) {
+        if (tile->m_UserId == int(userId) && tile->m_MediaType == mediaType)
+            return tile;
+    }
+    return nullptr;
+}
+
+QStringList ClassroomDriver::teachingShown() const
+{
+    QStringList shown;
+    for (const WidgetMedia *window : m_world.window()->teachingWindows()) {
+        shown << (window->isHidden() ? QString("hidden")
+                  : window->isVacant() ? QString("-")
+                                       : QString("%1,%2").arg(window->m_UserId).arg(window->m_MediaType));
+    }
+    return shown;
 }
 
 WidgetUser *ClassroomDriver::row(unsigned userId) const

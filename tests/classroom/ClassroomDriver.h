@@ -10,6 +10,7 @@
 
 class DialogClassroom;
 class QPushButton;
+class WidgetMedia;
 class WidgetUser;
 
 // Drives one classroom window of a ClassroomWorld the way the media server would: the
@@ -41,7 +42,15 @@ public:
     // Another member's class runs and the media server names him.
     void runClassOf(unsigned runner);
 
+    // The library announces that a member's stream starts or ends.
+    void announce(unsigned userId, int mediaType);
+    void announceEnd(unsigned userId, int mediaType);
+
     WidgetUser *row(unsigned userId) const;
+    // The strip tile showing the member's stream of that type; null when none does.
+    WidgetMedia *stripTile(unsigned userId, int mediaType = 1) const;
+    // What each teaching window shows: "user,type", "-" when vacant, "hidden".
+    QStringList teachingShown() const;
     QPushButton *button(const char *name) const;
     QWidget *widget(const char *name) const;
     // The in-room messages the window sent, as the fake link recorded them.
