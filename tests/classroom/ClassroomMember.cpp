@@ -8,7 +8,8 @@
 // input: "start" and "stop" press the start button, "leave" closes the window, "scene N"
 // chooses scene N with its button, "drag USER_ID WINDOW" drags the strip tile of the
 // member's first camera onto the named teaching window, "grant USER_ID" clicks the
-// authorize button of that member's row, "report" prints "report " and
+// authorize button of that member's row, "camera USER_ID" its camera button, "report"
+// prints "report " and
 // the window's state as one line of JSON. Questions are answered with OK, notices are
 // closed and printed as "notice <text>". "closed" follows the end
 // of the classroom, and the program ends.
@@ -111,12 +112,15 @@ QJsonObject report()
     }
     QJsonArray online;
     QJsonArray marked;  // rows marked as holding the operating right
+    QJsonArray cameraOn;  // rows whose camera is on
     for (int userId : {1001, 1002, 1003}) {
         const WidgetUser *row = window->userList()->findUserWidget(userId);
         if (row && row->m_IsOnline)
             online.append(userId);
         if (row && row->isAuthorizeChecked())
             marked.append(userId);
+        if (row && row->m_CameraState == 1)
+            cameraOn.append(userId);
     }
     return {{"isOpen", true},
             {"classingUserId", g_nClassingUserId},
@@ -132,7 +136,8 @@ QJsonObject report()
             {"teaching", teachingReport(window)},
             {"online", online},
             {"operatorUserId", g_nOperatorUserId},
-            {"marked", marked}};
+            {"marked", marked},
+            {"cameraOn", cameraOn}};
 }
 
 void chooseScene(DialogClassroom *window, int scene)
@@ -142,10 +147,10 @@ void chooseScene(DialogClassroom *window, int scene)
         QTest::mouseClick(window->findChild<QRadioButton *>(buttons[scene - 1]), Qt::LeftButton);
 }
 
-void grantRight(DialogClassroom *window, int userId)
+void clickRowButton(DialogClassroom *window, int userId, const char *button)
 {
     if (WidgetUser *row = window->userList()->findUserWidget(userId))
-        row->findChild<QPushButton *>("PButtonAuthorize")->click();
+        row->findChild<QPushButton *>(button)->click();
 }
 
 // Pressed on the member's strip tile, released on the window, as the teacher's mouse does.
@@ -173,7 +178,9 @@ void run(const QString &command)
     else if (window && command.startsWith("scene "))
         chooseScene(window, command.section(' ', 1).toInt());
     else if (window && command.startsWith("grant "))
-        grantRight(window, command.section(' ', 1).toInt());
+        clickRowButton(window, command.section(' ', 1).toInt(), "PButtonAuthorize");
+    else if (window && command.startsWith("camera "))
+        clickRowButton(window, command.section(' ', 1).toInt(), "PButtonCamera");
     else if (window && command.startsWith("drag "))
         dragTile(window, command.section(' ', 1, 1).toInt(), command.section(' ', 2, 2));
 }

@@ -1,10 +1,12 @@
 // Shows the classroom window of course 2001 with a fake media link, for looking at its
 // layout:
-//   build/bin/tests/classroom_window_preview before|after|teaching
+//   build/bin/tests/classroom_window_preview before|after|teaching|strip
 // "before": the teacher's window before the class; "after": the student's window while
 // the teacher's class runs, the teacher's camera a colour test picture in the strip;
 // "teaching": the teacher's own class in the teaching scene, the student and the
-// assistant dragged into the teaching windows, the teacher's camera in the strip.
+// assistant dragged into the teaching windows, the teacher's camera in the strip;
+// "strip": the same with only the student dragged, so the strip shows the teacher's
+// tile and the assistant's with its camera and microphone on.
 #include "ClassroomWorld.h"
 
 #include "classroom/DialogClassroom.h"
@@ -90,7 +92,7 @@ void dragInto(DialogClassroom *window, int userId, const char *target)
     }
 }
 
-void showTeacherTeaching(ClassroomWorld &world)
+void showTeacherTeaching(ClassroomWorld &world, const std::vector<int> &dragged)
 {
     FakeRtlink &link = *world.link();
     DialogClassroom *window = world.window();
@@ -108,14 +110,16 @@ void showTeacherTeaching(ClassroomWorld &world)
         for (unsigned user : {1001u, 1002u, 1003u}) {
             user_media_t camera{user, 1};
             ui.new_media_coming(&camera);
+            user_media_t microphone{user, 2};
+            ui.new_media_coming(&microphone);
         }
     });
     QTest::qWait(300);
     QTest::mouseClick(window->findChild<QRadioButton *>("RButtonTeaching"), Qt::LeftButton);
     link.fire([](vz8mcu2ui &ui) { ui.set_scene_ack(0); });
     QTest::qWait(300);
-    dragInto(window, 1002, "WMediaTeaching1");
-    dragInto(window, 1003, "WMediaTeaching1");
+    for (int user : dragged)
+        dragInto(window, user, "WMediaTeaching1");
     feedCameras(world, {1001, 1002, 1003});
 }
 
@@ -140,6 +144,8 @@ int main(int argc, char *argv[])
     if (view == "after")
         showStudentDuringClass(world);
     else if (view == "teaching")
-        QTimer::singleShot(500, [&world] { showTeacherTeaching(world); });
+        QTimer::singleShot(500, [&world] { showTeacherTeaching(world, {1002, 1003}); });
+    else if (view == "strip")
+        QTimer::singleShot(500, [&world] { showTeacherTeaching(world, {1002}); });
     return app.exec();
 }

@@ -88,21 +88,34 @@ bool hasPattern(const QJsonArray &windows, int userId)
     return false;
 }
 
+// The first field of a message's payload, big-endian.
+std::uint32_t firstField(const FakeMcu::Message &message)
+{
+    return (std::uint32_t(message.payload[0]) << 24) | (message.payload[1] << 16) | (message.payload[2] << 8)
+           | message.payload[3];
+}
+
 // The in-room messages a member sent to one other member, as the fake MCU got them
 // (command 36: receiver, then the text).
 QStringList messagesTo(const FakeMcu &mcu, std::uint32_t from, std::uint32_t to)
 {
     QStringList texts;
     for (const FakeMcu::Message &message : mcu.received()) {
-        if (message.userId != from || message.command != 36 || message.payload.size() < 4)
-            continue;
-        const std::uint32_t receiver = (std::uint32_t(message.payload[0]) << 24) | (message.payload[1] << 16)
-                                       | (message.payload[2] << 8) | message.payload[3];
-        if (receiver == to)
+        if (message.userId == from && message.command == 36 && message.payload.size() >= 4 && firstField(message) == to)
             texts << QString::fromUtf8(reinterpret_cast<const char *>(message.payload.data() + 4),
                                        int(message.payload.size() - 4));
     }
     return texts;
+}
+
+// How often a member asked the media server to open (3) or close (4) another's media.
+int mediaRequests(const FakeMcu &mcu, std::uint32_t from, std::uint32_t command, std::uint32_t owner)
+{
+    int requests = 0;
+    for (const FakeMcu::Message &message : mcu.received())
+        requests += message.userId == from && message.command == command && message.payload.size() >= 4
+                    && firstField(message) == owner;
+    return requests;
 }
 
 } // namespace
@@ -132,6 +145,7 @@ void tst_ClassroomEndToEnd::initTestCase()
              qPrintable(error));
     QVERIFY(m_mcu.start());
     m_mcu.setClassStateOnJoin(true);  // the windows learn from it whether a class runs
+    m_mcu.setDeviceFlagsOnEntry(true);  // and which cameras a member has
     QVERIFY(m_messages.listen());
     m_seed.setServer("mcu_server", QString("127.0.0.1:%1").arg(m_mcu.port()));
     m_courses = std::make_unique<SimCourses>(m_seed);
@@ -196,6 +210,22 @@ void tst_ClassroomEndToEnd::teacherRunsClassForStudent()
     // teacher's strip.
     state = teacher.reportWhen([](const QJsonObject &r) { return hasPattern(r.value("tiles").toArray(), 1002); });
     QVERIFY2(hasPattern(state.value("tiles").toArray(), 1002), qPrintable(QJsonDocument(state).toJson()));
+
+    // The teacher switches the student's camera off and on again from the student's row:
+    // the media server tells the student's link, and the stream leaves and comes back.
+    teacher.send("camera 1002");
+    state = teacher.reportWhen([](const QJsonObject &r) {
+        return !r.value("cameraOn").toArray().contains(1002) && !hasPattern(r.value("tiles").toArray(), 1002);
+    });
+    QVERIFY2(!state.value("cameraOn").toArray().contains(1002), qPrintable(QJsonDocument(state).toJson()));
+    QVERIFY(!hasPattern(state.value("tiles").toArray(), 1002));
+    teacher.send("camera 1002");
+    state = teacher.reportWhen([](const QJsonObject &r) {
+        return r.value("cameraOn").toArray().contains(1002) && hasPattern(r.value("tiles").toArray(), 1002);
+    });
+    QVERIFY2(hasPattern(state.value("tiles").toArray(), 1002), qPrintable(QJsonDocument(state).toJson()));
+    QCOMPARE(mediaRequests(m_mcu, 1001, 4, 1002), 1);
+    QCOMPARE(mediaRequests(m_mcu, 1001, 3, 1002), 1);
 
     // Teaching scene: the teacher drags the student's tile onto the first teaching window,
     // and the student's window shows the teaching page with his own camera there.

@@ -68,7 +68,7 @@ std::vector<FakeMcuRoom::Outgoing> FakeMcuRoom::handle(std::uint32_t sender, std
 {
     std::vector<Outgoing> out;
     if (command == cmd::join) {
-        join(out, sender);
+        join(out, sender, payload);
         return out;
     }
     if (!hasUser(sender))
@@ -106,14 +106,14 @@ std::vector<FakeMcuRoom::Outgoing> FakeMcuRoom::handle(std::uint32_t sender, std
     return out;
 }
 
-void FakeMcuRoom::join(std::vector<Outgoing> &out, std::uint32_t sender)
+void FakeMcuRoom::join(std::vector<Outgoing> &out, std::uint32_t sender, const Bytes &payload)
 {
     if (!hasUser(sender)) {
         m_order.push_back(sender);
         m_bits[sender] = 0;
     }
     out.push_back({sender, cmd::join, userList(0)});
-    toOthers(out, sender, cmd::user_entered, fields({sender, 0}));
+    toOthers(out, sender, cmd::user_entered, fields({sender, m_isDeviceFlagsSentOnEntry ? fieldAt(payload, 1) : 0u}));
     Fields present;
     for (std::uint32_t id : m_order) {
         if (id != sender && m_bits[id] != 0) {

@@ -37,6 +37,9 @@ public:
     // Tells every member who joins the class state (29) after its join answers, as the
     // real server does on its own; off by default.
     void setClassStateOnJoin(bool isSent) { m_isClassStateSentOnJoin = isSent; }
+    // Tells the others the device flags of a member's join (11 {id, flags}) instead of
+    // {id, 0}, so that they know which cameras and microphone the member has; off by default.
+    void setDeviceFlagsOnEntry(bool isSent) { m_isDeviceFlagsSentOnEntry = isSent; }
 
 private:
     using Fields = std::vector<std::uint32_t>;
@@ -46,7 +49,7 @@ private:
     Bytes userList(std::uint32_t except) const;
     void toOthers(std::vector<Outgoing> &out, std::uint32_t sender, std::uint32_t command,
                   const Bytes &payload) const;
-    void join(std::vector<Outgoing> &out, std::uint32_t sender);
+    void join(std::vector<Outgoing> &out, std::uint32_t sender, const Bytes &payload);
     void openOrClose(std::vector<Outgoing> &out, std::uint32_t command, const Bytes &payload);
     void startReceiving(std::vector<Outgoing> &out, std::uint32_t sender, const Bytes &payload);
     void stopReceiving(std::uint32_t sender, const Bytes &payload);
@@ -62,6 +65,7 @@ private:
     std::map<std::uint32_t, std::uint32_t> m_bits;  // member -> media bits published
     std::set<std::uint32_t> m_tagged;
     bool m_isClassStateSentOnJoin = false;
+    bool m_isDeviceFlagsSentOnEntry = false;
     // {receiver, owner, type} of every video stream being received.
     std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> m_receiving;
     std::set<std::uint32_t> m_audioListeners;
