@@ -50,6 +50,7 @@ private slots:
     void requestsPassTheRules_data();
     void requestsPassTheRules();
     void announcementsKeepRowsAndTiles();
+    void teachingCameraLeavingIsLaidOutAgain();
     void screenShareTakesTheTeachingPage_data();
     void screenShareTakesTheTeachingPage();
     void refusedStreamIsAskedAgainWhileShown_data();
@@ -61,6 +62,7 @@ private:
     // The window of `own` in the teacher's running class with everybody in the room; the
     // link's calls so far are cleared.
     DialogClassroom *openInClass(unsigned own);
+    void teachWithStudentAndClassmate(DialogClassroom *window);
     QPushButton *control(const QString &name, unsigned target) const;
     QStringList mediaCalls() const;
     QStringList teachingShown() const { return m_driver.teachingShown(); }
@@ -248,6 +250,42 @@ void tst_ClassroomMediaControl::screenShareTakesTheTeachingPage_data()
                                           << QStringList{"-", "hidden", "hidden", "hidden"};
 }
 
+// The runner teaches with the student's and the classmate's cameras in the first two
+// teaching windows.
+void tst_ClassroomMediaControl::teachWithStudentAndClassmate(DialogClassroom *window)
+{
+    window->findChild<QAbstractButton *>("RButtonTeaching")->click();
+    m_world.link()->fire([](vz8mcu2ui &ui) { ui.set_scene_ack(0); });
+    ClassroomDriver::settle();
+    for (unsigned user : {kStudent, kClassmate})
+        m_driver.announce(user, 1);
+    for (unsigned user : {kStudent, kClassmate}) {
+        WidgetMedia *tile = m_driver.stripTile(user);
+        QTest::mousePress(tile, Qt::LeftButton, {}, tile->rect().center());
+        QTest::mouseRelease(window->teachingWindows().first(), Qt::LeftButton, {},
+                            window->teachingWindows().first()->rect().center());
+        ClassroomDriver::settle();
+    }
+    QCOMPARE(teachingShown(), (QStringList{"1002,1", "1004,1", "hidden", "hidden"}));
+}
+
+// A camera of the runner's teaching layout ends: the layout closes ranks without it and
+// the room hears the new one.
+void tst_ClassroomMediaControl::teachingCameraLeavingIsLaidOutAgain()
+{
+    DialogClassroom *window = openInClass(kTeacher);
+    QVERIFY(window);
+    teachWithStudentAndClassmate(window);
+    m_world.link()->clearCalls();
+    m_driver.announceEnd(kStudent, 1);
+    QCOMPARE(teachingShown(), (QStringList{"1004,1", "hidden", "hidden", "hidden"}));
+    QCOMPARE(window->teachingKeys(), QStringList{"1004,1"});
+    QCOMPARE(m_world.link()->callsStartingWith("stop_video"), QStringList{"stop_video(1002,1)"});
+    QCOMPARE(m_world.link()->callsStartingWith("set_video_mode"), QStringList{"set_video_mode(1,[1004,1])"});
+    QVERIFY(!m_driver.stripTile(kStudent));
+    QCOMPARE(m_driver.row(kStudent)->m_CameraState, 0);
+}
+
 // A screen share announced over a full teaching page ends the page's streams, the last
 // window first, and shows the screen in the first window alone.
 void tst_ClassroomMediaControl::screenShareTakesTheTeachingPage()
@@ -259,19 +297,7 @@ void tst_ClassroomMediaControl::screenShareTakesTheTeachingPage()
     DialogClassroom *window = openInClass(own);
     QVERIFY(window);
     if (own == kTeacher) {
-        window->findChild<QAbstractButton *>("RButtonTeaching")->click();
-        m_world.link()->fire([](vz8mcu2ui &ui) { ui.set_scene_ack(0); });
-        ClassroomDriver::settle();
-        for (unsigned user : {kStudent, kClassmate})
-            m_driver.announce(user, 1);
-        for (unsigned user : {kStudent, kClassmate}) {
-            WidgetMedia *tile = m_driver.stripTile(user);
-            QTest::mousePress(tile, Qt::LeftButton, {}, tile->rect().center());
-            QTest::mouseRelease(window->teachingWindows().first(), Qt::LeftButton, {},
-                                window->teachingWindows().first()->rect().center());
-            ClassroomDriver::settle();
-        }
-        QCOMPARE(teachingShown(), (QStringList{"1002,1", "1004,1", "hidden", "hidden"}));
+        teachWithStudentAndClassmate(window);
     } else {
         m_world.link()->fire([](vz8mcu2ui &ui) {
             ui.ss_set_scene(2);
