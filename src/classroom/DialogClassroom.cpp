@@ -91,6 +91,7 @@ DialogClassroom::DialogClassroom(const ClassroomJoinInfo &joinInfo, QWidget *par
     connectSharing();
     connectPopups();
     connectMediaControl();
+    connectAnswerCards();
     connect(ui->PButtonStartClass, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonStartClass_clicked);
     connect(this, &DialogClassroom::signal_McuGraffiti, ui->WidgetBoard, &WidgetBlackboard::slot_McuGraffiti);
     connect(this, &DialogClassroom::signal_GraffitiInitAgain, ui->WidgetBoard, &WidgetBlackboard::slot_GraffitiInitAgain);
@@ -314,6 +315,9 @@ void DialogClassroom::slot_rejectClassroom()
     qDebug() << "DialogClassroom::slot_rejectClassroom";
     if (m_pUserList)
         m_pUserList->hide();
+    // A card still open would keep the window's modal run from ending.
+    if (m_pAnswerCard)
+        m_pAnswerCard->hide();
     if (g_pHomePage)
         g_pHomePage->show();
     reject();
@@ -348,4 +352,5 @@ DialogClassroom::~DialogClassroom()
     }
     delete m_pUserList;
     m_TeachingWindows.clear();
+    disconnectAnswerCards();
 }

@@ -16,19 +16,22 @@
 //   DialogClassroomCommands.cpp  room commands, spirit messages and classroom cards from the chat
 //   DialogClassroomProbe.cpp     the network probe of the bottom bar, the temporary class's opening time
 //   DialogClassroomReports.cpp   billing of class minutes, the class-end reports
-//   DialogClassroomAnswers.cpp   answer cards and the answer keypads
+//   DialogClassroomAnswerCards.cpp answer cards, the answer keypads and the cloud button
 //   DialogClassroomSharedMedia.cpp shared documents, pictures, audio and video with the player bar
 //   DialogClassroomDesktopSharing.cpp the own desktop as the screen stream, and the capture timer
 //   DialogClassroomPopups.cpp    the tool column's hover panels, the screenshot, picker and chat buttons
 
 #include "classroom/ClassStatistics.h"
 #include "classroom/ClassroomJoinInfo.h"
+#include "classroom/KeypadAnswerRecord.h"
 #include "classroom/MediaStrip.h"
 #include "classroom/SceneTools.h"
 #include "classroom/ToolPopups.h"
 #include "classroom/StudentClassStatistics.h"
 #include "classroom/RtlinkFactory.h"
 #include "classroom/VideoFrame.h"
+#include "classroom_tools/AnswerSheet.h"
+#include "classroom_tools/DialogStudentAnswer.h"
 #include "classroom_tools/MemberListClassroom.h"
 
 #include "movie_deck.h"
@@ -41,6 +44,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMutex>
+#include <QPointer>
 #include <QQueue>
 #include <QSet>
 #include <QStringList>
@@ -562,4 +566,37 @@ private:
     void runScreenshot(bool isMinimized);
     std::unique_ptr<DialogScreenshot> m_pDialogScreenshot;  // run by both cut buttons
     bool m_CutMinimized = false;  // the window was minimised for the shot being taken
+
+    // DialogClassroomAnswerCards.cpp
+public:
+    // The answer-card button: the teacher's card on a picture of the board.
+    void on_PButtonTTAnswerMachine_clicked();
+    // Writes the board's picture for a question; its path.
+    QString GetAnswerPicture();
+    // The last question the window took from the room (type 0 before the first).
+    const DialogStudentAnswer::Question &currentQuestion() const { return m_CurrentQuestion; }
+
+public slots:
+    void slot_answer_chat_msg_received(quint32 roomId, quint32 sendUserId, quint32 questionId, quint32 msgType,
+                                       QJsonObject obj);
+    void slot_receive_device_teacher_set_answer(QString strAnswer);
+    void slot_AnswerReceive(int UserId, QString UserAnswer);
+    void slot_reply_commit_students_answer(QJsonObject obj, void *);
+    void on_PButtonCloud_clicked();
+
+private:
+    void connectAnswerCards();
+    void disconnectAnswerCards();
+    void takeQuestion(const DialogStudentAnswer::Question &question);
+    void endKeypadQuestion(int roomId, int sendUserId);
+    void answerOnCard(const DialogStudentAnswer::Question &question);
+    bool hasKeypadStation() const;
+    void saveKeypadAnswers();
+    // Runs a card modally as the window's answer card; its result, or -1 when the window
+    // went meanwhile.
+    int runAnswerCard(QDialog &card);
+
+    DialogStudentAnswer::Question m_CurrentQuestion;
+    AnswerSheet m_KeypadAnswers;  // of KeypadAnswerRecord, for another member's question
+    QPointer<QDialog> m_pAnswerCard;  // while a card runs; not owned
 };

@@ -55,7 +55,7 @@ void DialogTeacherAnswer::startQuestion(int courseId, int lessonId, QString pict
     m_lessonId = lessonId;
     m_picturePath = picturePath;
     m_questionId = -1;
-    m_rightAnswer.clear();
+    m_answers.setRightAnswer(QString());
     m_rightCount = 0;
     m_wrongCount = 0;
     m_timeLimit = 0;
@@ -114,9 +114,9 @@ void DialogTeacherAnswer::slot_upload_file_reply(QJsonObject reply, void *)
         ReplyNotice::show(failure);
         return;
     }
-    m_rightAnswer = m_options->checkedLetters();
+    m_answers.setRightAnswer(m_options->checkedLetters());
     const QJsonObject params = AnswerCardMessages::saveQuestionParams(
-        m_courseId, m_lessonId, reply.value("filename").toString(), m_rightAnswer);
+        m_courseId, m_lessonId, reply.value("filename").toString(), m_answers.rightAnswer());
     PlatformRequest("qbs", "question", "saveOrUpdate", params)
         .send(this, &DialogTeacherAnswer::slot_request_questionId_reply_finished);
 }
@@ -176,18 +176,8 @@ void DialogTeacherAnswer::on_pushButtonStop_clicked()
     if (g_pAceSdk)
         g_pAceSdk->stopChoice();
     sendToCourse(AnswerCardMessages::stop(g_nUserId, m_questionId, m_courseId));
-    QList<AnswerRecord> records;
-    for (const AnswerEntry &entry : qAsConst(m_answers)) {
-        AnswerRecord record;
-        record.answer = entry.letters;
-        record.ciId = m_courseId;
-        record.cpiId = m_lessonId;
-        record.cpqId = entry.questionId;
-        record.isRight = entry.isRight;
-        record.uiId = entry.userId;
-        records.append(record);
-    }
-    PlatformRequest("qbs", "question", "batchSaveAnswer", AnswerCardMessages::batchSaveParams(records))
+    PlatformRequest("qbs", "question", "batchSaveAnswer",
+                    AnswerCardMessages::batchSaveParams(m_answers.records(m_courseId, m_lessonId)))
         .send(this, &DialogTeacherAnswer::slot_reply_commit_students_answer);
     hide();
 }
@@ -221,27 +211,18 @@ void DialogTeacherAnswer::slot_answer_chat_msg_received(uint roomId, uint sendUs
     if (msgType != AnswerCardMessages::AnswerType || static_cast<int>(roomId) != m_courseId
         || static_cast<int>(questionId) != m_questionId || static_cast<int>(sendUserId) == g_nUserId)
         return;
-    AnswerEntry entry;
-    entry.userId = static_cast<int>(sendUserId);
-    entry.questionId = m_questionId;
-    entry.name = obj.value("sendUsername").toString();
-    entry.letters = obj.value("content").toString();
-    entry.isRight = entry.letters == m_rightAnswer;
+    const AnswerEntry entry = m_answers.judge(static_cast<int>(sendUserId), m_questionId,
+                                              obj.value("sendUsername").toString(), obj.value("content").toString());
     // A relaying classroom saves its keypad answers itself.
     if (obj.value("isTeacher").toString() == QLatin1String("1"))
-        m_answers.append(entry);
+        m_answers.keep(entry);
     countAnswer(entry);
 }
 
 void DialogTeacherAnswer::addStudentAnswer(int userId, QString name, QString answer)
 {
-    AnswerEntry entry;
-    entry.userId = userId;
-    entry.questionId = m_questionId;
-    entry.name = name;
-    entry.letters = answer;
-    entry.isRight = answer == m_rightAnswer;
-    m_answers.append(entry);
+    const AnswerEntry entry = m_answers.judge(userId, m_questionId, name, answer);
+    m_answers.keep(entry);
     countAnswer(entry);
 }
 
@@ -268,7 +249,7 @@ void DialogTeacherAnswer::slot_answer_other_classroom_msg_received(int tiId, int
     if (tiId != g_nUserId || isTeacher != 0 || ui->stackedWidget->currentWidget() != ui->pageCheckResult)
         return;
     for (const AnswerRecord &record : AnswerCardMessages::records(answerArray))
-        addResultRow(record.uiName, record.answer, record.answer == m_rightAnswer);
+        addResultRow(record.uiName, record.answer, record.answer == m_answers.rightAnswer());
 }
 
 void DialogTeacherAnswer::resetAnswers()
@@ -303,7 +284,7 @@ void DialogTeacherAnswer::showResults()
 {
     ui->labelSunbmitNumber->setText(QStringLiteral("0/0"));
     ui->labelAccuracy->setText(QStringLiteral("0%"));
-    ui->labelRightAnswer->setText(m_rightAnswer);
+    ui->labelRightAnswer->setText(m_answers.rightAnswer());
     ui->labelRightCount->setText(QStringLiteral("对0"));
     ui->labelWrongCount->setText(QStringLiteral("错0"));
     ui->tableWidgetResult->clear();

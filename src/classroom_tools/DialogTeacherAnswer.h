@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classroom_tools/AnswerCardForm.h"
+#include "classroom_tools/AnswerSheet.h"
 
 #include <QDialog>
 #include <QHash>
@@ -8,7 +9,6 @@
 #include <QJsonObject>
 #include <QPair>
 #include <QTimer>
-#include <QVector>
 
 #include <memory>
 
@@ -61,15 +61,6 @@ public slots:
     void slot_reply_commit_students_answer(QJsonObject reply, void *);
 
 private:
-    struct AnswerEntry
-    {
-        int userId = 0;
-        int questionId = -1;
-        QString name;
-        QString letters;
-        bool isRight = false;
-    };
-
     void applyStyle();
     void showPicture(const QString &picturePath);
     void resetCard();
@@ -83,14 +74,13 @@ private:
     int m_lessonId = -1;
     int m_questionId = -1;
     QString m_picturePath;
-    QString m_rightAnswer;
     QTimer m_stopTimer;
     QTimer *m_countdownTimer = nullptr;
     qint64 m_timeLimit = 0;    // seconds
     qint64 m_remaining = 0;    // seconds
     int m_rightCount = 0;
     int m_wrongCount = 0;
-    QVector<AnswerEntry> m_answers;
+    AnswerSheet m_answers;  // the right answer and the answers this card saves
     int m_questionsStarted = 0;
     int m_classRightAnswers = 0;
     QHash<int, int> m_userAnswers;
