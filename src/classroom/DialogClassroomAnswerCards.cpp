@@ -11,6 +11,7 @@
 #include "ui_DialogClassroom.h"
 
 #include "blackboard/BoardFiles.h"
+#include "classroom/SideButtonRules.h"
 #include "classroom_tools/AceSdkZt.h"
 #include "classroom_tools/AnswerCardMessages.h"
 #include "classroom_tools/DialogTeacherAnswer.h"
@@ -31,8 +32,6 @@ namespace {
 // The keypads offer A to F, as the cards do.
 constexpr int kKeypadOptions = 6;
 const char kAnswerPictureName[] = "answer_picture.jpg";
-// The cloud disk shows documents and pictures while a class runs.
-const char kClassTypeFilter[] = "1,2,3,4,5";
 
 // The right letters travel in the question for the keypads only; no log line shows them.
 QJsonObject withoutRightAnswer(QJsonObject message)
@@ -209,13 +208,11 @@ void DialogClassroom::slot_reply_commit_students_answer(QJsonObject obj, void *)
 void DialogClassroom::on_PButtonCloud_clicked()
 {
     ui->PButtonCloud->setChecked(true);
-    const bool isClassRunning = g_nClassingUserId != -1;
-    const bool isTemporary = m_JoinInfo.Temporary;
+    const SideButtonRules::PickerContext context = SideButtonRules::documentPicker(
+        m_JoinInfo.Temporary, g_nRoomId, m_pUserList->findState3User(), g_nClassingUserId != -1);
     DialogCloudDisk picker(false);
-    picker.showForClassroom(isTemporary, isTemporary ? -1 : g_nRoomId,
-                            isTemporary ? -1 : m_pUserList->findState3User(),
-                            isClassRunning ? QString::fromLatin1(kClassTypeFilter) : QString(), !isClassRunning,
-                            isClassRunning, true, isClassRunning);
+    picker.showForClassroom(context.temporaryRoom, context.roomId, context.teacherId, context.typeFilter,
+                            context.allowConvert, context.allowShare, context.allowPlay, context.classRunning);
     connect(&picker, QOverload<int, QString>::of(&DialogCloudDisk::signal_cloud_share), this,
             QOverload<int, QString>::of(&DialogClassroom::slot_cloud_share));
     connect(&picker, QOverload<int, int, QString, int>::of(&DialogCloudDisk::signal_cloud_share), this,

@@ -7,6 +7,7 @@
 namespace {
 
 const char *const kMediaTypes = "1,7,8,9";  // folders, audio, video, platform video
+const char *const kDocumentTypes = "1,2,3,4,5";  // folders, documents, pictures
 
 } // namespace
 
@@ -29,6 +30,17 @@ SideButtonRules::PickerContext SideButtonRules::mediaPicker(bool temporaryRoom, 
     context.allowShare = true;
     context.allowPlay = !classRunning;
     context.classRunning = classRunning;
+    return context;
+}
+
+SideButtonRules::PickerContext SideButtonRules::documentPicker(bool temporaryRoom, int roomId, int teacherId,
+                                                                bool classRunning)
+{
+    PickerContext context = mediaPicker(temporaryRoom, roomId, teacherId, classRunning);
+    context.typeFilter = classRunning ? QString::fromLatin1(kDocumentTypes) : QString();
+    context.allowConvert = !classRunning;
+    context.allowShare = classRunning;
+    context.allowPlay = true;
     return context;
 }
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 // What the classroom window's side buttons hand to the dialogs they open: the cloud-disk
-// picker of shared audio and video, and the classroom chat with the board message of a
+// pickers of shared documents and pictures, and of audio and video, and the classroom chat with the board message of a
 // chat picture it shares. Pure.
 class SideButtonRules
 {
@@ -28,6 +28,9 @@ public:
     // nor a teacher's granted resources: the picker opens on the own disk. A file plays
     // inside the picker only while no class runs; during one it is shared instead.
     static PickerContext mediaPicker(bool temporaryRoom, int roomId, int teacherId, bool classRunning);
+    // The cloud button's picker: documents and pictures to share while a class runs;
+    // outside a class every type, where documents may be converted and files played.
+    static PickerContext documentPicker(bool temporaryRoom, int roomId, int teacherId, bool classRunning);
 
     // Whether the member may act for the class in the chat: a class runs and he holds the
     // operating right.

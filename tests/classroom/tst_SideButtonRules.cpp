@@ -10,6 +10,8 @@ class tst_SideButtonRules : public QObject
 private slots:
     void mediaPicker_data();
     void mediaPicker();
+    void documentPicker_data();
+    void documentPicker();
     void isChatOperator_data();
     void isChatOperator();
     void chatPictureMessage_data();
@@ -45,6 +47,37 @@ void tst_SideButtonRules::mediaPicker()
     expected.allowPlay = allowPlay;
     expected.classRunning = isRunning;
     QVERIFY(SideButtonRules::mediaPicker(isTemporary, 2001, 1001, isRunning) == expected);
+}
+
+void tst_SideButtonRules::documentPicker_data()
+{
+    QTest::addColumn<bool>("isTemporary");
+    QTest::addColumn<bool>("isRunning");
+    QTest::addColumn<int>("roomId");
+    QTest::addColumn<int>("teacherId");
+    QTest::addColumn<QString>("typeFilter");
+    QTest::newRow("course, no class: every type, converted") << false << false << 2001 << 1001 << "";
+    QTest::newRow("course, class runs: documents shared") << false << true << 2001 << 1001 << "1,2,3,4,5";
+    QTest::newRow("temporary room") << true << true << -1 << -1 << "1,2,3,4,5";
+}
+
+void tst_SideButtonRules::documentPicker()
+{
+    QFETCH(bool, isTemporary);
+    QFETCH(bool, isRunning);
+    QFETCH(int, roomId);
+    QFETCH(int, teacherId);
+    QFETCH(QString, typeFilter);
+    SideButtonRules::PickerContext expected;
+    expected.temporaryRoom = isTemporary;
+    expected.roomId = roomId;
+    expected.teacherId = teacherId;
+    expected.typeFilter = typeFilter;
+    expected.allowConvert = !isRunning;
+    expected.allowShare = isRunning;
+    expected.allowPlay = true;
+    expected.classRunning = isRunning;
+    QVERIFY(SideButtonRules::documentPicker(isTemporary, 2001, 1001, isRunning) == expected);
 }
 
 void tst_SideButtonRules::isChatOperator_data()
