@@ -4,17 +4,16 @@
 #include "chat/ChatActions.h"
 #include "chat/WidgetCuttingSelection.h"
 #include "classroom_tools/ClassOutScreenshot.h"
+#include "clouddisk/CloudRootFolders.h"
 #include "core/Clock.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
-#include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "home/DialogHomePage.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPushButton>
@@ -24,35 +23,18 @@
 
 namespace {
 
-const QString kFolderName = QStringLiteral("截图");
 const QString kUploadFailed = QStringLiteral("网络异常，云盘截图目录下上传截图失败！");
-constexpr int kScreenshotType = 5;
-constexpr int kFolderType = 1;
-
-// What the filing request needs of an uploaded screenshot; freed by the reply slot.
-struct ScreenshotRecord
-{
-    QString fileName;
-    int sizeKb = 0;
-};
-
-QString id(int value)
-{
-    return QString::number(value);
-}
 
 } // namespace
 
 int FormChat::screenshotSizeKb(const QString &path)
 {
-    return static_cast<int>(QFileInfo(path).size() / 1024);
+    return CloudRootFolders::screenshotOf(path).sizeKb;
 }
 
 void FormChat::queryScreenshotFolder()
 {
-    PlatformRequest(QStringLiteral("fms"), QStringLiteral("fileResource"), QStringLiteral("queryCloudList"),
-                    {{"nfrType", id(kFolderType)}, {"parentId", QStringLiteral("0")}, {"uiId", id(g_nUserId)}})
-        .send(this, &FormChat::slot_queryCloudList_reply);
+    CloudRootFolders::list(g_nUserId).send(this, &FormChat::slot_queryCloudList_reply);
 }
 
 void FormChat::slot_queryCloudList_reply(QJsonObject reply, void *)
@@ -60,20 +42,12 @@ void FormChat::slot_queryCloudList_reply(QJsonObject reply, void *)
     if (ReplyNotice::showSharedFailure(reply, QStringLiteral("网络异常，获取云盘文件夹列表失败！")))
         return;
     const QJsonArray rows = reply.value(QStringLiteral("body")).toObject().value(QStringLiteral("rows")).toArray();
-    for (const QJsonValue &row : rows) {
-        const QJsonObject folder = row.toObject();
-        if (folder.value(QStringLiteral("nfrName")).toString() == kFolderName)
-            m_nScreenshotFolderId = JsonNumber::toInt(folder.value(QStringLiteral("nfrId")), -1);
-    }
+    const int folderId = CloudRootFolders::idOf(rows, CloudRootFolders::screenshots());
+    if (folderId != -1)
+        m_nScreenshotFolderId = folderId;
     if (m_nScreenshotFolderId != -1)
         return;
-    PlatformRequest(QStringLiteral("fms"), QStringLiteral("fileResource"), QStringLiteral("saveOrUpdate"),
-                    {{"flag", QStringLiteral("1")},
-                     {"isGrant", QStringLiteral("1")},
-                     {"nfrName", kFolderName},
-                     {"nfrType", id(kFolderType)},
-                     {"nrfParentId", QStringLiteral("0")},
-                     {"uiId", id(g_nUserId)}})
+    CloudRootFolders::create(CloudRootFolders::screenshots(), g_nUserId)
         .send(this, &FormChat::slot_CreateCloudRootFolder_reply);
 }
 
@@ -82,7 +56,7 @@ void FormChat::slot_CreateCloudRootFolder_reply(QJsonObject reply, void *)
     if (ReplyNotice::showSharedFailure(reply, QStringLiteral("网络异常，云盘目录下创建文件夹失败！")))
         return;
     const QJsonObject body = reply.value(QStringLiteral("body")).toObject();
-    if (body.value(QStringLiteral("nfrName")).toString() == kFolderName)
+    if (body.value(QStringLiteral("nfrName")).toString() == CloudRootFolders::screenshots())
         m_nScreenshotFolderId = JsonNumber::toInt(body.value(QStringLiteral("nfrId")), -1);
 }
 
@@ -139,7 +113,7 @@ void FormChat::slot_Screenshot(QRect rt, bool IfShare, bool IfSave)
 
 void FormChat::fileScreenshot(const QString &path)
 {
-    auto *record = new ScreenshotRecord{QFileInfo(path).fileName(), screenshotSizeKb(path)};
+    auto *record = new CloudRootFolders::Screenshot(CloudRootFolders::screenshotOf(path));
     auto *upload = new NAManager;
     connect(upload, QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished), this,
             &FormChat::slot_UploadScreenshot_reply);
@@ -148,24 +122,15 @@ void FormChat::fileScreenshot(const QString &path)
 
 void FormChat::slot_UploadScreenshot_reply(QJsonObject reply, void *record)
 {
-    std::unique_ptr<ScreenshotRecord> screenshot(static_cast<ScreenshotRecord *>(record));
+    std::unique_ptr<CloudRootFolders::Screenshot> screenshot(static_cast<CloudRootFolders::Screenshot *>(record));
     if (!screenshot) {
         ReplyNotice::showShared(QStringLiteral("参数异常，云盘截图目录下上传截图失败！"));
         return;
     }
     if (ReplyNotice::showSharedFailure(reply, kUploadFailed))
         return;
-    PlatformRequest(QStringLiteral("fms"), QStringLiteral("fileResource"), QStringLiteral("saveOrUpdate"),
-                    {{"flag", QStringLiteral("1")},
-                     {"isGrant", QStringLiteral("0")},
-                     {"nfrName", screenshot->fileName},
-                     {"nfrPrice", QStringLiteral("0")},
-                     {"nfrSize", id(screenshot->sizeKb)},
-                     {"nfrStatus", QStringLiteral("1")},
-                     {"nfrTempPath", reply.value(QStringLiteral("filename")).toString()},
-                     {"nfrType", id(kScreenshotType)},
-                     {"nrfParentId", id(m_nScreenshotFolderId)},
-                     {"uiId", id(g_nUserId)}})
+    CloudRootFolders::fileScreenshot(*screenshot, reply.value(QStringLiteral("filename")).toString(),
+                                     m_nScreenshotFolderId, g_nUserId)
         .send(this, &FormChat::slot_UploadScreenshot_2_reply);
 }
 

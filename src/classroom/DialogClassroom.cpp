@@ -19,7 +19,6 @@
 #include "core/Clock.h"
 #include "core/DialogTip.h"
 #include "core/LoginState.h"
-#include "core/PlatformRequest.h"
 #include "home/DialogHomePage.h"
 #include "core/ReplyNotice.h"
 
@@ -127,15 +126,7 @@ void DialogClassroom::slot_init()
                          ui->WidgetTitle->height() + ui->WidgetMediaAll->height() + 10);
     ui->WidgetTool->show();
     m_pUserList->SelfAdd();
-    PlatformRequest("fms", "fileResource", "queryCloudList",
-                    {{"nfrType", "1"}, {"parentId", "0"}, {"uiId", QString::number(g_nUserId)}})
-        .send(this, &DialogClassroom::slot_queryCloudList_reply);
-}
-
-void DialogClassroom::slot_queryCloudList_reply(QJsonObject obj, void *)
-{
-    // The classroom's picture folders on the cloud disk come with the classroom pictures.
-    qDebug() << "DialogClassroom::slot_queryCloudList_reply:obj=" << obj;
+    CloudRootFolders::list(g_nUserId).send(this, &DialogClassroom::slot_queryCloudList_reply);
 }
 
 void DialogClassroom::slot_SelfAddComplete()

@@ -20,11 +20,13 @@
 //   DialogClassroomSharedMedia.cpp shared documents, pictures, audio and video with the player bar
 //   DialogClassroomDesktopSharing.cpp the own desktop as the screen stream, and the capture timer
 //   DialogClassroomPopups.cpp    the tool column's hover panels, the screenshot, picker and chat buttons
+//   DialogClassroomPictures.cpp  screenshots, the cloud folders "截图" and "录像", monitoring pictures
 
 #include "classroom/ClassStatistics.h"
 #include "classroom/ClassroomJoinInfo.h"
 #include "classroom/KeypadAnswerRecord.h"
 #include "classroom/MediaStrip.h"
+#include "classroom/MemberOperationRules.h"
 #include "classroom/SceneTools.h"
 #include "classroom/ToolPopups.h"
 #include "classroom/StudentClassStatistics.h"
@@ -33,6 +35,7 @@
 #include "classroom_tools/AnswerSheet.h"
 #include "classroom_tools/DialogStudentAnswer.h"
 #include "classroom_tools/MemberListClassroom.h"
+#include "clouddisk/CloudRootFolders.h"
 
 #include "movie_deck.h"
 #include "rtlink.h"
@@ -46,6 +49,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QQueue>
+#include <QRect>
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
@@ -179,6 +183,8 @@ signals:
     void signal_PButtonDrag_clicked(bool bl);
     void signal_CloudPicture(QString fn);
     void signal_Screenshot(QString PPath);
+    // A screenshot the classroom chat asked for, with the chat room of the class.
+    void Signal_PicToChat(QString path, int roomId);
 
     // Re-emitted callbacks of the media library, queued into the GUI thread. Messages
     // and lists travel as owned copies, so a signal still queued when the window goes
@@ -222,6 +228,11 @@ public slots:
     void slot_wu_Reward(WidgetUser *wu) override;
     void slot_wu_Delete(WidgetUser *wu) override;
     void slot_wu_Forbid(WidgetUser *wu, bool bl) override;
+    // DialogClassroomMembers.cpp: the platform's answers to the row operations.
+    void slot_wu_Delete_reply(QJsonObject obj, void *);
+    void slot_wu_Forbid_reply(QJsonObject obj, void *);
+    void slot_wu_RevokePromote_reply(QJsonObject obj, void *);
+    void slot_wu_Reward_reply(QJsonObject obj, void *data);
     void slot_PButtonClose_clicked();
     void slot_rejectClassroom();
     void slot_SelfLogin();
@@ -317,6 +328,15 @@ public slots:
     // DialogClassroomProbe.cpp
     void slot_findCourseinfoById_reply(QJsonObject obj, void *);
 
+    // DialogClassroomPictures.cpp. `rt` in screen coordinates.
+    void slot_Screenshot(QRect rt, bool IfShare, bool IfSave);
+    void slot_ClassCutPic();
+    void slot_UploadScreenshot_reply(QJsonObject obj, void *data);
+    void slot_UploadScreenshot_2_reply(QJsonObject obj, void *);
+    void slot_CreateCloudRootFolder_reply(QJsonObject obj, void *);
+    void slot_UploadJSJK_reply(QJsonObject obj, void *);
+    void slot_UJSJKR_reply(QJsonObject obj, void *);
+
     // DialogClassroomReports.cpp
     void slot_video_billing_reply(QJsonObject obj, void *);
     void slot_reply_teaching_analysis_msg(QJsonObject obj, void *);
@@ -407,6 +427,13 @@ private:
     void SetWMVideoChecked(int UserId, bool bl);
     void SetWMAudioChecked(int UserId, int state);
     void forStripTilesOf(int userId, const std::function<void(WidgetMedia *)> &apply) const;
+    // DialogClassroomMembers.cpp
+    MemberOperationRules::Classroom memberOperationClassroom() const;
+    // Whether the own user may operate on the row; a refusal is logged under `path`.
+    bool mayOperateOn(const char *path, MemberOperationRules::Operation operation, const WidgetUser *wu) const;
+    QString rowName(int userId) const;  // empty without a row
+    // A member command of the course room about `userId`.
+    void sendMemberCommand(int code, int userId, const QString &content);
     // DialogClassroomRights.cpp
     void connectRightSignals();
     void markHolder(int userId, bool isHolder);
@@ -541,6 +568,23 @@ private:
     double m_RightAnswers = 0;
 
     DialogUserList *m_pUserList = nullptr;
+
+    // DialogClassroomPictures.cpp
+public:
+    // The cloud folders' nfrId; -1 until known.
+    int screenshotFolderId() const { return m_ScreenshotFolderId; }
+    int recordFolderId() const { return m_RecordFolderId; }
+
+private:
+    void rememberFolder(const QString &name, int nfrId);
+    QString saveScreenshot(const QRect &rt) const;
+    void fileScreenshot(const QString &path);
+    // The record an upload was given as its user data; null for anything else.
+    std::unique_ptr<CloudRootFolders::Screenshot> takeScreenshotUpload(void *data);
+    int m_ScreenshotFolderId = -1;
+    int m_RecordFolderId = -1;
+    bool m_CutForChat = false;  // the screenshot being taken goes to the classroom chat
+    std::vector<std::unique_ptr<CloudRootFolders::Screenshot>> m_ScreenshotUploads;
 
     // DialogClassroomProbe.cpp
 public:

@@ -421,6 +421,8 @@ void DialogClassroom::uploadMonitoringPicture()
     if (!QDir().mkpath(folder) || !picture.save(path, "PNG"))
         return;
     auto *upload = new NAManager;
+    connect(upload, QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished), this,
+            &DialogClassroom::slot_UploadJSJK_reply);
     upload->UploadPng(PlatformApi::uploadUrl(), path, nullptr);
 }
 

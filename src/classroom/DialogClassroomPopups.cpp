@@ -26,6 +26,7 @@ void DialogClassroom::connectPopups()
     // Without a parent: a child window would go with the classroom when the shot hides it.
     m_pDialogScreenshot = std::make_unique<DialogScreenshot>();
     m_pDialogScreenshot->hide();
+    connect(m_pDialogScreenshot.get(), &ScreenshotSelection::signal_Screenshot, this, &DialogClassroom::slot_Screenshot);
 }
 
 // Never consumes an event: the watched widgets and the base class see every one.

@@ -37,3 +37,14 @@ bool RoomCommand::isPassedOn(const QJsonObject &message, int courseId, int ownCo
         return true;
     }
 }
+
+QJsonObject RoomCommand::memberCommand(int code, const QString &receiver, const QString &content, int roomId,
+                                       int sendUserId, const QString &sendUsername)
+{
+    return {{"typeId", QString::number(code)},
+            {"reviceUserId", receiver},
+            {"content", content},
+            {"roomId", QString::number(roomId)},
+            {"sendUserId", QString::number(sendUserId)},
+            {"sendUsername", sendUsername}};
+}

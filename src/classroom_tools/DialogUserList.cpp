@@ -2,6 +2,7 @@
 
 #include "ui_DialogUserList.h"
 
+#include "classroom/RoomCommand.h"
 #include "classroom_tools/MemberListClassroom.h"
 #include "classroom_tools/MemberListRules.h"
 #include "classroom_tools/WidgetUser.h"
@@ -447,14 +448,9 @@ void DialogUserList::slot_PButtonAllForbid_reply(QJsonObject obj, void *)
     if (ReplyNotice::showSharedFailure(obj, QStringLiteral("对所有用户进行禁言相关操作失败！")))
         return;
     const WidgetUser *own = findUserWidget(g_nUserId);
-    const QJsonObject command{
-        {"reviceUserId", "*"},
-        {"content", ui->PButtonAllForbid->isChecked() ? kAllowed : kForbidden},
-        {"roomId", QString::number(g_nRoomId)},
-        {"sendUserId", QString::number(g_nUserId)},
-        {"sendUsername", own ? own->m_NickName : QString()},
-        {"typeId", QString::number(ChatMembersChanged)},
-    };
+    const QJsonObject command = RoomCommand::memberCommand(
+        ChatMembersChanged, QStringLiteral("*"), ui->PButtonAllForbid->isChecked() ? kAllowed : kForbidden,
+        g_nRoomId, g_nUserId, own ? own->m_NickName : QString());
     ChatClient::instance()->sendMessage(static_cast<unsigned int>(g_nRoomId), command, QStringLiteral("*"));
 }
 

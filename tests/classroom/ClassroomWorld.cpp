@@ -44,6 +44,10 @@ bool ClassroomWorld::start(QString *error)
     m_reports = std::make_unique<SimClassReports>(seed, *m_payments);
     m_reports->install(platform);
     questions.install(platform);
+    m_courseMembers = std::make_unique<SimCourseMembers>(seed);
+    m_courseMembers->install(platform);
+    m_cloudDisk = std::make_unique<SimCloudDisk>(seed);
+    m_cloudDisk->install(platform);
     platform.setSignKeyWords(PlatformApi::signKeyWords());
     if (!platform.listen() || !messages.listen()) {
         *error = "the fakes cannot listen";

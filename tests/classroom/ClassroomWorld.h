@@ -9,6 +9,8 @@
 #include "FakePlatform/FakeQuestions.h"
 #include "SimClassReports.h"
 #include "SimClassroom.h"
+#include "SimCloudDisk.h"
+#include "SimCourseMembers.h"
 #include "SimCourses.h"
 #include "SimDataSet.h"
 #include "SimPayments.h"
@@ -58,12 +60,18 @@ public:
     // The billing and the class reports, and the answer cards' questions; null before start().
     SimClassReports *reports() const { return m_reports.get(); }
     FakeQuestions questions;
+    // The members' rows changed from the classroom; null before start().
+    SimCourseMembers *courseMembers() const { return m_courseMembers.get(); }
+    // The classroom's folders and screenshots; null before start().
+    SimCloudDisk *cloudDisk() const { return m_cloudDisk.get(); }
 
 private:
     std::unique_ptr<SimCourses> m_courses;
     std::unique_ptr<SimClassroom> m_classroom;
     std::unique_ptr<SimPayments> m_payments;
     std::unique_ptr<SimClassReports> m_reports;
+    std::unique_ptr<SimCourseMembers> m_courseMembers;
+    std::unique_ptr<SimCloudDisk> m_cloudDisk;
     std::vector<std::unique_ptr<FakeRtlink>> m_links;
     int m_destroyedLinks = 0;
     QPointer<DialogClassroom> m_window;

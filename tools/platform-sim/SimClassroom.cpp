@@ -33,6 +33,8 @@ void SimClassroom::install(FakePlatform &platform)
                       [this](const QJsonObject &params) { return openTempClass(params); });
     platform.addRoute("rms", "course", "heartbeat",
                       [this](const QJsonObject &params) { return heartbeat(params); });
+    platform.addRoute("rms", "peroidPic", "saveOrUpdate",
+                      [this](const QJsonObject &params) { return savePeriodPicture(params); });
 }
 
 int SimClassroom::joinType(const QJsonObject &params) const
@@ -125,4 +127,20 @@ QJsonObject SimClassroom::heartbeat(const QJsonObject &params) const
     if (joinType(params) == 0)
         return FakePlatform::errorReply(QStringLiteral("您不是该课程的成员"));
     return FakePlatform::okReply();
+}
+
+QJsonObject SimClassroom::savePeriodPicture(const QJsonObject &params)
+{
+    const QString path = params.value("picPath").toString();
+    if (m_data.course(params.value("ciId").toString().toInt()).isEmpty())
+        return FakePlatform::errorReply(QStringLiteral("课程不存在"));
+    if (path.isEmpty())
+        return FakePlatform::errorReply(QStringLiteral("参数错误"));
+    const QJsonObject picture{{"ppId", m_PeriodPictures.size() + 1},
+                              {"ciId", params.value("ciId").toString().toInt()},
+                              {"cpiId", params.value("cpiId").toString().toInt()},
+                              {"picName", params.value("picName").toString()},
+                              {"picPath", path}};
+    m_PeriodPictures.append(picture);
+    return FakePlatform::okReply(picture);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 class FakePlatform;
@@ -24,6 +25,10 @@ public:
     // Notes the opening time on the course (`tempOpenTime`, findCourseinfoById tells it).
     QJsonObject openTempClass(const QJsonObject &params);
     QJsonObject heartbeat(const QJsonObject &params) const;
+    // A monitoring picture of a running lesson (peroidPic/saveOrUpdate): kept with its
+    // course, lesson, name and stored path.
+    QJsonObject savePeriodPicture(const QJsonObject &params);
+    QJsonArray periodPictures() const { return m_PeriodPictures; }
 
 private:
     // The user's join type in the course: 3 teacher, 4 assistant, 1 or 5 student; 0 none.
@@ -32,4 +37,5 @@ private:
     QJsonObject openedTempClass(const QJsonValue &ciId);
 
     SimDataSet &m_data;
+    QJsonArray m_PeriodPictures;
 };

@@ -13,6 +13,9 @@ class SimDataSet;
 // Forbidding the course chat (rms courseJoinUser/saveOrUpdate): flag "3" forbids every
 // member but the teachers, flag "4" allows them again (`isShutup` of the member list).
 // The request names nobody, so the simulator cannot tell who asks.
+// Changing one membership (saveOrUpdate, flag "2" with its `cjuId`): the classroom's
+// member rows set `isBlack` "1" (removed from the course, with `blackTime`), `isShutup`,
+// `cjuType` 1 or 4 and `awardTotal`; the answer is the changed record.
 class SimCourseMembers
 {
 public:
@@ -23,6 +26,7 @@ public:
 
     QJsonObject batchRemoveUser(const QJsonObject &params);
     QJsonObject saveOrUpdate(const QJsonObject &params);
+    QJsonObject changeMembership(const QJsonObject &params);
 
 private:
     static bool mayManage(const QJsonObject &course, int uiId);

@@ -15,6 +15,7 @@ namespace {
 constexpr int kTeacherJoinType = 3;
 constexpr int kAssistantJoinType = 4;
 constexpr int kComputer = 1;  // loginFrom: the PC client
+constexpr int kPlacesPerCourse = 100;  // the seed's courses have fewer members
 
 } // namespace
 
@@ -117,7 +118,7 @@ QJsonObject SimCourses::queryUserListByCiId(const QJsonObject &params) const
     if (course.isEmpty())
         return FakePlatform::errorReply(QStringLiteral("课程不存在"));
     QJsonArray members = course.value("members").toArray();
-    members.prepend(QJsonObject{{"uiId", course.value("tiId")}, {"cjuType", kTeacherJoinType}, {"loginFrom", kComputer}});
+    members.prepend(teacherMembership(course));
     // The classroom asks for one member's record with cjuUiId; every row names the
     // terminal the member logs in from (the seed's, else a computer).
     const int onlyUser = params.value("cjuUiId").toString().toInt();
@@ -127,12 +128,12 @@ QJsonObject SimCourses::queryUserListByCiId(const QJsonObject &params) const
         ++position;  // a member's cjuId stays the same in the list and alone
         const QJsonObject member = value.toObject();
         const QJsonObject user = m_data.user(member.value("uiId").toInt());
-        if (onlyUser != 0 && user.value("uiId").toInt() != onlyUser)
+        if ((onlyUser != 0 && user.value("uiId").toInt() != onlyUser) || member.value("isBlack").toInt() == 1)
             continue;
         QJsonObject row{{"ciId", ciId}, {"cjuType", member.value("cjuType")},
                         {"phone", user.value("phone")}, {"headimg", user.value("headimg")},
                         {"nickName", user.value("nickName")}, {"uiId", user.value("uiId")},
-                        {"cjuId", ciId * 100 + position}, {"awardTotal", member.value("awardTotal").toInt()},
+                        {"cjuId", membershipId(ciId, position)}, {"awardTotal", member.value("awardTotal").toInt()},
                         {"isShutup", member.value("isShutup").toInt()},
                         {"loginFrom", member.value("loginFrom").toInt(kComputer)}};
         rows.append(row);
@@ -177,7 +178,31 @@ int SimCourses::joinType(const QJsonObject &course, int uiId)
         return kTeacherJoinType;
     for (const QJsonValue &member : course.value("members").toArray()) {
         if (member.toObject().value("uiId").toInt() == uiId)
-            return member.toObject().value("cjuType").toInt();
+            return member.toObject().value("isBlack").toInt() == 1 ? 0 : member.toObject().value("cjuType").toInt();
     }
     return 0;
+}
+
+int SimCourses::membershipId(int ciId, int place)
+{
+    return ciId * kPlacesPerCourse + place;
+}
+
+int SimCourses::courseOfMembership(int cjuId)
+{
+    return cjuId / kPlacesPerCourse;
+}
+
+int SimCourses::placeOfMembership(int cjuId)
+{
+    return cjuId % kPlacesPerCourse;
+}
+
+QJsonObject SimCourses::teacherMembership(const QJsonObject &course)
+{
+    QJsonObject teacher = course.value("teacherRecord").toObject();
+    teacher.insert("uiId", course.value("tiId"));
+    teacher.insert("cjuType", kTeacherJoinType);
+    teacher.insert("loginFrom", kComputer);
+    return teacher;
 }

@@ -28,6 +28,15 @@ public:
     static int joinType(const QJsonObject &course, int uiId);
     // A course as the course lists show it: ids, names, teacher, dates and prices.
     QJsonObject courseRow(const QJsonObject &course) const;
+    // A membership's `cjuId`: the course and the member's place in its member list, 1 for
+    // the teacher, then the course's "members" in order from 2. Places stay when a member
+    // is removed, so an id never moves to another member.
+    static int membershipId(int ciId, int place);
+    static int courseOfMembership(int cjuId);
+    static int placeOfMembership(int cjuId);
+    // The teacher's own membership: the course's "teacherRecord" (his chat ban, his
+    // trophies) with his uiId and join type.
+    static QJsonObject teacherMembership(const QJsonObject &course);
     // The ids of the course's assistants, joined by ",".
     static QString assistantIds(const QJsonObject &course);
 
