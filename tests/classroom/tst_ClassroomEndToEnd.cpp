@@ -2,6 +2,7 @@
 #include "FakeMessageServer/FakeMessageServer.h"
 #include "FakePlatform/FakePlatform.h"
 #include "SimClassroom.h"
+#include "SimCloudDisk.h"
 #include "SimCourses.h"
 #include "SimDataSet.h"
 #include "core/PlatformApi.h"
@@ -136,6 +137,7 @@ private:
     FakeMcu m_mcu;
     std::unique_ptr<SimCourses> m_courses;
     std::unique_ptr<SimClassroom> m_classroom;
+    std::unique_ptr<SimCloudDisk> m_cloudDisk;  // the classroom's picture folders
 };
 
 void tst_ClassroomEndToEnd::initTestCase()
@@ -152,6 +154,8 @@ void tst_ClassroomEndToEnd::initTestCase()
     m_courses->install(m_platform);
     m_classroom = std::make_unique<SimClassroom>(m_seed);
     m_classroom->install(m_platform);
+    m_cloudDisk = std::make_unique<SimCloudDisk>(m_seed);
+    m_cloudDisk->install(m_platform);
     m_platform.setSignKeyWords(PlatformApi::signKeyWords());
     QVERIFY(m_platform.listen());
 }
