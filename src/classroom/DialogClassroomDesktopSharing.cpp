@@ -41,8 +41,14 @@ void DialogClassroom::slot_PButtonShareDesktop_clicked()
 void DialogClassroom::slot_TShareDesktop_timeout()
 {
     QImage picture;
-    if (m_pDesktopSharing->isHidden())
+    const QWidget *boardPage = ui->SWidgetBoard->currentWidget();
+    if (m_pDesktopSharing->isHidden()) {
+        // A tick that comes between the overlay's close and the end of its modal run must
+        // not send the board: only a shared media file's page goes out from here.
+        if (boardPage != ui->SWBPageVideoPlayer && boardPage != ui->SWBPageAudioPlayer)
+            return;
         picture = ui->SWidgetBoard->grab().toImage();
+    }
     else if (m_pDesktopGrab)
         picture = m_pDesktopGrab->grab(QRect(0, kLeftOutRows, width(), height() - kLeftOutRows));
     if (picture.isNull())
