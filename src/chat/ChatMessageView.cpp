@@ -9,6 +9,7 @@
 #include "core/DataCenter.h"
 #include "core/LoginState.h"
 
+#include <QEvent>
 #include <QJsonDocument>
 #include <QListWidget>
 
@@ -22,6 +23,37 @@ ChatMessageView::ChatMessageView(QListWidget *list, bool out, QList<int> shownKi
     : QObject(parent), m_list(list), m_out(out), m_shownKinds(std::move(shownKinds)),
       m_voices(new ChatVoiceTable(this))
 {
+    if (!m_out)
+        m_list->viewport()->installEventFilter(this);
+}
+
+// The classroom dialog's rows count their spacers at the width they have in the form,
+// wider than the dialog, and the list makes every item as wide as the widest hint: they
+// take the list's width instead, so the own messages' head pictures stay in view. The
+// rows are made before the dialog shows, and the scroll bar takes its share later, so
+// they follow the list's width.
+QSize ChatMessageView::itemSize(const QWidget *row) const
+{
+    if (m_out)
+        return row->minimumSizeHint();
+    return QSize(m_list->viewport()->width(), row->sizeHint().height());
+}
+
+bool ChatMessageView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == m_list->viewport())
+        fitRowsToWidth();
+    return QObject::eventFilter(watched, event);
+}
+
+void ChatMessageView::fitRowsToWidth()
+{
+    const int width = m_list->viewport()->width();
+    for (int i = 0; i < m_list->count(); ++i) {
+        QListWidgetItem *item = m_list->item(i);
+        if (item->sizeHint().width() != width)
+            item->setSizeHint(QSize(width, item->sizeHint().height()));
+    }
 }
 
 void ChatMessageView::clearRows()
@@ -51,7 +83,7 @@ void ChatMessageView::placeMessage(const QDateTime &time, int senderId, int type
 void ChatMessageView::addRow(WidgetChatMsgListItem *row, bool append)
 {
     auto *item = new QListWidgetItem;
-    item->setSizeHint(m_out ? row->minimumSizeHint() : row->sizeHint());
+    item->setSizeHint(itemSize(row));
     if (append)
         m_list->addItem(item);
     else
@@ -131,7 +163,7 @@ void ChatMessageView::applyWithdrawal(int senderId, int type, const QJsonObject 
         client->markMessageWithdrawn(m_chat.historyRoom, m_chat.historyId, target);
         auto *info = new WidgetChatMsgInfo;
         info->setMessage(QDateTime::currentDateTime(), senderId, message);
-        targetItem->setSizeHint(m_out ? info->minimumSizeHint() : info->sizeHint());
+        targetItem->setSizeHint(itemSize(info));
         targetItem->setFlags(targetItem->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
         m_list->setItemWidget(targetItem, info);   // the list deletes the message row
     } else {

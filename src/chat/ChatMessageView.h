@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 class ChatVoiceTable;
@@ -60,8 +61,14 @@ signals:
     // An unread notice (kind 100) got its row.
     void signal_unread_notice(QString uuid, QString text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void addRow(WidgetChatMsgListItem *row, bool append);
+    // The size a row's item takes in the list.
+    QSize itemSize(const QWidget *row) const;
+    void fitRowsToWidth();
     void applyWithdrawal(int senderId, int type, const QJsonObject &message);
     // A recall counts only from the sender of its target, a removal only from a teacher
     // or assistant of the course, as the messages name their senders.

@@ -16,13 +16,11 @@
 #include "blackboard/WidgetGraffitiAdapt.h"
 #include "blackboard/WidgetGraffitiOriginal.h"
 #include "classroom/RoomMessageType.h"
-#include "core/DialogTip.h"
 #include "core/LoginState.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QScreen>
 #include <QTimer>
 
@@ -38,15 +36,6 @@ bool isIdle(const WidgetBlackboard &board)
 {
     return board.pendingMessages().isEmpty() && board.isPumpRunning()
            && board.adaptSurface()->runningTransfers() == 0 && board.originalSurface()->runningTransfers() == 0;
-}
-
-void closeNotices()
-{
-    auto *box = dynamic_cast<DialogTip *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
-        return;
-    say("notice " + box->findChild<QLabel *>("LabelContent")->text());
-    box->reject();
 }
 
 } // namespace
@@ -74,9 +63,7 @@ int main(int argc, char *argv[])
     BoardLink link(&board, unsigned(g_nUserId), unsigned(g_nRoomId), quint16(arguments.at(3).toUInt()));
     QObject::connect(&link, &BoardLink::signal_joined, [] { say("joined"); });
 
-    QTimer notices;
-    QObject::connect(&notices, &QTimer::timeout, &closeNotices);
-    notices.start(20);
+    MemberSide::closeNotices(&app);
 
     // A grab waits for its messages; one at a time.
     int grabCount = -1;

@@ -20,7 +20,6 @@
 #include "chat/WidgetChatMsgListItem.h"
 #include "core/ChatClient.h"
 #include "core/ChatMessageType.h"
-#include "core/DialogTip.h"
 #include "core/LoginState.h"
 
 #include <QApplication>
@@ -140,15 +139,6 @@ void run(const QString &line)
     }
 }
 
-void closeBoxes()
-{
-    auto *box = dynamic_cast<DialogTip *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
-        return;
-    say("notice " + box->findChild<QLabel *>("LabelContent")->text());
-    box->reject();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -177,9 +167,7 @@ int main(int argc, char *argv[])
     page.show();
 
     MemberSide::readCommands(&app, &run);
-    QTimer boxes;
-    QObject::connect(&boxes, &QTimer::timeout, &closeBoxes);
-    boxes.start(50);
+    MemberSide::closeNotices(&app);
     QTimer::singleShot(0, [] { say("ready"); });
     return app.exec();
 }

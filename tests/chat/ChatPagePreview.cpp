@@ -3,6 +3,7 @@
 // looking at them:
 //   KUVO_SOURCE_DIR=<source> build/bin/tests/chat_page_preview page|dialog|viewer
 #include "ChatFakes.h"
+#include "SimChatFiles.h"
 #include "TestHome.h"
 
 #include "chat/DialogCourseChat.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
 
@@ -43,14 +45,28 @@ QImage sketch(const QSize &size)
     return image;
 }
 
-// The pictures and voice of the sample rows, in the chat cache as if fetched before.
+// The picture of the sample rows in the chat cache as if fetched before; the seed's files,
+// its voice among them, in the file server's store, fetched when a row shows them.
 void placeFiles(const ChatFakes &fakes)
 {
     const QString folder = g_strAppDataPath + QStringLiteral("chats/%1/%2/").arg(kCourse).arg(kStudent);
     QDir().mkpath(folder);
     sketch(QSize(1600, 900)).save(folder + "blackboard.png");
     sketch(QSize(160, 90)).save(folder + "blackboard_lite.png");
-    Q_UNUSED(fakes)
+    if (!SimChatFiles::store(fakes.seed, *fakes.files))
+        std::fprintf(stderr, "chat_page_preview: the seed's chat files could not be stored\n");
+}
+
+// The name of the student's voice in the seed's course chat.
+QString seedVoice(const SimDataSet &seed)
+{
+    for (const QJsonValue &value : seed.courseMessages()) {
+        const QJsonObject record = value.toObject();
+        if (record.value("ccrType").toInt() == ChatVoice && record.value("uiId").toInt() == kStudent
+            && record.value("ciId").toInt() == kCourse)
+            return record.value("ccrContent").toString();
+    }
+    return QString();
 }
 
 QJsonObject message(int type, const QString &content, int sender, const QString &uuid, int minute)
@@ -63,11 +79,11 @@ QJsonObject message(int type, const QString &content, int sender, const QString 
             {"sendUserImg", "/image/default.png"},
             {"sendUsername", sender == kTeacher ? "王老师" : "李同学"},
             {"typeId", QString::number(type)},
-            {"voiceSeconds", "12"},
+            {"voiceSeconds", "3"},
             {"uuid", uuid}};
 }
 
-void storeRows()
+void storeRows(const SimDataSet &seed)
 {
     const QJsonObject card{{"roomId", "2001"},       {"courseName", "初二数学提高班"}, {"lessonId", "3001"},
                            {"sendPhone", "13800000001"}, {"classroomType", "1"},      {"duration", "45"},
@@ -78,7 +94,7 @@ void storeRows()
         message(ChatText, "同学们晚上好，今晚讲因式分解。", kTeacher, "p-1", 1),
         message(ChatText, "老师好！第三题我还是不太懂，能再讲一遍吗？", kStudent, "p-2", 2),
         message(ChatPicture, "blackboard.png", kStudent, "p-3", 3),
-        message(ChatVoice, "question.wq", kStudent, "p-4", 4),
+        message(ChatVoice, seedVoice(seed), kStudent, "p-4", 4),
         message(ChatGift, compact(gift), kStudent, "p-5", 5),
         message(ChatNoticeCard, "明天的课提前到七点。", kTeacher, "p-6", 6),
         message(ChatClassroomCard, compact(card), kStudent, "p-7", 7),
@@ -106,7 +122,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     placeFiles(fakes);
-    storeRows();
+    storeRows(fakes.seed);
     if (what == "page") {
         auto *page = new FormChat;
         page->setAttribute(Qt::WA_DeleteOnClose);

@@ -59,23 +59,7 @@ public:
     QStringList notices() const { return m_program.notices(); }
 
     // B's rows now; empty when it does not answer.
-    QJsonArray rows()
-    {
-        const QStringList &lines = m_program.lines();
-        const int before = lines.size();
-        send("report");
-        int answer = -1;
-        QTest::qWaitFor([&] {
-            for (int i = before; i < lines.size() && answer < 0; ++i) {
-                if (lines.at(i).startsWith("report "))
-                    answer = i;
-            }
-            return answer >= 0;
-        }, 5000);
-        if (answer < 0)
-            return {};
-        return QJsonDocument::fromJson(lines.at(answer).mid(7).toUtf8()).object().value("rows").toArray();
-    }
+    QJsonArray rows() { return m_program.report().value("rows").toArray(); }
 
     // B's row with the uuid, waiting until `isWanted` holds for it.
     template <typename Wanted>

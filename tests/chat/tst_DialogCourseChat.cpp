@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -88,6 +89,7 @@ private slots:
     void emptyRoomShowsTheLogo();
     void historyInTimeOrderAndOlderPages();
     void liveMessagesAndLock();
+    void rowsFitTheDialog();
     void mutedRefusals_data();
     void mutedRefusals();
     void recallPerChat_data();
@@ -204,6 +206,44 @@ void tst_DialogCourseChat::liveMessagesAndLock()
     dialog->slot_course_chat_msg_received(2002, QDateTime::currentDateTime(), kStudent, ChatText,
                                           message(ChatText, "3", kStudent, 2002, "t3"));
     QCOMPARE(pages->currentWidget()->objectName(), QString("pageLogo"));
+}
+
+// Every row lies within the list, own messages with their head picture at the right
+// edge, also once the scroll bar takes its share of the width.
+void tst_DialogCourseChat::rowsFitTheDialog()
+{
+    ChatClient *client = ChatClient::instance();
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-600);
+    const QString longText(100, QChar(0x5B57));
+    int n = 0;
+    for (int sender : {kTeacher, kStudent}) {
+        for (int type : {ChatText, ChatPicture, ChatVoice, ChatNoticeCard}) {
+            const QString uuid = QStringLiteral("w%1").arg(++n);
+            const QString content = type == ChatPicture ? "board.png" : type == ChatVoice ? "v.wq" : longText;
+            client->storeMessage(kCourse, -1, start.addSecs(n), sender, type,
+                                 message(type, content, sender, kCourse, uuid, start.addSecs(n)), true, true);
+        }
+    }
+    auto dialog = openRoom();
+    const QJsonObject recall{{"content", "王老师撤回了一条消息"}, {"uuid", "w1"}};
+    dialog->slot_course_chat_msg_received(kCourse, QDateTime::currentDateTime(), kTeacher, ChatRecall,
+                                          message(ChatRecall, QString::fromUtf8(QJsonDocument(recall).toJson(QJsonDocument::Compact)),
+                                                  kTeacher, kCourse, "w-recall"));
+    auto *list = dialog->findChild<QListWidget *>("listWidgetMsgDisplay");
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+    const QRect view = list->viewport()->rect();
+    QCOMPARE(view.width(), dialog->width() - list->verticalScrollBar()->width());
+    for (int i = 0; i < list->count(); ++i) {
+        QWidget *row = list->itemWidget(list->item(i));
+        QCOMPARE(row->width(), view.width());
+        auto *item = dialog->messageView()->rowAt(i);
+        if (!item || item->senderId() != kTeacher || qobject_cast<WidgetChatMsgInfo *>(item))
+            continue;
+        const QWidget *head = row->findChild<QWidget *>("labelHead");
+        const QRect shown(head->mapTo(list->viewport(), QPoint(0, 0)), head->size());
+        QVERIFY2(shown.right() < view.right() && shown.left() > view.width() / 2, qPrintable(item->uuid()));
+    }
 }
 
 void tst_DialogCourseChat::mutedRefusals_data()

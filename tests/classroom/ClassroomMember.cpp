@@ -185,21 +185,6 @@ void run(const QString &command)
         dragTile(window, command.section(' ', 1, 1).toInt(), command.section(' ', 2, 2));
 }
 
-// Questions get OK, notices are told and closed.
-void answerBoxes()
-{
-    auto *box = dynamic_cast<DialogTip *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
-        return;
-    auto *ok = box->findChild<QPushButton *>("PButtonOk");
-    if (ok && ok->isVisible()) {
-        ok->click();
-        return;
-    }
-    say("notice " + box->findChild<QLabel *>("LabelContent")->text());
-    box->reject();
-}
-
 // The test-pattern camera is the last one the machine lists; no second camera.
 void chooseTestPatternCamera()
 {
@@ -239,9 +224,7 @@ int main(int argc, char *argv[])
     logIn(arguments);
 
     MemberSide::readCommands(&app, &run, false);
-    QTimer boxes;
-    QObject::connect(&boxes, &QTimer::timeout, &answerBoxes);
-    boxes.start(20);
+    MemberSide::closeNotices(&app, MemberSide::Questions::Accepted);
 
     ClassroomEntrance entrance(&app);
     QObject::connect(&entrance, &ClassroomEntrance::signal_clssrm_enter_finished, [] { say("entered"); });

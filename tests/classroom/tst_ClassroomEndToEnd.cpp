@@ -35,21 +35,7 @@ public:
     QStringList notices() const { return m_program.notices(); }
 
     // The window's state now; empty when the member does not answer.
-    QJsonObject report()
-    {
-        const QStringList &lines = m_program.lines();
-        const int before = lines.size();
-        send("report");
-        int answer = -1;
-        QTest::qWaitFor([&] {
-            for (int i = before; i < lines.size() && answer < 0; ++i) {
-                if (lines.at(i).startsWith("report "))
-                    answer = i;
-            }
-            return answer >= 0;
-        }, 5000);
-        return answer < 0 ? QJsonObject() : QJsonDocument::fromJson(lines.at(answer).mid(7).toUtf8()).object();
-    }
+    QJsonObject report() { return m_program.report(); }
 
     // Waits until the report satisfies `isWanted`; the last report either way.
     template <typename Wanted>

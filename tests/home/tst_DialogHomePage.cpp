@@ -91,9 +91,9 @@ void tst_DialogHomePage::showsSeededListsWithUnreadCounts()
     QCOMPARE(m_home->findChild<QLabel *>("labelBalance")->text(), QString("500.00"));
     QCOMPARE(DataCenter::instance()->friendIds(), QList<int>({1002, 1003}));
     // The newest chat records of every friend and course are preloaded, read: the seed's
-    // 5 records with 1002 and 9 of course 2001, all within a first page.
-    QTRY_COMPARE(ChatClient::instance()->chatHistory(FriendRoomId, 1002).size(), 5);
-    QTRY_COMPARE(ChatClient::instance()->chatHistory(2001, -1).size(), 9);
+    // 6 records with 1002 and 10 of course 2001, all within a first page.
+    QTRY_COMPARE(ChatClient::instance()->chatHistory(FriendRoomId, 1002).size(), 6);
+    QTRY_COMPARE(ChatClient::instance()->chatHistory(2001, -1).size(), 10);
 }
 
 void tst_DialogHomePage::friendMessageRaisesUnreadUnlessItsChatIsOpen()

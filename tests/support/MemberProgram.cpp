@@ -1,6 +1,8 @@
 #include "MemberProgram.h"
 
+#include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTest>
 
 MemberProgram::MemberProgram(const QString &program, const QStringList &arguments)
 {
@@ -39,4 +41,22 @@ void MemberProgram::send(const QByteArray &command)
 QStringList MemberProgram::notices() const
 {
     return m_lines.filter(QRegularExpression("^notice "));
+}
+
+QJsonObject MemberProgram::report(int timeoutMs)
+{
+    const QString prefix = QStringLiteral("report ");
+    const int before = m_lines.size();
+    send("report");
+    int answer = -1;
+    QTest::qWaitFor([&] {
+        for (int i = before; i < m_lines.size() && answer < 0; ++i) {
+            if (m_lines.at(i).startsWith(prefix))
+                answer = i;
+        }
+        return answer >= 0;
+    }, timeoutMs);
+    if (answer < 0)
+        return {};
+    return QJsonDocument::fromJson(m_lines.at(answer).mid(prefix.size()).toUtf8()).object();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,9 @@ public:
     void forget(const QString &line) { m_lines.removeAll(line); }
     // The texts of the notices the member closed ("notice <text>" lines).
     QStringList notices() const;
+    // Sends "report" and returns the object of the "report <JSON>" line that answers it;
+    // empty when none comes within `timeoutMs`.
+    QJsonObject report(int timeoutMs = 5000);
 
 private:
     QTemporaryDir m_home;

@@ -1,5 +1,7 @@
 #include "MemberSide.h"
 
+#include "NoticeRecorder.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -35,6 +37,17 @@ void readCommands(QObject *owner, std::function<void(const QString &)> run, bool
             pending->remove(0, end + 1);
             run(line);
         }
+    });
+}
+
+void closeNotices(QObject *owner, Questions questions)
+{
+    auto *recorder = new NoticeRecorder;
+    recorder->setParent(owner);
+    recorder->acceptConfirmations(questions == Questions::Accepted);
+    QObject::connect(recorder, &NoticeRecorder::signal_box_closed, [](const QString &text, bool accepted) {
+        if (!accepted)
+            say("notice " + text);
     });
 }
 

@@ -19,4 +19,12 @@ void say(const QString &line);
 // quits. The reader lives as long as `owner`.
 void readCommands(QObject *owner, std::function<void(const QString &)> run, bool quitAtEnd = true);
 
+// What the member answers to a question (a message box with its OK button shown).
+enum class Questions { Rejected, Accepted };
+
+// Closes every message box that shows while `owner` lives and tells its text as
+// "notice <text>". A question gets OK without a word when `questions` says so; otherwise
+// it is rejected and told like a notice.
+void closeNotices(QObject *owner, Questions questions = Questions::Rejected);
+
 } // namespace MemberSide

@@ -26,9 +26,12 @@ void NoticeRecorder::poll()
     const auto *ok = modal->findChild<QPushButton *>(QStringLiteral("PButtonOk"));
     if (!content || !ok)
         return;
-    m_texts << content->text();
-    if (m_acceptsConfirmations && ok && ok->isVisibleTo(modal))
+    const QString text = content->text();
+    m_texts << text;
+    const bool accepts = m_acceptsConfirmations && ok->isVisibleTo(modal);
+    if (accepts)
         modal->done(1);
     else
         modal->reject();
+    emit signal_box_closed(text, accepts);
 }

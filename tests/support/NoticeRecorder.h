@@ -20,6 +20,10 @@ public:
     void clear() { m_texts.clear(); }
     void acceptConfirmations(bool accept) { m_acceptsConfirmations = accept; }
 
+signals:
+    // A box was closed: its text, and whether it was a confirmation that got OK.
+    void signal_box_closed(QString text, bool accepted);
+
 private:
     void poll();
 

@@ -3,6 +3,8 @@
 #include "SimDataSet.h"
 
 #include "FakeFileServer/FakeFileServer.h"
+#include "ManualMicrophone.h"
+#include "voicenote.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,9 +12,13 @@
 #include <QJsonArray>
 #include <QPainter>
 
+#include <memory>
+
 namespace {
 
 constexpr int kPicture = 10;
+constexpr int kVoice = 20;
+constexpr unsigned kCaptureStepMs = 20;   // one Opus packet of the recorder
 constexpr unsigned kFriendRoom = 888;
 
 QString liteName(QString name)
@@ -43,6 +49,34 @@ bool storePicture(const FakeFileServer &files, unsigned room, unsigned sender, c
            && writePicture(files.storedPath(room, sender, liteName(name)), QSize(160, 90));
 }
 
+// Recorded as the client records a voice, by its recorder, from a stand-in microphone
+// that hums a tone for as long as the record says the voice lasts.
+bool storeVoice(const FakeFileServer &files, unsigned room, unsigned sender, const QString &name, int seconds)
+{
+    const QString path = files.storedPath(room, sender, name);
+    if (path.isEmpty() || seconds <= 0 || !QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    ManualMicrophone microphone(0);
+    std::unique_ptr<libvoicenote_record> recorder(libvoicenote_record::create(path.toUtf8().constData(), 0));
+    if (!recorder)
+        return false;
+    for (unsigned ms = 0; ms < unsigned(seconds) * 1000; ms += kCaptureStepMs)
+        microphone.advance(kCaptureStepMs);
+    recorder.reset();   // writes the last page
+    return QFileInfo(path).size() > 0;
+}
+
+// The file a record names, by its kind; records of other kinds need none.
+bool storeRecordFile(const FakeFileServer &files, unsigned room, unsigned sender, int type, const QString &name,
+                     int voiceSeconds)
+{
+    if (type == kPicture)
+        return storePicture(files, room, sender, name);
+    if (type == kVoice)
+        return storeVoice(files, room, sender, name, voiceSeconds);
+    return true;
+}
+
 } // namespace
 
 namespace SimChatFiles {
@@ -52,14 +86,16 @@ bool store(const SimDataSet &data, const FakeFileServer &files)
     bool ok = true;
     for (const QJsonValue &value : data.friendMessages()) {
         const QJsonObject record = value.toObject();
-        if (record.value("ucrType").toInt() == kPicture)
-            ok = storePicture(files, kFriendRoom, record.value("uiId").toInt(), record.value("ucrContent").toString()) && ok;
+        ok = storeRecordFile(files, kFriendRoom, record.value("uiId").toInt(), record.value("ucrType").toInt(),
+                             record.value("ucrContent").toString(), record.value("voiceSeconds").toInt())
+             && ok;
     }
     for (const QJsonValue &value : data.courseMessages()) {
         const QJsonObject record = value.toObject();
-        if (record.value("ccrType").toInt() == kPicture)
-            ok = storePicture(files, record.value("ciId").toInt(), record.value("uiId").toInt(),
-                              record.value("ccrContent").toString()) && ok;
+        ok = storeRecordFile(files, record.value("ciId").toInt(), record.value("uiId").toInt(),
+                             record.value("ccrType").toInt(), record.value("ccrContent").toString(),
+                             record.value("voiceSeconds").toInt())
+             && ok;
     }
     return ok;
 }

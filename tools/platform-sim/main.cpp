@@ -141,7 +141,7 @@ int main(int argc, char *argv[])
     if (!SimBoardPages::store(fileServer))
         err() << "platform-sim: the board's document pages could not be stored" << Qt::endl;
     if (!SimChatFiles::store(data, fileServer))
-        err() << "platform-sim: the chat records' pictures could not be stored" << Qt::endl;
+        err() << "platform-sim: the chat records' pictures and voices could not be stored" << Qt::endl;
 
     // The classroom media server: signalling of live classes over KCP.
     FakeMcu mcu;
