@@ -39,6 +39,8 @@ public:
 
     int chatMode() const { return m_nChatType; }
     bool isMuted() const { return m_bMuted; }
+    // Whether the message menu offers "共享" to put a picture on the board.
+    bool offersShare() const { return m_bShareAllowed && m_bShareVisible; }
     ChatMessageView *messageView() const { return m_view; }
 
 signals:

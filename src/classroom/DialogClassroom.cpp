@@ -4,6 +4,7 @@
 
 #include "ui_DialogClassroom.h"
 
+#include "chat/DialogCourseChat.h"
 #include "classroom/NetworkProbe.h"
 #include "classroom/RoomMessage.h"
 #include "classroom/RoomMessageType.h"
@@ -304,6 +305,8 @@ void DialogClassroom::slot_SelfLogin_reply(QJsonObject obj, void *)
 void DialogClassroom::slot_rejectClassroom()
 {
     qDebug() << "DialogClassroom::slot_rejectClassroom";
+    if (m_pCourseChat)
+        m_pCourseChat->reject();
     if (m_pUserList)
         m_pUserList->hide();
     // A card still open would keep the window's modal run from ending.

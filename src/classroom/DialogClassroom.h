@@ -61,6 +61,7 @@
 #include <vector>
 
 class DialogTrophy;
+class DialogCourseChat;
 class DialogScreenshot;
 class QAbstractButton;
 class NetworkProbe;
@@ -598,18 +599,27 @@ private:
     QDateTime m_OpenTime;
 
     // DialogClassroomPopups.cpp
+public:
+    // The chat dialog while the chat button runs it; null otherwise.
+    DialogCourseChat *courseChat() const { return m_pCourseChat.get(); }
+
 public slots:
     void slot_PButtonCutHide_clicked();
     void slot_PButtonCutNormal_clicked();
     void slot_PButtonCloudShareVA_clicked();
+    void on_PButtonAnswer_clicked();
 
 private:
     void connectPopups();
     void showToolPopups(QObject *watched);
     void applyPopups(const ToolPopups::Change &change, const QAbstractButton *hoveredButton);
     void runScreenshot(bool isMinimized);
+    void shareChatPicture(const QString &picturePath, int uploaderId);
+    // Follows the own row's forbid button while the chat runs.
+    void applyChatLock();
     std::unique_ptr<DialogScreenshot> m_pDialogScreenshot;  // run by both cut buttons
     bool m_CutMinimized = false;  // the window was minimised for the shot being taken
+    std::unique_ptr<DialogCourseChat> m_pCourseChat;
 
     // DialogClassroomAnswerCards.cpp
 public:

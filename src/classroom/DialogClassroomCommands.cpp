@@ -58,8 +58,10 @@ void DialogClassroom::slot_room_cmd_msg_received(quint32 roomId, quint32 sendUse
             return;
         if (code == ChatMemberRemoved)
             onMemberRemoved(message);
-        else
+        else {
             m_pUserList->forbidLabelUpdate(message);
+            applyChatLock();
+        }
         return;
     case ChatRoomFrozen:
         if (RoomCommand::courseOf(message) == g_nRoomId)

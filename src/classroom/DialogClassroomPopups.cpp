@@ -5,11 +5,14 @@
 
 #include "ui_DialogClassroom.h"
 
+#include "chat/DialogCourseChat.h"
 #include "classroom/SideButtonRules.h"
 #include "classroom/ToolPopups.h"
 #include "classroom_tools/DialogScreenshot.h"
 #include "classroom_tools/DialogUserList.h"
+#include "classroom_tools/WidgetUser.h"
 #include "clouddisk/DialogCloudDisk.h"
+#include "core/ChatClient.h"
 #include "core/LoginState.h"
 
 #include <QDebug>
@@ -120,4 +123,46 @@ void DialogClassroom::slot_PButtonCloudShareVA_clicked()
             qOverload<int, QString>(&DialogClassroom::slot_cloud_share));
     connect(this, &DialogClassroom::signal_SelfLogin, &picker, &DialogCloudDisk::slot_SelfLogin);
     picker.exec();
+}
+
+// The chat of the class, run modally; its "共享" action on a picture puts the picture on
+// every board.
+void DialogClassroom::on_PButtonAnswer_clicked()
+{
+    qDebug() << "DialogClassroom::on_PButtonAnswer_clicked";
+    ui->PButtonAnswer->setChecked(true);
+    m_pCourseChat = std::make_unique<DialogCourseChat>();
+    DialogCourseChat *chat = m_pCourseChat.get();
+    connect(this, &DialogClassroom::signal_SelfLogin, chat, &DialogCourseChat::slot_SelfLogin);
+    applyChatLock();
+    const int room = GetChatRoomId();
+    const int partner = m_pUserList->firstOtherUser();
+    chat->openChat(room, partner, m_pUserList->findState3User(),
+                   SideButtonRules::isChatOperator(g_nClassingUserId, g_nOperatorUserId, g_nUserId));
+    chat->setMenuVisible(SideButtonRules::showsShareAction(m_Scene) ? 1 : 0);
+    if (chat->exec() == QDialog::Accepted)
+        shareChatPicture(chat->currentImagePath(), chat->currentMessageSender());
+    m_pCourseChat.reset();
+    ui->PButtonAnswer->setChecked(false);
+    ChatClient::instance()->markRead(unsigned(room), partner);
+}
+
+void DialogClassroom::shareChatPicture(const QString &picturePath, int uploaderId)
+{
+    const QJsonObject message = SideButtonRules::chatPictureMessage(picturePath, uploaderId, g_nUserId);
+    qDebug() << "DialogClassroom::on_PButtonAnswer_clicked:share=" << message;
+    if (message.isEmpty())
+        return;
+    emit signal_McuGraffiti(message);
+    slot_sendMcuMsg(message, QStringLiteral("*"));
+}
+
+// A member whose chatting is forbidden may read the chat but not send; without an own
+// row nothing is forbidden.
+void DialogClassroom::applyChatLock()
+{
+    if (!m_pCourseChat)
+        return;
+    const WidgetUser *own = m_pUserList->findUserWidget(g_nUserId);
+    m_pCourseChat->setLocked(own && own->isForbidChecked());
 }

@@ -1,10 +1,16 @@
 #include "ClassroomDriver.h"
 #include "ClassroomWorld.h"
 
+#include "chat/DialogCourseChat.h"
 #include "classroom/DialogClassroom.h"
+#include "classroom_tools/DialogUserList.h"
+#include "classroom_tools/WidgetUser.h"
 #include "classroom_tools/DialogScreenshot.h"
 #include "clouddisk/DialogCloudDisk.h"
 #include "clouddisk/FormCloudDisk.h"
+#include "core/ChatClient.h"
+#include "core/ChatMessageType.h"
+#include "core/DataCenter.h"
 #include "core/LoginState.h"
 
 #include "ModalCloser.h"
@@ -13,7 +19,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QJsonDocument>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
+
+#include <functional>
 
 namespace {
 
@@ -33,10 +43,21 @@ QPoint topLeftIn(const QWidget *widget, const QWidget *window)
     return widget->mapTo(window, QPoint(0, 0));
 }
 
+// How the chat ran, as seen from inside its modal run.
+struct ChatRun
+{
+    bool isChat = false;
+    int mode = 0;  // 1 private, 2 the course room
+    bool isMuted = false;
+    bool offersShare = false;
+    bool isButtonPressed = false;
+};
+
 } // namespace
 
 // The hover panels and the side buttons of the classroom window of course 2001 over a
-// fake media link: the teacher (1001) with his class running in the coaching scene.
+// fake media link: the teacher (1001) with his class running in the coaching scene, or the
+// student (1002) in it. The chat's read marks need the course and the members as friends.
 class tst_ClassroomPopups : public QObject
 {
     Q_OBJECT
@@ -57,9 +78,20 @@ private slots:
     void mediaPickerOpensOnTheRoomsResources_data();
     void mediaPickerOpensOnTheRoomsResources();
     void mediaPickerSharesIntoTheClassAndGoesAtLogout();
+    void chatFollowsTheClassroom_data();
+    void chatFollowsTheClassroom();
+    void chatOfTheRoomIsReadWhenClosed_data();
+    void chatOfTheRoomIsReadWhenClosed();
+    void sharedChatPictureGoesToEveryBoard_data();
+    void sharedChatPictureGoesToEveryBoard();
+    void chatFollowsBanAndClose();
 
 private:
     DialogClassroom *openTeacher(int scene = 1);
+    // The student's window in the teacher's class of `scene`; the holder of the right when
+    // `isOperator`.
+    DialogClassroom *openStudent(bool isOperator, int scene);
+    ChatRun runChat(const std::function<void(DialogCourseChat *)> &act);
     QWidget *widget(const QString &name) const { return m_driver.widget(qPrintable(name)); }
     QStringList shownPanels() const;
 
@@ -71,6 +103,9 @@ void tst_ClassroomPopups::initTestCase()
 {
     QString error;
     QVERIFY2(m_world.start(&error), qPrintable(error));
+    DataCenter::instance()->addCourse(2001, "初二数学提高班", QString(), int(kTeacher), "王老师");
+    for (int friendId : {1001, 1003})
+        DataCenter::instance()->addFriend(friendId, QString::number(friendId), QString(), QString());
 }
 
 void tst_ClassroomPopups::cleanup()
@@ -318,6 +353,177 @@ void tst_ClassroomPopups::mediaPickerSharesIntoTheClassAndGoesAtLogout()
     });
     QMetaObject::invokeMethod(window, "slot_PButtonCloudShareVA_clicked");
     QVERIFY(isClosedByLogout);
+}
+
+// Runs the chat button; `act` closes the dialog.
+ChatRun tst_ClassroomPopups::runChat(const std::function<void(DialogCourseChat *)> &act)
+{
+    ChatRun run;
+    DialogClassroom *window = m_world.window();
+    ModalCloser::whenShown([&](QWidget *modal) {
+        auto *chat = qobject_cast<DialogCourseChat *>(modal);
+        run.isChat = chat && chat == window->courseChat();
+        if (chat) {
+            run.mode = chat->chatMode();
+            run.isMuted = chat->isMuted();
+            run.offersShare = chat->offersShare();
+        }
+        run.isButtonPressed = qobject_cast<QAbstractButton *>(widget("PButtonAnswer"))->isChecked();
+        if (chat)
+            act(chat);
+        else
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+    });
+    QTest::mouseClick(widget("PButtonAnswer"), Qt::LeftButton);
+    return run;
+}
+
+DialogClassroom *tst_ClassroomPopups::openStudent(bool isOperator, int scene)
+{
+    if (!m_driver.openAs(kStudent))
+        return nullptr;
+    m_driver.enterRoom({{kTeacher, 11}});
+    m_driver.runClassOf(kTeacher);
+    m_driver.receive(kTeacher, QJsonDocument(QJsonObject{{"typeId", "312"}, {"scene", QString::number(scene)}})
+                                   .toJson(QJsonDocument::Compact));
+    if (isOperator)
+        m_world.link()->fire([](vz8mcu2ui &ui) { ui.start_tag_ack(0); });
+    ClassroomDriver::settle();
+    return m_world.window();
+}
+
+void tst_ClassroomPopups::chatFollowsTheClassroom_data()
+{
+    QTest::addColumn<bool>("isOperator");
+    QTest::addColumn<int>("scene");
+    QTest::addColumn<bool>("isForbidden");
+    QTest::addColumn<bool>("offersShare");
+    QTest::addColumn<bool>("isMuted");
+    QTest::newRow("student") << false << 1 << false << false << false;
+    QTest::newRow("holder, coaching") << true << 1 << false << true << false;
+    QTest::newRow("holder, teaching") << true << 2 << false << false << false;
+    QTest::newRow("holder, high quality") << true << 3 << false << false << false;
+    QTest::newRow("forbidden student") << false << 1 << true << false << true;
+}
+
+void tst_ClassroomPopups::chatFollowsTheClassroom()
+{
+    QFETCH(bool, isOperator);
+    QFETCH(int, scene);
+    QFETCH(bool, isForbidden);
+    QFETCH(bool, offersShare);
+    QFETCH(bool, isMuted);
+    QVERIFY(openStudent(isOperator, scene));
+    m_driver.row(kStudent)->setForbidChecked(isForbidden);
+    const ChatRun run = runChat([](DialogCourseChat *chat) { chat->reject(); });
+    QVERIFY(run.isChat);
+    QVERIFY(run.isButtonPressed);
+    QCOMPARE(run.mode, 2);
+    QCOMPARE(run.offersShare, offersShare);
+    QCOMPARE(run.isMuted, isMuted);
+    QVERIFY(!m_world.window()->courseChat());
+    QVERIFY(!qobject_cast<QAbstractButton *>(widget("PButtonAnswer"))->isChecked());
+}
+
+// The chat of a temporary room that is no course class is the private chat with the other
+// member; either chat is marked read when it closes.
+void tst_ClassroomPopups::chatOfTheRoomIsReadWhenClosed_data()
+{
+    QTest::addColumn<bool>("isTemporary");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("idKey");
+    QTest::newRow("course room") << false << 2 << "saveOrUpdate" << "ciId";
+    QTest::newRow("temporary room") << true << 1 << "saveOrUpdateFriend" << "uflUiId";
+}
+
+void tst_ClassroomPopups::chatOfTheRoomIsReadWhenClosed()
+{
+    QFETCH(bool, isTemporary);
+    QFETCH(int, mode);
+    QFETCH(QString, method);
+    QFETCH(QString, idKey);
+    ClassroomJoinInfo info = m_world.courseJoinInfo();
+    info.Temporary = isTemporary;
+    info.CourseCalss = false;
+    QVERIFY(m_driver.openAs(kStudent, info));
+    const int partner = m_world.window()->userList()->firstOtherUser();
+    QCOMPARE(partner > 0, isTemporary);
+    const QString readId = QString::number(isTemporary ? partner : 2001);
+    const auto readMarks = [&] {
+        QList<FakeRequest> marks;
+        for (const FakeRequest &request : m_world.requestsOf(method)) {
+            if (request.params.contains("lastReadTime") && request.params.value(idKey).toString() == readId)
+                marks << request;
+        }
+        return marks;
+    };
+    m_world.platform.clearRequests();
+    int marksWhileOpen = -1;
+    const ChatRun run = runChat([&](DialogCourseChat *chat) {
+        marksWhileOpen = readMarks().size();
+        chat->reject();
+    });
+    QCOMPARE(run.mode, mode);
+    QCOMPARE(marksWhileOpen, 0);
+    QTRY_COMPARE(readMarks().size(), 1);
+}
+
+void tst_ClassroomPopups::sharedChatPictureGoesToEveryBoard_data()
+{
+    QTest::addColumn<bool>("isShared");
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("shared") << true
+                            << QStringList{R"({"curRotateAngle":"0","fileName":"board.png","fileType":"2",)"
+                                           R"("fileUploaderUserId":"1001","picDispMode":"0","sendUserId":"1002",)"
+                                           R"("typeId":"72"})"};
+    QTest::newRow("closed") << false << QStringList();
+}
+
+void tst_ClassroomPopups::sharedChatPictureGoesToEveryBoard()
+{
+    QFETCH(bool, isShared);
+    QFETCH(QStringList, sent);
+    QVERIFY(openStudent(true, 1));
+    ChatClient::instance()->storeMessage(2001, -1, QDateTime::currentDateTime(), int(kTeacher), ChatPicture,
+                                         {{"content", "board.png"}, {"roomId", "2001"}, {"sendUserId", "1001"},
+                                          {"typeId", QString::number(ChatPicture)}, {"uuid", "board"},
+                                          {"msgSendTime", QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss")}},
+                                         true, true);
+    m_world.link()->clearCalls();
+    QSignalSpy ownBoard(m_world.window(), &DialogClassroom::signal_McuGraffiti);
+    runChat([isShared](DialogCourseChat *chat) {
+        chat->findChild<QListWidget *>("listWidgetMsgDisplay")->setCurrentRow(0);
+        isShared ? chat->slot_share_image() : chat->reject();
+    });
+    ChatClient::instance()->chatHistory(2001, -1).clear();
+    QStringList sentToAll;
+    for (const QString &call : m_world.link()->callsStartingWith("send_to_all("))
+        sentToAll << call.section('(', 1).chopped(1);
+    QCOMPARE(sentToAll, sent);
+    QCOMPARE(ownBoard.count(), sent.size());
+    QVERIFY(!qobject_cast<QAbstractButton *>(widget("PButtonAnswer"))->isChecked());
+}
+
+// A ban arriving while the chat runs locks it at once; a classroom that closes takes the
+// chat with it.
+void tst_ClassroomPopups::chatFollowsBanAndClose()
+{
+    DialogClassroom *window = openStudent(false, 1);
+    QVERIFY(window);
+    bool isMutedByBan = false;
+    bool isClosedWithClassroom = false;
+    runChat([&](DialogCourseChat *chat) {
+        window->slot_room_cmd_msg_received(2001, kTeacher, 61,
+                                           {{"typeId", "61"}, {"content", "Y"}, {"reviceUserId", "1002"}});
+        isMutedByBan = chat->isMuted();
+        window->slot_rejectClassroom();
+        isClosedWithClassroom = chat->isHidden();
+        if (!isClosedWithClassroom)
+            QMetaObject::invokeMethod(chat, "reject", Qt::QueuedConnection);
+    });
+    QVERIFY(isMutedByBan);
+    QVERIFY(isClosedWithClassroom);
 }
 
 KUVO_TEST_MAIN(tst_ClassroomPopups)
