@@ -5,6 +5,8 @@
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QtTest>
 
@@ -27,6 +29,22 @@ DialogClassroom *ClassroomDriver::openTeacherInClass(const std::vector<user_medi
     startOwnClass();
     m_world.link()->clearCalls();
     return window;
+}
+
+DialogClassroom *ClassroomDriver::openStudentInClass(bool isOperator, int scene)
+{
+    if (!openAs(kStudent))
+        return nullptr;
+    enterRoom({{kTeacher, 11}});
+    runClassOf(kTeacher);
+    receive(kTeacher, QJsonDocument(QJsonObject{{"typeId", "312"}, {"scene", QString::number(scene)}})
+                          .toJson(QJsonDocument::Compact));
+    if (isOperator)
+        m_world.link()->fire([](vz8mcu2ui &ui) { ui.start_tag_ack(0); });
+    else
+        m_world.link()->fire([](vz8mcu2ui &ui) { ui.ss_start_tag(kTeacher); });
+    settle();
+    return m_world.window();
 }
 
 void ClassroomDriver::addRefusedScreenStreamRows()

@@ -33,6 +33,9 @@ public:
     // The teacher's window with `members` in the room and his class started; the
     // link's calls so far are cleared. Null when the window never opened.
     DialogClassroom *openTeacherInClass(const std::vector<user_media_t> &members);
+    // The student's window in the teacher's running class of `scene`; the student holds
+    // the operating right when `isOperator`, else the teacher does. Null when it never opened.
+    DialogClassroom *openStudentInClass(bool isOperator, int scene = 1);
     // The members enter the media room with their media bits; waits for their records.
     void enterRoom(const std::vector<user_media_t> &members);
     // An in-room message from `source` to everybody.

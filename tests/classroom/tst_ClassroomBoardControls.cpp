@@ -92,18 +92,7 @@ void tst_ClassroomBoardControls::cleanup()
 
 DialogClassroom *tst_ClassroomBoardControls::openStudent(bool isOperator, int scene)
 {
-    if (!m_driver.openAs(kStudent))
-        return nullptr;
-    m_driver.enterRoom({{kTeacher, 11}});
-    m_driver.runClassOf(kTeacher);
-    m_driver.receive(kTeacher, QJsonDocument(QJsonObject{{"typeId", "312"}, {"scene", QString::number(scene)}})
-                                   .toJson(QJsonDocument::Compact));
-    if (isOperator)
-        m_world.link()->fire([](vz8mcu2ui &ui) { ui.start_tag_ack(0); });
-    else
-        m_world.link()->fire([](vz8mcu2ui &ui) { ui.ss_start_tag(kTeacher); });
-    ClassroomDriver::settle();
-    return m_world.window();
+    return m_driver.openStudentInClass(isOperator, scene);
 }
 
 void tst_ClassroomBoardControls::showPage(int page, int pages)

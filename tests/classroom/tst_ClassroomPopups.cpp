@@ -88,9 +88,6 @@ private slots:
 
 private:
     DialogClassroom *openTeacher(int scene = 1);
-    // The student's window in the teacher's class of `scene`; the holder of the right when
-    // `isOperator`.
-    DialogClassroom *openStudent(bool isOperator, int scene);
     ChatRun runChat(const std::function<void(DialogCourseChat *)> &act);
     QWidget *widget(const QString &name) const { return m_driver.widget(qPrintable(name)); }
     QStringList shownPanels() const;
@@ -378,20 +375,6 @@ ChatRun tst_ClassroomPopups::runChat(const std::function<void(DialogCourseChat *
     return run;
 }
 
-DialogClassroom *tst_ClassroomPopups::openStudent(bool isOperator, int scene)
-{
-    if (!m_driver.openAs(kStudent))
-        return nullptr;
-    m_driver.enterRoom({{kTeacher, 11}});
-    m_driver.runClassOf(kTeacher);
-    m_driver.receive(kTeacher, QJsonDocument(QJsonObject{{"typeId", "312"}, {"scene", QString::number(scene)}})
-                                   .toJson(QJsonDocument::Compact));
-    if (isOperator)
-        m_world.link()->fire([](vz8mcu2ui &ui) { ui.start_tag_ack(0); });
-    ClassroomDriver::settle();
-    return m_world.window();
-}
-
 void tst_ClassroomPopups::chatFollowsTheClassroom_data()
 {
     QTest::addColumn<bool>("isOperator");
@@ -413,7 +396,7 @@ void tst_ClassroomPopups::chatFollowsTheClassroom()
     QFETCH(bool, isForbidden);
     QFETCH(bool, offersShare);
     QFETCH(bool, isMuted);
-    QVERIFY(openStudent(isOperator, scene));
+    QVERIFY(m_driver.openStudentInClass(isOperator, scene));
     m_driver.row(kStudent)->setForbidChecked(isForbidden);
     const ChatRun run = runChat([](DialogCourseChat *chat) { chat->reject(); });
     QVERIFY(run.isChat);
@@ -484,7 +467,7 @@ void tst_ClassroomPopups::sharedChatPictureGoesToEveryBoard()
 {
     QFETCH(bool, isShared);
     QFETCH(QStringList, sent);
-    QVERIFY(openStudent(true, 1));
+    QVERIFY(m_driver.openStudentInClass(true, 1));
     ChatClient::instance()->storeMessage(2001, -1, QDateTime::currentDateTime(), int(kTeacher), ChatPicture,
                                          {{"content", "board.png"}, {"roomId", "2001"}, {"sendUserId", "1001"},
                                           {"typeId", QString::number(ChatPicture)}, {"uuid", "board"},
@@ -509,7 +492,7 @@ void tst_ClassroomPopups::sharedChatPictureGoesToEveryBoard()
 // chat with it.
 void tst_ClassroomPopups::chatFollowsBanAndClose()
 {
-    DialogClassroom *window = openStudent(false, 1);
+    DialogClassroom *window = m_driver.openStudentInClass(false, 1);
     QVERIFY(window);
     bool isMutedByBan = false;
     bool isClosedWithClassroom = false;
