@@ -140,6 +140,9 @@ void DialogClassroom::on_PButtonAnswer_clicked()
     chat->openChat(room, partner, m_pUserList->findState3User(),
                    SideButtonRules::isChatOperator(g_nClassingUserId, g_nOperatorUserId, g_nUserId));
     chat->setMenuVisible(SideButtonRules::showsShareAction(m_Scene) ? 1 : 0);
+    // A screenshot asked for in the chat is taken by the window and comes back to the chat.
+    connect(chat, &DialogCourseChat::Signal_CutPic, this, &DialogClassroom::slot_ClassCutPic);
+    connect(this, &DialogClassroom::Signal_PicToChat, chat, &DialogCourseChat::slot_PicToChat);
     if (chat->exec() == QDialog::Accepted)
         shareChatPicture(chat->currentImagePath(), chat->currentMessageSender());
     m_pCourseChat.reset();
