@@ -2,6 +2,7 @@
 
 #include "av_handles.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -11,6 +12,7 @@ namespace {
 
 // Board pictures are a window's size; anything far larger is no picture of ours.
 constexpr int maxSide = 8192;
+constexpr int alignBytes = 64;  // the widest vector block the scaler writes
 
 bool decodedFrame(const std::string &bytes, codec_session &session)
 {
@@ -43,13 +45,22 @@ bool decodeJpeg(const std::string &bytes, ArgbPicture &picture)
                                   frame.height, AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr));
     if (!scaler)
         return false;
+    // The scaler writes whole vector blocks: a row of a width that is no multiple of
+    // them runs past its end, so it scales into aligned, padded rows first.
+    const int packedStride = frame.width * 4;
+    const int alignedStride = (packedStride + alignBytes - 1) / alignBytes * alignBytes;
+    std::vector<unsigned char> aligned(static_cast<std::size_t>(alignedStride) * (frame.height + 1));
+    uint8_t *const target[4] = {aligned.data(), nullptr, nullptr, nullptr};
+    const int targetStride[4] = {alignedStride, 0, 0, 0};
+    if (sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, target, targetStride) != frame.height)
+        return false;
     picture.width = frame.width;
     picture.height = frame.height;
-    picture.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height * 4, 0);
-    uint8_t *const target[4] = {picture.pixels.data(), nullptr, nullptr, nullptr};
-    const int targetStride[4] = {frame.width * 4, 0, 0, 0};
-    return sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, target, targetStride)
-           == frame.height;
+    picture.pixels.resize(static_cast<std::size_t>(packedStride) * frame.height);
+    for (int row = 0; row < frame.height; ++row)
+        std::copy_n(aligned.data() + static_cast<std::size_t>(row) * alignedStride, packedStride,
+                    picture.pixels.data() + static_cast<std::size_t>(row) * packedStride);
+    return true;
 }
 
 bool readWholeFile(const std::string &path, std::string &bytes)

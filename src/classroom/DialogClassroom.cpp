@@ -5,6 +5,8 @@
 #include "ui_DialogClassroom.h"
 
 #include "chat/DialogCourseChat.h"
+#include "classroom/CentreMediaHolder.h"
+#include "classroom/DialogRecordUpload.h"
 #include "classroom/NetworkProbe.h"
 #include "classroom/RoomMessage.h"
 #include "classroom/RoomMessageType.h"
@@ -27,6 +29,7 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDesktopWidget>
+#include <QJsonArray>
 #include <QKeyEvent>
 #include <QMutexLocker>
 #include <QSettings>
@@ -92,6 +95,7 @@ DialogClassroom::DialogClassroom(const ClassroomJoinInfo &joinInfo, QWidget *par
     connectPopups();
     connectMediaControl();
     connectAnswerCards();
+    connectRecording();
     connect(ui->PButtonStartClass, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonStartClass_clicked);
     connect(this, &DialogClassroom::signal_McuGraffiti, ui->WidgetBoard, &WidgetBlackboard::slot_McuGraffiti);
     connect(this, &DialogClassroom::signal_GraffitiInitAgain, ui->WidgetBoard, &WidgetBlackboard::slot_GraffitiInitAgain);
@@ -225,8 +229,7 @@ void DialogClassroom::closeClassroom(bool isRemoved)
         if (ask(QStringLiteral("是否保存录像？"), QStringLiteral("是"), QStringLiteral("否"))) {
             qDebug() << "DialogClassroom::slot_PButtonClose_clicked:2";
             ui->PButtonClose->setChecked(false);
-            // Ending the recording or the broadcast comes with the recording hub.
-            (ui->CBoxByPass->isChecked() ? ui->CBoxByPass : ui->CBoxRecord)->setChecked(false);
+            endRecordingAsked();
             if (!isRemoved)
                 return;
         }
@@ -289,16 +292,14 @@ void DialogClassroom::slot_SelfLogin()
         SendVideoBilling(false, true);
         return;
     }
-    ui->CBoxByPass->setChecked(false);
-    ui->CBoxRecord->setChecked(false);
+    endRecordingUntold();
     slot_PButtonClose_clicked();
 }
 
 void DialogClassroom::slot_SelfLogin_reply(QJsonObject obj, void *)
 {
     qDebug() << "DialogClassroom::slot_SelfLogin_reply:obj=" << obj;
-    ui->CBoxByPass->setChecked(false);
-    ui->CBoxRecord->setChecked(false);
+    endRecordingUntold();
     slot_PButtonClose_clicked();
 }
 
@@ -312,6 +313,8 @@ void DialogClassroom::slot_rejectClassroom()
     // A card still open would keep the window's modal run from ending.
     if (m_pAnswerCard)
         m_pAnswerCard->hide();
+    if (m_pDialogRecordUpload)
+        m_pDialogRecordUpload->hide();
     if (g_pHomePage)
         g_pHomePage->show();
     reject();
@@ -320,6 +323,7 @@ void DialogClassroom::slot_rejectClassroom()
 DialogClassroom::~DialogClassroom()
 {
     qDebug() << "DialogClassroom::~DialogClassroom";
+    endRecordingUntold();
     m_pUserList->resetTimers();
     // The player's threads use the display thread and the link: it goes first.
     deletePlayer();

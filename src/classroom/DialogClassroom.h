@@ -21,6 +21,7 @@
 //   DialogClassroomDesktopSharing.cpp the own desktop as the screen stream, and the capture timer
 //   DialogClassroomPopups.cpp    the tool column's hover panels, the screenshot, picker and chat buttons
 //   DialogClassroomPictures.cpp  screenshots, the cloud folders "截图" and "录像", monitoring pictures
+//   DialogClassroomRecording.cpp recording and live broadcast through the recording centre
 
 #include "classroom/ClassStatistics.h"
 #include "classroom/ClassroomJoinInfo.h"
@@ -60,6 +61,9 @@
 #include <memory>
 #include <vector>
 
+class CentreMediaHolder;
+class QCheckBox;
+class DialogRecordUpload;
 class DialogTrophy;
 class DialogCourseChat;
 class DialogScreenshot;
@@ -586,6 +590,44 @@ private:
     int m_RecordFolderId = -1;
     bool m_CutForChat = false;  // the screenshot being taken goes to the classroom chat
     std::vector<std::unique_ptr<CloudRootFolders::Screenshot>> m_ScreenshotUploads;
+    // DialogClassroomRecording.cpp
+public slots:
+    void slot_CBoxRecord_clicked(bool checked);
+    void slot_CBoxByPass_clicked(bool checked);
+    void slot_getRbuIpAndPort_lx_reply(QJsonObject obj, void *);
+    void slot_queryDetail_reply(QJsonObject obj, void *);
+    void slot_getRbuIpAndPort_zb_reply(QJsonObject obj, void *);
+    void slot_CBoxByPass_reply(QJsonObject obj, void *);
+    void slot_CBoxByPassClickedFalse_reply(QJsonObject obj, void *);
+    // A status of the centre object; isCurrent is false for one discarded while it stored
+    // a recording.
+    void slot_record_msg(int t, bool isCurrent);
+    void slot_TRecord_timeout();
+    void slot_DialogRecordUpload_SendDescribePrice(QString SName, QString SDescribe, double DPrice);
+    void slot_delete_center_media();
+    void slot_PButtonShareQQ_clicked();
+
+private:
+    void connectRecording();
+    bool createCentreMedia();
+    void deleteCentreMedia();
+    // The recording or broadcast ends as "是" to "是否保存录像？" ends it: described.
+    void endRecordingAsked();
+    // The recording and the broadcast end without being described; the file stays.
+    void endRecordingUntold();
+    void recordingOff(const QString &name);
+    void restoreBox(QCheckBox *box);
+    void showLiveAddress(const QImage &qr);
+    static void showRecordingTip(const QString &text, int closeMs = 2000);
+
+    std::unique_ptr<CentreMediaHolder> m_pCentreMedia;
+    bool m_IsCentreConnected = false;
+    QString m_RbuIp;
+    int m_RbuPort = 0;
+    QString m_PushAddress;   // holds the stream key: never logged
+    QString m_WatchAddress;
+    QDateTime m_RecordStart;  // invalid while the centre object has recorded nothing
+    DialogRecordUpload *m_pDialogRecordUpload = nullptr;  // a child, hidden between runs
 
     // DialogClassroomProbe.cpp
 public:

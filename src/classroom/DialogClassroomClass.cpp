@@ -128,7 +128,7 @@ bool DialogClassroom::askToKeepRecording()
     g_pDialogTip->SetTipContent(QStringLiteral("是否保存录像？"), QStringLiteral("是"), QStringLiteral("否"), 0, true);
     if (g_pDialogTip->exec() != 1)
         return false;
-    (ui->CBoxByPass->isChecked() ? ui->CBoxByPass : ui->CBoxRecord)->setChecked(false);
+    endRecordingAsked();
     return true;
 }
 
@@ -364,10 +364,9 @@ void DialogClassroom::endOwnClassLocally()
     emit signal_GraffitiInitAgain();
     ui->WidgetMediaAll->hide();
     m_pUserList->resetRaisedHands();
-    for (QCheckBox *box : {ui->CBoxByPass, ui->CBoxRecord}) {
-        box->setChecked(false);
-        box->hide();
-    }
+    endRecordingUntold();
+    ui->CBoxByPass->hide();
+    ui->CBoxRecord->hide();
     ui->WidgetPictureTool->hide();
     m_pUserList->FollowClasstypeChange();
     m_ClassStart = notStarted();

@@ -73,6 +73,12 @@ QString serviceUrl(const QString &pathWord, const QString &apiHost)
     return QStringLiteral("http://%1/%2/sys/execute").arg(apiHost, pathWord);
 }
 
+QString webHost()
+{
+    const QString host = g_pSettings ? g_pSettings->value(QStringLiteral("set/webHost")).toString() : QString();
+    return host.isEmpty() ? g_strServerIp : host;
+}
+
 QString uploadUrl()
 {
     return QStringLiteral("http://%1/uds/upload").arg(g_strUdsServerIp);

@@ -38,6 +38,9 @@ QString serviceUrl(const QString &pathWord);
 // The same on the API host a caller names, for requests that take their host.
 QString serviceUrl(const QString &pathWord, const QString &apiHost);
 
+// The host of the platform's web pages: the setting "set/webHost", else the API host.
+QString webHost();
+
 // "http://<g_strUdsServerIp>/uds/upload": the target of NAManager::UploadPng.
 QString uploadUrl();
 

@@ -3,11 +3,11 @@
 
 #include "chat/StoredPicture.h"
 #include "core/LoginState.h"
+#include "core/PlatformApi.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 FormMyOnlineSchool::FormMyOnlineSchool(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::FormMyOnlineSchool>()), m_logoFetch(new StoredPicture(this))
@@ -29,9 +29,7 @@ FormMyOnlineSchool::~FormMyOnlineSchool() = default;
 
 QUrl FormMyOnlineSchool::webLoginUrl()
 {
-    const QString webHost = g_pSettings ? g_pSettings->value("set/webHost").toString() : QString();
-    const QString host = webHost.isEmpty() ? g_strServerIp : webHost;
-    return QUrl(QStringLiteral("http://%1/PcWeb/login.html").arg(host));
+    return QUrl(QStringLiteral("http://%1/PcWeb/login.html").arg(PlatformApi::webHost()));
 }
 
 void FormMyOnlineSchool::loadLogo(const QString &name, const QString &logo, const QString &linkMan,

@@ -161,7 +161,10 @@ void tst_ClassroomCommands::removedMemberLeavesWithoutLeaveQuestion_data()
     QTest::addColumn<bool>("isRecording");
     QTest::addColumn<QStringList>("boxes");
     QTest::newRow("no recording") << false << QStringList{"你已被踢出教室！"};
-    QTest::newRow("recording kept") << true << QStringList{"你已被踢出教室！", "是否保存录像？"};
+    // "是" ends the recording, which ran for no time and so is not kept.
+    QTest::newRow("recording kept") << true
+                                    << QStringList{"你已被踢出教室！", "是否保存录像？",
+                                                   "录像时长少于1分钟，不支持上传到云盘！"};
 }
 
 // The removed member is told, keeps its recording when it wants to, and leaves without

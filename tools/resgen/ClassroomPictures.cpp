@@ -81,6 +81,7 @@ const Icon kIcons[] = {
     {"小视频区全体静音.png", "全静", kWarn, false},
     {"authorize.png", "授", kActive, true},
     {"authorize_disable.png", "授", kOff, true},
+    {"QQ共享.png", "QQ", kActive, false},
 };
 
 const Icon kBrokenIcons[] = {
@@ -187,7 +188,39 @@ QImage shadow(int height, bool isTop, bool isMiddle)
     return image;
 }
 
+// The recording dialog's background: a dark title band over a white panel, with the
+// captions left of the name, description and price fields the form places on it.
+QImage recordUploadBackground()
+{
+    QImage image = blank(448, 443);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(0, 0, 448, 443), 10, 10);
+    QPainterPath band;  // rounded at the top only
+    band.setFillRule(Qt::WindingFill);
+    band.addRoundedRect(QRectF(0, 0, 448, 40), 10, 10);
+    band.addRect(QRectF(0, 20, 448, 20));
+    p.fillPath(band.simplified(), QColor(51, 51, 51));
+    p.setPen(Qt::white);
+    p.setFont(font(18));
+    p.drawText(QRectF(20, 0, 300, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("上传录像"));
+    p.setPen(QColor(88, 88, 88));
+    p.setFont(font(14, false));
+    p.drawText(QRectF(10, 80, 62, 30), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("名称："));
+    p.drawText(QRectF(10, 150, 62, 30), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("描述："));
+    p.drawText(QRectF(10, 308, 62, 30), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("价格："));
+    p.drawText(QRectF(122, 308, 40, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("元"));
+    return image;
+}
+
 } // namespace
+
+bool writeRecordUploadBackground(const QString &path)
+{
+    return recordUploadBackground().save(path);
+}
 
 bool writeClassroomPictures(const QString &classroomFolder, const QString &widgetUserFolder,
                             const QString &shadowFolder)

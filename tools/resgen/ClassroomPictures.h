@@ -7,3 +7,6 @@
 // column. Writes them into `classroomFolder`, `widgetUserFolder` and `shadowFolder`.
 bool writeClassroomPictures(const QString &classroomFolder, const QString &widgetUserFolder,
                             const QString &shadowFolder);
+
+// The background of the dialog that describes a finished recording, saved at `path`.
+bool writeRecordUploadBackground(const QString &path);

@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString res = QString::fromLocal8Bit(argv[1]) + "/";
-    for (const char *folder : {"shadow", "welcome", "personal_profile", "login", "classroom", "widget_user", "widget_graffiti"})
+    for (const char *folder : {"shadow", "welcome", "personal_profile", "login", "classroom", "widget_user", "widget_graffiti", "record_upload"})
         QDir().mkpath(res + folder);
 
     bool ok = writeShadowPictures(res + "shadow/");
@@ -73,6 +73,7 @@ int main(int argc, char *argv[])
     ok = writeIcon(res + "KuvoRuVuvuza.ico", programIcon(64)) && ok;
     ok = writeBoardPictures(res + "widget_graffiti/") && ok;
     ok = writeClassroomPictures(res + "classroom/", res + "widget_user/", res + "shadow/") && ok;
+    ok = writeRecordUploadBackground(res + QStringLiteral("record_upload/录像上传背景.png")) && ok;
     ok = writeToolPictures(res) && ok;
     ok = writeFriendPictures(res) && ok;
     if (!ok)
