@@ -173,6 +173,8 @@ void tst_MyOrderItem::refusalWithoutTextIsNoPayment()
     dialog.show();
     pay(dialog);
     QTRY_COMPARE(m_world.requests("orders", "toPay").size(), 1);
+    // The button stays off while the request is out: press again once the refusal came.
+    QTRY_VERIFY(dialog.findChild<QPushButton *>("pushButtonPay")->isEnabled());
     pay(dialog);
     QVERIFY(finished.wait());
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
