@@ -446,8 +446,13 @@ void TestCloudDiskOperations::guardsStopEveryButton()
     }
     // Uploading waits only for the class.
     m_notices->clear();
-    if (!classStarted)
+    if (!classStarted) {
+        // The dialog asks for the free traffic as it opens; an unanswered query would put a
+        // notice over it whenever the reply beats the closer.
+        m_world->platform.script("aas", "organization", "findByUIId",
+                                 FakeReply::json(FakePlatform::okReply(QJsonObject{{"balanceMemory", 1.0}})));
         ModalCloser::reject();
+    }
     QMetaObject::invokeMethod(m_page.get(), "on_pushButtonUpload_clicked");
     QCOMPARE(m_notices->texts(), classStarted ? QStringList{notice} : QStringList());
     QVERIFY(m_page->findChild<QWidget *>("widgetNewFolder")->isHidden());
