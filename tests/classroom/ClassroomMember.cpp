@@ -3,29 +3,36 @@
 //
 //   classroom_member USER_ID API_HOST:PORT CHAT_PORT COURSE_ID LESSON_ID
 //
-// It logs in as the user (camera: the test pattern), enters the course's classroom
+// It logs in as the user (camera: the test pattern, microphone: a tone), enters the course's classroom
 // through the classroom entrance and then reads commands, one a line, from standard
 // input: "start" and "stop" press the start button, "leave" closes the window, "scene N"
 // chooses scene N with its button, "drag USER_ID WINDOW" drags the strip tile of the
 // member's first camera onto the named teaching window, "grant USER_ID" clicks the
-// authorize button of that member's row, "camera USER_ID" its camera button, "report"
-// prints "report " and
-// the window's state as one line of JSON. Questions are answered with OK, notices are
-// closed and printed as "notice <text>". "closed" follows the end
-// of the classroom, and the program ends.
+// authorize button of that member's row, "camera USER_ID" its camera button, "share PATH"
+// plays the video file as the cloud disk's resource does, "record" clicks the recording
+// box, "describe TEXT" gives the next recording's description dialog the text and OK,
+// "later SECONDS" moves the window's clock ahead, "report" prints "report " and the
+// window's state as one line of JSON. Questions are answered with OK, notices are
+// closed and printed as "notice <text>". "closed" follows the end of the classroom, and
+// the program ends.
 #include "classroom/ClassroomEntrance.h"
 #include "classroom/DialogClassroom.h"
 #include "classroom/WidgetMedia.h"
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
+#include "classroom/DialogRecordUpload.h"
+#include "core/Clock.h"
 #include "core/DialogTip.h"
 #include "core/LabelPixmap.h"
 #include "core/LoginState.h"
 #include "courses/CoursePeriodInfo.h"
+#include "ToneMicrophone.h"
 #include "vz8capture.h"
 #include "MemberSide.h"
+#include "ModalCloser.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,6 +41,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QSettings>
 #include <QTimer>
 
@@ -44,6 +52,24 @@
 namespace {
 
 using MemberSide::say;
+
+// The system's time, moved ahead by "later": a minute of lesson passes in a moment for
+// the rules that count lesson time.
+class LaterClock : public Clock
+{
+public:
+    QDateTime currentDateTime() const override { return QDateTime::currentDateTime().addSecs(m_ahead); }
+    void moveAhead(qint64 seconds) { m_ahead += seconds; }
+
+private:
+    qint64 m_ahead = 0;
+};
+
+LaterClock &laterClock()
+{
+    static LaterClock clock;
+    return clock;
+}
 
 DialogClassroom *classroom()
 {
@@ -137,7 +163,8 @@ QJsonObject report()
             {"online", online},
             {"operatorUserId", g_nOperatorUserId},
             {"marked", marked},
-            {"cameraOn", cameraOn}};
+            {"cameraOn", cameraOn},
+            {"isRecording", window->findChild<QCheckBox *>("CBoxRecord")->isChecked()}};
 }
 
 void chooseScene(DialogClassroom *window, int scene)
@@ -166,6 +193,17 @@ void dragTile(DialogClassroom *window, int userId, const QString &target)
     }
 }
 
+// The next description dialog gets `text` and OK.
+void describeNextRecording(const QString &text)
+{
+    ModalCloser::whenShown([text](QWidget *modal) {
+        if (auto *dialog = qobject_cast<DialogRecordUpload *>(modal)) {
+            dialog->findChild<QTextEdit *>("TEditDescribe")->setPlainText(text);
+            dialog->findChild<QPushButton *>("PButtonOk")->click();
+        }
+    });
+}
+
 void run(const QString &command)
 {
     DialogClassroom *window = classroom();
@@ -183,6 +221,14 @@ void run(const QString &command)
         clickRowButton(window, command.section(' ', 1).toInt(), "PButtonCamera");
     else if (window && command.startsWith("drag "))
         dragTile(window, command.section(' ', 1, 1).toInt(), command.section(' ', 2, 2));
+    else if (window && command.startsWith("share "))
+        window->slot_cloud_share(8, command.section(' ', 1));
+    else if (window && command == "record")
+        window->findChild<QCheckBox *>("CBoxRecord")->click();
+    else if (command.startsWith("describe "))
+        describeNextRecording(command.section(' ', 1));
+    else if (command.startsWith("later "))
+        laterClock().moveAhead(command.section(' ', 1).toLongLong());
 }
 
 // The test-pattern camera is the last one the machine lists; no second camera.
@@ -222,6 +268,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     logIn(arguments);
+    Clock::install(&laterClock());
+    ToneMicrophone::install();  // the link and the recording both capture
 
     MemberSide::readCommands(&app, &run, false);
     MemberSide::closeNotices(&app, MemberSide::Questions::Accepted);

@@ -1,12 +1,16 @@
 #include "FakeMcu/FakeMcu.h"
 #include "FakeMessageServer/FakeMessageServer.h"
 #include "FakePlatform/FakePlatform.h"
+#include "FakeRecordingCentre/FakeRecordingCentre.h"
 #include "SimClassroom.h"
 #include "SimCloudDisk.h"
 #include "SimCourses.h"
 #include "SimDataSet.h"
+#include "SimRecordings.h"
 #include "core/PlatformApi.h"
+#include "courseware.h"
 
+#include "MediaClips.h"
 #include "MemberProgram.h"
 #include "TestMain.h"
 
@@ -15,6 +19,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <QSignalSpy>
+
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -42,7 +49,7 @@ public:
     QJsonObject reportWhen(Wanted isWanted, int timeoutMs = kStepMs)
     {
         QJsonObject last;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             last = report();
             return isWanted(last);
         }, timeoutMs);
@@ -62,6 +69,36 @@ bool isBluish(const QJsonArray &rgb)
 {
     return rgb.at(2).toInt() > rgb.at(0).toInt() + 30;
 }
+
+bool isGreenish(const QJsonArray &rgb)
+{
+    return rgb.at(1).toInt() > rgb.at(0).toInt() + 30 && rgb.at(1).toInt() > rgb.at(2).toInt() + 30;
+}
+
+// Whether the first teaching window shows the user's shared screen with the clip made
+// for the test: green, blue at the upper right.
+bool showsSharedClip(const QJsonArray &windows, int userId)
+{
+    const QJsonObject w = windows.first().toObject();
+    return w.value("userId").toInt() == userId && w.value("mediaType").toInt() == 4 && w.contains("lowerLeft")
+           && isGreenish(w.value("lowerLeft").toArray()) && isBluish(w.value("upperRight").toArray());
+}
+
+// Counts the pictures a replay hands over; called on the player's threads.
+class ReplayedPictures : public video_play
+{
+public:
+    void play_progress(unsigned, unsigned) override {}
+    void video_data(unsigned char *bgr24, int, int) override
+    {
+        courseware::courseware_play::delete_video_data(bgr24);
+        ++m_count;
+    }
+    int count() const { return m_count; }
+
+private:
+    std::atomic<int> m_count{0};
+};
 
 // Whether a window of the list shows the user's first camera with the test pattern.
 bool hasPattern(const QJsonArray &windows, int userId)
@@ -115,6 +152,7 @@ class tst_ClassroomEndToEnd : public QObject
 private slots:
     void initTestCase();
     void teacherRunsClassForStudent();
+    void recordingPastAMinuteReachesTheCentre();
 
 private:
     SimDataSet m_seed;
@@ -123,7 +161,12 @@ private:
     FakeMcu m_mcu;
     std::unique_ptr<SimCourses> m_courses;
     std::unique_ptr<SimClassroom> m_classroom;
-    std::unique_ptr<SimCloudDisk> m_cloudDisk;  // the classroom's picture folders
+    std::unique_ptr<SimCloudDisk> m_cloudDisk;  // the classroom's picture and recording folders
+    std::unique_ptr<SimRecordings> m_recordings;
+    QTemporaryDir m_store;
+    std::unique_ptr<FakeRecordingCentre> m_centre;
+    MediaClips m_clips;
+    QString m_clip;  // the teacher's shared video
 };
 
 void tst_ClassroomEndToEnd::initTestCase()
@@ -142,6 +185,21 @@ void tst_ClassroomEndToEnd::initTestCase()
     m_classroom->install(m_platform);
     m_cloudDisk = std::make_unique<SimCloudDisk>(m_seed);
     m_cloudDisk->install(m_platform);
+    m_centre = std::make_unique<FakeRecordingCentre>(m_store.path());
+    QVERIFY(m_centre->listen());
+    m_seed.setServer("recording_centre", QString("127.0.0.1:%1").arg(m_centre->port()));
+    m_seed.setServer("recording_watch", QString("127.0.0.1:%1").arg(m_centre->watchPort()));
+    m_recordings = std::make_unique<SimRecordings>(m_seed, *m_cloudDisk);
+    m_recordings->install(m_platform);
+    qRegisterMetaType<FakeRecordingCentre::StoredRecording>();
+    m_clip = m_clips.make("shared.mp4",
+                          QStringList{"-f", "lavfi", "-i",
+                           "color=c=0x00b000:size=320x240:rate=25:duration=30,"
+                           "drawbox=x=160:y=0:w=160:h=120:color=0x0000ff:t=fill"}
+                              + MediaClips::tone(48000, 30)
+                              + QStringList{"-c:a", "aac", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
+                                            "yuv420p"});
+    QVERIFY(!m_clip.isEmpty());
     m_platform.setSignKeyWords(PlatformApi::signKeyWords());
     QVERIFY(m_platform.listen());
 }
@@ -242,6 +300,13 @@ void tst_ClassroomEndToEnd::teacherRunsClassForStudent()
         QCOMPARE(state.value("marked").toArray(), QJsonArray{1002});
     }
 
+    // The teacher shares a video from his cloud disk: the student's first teaching window
+    // shows it, as the teacher's screen stream.
+    teacher.send("share " + m_clip.toUtf8());
+    state = student.reportWhen([](const QJsonObject &r) { return showsSharedClip(r.value("teaching").toArray(), 1001); },
+                               kStepMs * 2);
+    QVERIFY2(showsSharedClip(state.value("teaching").toArray(), 1001), qPrintable(QJsonDocument(state).toJson()));
+
     // The teacher stops: both are back to no class.
     teacher.send("stop");
     state = teacher.reportWhen([](const QJsonObject &r) { return r.value("classingUserId").toInt() == -1; });
@@ -256,6 +321,50 @@ void tst_ClassroomEndToEnd::teacherRunsClassForStudent()
     state = teacher.reportWhen([](const QJsonObject &r) { return !r.value("online").toArray().contains(1002); });
     QVERIFY(!state.value("online").toArray().contains(1002));
     QVERIFY2(student.notices().isEmpty(), qPrintable(student.notices().join('\n')));
+    // The media server learns of a leave only when it is said: the next test's teacher
+    // would otherwise meet his own earlier session.
+    teacher.send("leave");
+    QTRY_VERIFY_WITH_TIMEOUT(teacher.hasSaid("closed"), kStepMs);
+}
+
+// The teacher records a class for more than a minute of his clock: the description goes
+// with the file to the recording centre, and the stored lesson file replays.
+void tst_ClassroomEndToEnd::recordingPastAMinuteReachesTheCentre()
+{
+    Member teacher(1001, m_platform.hostAndPort(), m_messages.port());
+    QTRY_VERIFY_WITH_TIMEOUT(teacher.hasSaid("entered"), kStepMs);
+    QJsonObject state = teacher.reportWhen([](const QJsonObject &r) { return r.value("isStartVisible").toBool(); });
+    QVERIFY(state.value("isStartVisible").toBool());
+    teacher.send("start");
+    state = teacher.reportWhen([](const QJsonObject &r) { return r.value("isClockVisible").toBool(); });
+    QVERIFY(state.value("isClockVisible").toBool());
+    QSignalSpy stored(m_centre.get(), &FakeRecordingCentre::recordingStored);
+
+    teacher.send("record");
+    QTRY_VERIFY_WITH_TIMEOUT(teacher.notices().contains("notice 录播中心连接成功！"), kStepMs);
+    QTest::qWait(3000);  // a few board pictures and the microphone's sound
+    teacher.send("later 61");
+    teacher.send("describe 因式分解,第二课的板书与讲解");
+    teacher.send("record");
+    QVERIFY2(stored.count() == 1 || stored.wait(kStepMs), qPrintable(teacher.notices().join('\n')));
+    QTRY_VERIFY_WITH_TIMEOUT(teacher.notices().contains("notice 录像上传成功！"), kStepMs);
+    state = teacher.report();
+    QVERIFY(!state.value("isRecording").toBool());
+
+    const auto recording = stored.first().first().value<FakeRecordingCentre::StoredRecording>();
+    QCOMPARE(recording.roomId, 2001u);
+    QCOMPARE(recording.userId, 1001u);
+    QCOMPARE(recording.field("nfrDesc"), QString("因式分解，第二课的板书与讲解"));
+    ReplayedPictures pictures;
+    std::unique_ptr<courseware::courseware_play> replay(
+        courseware::courseware_play::create(QFile::encodeName(recording.path).constData(), &pictures, 0));
+    QVERIFY(replay);
+    replay->start();
+    QTRY_VERIFY_WITH_TIMEOUT(pictures.count() > 0, kStepMs);
+    replay.reset();
+    teacher.send("stop");
+    teacher.send("leave");
+    QTRY_VERIFY_WITH_TIMEOUT(teacher.hasSaid("closed"), kStepMs);
 }
 
 KUVO_TEST_MAIN(tst_ClassroomEndToEnd)

@@ -1,9 +1,9 @@
 #include "ManualMicrophone.h"
 
+#include "ToneMicrophone.h"
 #include "vz8media.h"
 
 #include <atomic>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -81,12 +81,7 @@ void ManualMicrophone::capture(unsigned ms)
     m_framesOwed += static_cast<double>(ms) * m_sampleRate / 1000.0 * m_deviceClockRate;
     int frames = static_cast<int>(m_framesOwed);
     m_framesOwed -= frames;
-    std::vector<short> samples(static_cast<std::size_t>(frames) * m_channels);
-    for (int frame = 0; frame < frames; ++frame, ++m_phase) {
-        double value = m_toneAmplitude * std::sin(2.0 * M_PI * toneHz * static_cast<double>(m_phase) / m_sampleRate);
-        for (int channel = 0; channel < m_channels; ++channel)
-            samples[static_cast<std::size_t>(frame) * m_channels + channel] = static_cast<short>(value);
-    }
+    const std::vector<short> samples = ToneMicrophone::tone(frames, m_channels, m_sampleRate, m_phase, m_toneAmplitude);
     m_sink(samples.data(), frames);
 }
 

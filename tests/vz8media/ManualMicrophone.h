@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ToneMicrophone.h"
 #include "vz8pcm_source.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 class ManualMicrophone
 {
 public:
-    static constexpr int toneHz = 440;
+    static constexpr int toneHz = ToneMicrophone::toneHz;
 
     explicit ManualMicrophone(std::uint32_t startTick);
     ~ManualMicrophone();

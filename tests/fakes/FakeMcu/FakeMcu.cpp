@@ -40,6 +40,7 @@ struct FakeMcu::Session
     sockaddr_in peer{};
     std::unique_ptr<kcp_core> kcp;
     std::uint32_t userId = 0;
+    std::uint64_t joinNumber = 0;  // which join of the server this link's latest was
     bool isNegotiation = false;
 };
 
@@ -180,8 +181,10 @@ void FakeMcu::onMessage(Session &session, const Bytes &frame)
         return;
     const msg_header header = msg_frame::get_header(frame.data());
     Bytes payload(frame.begin() + msg_frame::header_bytes, frame.end());
-    if (header.command == cmd::join && payload.size() >= 4)
+    if (header.command == cmd::join && payload.size() >= 4) {
         session.userId = byte_order::get_be32(payload.data());
+        session.joinNumber = ++m_joinCount;
+    }
     m_received.push_back({session.userId, header.command, payload});
     m_messageArrived.notify_all();
     if (session.isNegotiation) {
@@ -212,11 +215,14 @@ void FakeMcu::deliver(const std::vector<FakeMcuRoom::Outgoing> &outgoing)
 
 FakeMcu::Session *FakeMcu::sessionOf(std::uint32_t userId)
 {
-    // The latest link of a member is the one it uses.
+    // The link a member joined with last is the one it uses; an earlier one may still be
+    // there when its program ended without a word.
     Session *latest = nullptr;
     for (auto &entry : m_sessions) {
-        if (!entry.second->isNegotiation && entry.second->userId == userId)
-            latest = entry.second.get();
+        Session *session = entry.second.get();
+        if (!session->isNegotiation && session->userId == userId
+            && (!latest || session->joinNumber > latest->joinNumber))
+            latest = session;
     }
     return latest;
 }

@@ -136,5 +136,6 @@ private:
     std::vector<Delayed> m_delayed;
     std::map<std::uint32_t, int> m_delayNext; // command -> delay of its next message
     std::set<std::uint32_t> m_silent;
+    std::uint64_t m_joinCount = 0;  // joins seen, to tell a member's latest link
     Bytes m_portReplyFrame;
 };
