@@ -161,3 +161,13 @@ void ClassroomDriver::settle()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
+
+QJsonObject ClassroomDriver::jsonObject(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+QByteArray ClassroomDriver::compactJson(const QJsonObject &message)
+{
+    return QJsonDocument(message).toJson(QJsonDocument::Compact);
+}

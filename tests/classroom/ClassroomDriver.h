@@ -4,6 +4,7 @@
 
 #include "rtlink.h"
 
+#include <QJsonObject>
 #include <QStringList>
 
 #include <vector>
@@ -23,6 +24,11 @@ public:
     static constexpr unsigned kStudent = 1002;
     static constexpr unsigned kAssistant = 1003;
     static constexpr unsigned kStranger = 1009;  // in no course
+    static constexpr quint32 kCourseRoom = 2001;  // the course's chat room
+
+    // A chat message's JSON text as an object, and back in its compact form.
+    static QJsonObject jsonObject(const QByteArray &json);
+    static QByteArray compactJson(const QJsonObject &message);
 
     explicit ClassroomDriver(ClassroomWorld &world) : m_world(world) {}
 

@@ -19,12 +19,8 @@ constexpr unsigned kTeacher = ClassroomDriver::kTeacher;
 constexpr unsigned kStudent = ClassroomDriver::kStudent;
 constexpr unsigned kAssistant = ClassroomDriver::kAssistant;
 constexpr unsigned kStranger = ClassroomDriver::kStranger;
-constexpr quint32 kCourseRoom = 2001;
-
-QJsonObject object(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
+constexpr quint32 kCourseRoom = ClassroomDriver::kCourseRoom;
+constexpr auto object = &ClassroomDriver::jsonObject;
 
 } // namespace
 

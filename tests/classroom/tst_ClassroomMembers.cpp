@@ -19,17 +19,9 @@ namespace {
 constexpr unsigned kTeacher = ClassroomDriver::kTeacher;
 constexpr unsigned kStudent = ClassroomDriver::kStudent;
 constexpr unsigned kAssistant = ClassroomDriver::kAssistant;
-constexpr quint32 kCourseRoom = 2001;
-
-QJsonObject object(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
-QByteArray json(const QJsonObject &message)
-{
-    return QJsonDocument(message).toJson(QJsonDocument::Compact);
-}
+constexpr quint32 kCourseRoom = ClassroomDriver::kCourseRoom;
+constexpr auto object = &ClassroomDriver::jsonObject;
+constexpr auto json = &ClassroomDriver::compactJson;
 
 } // namespace
 

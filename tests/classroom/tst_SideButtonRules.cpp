@@ -8,76 +8,54 @@ class tst_SideButtonRules : public QObject
 {
     Q_OBJECT
 private slots:
-    void mediaPicker_data();
-    void mediaPicker();
-    void documentPicker_data();
-    void documentPicker();
+    void pickers_data();
+    void pickers();
     void isChatOperator_data();
     void isChatOperator();
     void chatPictureMessage_data();
     void chatPictureMessage();
 };
 
-void tst_SideButtonRules::mediaPicker_data()
+void tst_SideButtonRules::pickers_data()
 {
+    QTest::addColumn<bool>("isMedia");
     QTest::addColumn<bool>("isTemporary");
     QTest::addColumn<bool>("isRunning");
-    QTest::addColumn<int>("roomId");
-    QTest::addColumn<int>("teacherId");
+    QTest::addColumn<QString>("typeFilter");
+    QTest::addColumn<bool>("allowConvert");
+    QTest::addColumn<bool>("allowShare");
     QTest::addColumn<bool>("allowPlay");
-    QTest::newRow("course, no class") << false << false << 2001 << 1001 << true;
-    QTest::newRow("course, class runs") << false << true << 2001 << 1001 << false;
-    QTest::newRow("temporary room") << true << true << -1 << -1 << false;
+    QTest::newRow("media, course, no class") << true << false << false << "1,7,8,9" << false << true << true;
+    QTest::newRow("media, course, class runs") << true << false << true << "1,7,8,9" << false << true << false;
+    QTest::newRow("media, temporary room") << true << true << true << "1,7,8,9" << false << true << false;
+    QTest::newRow("documents, course, no class: every type, converted")
+        << false << false << false << "" << true << false << true;
+    QTest::newRow("documents, course, class runs: documents shared")
+        << false << false << true << "1,2,3,4,5" << false << true << true;
+    QTest::newRow("documents, temporary room") << false << true << true << "1,2,3,4,5" << false << true << true;
 }
 
-void tst_SideButtonRules::mediaPicker()
+// A temporary room names neither course nor teacher.
+void tst_SideButtonRules::pickers()
 {
+    QFETCH(bool, isMedia);
     QFETCH(bool, isTemporary);
     QFETCH(bool, isRunning);
-    QFETCH(int, roomId);
-    QFETCH(int, teacherId);
-    QFETCH(bool, allowPlay);
     SideButtonRules::PickerContext expected;
     expected.temporaryRoom = isTemporary;
-    expected.roomId = roomId;
-    expected.teacherId = teacherId;
-    expected.typeFilter = "1,7,8,9";
-    expected.allowConvert = false;
-    expected.allowShare = true;
+    expected.roomId = isTemporary ? -1 : 2001;
+    expected.teacherId = isTemporary ? -1 : 1001;
+    QFETCH(QString, typeFilter);
+    expected.typeFilter = typeFilter;
+    QFETCH(bool, allowConvert);
+    expected.allowConvert = allowConvert;
+    QFETCH(bool, allowShare);
+    expected.allowShare = allowShare;
+    QFETCH(bool, allowPlay);
     expected.allowPlay = allowPlay;
     expected.classRunning = isRunning;
-    QVERIFY(SideButtonRules::mediaPicker(isTemporary, 2001, 1001, isRunning) == expected);
-}
-
-void tst_SideButtonRules::documentPicker_data()
-{
-    QTest::addColumn<bool>("isTemporary");
-    QTest::addColumn<bool>("isRunning");
-    QTest::addColumn<int>("roomId");
-    QTest::addColumn<int>("teacherId");
-    QTest::addColumn<QString>("typeFilter");
-    QTest::newRow("course, no class: every type, converted") << false << false << 2001 << 1001 << "";
-    QTest::newRow("course, class runs: documents shared") << false << true << 2001 << 1001 << "1,2,3,4,5";
-    QTest::newRow("temporary room") << true << true << -1 << -1 << "1,2,3,4,5";
-}
-
-void tst_SideButtonRules::documentPicker()
-{
-    QFETCH(bool, isTemporary);
-    QFETCH(bool, isRunning);
-    QFETCH(int, roomId);
-    QFETCH(int, teacherId);
-    QFETCH(QString, typeFilter);
-    SideButtonRules::PickerContext expected;
-    expected.temporaryRoom = isTemporary;
-    expected.roomId = roomId;
-    expected.teacherId = teacherId;
-    expected.typeFilter = typeFilter;
-    expected.allowConvert = !isRunning;
-    expected.allowShare = isRunning;
-    expected.allowPlay = true;
-    expected.classRunning = isRunning;
-    QVERIFY(SideButtonRules::documentPicker(isTemporary, 2001, 1001, isRunning) == expected);
+    const auto picker = isMedia ? &SideButtonRules::mediaPicker : &SideButtonRules::documentPicker;
+    QVERIFY(picker(isTemporary, 2001, 1001, isRunning) == expected);
 }
 
 void tst_SideButtonRules::isChatOperator_data()
