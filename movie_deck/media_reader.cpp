@@ -2,6 +2,7 @@
 
 #include "context_events.h"
 #include "play_context.h"
+#include "seek_trace.h"
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -295,6 +296,8 @@ void media_reader::apply_seek()
     const play_context::seek_request seek = m_context.take_seek();
     if (!seek.pending)
         return;
+    if (seek_trace *trace = seek_trace::installed())
+        trace->applying_seek();
     const std::int64_t lowest = seek.offset > 0 ? seek.target - seek.offset + 2 : INT64_MIN;
     const std::int64_t highest = seek.offset < 0 ? seek.target - seek.offset - 2 : INT64_MAX;
     if (avformat_seek_file(m_input, -1, lowest, seek.target, highest, seek.byBytes ? AVSEEK_FLAG_BYTE : 0) >= 0) {

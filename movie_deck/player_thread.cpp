@@ -1,6 +1,7 @@
 #include "player_thread.h"
 
 #include "play_context.h"
+#include "seek_trace.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -143,11 +144,14 @@ void player_thread::command_loop(play_context &context)
             context.toggle_pause();
             context.stepping = false;
             break;
-        case player_cmd::seek:
-            context.request_seek(command.argument);
+        case player_cmd::seek: {
+            const bool accepted = context.request_seek(command.argument);
+            if (seek_trace *trace = seek_trace::installed())
+                trace->seek_taken(accepted);
             // The next position is reported even when it equals the old one.
             m_lastProgress = 0;
             break;
+        }
         case player_cmd::stop:
             return;
         case player_cmd::refresh:

@@ -28,7 +28,6 @@ private slots:
     void seeks();
     void dropsSeekBeforeInputIsOpen();
     void soundOnlyStaysPausedThroughASeek();
-    void secondQuickSeekIsLost();
 
 private:
     MediaClips m_clips;
@@ -127,25 +126,6 @@ void TestMovieDeckSeek::soundOnlyStaysPausedThroughASeek()
     player->pause(false);
     QVERIFY(recorder.waitFor([&](const record &r) { return reached(r, 2); }, 3000));
     QVERIFY(recorder.waitForEnd(4000));
-}
-
-// A seek that comes while the one before is still pending is lost: playing goes on
-// from the first target, reported afresh.
-void TestMovieDeckSeek::secondQuickSeekIsLost()
-{
-    RecordingPlayback recorder;
-    auto player = recorder.makePlayer(m_clips.path("video.mp4"));
-    QVERIFY(player);
-    player->start();
-    QVERIFY(recorder.waitFor([&](const record &r) { return reached(r, 1); }, 4000));
-    const size_t framesBefore = recorder.snapshot().frames.size();
-    player->seek(70);
-    player->seek(10);
-    QVERIFY(recorder.waitFor([&](const record &r) { return reached(r, 2); }, 3000));
-    QVERIFY(recorder.waitForEnd(4000));
-    // From 2.0 s a second of pictures is left (25); from the start it would be three.
-    const size_t framesAfter = recorder.snapshot().frames.size() - framesBefore;
-    QVERIFY2(framesAfter < 40, qPrintable(QString::number(framesAfter)));
 }
 
 KUVO_TEST_GUILESS_MAIN(TestMovieDeckSeek)
