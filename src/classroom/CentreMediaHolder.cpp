@@ -133,7 +133,6 @@ void CentreMediaHolder::discard()
     if (!m_object)
         return;
     DiscardedObjects::instance().discard(std::exchange(m_object, nullptr), std::move(m_route));
-    m_route.reset();
 }
 
 void CentreMediaHolder::record_msg(void *user, record_msg_t status, void *)

@@ -617,6 +617,11 @@ private:
     void endRecordingUntold();
     void recordingOff(const QString &name);
     void restoreBox(QCheckBox *box);
+    // A failed reply to a box's request: its text shown and the click undone. True when
+    // the reply failed.
+    bool isUndoneByFailure(const QJsonObject &reply, const QString &networkText, QCheckBox *box);
+    // The recording centre's address from a getRbuIpAndPort reply.
+    void takeCentreAddress(const QJsonObject &reply);
     void showLiveAddress(const QImage &qr);
     static void showRecordingTip(const QString &text, int closeMs = 2000);
 

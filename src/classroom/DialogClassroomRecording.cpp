@@ -78,6 +78,23 @@ void DialogClassroom::restoreBox(QCheckBox *box)
     box->setEnabled(true);
 }
 
+bool DialogClassroom::isUndoneByFailure(const QJsonObject &reply, const QString &networkText, QCheckBox *box)
+{
+    const QString failure = PlatformRequest::failureText(reply, networkText);
+    if (failure.isEmpty())
+        return false;
+    showRecordingTip(failure);
+    restoreBox(box);
+    return true;
+}
+
+void DialogClassroom::takeCentreAddress(const QJsonObject &reply)
+{
+    const QJsonObject body = reply.value("body").toObject();
+    m_RbuIp = body.value("rbuIpAddress").toString();
+    m_RbuPort = body.value("rbuPort").toString().toInt();
+}
+
 bool DialogClassroom::createCentreMedia()
 {
     m_RecordStart = QDateTime();
@@ -106,15 +123,9 @@ void DialogClassroom::slot_CBoxRecord_clicked(bool checked)
 void DialogClassroom::slot_getRbuIpAndPort_lx_reply(QJsonObject obj, void *)
 {
     qDebug() << "DialogClassroom::slot_getRbuIpAndPort_lx_reply:obj=" << obj;
-    const QString failure = PlatformRequest::failureText(obj, QStringLiteral("网络异常，获取录播中心地址失败！"));
-    if (!failure.isEmpty()) {
-        showRecordingTip(failure);
-        restoreBox(ui->CBoxRecord);
+    if (isUndoneByFailure(obj, QStringLiteral("网络异常，获取录播中心地址失败！"), ui->CBoxRecord))
         return;
-    }
-    const QJsonObject body = obj.value("body").toObject();
-    m_RbuIp = body.value("rbuIpAddress").toString();
-    m_RbuPort = body.value("rbuPort").toString().toInt();
+    takeCentreAddress(obj);
     if (m_pCentreMedia->exists()) {
         // The broadcast made one meanwhile: the two boxes never run two centre objects.
         deleteCentreMedia();
@@ -150,12 +161,8 @@ void DialogClassroom::slot_CBoxByPass_clicked(bool checked)
 void DialogClassroom::slot_queryDetail_reply(QJsonObject obj, void *)
 {
     qDebug() << "DialogClassroom::slot_queryDetail_reply:obj=" << obj;
-    const QString failure = PlatformRequest::failureText(obj, QStringLiteral("网络异常，查询直播权限失败！"));
-    if (!failure.isEmpty()) {
-        showRecordingTip(failure);
-        restoreBox(ui->CBoxByPass);
+    if (isUndoneByFailure(obj, QStringLiteral("网络异常，查询直播权限失败！"), ui->CBoxByPass))
         return;
-    }
     const QJsonValue hasOnline = obj.value("body").toObject().value("hasOnline");
     if (hasOnline.isDouble() && hasOnline.toDouble() == 1) {
         PlatformRequest("rms", "course", "getRbuIpAndPort", {{"ciId", id(g_nRoomId)}})
@@ -172,15 +179,9 @@ void DialogClassroom::slot_queryDetail_reply(QJsonObject obj, void *)
 void DialogClassroom::slot_getRbuIpAndPort_zb_reply(QJsonObject obj, void *)
 {
     qDebug() << "DialogClassroom::slot_getRbuIpAndPort_zb_reply:obj=" << obj;
-    const QString failure = PlatformRequest::failureText(obj, QStringLiteral("网络异常，获取录播中心地址失败！"));
-    if (!failure.isEmpty()) {
-        showRecordingTip(failure);
-        restoreBox(ui->CBoxByPass);
+    if (isUndoneByFailure(obj, QStringLiteral("网络异常，获取录播中心地址失败！"), ui->CBoxByPass))
         return;
-    }
-    const QJsonObject body = obj.value("body").toObject();
-    m_RbuIp = body.value("rbuIpAddress").toString();
-    m_RbuPort = body.value("rbuPort").toString().toInt();
+    takeCentreAddress(obj);
     PlatformRequest("rms", "course", "saveOrUpdate",
                     {{"ciId", id(g_nRoomId)},
                      {"cpiId", id(m_JoinInfo.cpiId)},
@@ -192,13 +193,9 @@ void DialogClassroom::slot_getRbuIpAndPort_zb_reply(QJsonObject obj, void *)
 // The reply carries the push address with its stream key: it is not logged.
 void DialogClassroom::slot_CBoxByPass_reply(QJsonObject obj, void *)
 {
-    const QString failure = PlatformRequest::failureText(obj, QStringLiteral("网络异常，传递直播状态失败！"));
-    qDebug() << "DialogClassroom::slot_CBoxByPass_reply:failure=" << failure;
-    if (!failure.isEmpty()) {
-        showRecordingTip(failure);
-        restoreBox(ui->CBoxByPass);
+    qDebug() << "DialogClassroom::slot_CBoxByPass_reply";
+    if (isUndoneByFailure(obj, QStringLiteral("网络异常，传递直播状态失败！"), ui->CBoxByPass))
         return;
-    }
     if (ui->CBoxByPass->isChecked()) {
         const QJsonObject body = obj.value("body").toObject();
         ui->CBoxRecord->setEnabled(false);
@@ -237,12 +234,8 @@ void DialogClassroom::showLiveAddress(const QImage &qr)
 void DialogClassroom::slot_CBoxByPassClickedFalse_reply(QJsonObject obj, void *)
 {
     qDebug() << "DialogClassroom::slot_CBoxByPassClickedFalse_reply:obj=" << obj;
-    const QString failure = PlatformRequest::failureText(obj, QStringLiteral("网络异常，传递直播状态失败！"));
-    if (!failure.isEmpty()) {
-        showRecordingTip(failure);
-        restoreBox(ui->CBoxByPass);  // the broadcast goes on
-        return;
-    }
+    if (isUndoneByFailure(obj, QStringLiteral("网络异常，传递直播状态失败！"), ui->CBoxByPass))
+        return;  // the broadcast goes on
     ui->CBoxByPass->setEnabled(true);
     if (center_media *centre = m_pCentreMedia->object())
         centre->stop_live();
