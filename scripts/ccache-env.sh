@@ -1,5 +1,8 @@
 # Sourced by the build scripts: ccache settings shared by every build tree.
-# Paths relative to the checkout, so a fresh clone in another folder still hits the cache.
+# Paths relative to the checkout, so a fresh clone in another folder still hits the cache:
+# base_dir makes the command lines relative, and with hash_dir off the build folder does not
+# enter the hash (the debug information maps the checkout away, see CMakeLists.txt).
 export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
