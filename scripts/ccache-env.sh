@@ -10,4 +10,4 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_INODECACHE=1
 export CCACHE_DEPEND=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
