@@ -1,6 +1,7 @@
 #include "courseware_record_impl.h"
 
 #include "create_failure.h"
+#include "record_trace.h"
 #include "vz8media.h"
 #include "vz8sample_encode.h"
 
@@ -107,6 +108,9 @@ bool courseware_record_impl::open_microphone()
                                                           &courseware_record_impl::on_audio_packet, microphone_index,
                                                           this, false);
     m_microphone = microphone;
+    if (microphone)
+        if (record_trace *tracer = record_trace::installed())
+            tracer->microphone_taken();
     return microphone != nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "picture_encode.h"
 
+#include "record_trace.h"
 #include "tape_format.h"
 
 #include "vz8video_enc.h"
@@ -118,6 +119,8 @@ void picture_encode::run()
             }
         }
         encode(item);
+        if (record_trace *tracer = record_trace::installed())
+            tracer->picture_encoded();
     }
 }
 

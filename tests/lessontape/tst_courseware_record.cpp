@@ -1,4 +1,5 @@
 #include "courseware.h"
+#include "record_trace.h"
 
 #include "ManualMicrophone.h"
 #include "RecordedLesson.h"
@@ -52,6 +53,21 @@ void countProgress(unsigned seconds, void *user)
     ++count->calls;
     count->last = seconds;
 }
+
+// Counts what the recorder's threads report, so a test waits for the recorder instead of
+// guessing how fast this machine opens a microphone or encodes a picture.
+class RecordSteps : public record_trace
+{
+public:
+    RecordSteps() { record_trace::install(this); }
+    ~RecordSteps() override { record_trace::install(nullptr); }
+
+    void microphone_taken() override { microphoneTaken = true; }
+    void picture_encoded() override { ++picturesEncoded; }
+
+    std::atomic<bool> microphoneTaken{false};
+    std::atomic<int> picturesEncoded{0};
+};
 
 std::unique_ptr<courseware_record> makeRecorder(const QString &path, ProgressCount &count)
 {
@@ -156,13 +172,15 @@ void tst_courseware_record::newPictureSizeStartsAtAKeyFrame()
     QFETCH(QSize, firstEncoded);
     QFETCH(QSize, secondEncoded);
     ManualMicrophone microphone(5000);
+    RecordSteps steps;
     const QString path = m_dir.filePath("resized.vqmr");
     ProgressCount count;
     auto recorder = std::unique_ptr<courseware_record>(courseware_record::create(
         QFile::encodeName(path).constData(), first.width(), first.height(), RecordedLesson::frameRate,
         countProgress, &count));
     QVERIFY(recorder);
-    QTRY_VERIFY(microphone.isOpen());
+    // Pictures count only once the writer holds the microphone.
+    QTRY_VERIFY(steps.microphoneTaken.load());
     const std::vector<unsigned char> firstPicture = RecordedLesson::greyPicture(100, first.width(), first.height());
     const std::vector<unsigned char> secondPicture = RecordedLesson::greyPicture(100, second.width(), second.height());
     for (int step = 0; step < 16; ++step) {
@@ -171,11 +189,10 @@ void tst_courseware_record::newPictureSizeStartsAtAKeyFrame()
         recorder->put_picture((step < 8 ? firstPicture : secondPicture).data(), size.width(), size.height(), 0);
         if (step >= 3)
             microphone.capture(RecordedLesson::stepMs);
-        // Large pictures take a while to encode; the queue holds only a few.
-        QTest::qWait(size.width() > 1000 ? 60 : 10);
+        // One picture at a time: the encoder's queue never fills and the end drops none.
+        QTRY_COMPARE_WITH_TIMEOUT(steps.picturesEncoded.load(), step + 1, 30000);
     }
     microphone.capture(3 * RecordedLesson::stepMs);
-    QTest::qWait(1000); // the end drops pictures still waiting for the encoder
     recorder.reset();
 
     tape_reader reader;
