@@ -8,7 +8,7 @@ packages=(
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
   libsdl2-dev libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev
   libqrencode-dev libssl-dev libpoppler-qt5-dev
-  ffmpeg xvfb xauth x11-utils fonts-wqy-microhei
+  ffmpeg xvfb xauth x11-utils xdotool fonts-wqy-microhei qttranslations5-l10n
   libxcb1-dev libxcb-shm0-dev
   clang libclang-rt-14-dev valgrind
   iputils-ping

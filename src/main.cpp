@@ -1,5 +1,6 @@
 #include "account/DialogLogin.h"
 #include "classroom_tools/DialogTeacherAnswer.h"
+#include "core/ChineseLocale.h"
 #include "core/DialogTip.h"
 #include "core/LoginState.h"
 #include "core/MsgOutputHandler.h"
@@ -28,6 +29,7 @@ static int refuseSecondInstance()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    ChineseLocale::install(app);
     g_pDialogTip = new DialogTip();
     g_pTeacherAnswer = new DialogTeacherAnswer();
     TerminationWatch terminationWatch;

@@ -3,6 +3,8 @@
 // kind is "getOpenFileName" or "getSaveFileName"; the other three are Base64 of UTF-8.
 // The chosen path goes to standard output as Base64 of its UTF-8 bytes; a cancelled
 // choice writes nothing. Exit code 0, or 2 for a wrong command line.
+#include "core/ChineseLocale.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QTextStream>
@@ -21,6 +23,7 @@ QString fromBase64Utf8(const char *argument)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    ChineseLocale::install(app);
     if (argc != 5)
         return 2;
     const QString kind = QString::fromLatin1(argv[1]);

@@ -19,6 +19,7 @@
 #include <QButtonGroup>
 #include <QJsonArray>
 #include <QListView>
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace {
@@ -195,7 +196,9 @@ void WidgetCourseCalendar::queryDayCourses()
     const QString text = button ? button->text() : QString();
     const int day = text == kToday ? Clock::today().day() : text.toInt();
     const QDate date(shownYear(), shownMonth(), day);
-    ui->LabelDateChoose->setText(QStringLiteral("  ") + date.toString(QStringLiteral("yyyy年MM月dd日  ddd")));
+    // The default locale, which start-up makes Chinese: the desktop's own may be English.
+    const QString heading = QLocale().toString(date, QStringLiteral("yyyy年MM月dd日  ddd"));
+    ui->LabelDateChoose->setText(QStringLiteral("  ") + heading);
     const QString dateText = date.toString(QStringLiteral("yyyy-MM-dd"));
     const int request = ++m_dayRequest;
     PlatformRequest("rms", "course", "queryMyCourseList",

@@ -2,6 +2,7 @@
 #include "ModalCloser.h"
 #include "NoticeRecorder.h"
 
+#include "core/ChineseLocale.h"
 #include "core/LoginState.h"
 #include "courses/CourseDayStyle.h"
 #include "courses/WidgetCourseCalendar.h"
@@ -34,6 +35,7 @@ private slots:
     void dayList();
     void backToToday_data();
     void backToToday();
+    void headingNamesTheDayInTheProductsLanguage();
     void lateMonthReplyChangesNothing();
     void lateDayReplyChangesNothing();
     void refreshToday();
@@ -333,6 +335,17 @@ void tst_WidgetCourseCalendar::lateDayReplyChangesNothing()
     QCOMPARE(list->count(), 1);   // the 19th: course 2003 alone
     QCOMPARE(qobject_cast<widgetcalendarcourseitem *>(list->itemWidget(list->item(0)))->course().ciId, 2003);
     QVERIFY(page->findChild<QLabel *>("LabelDateChoose")->text().contains("2026年03月19日"));
+}
+
+// The desktop speaks English here (the C locale); the heading follows the language that
+// start-up gives the product.
+void tst_WidgetCourseCalendar::headingNamesTheDayInTheProductsLanguage()
+{
+    QVERIFY(ChineseLocale::install(*qApp));
+    m_world.reset(1011);
+    const auto page = loadedPage();
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(page->findChild<QLabel *>("LabelDateChoose")->text(), QString("  2026年03月18日  周三"));
 }
 
 void tst_WidgetCourseCalendar::refreshToday()
