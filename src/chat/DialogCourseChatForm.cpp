@@ -40,7 +40,7 @@ QPushButton *toolButton(const QString &name, const QString &base, const QString 
 void DialogCourseChat::buildForm()
 {
     setObjectName(QStringLiteral("DialogCourseChat"));
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(QStringLiteral("答疑"));
     resize(354, 550);
     setStyleSheet(kDialogStyle);
     auto *column = new QVBoxLayout(this);

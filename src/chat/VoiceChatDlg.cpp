@@ -70,7 +70,7 @@ VoiceChatDlg::~VoiceChatDlg()
 void VoiceChatDlg::buildForm()
 {
     setObjectName(QStringLiteral("VoiceChatDlg"));
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(QStringLiteral("语音"));
     setFixedSize(310, 428);
     m_labelVoicePower = infoLabel(QStringLiteral("m_labelVoicePower"), QString(),
                                   QStringLiteral("QWidget\n{\nborder-image: url(:/res/home_page/chat/voice_background.png);\n}"),

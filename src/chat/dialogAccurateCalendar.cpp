@@ -83,7 +83,7 @@ dialogAccurateCalendar::dialogAccurateCalendar(QWidget *parent)
 
 void dialogAccurateCalendar::buildForm()
 {
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(QStringLiteral("精准查看"));
     setFixedSize(331, 491);
     setStyleSheet(QStringLiteral("QDialog{background:#fcfcfc;}"));
     panel(QStringLiteral("widget"), QRect(0, 40, 331, 431), QStringLiteral("background:white;"), this);
