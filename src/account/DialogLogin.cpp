@@ -30,7 +30,10 @@
 #include <QListView>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -47,6 +50,18 @@ constexpr int kShortestPhone = 4;
 QString typedAccountOf(const QString &comboText)
 {
     return comboText == kUserHint || comboText == kPhoneHint ? QString() : comboText;
+}
+
+// A combo box's hint is its own text, so it is drawn like typed text unless marked: the
+// mark gives it the grey of a line edit's placeholder.
+void markHintLook(QComboBox *box, const QString &hint)
+{
+    const bool showsHint = box->currentText() == hint;
+    if (box->property("showsHint") == QVariant(showsHint))
+        return;
+    box->setProperty("showsHint", showsHint);
+    box->style()->unpolish(box);
+    box->style()->polish(box);
 }
 
 bool isHintEvent(const QEvent *event)
@@ -86,6 +101,7 @@ DialogLogin::DialogLogin(QWidget *parent)
     m_codeSender = new SmsCodeSender(ui->pushButtonGetVerifyNO);
     updateCodeButton();
     applyStyle();
+    followHintLooks();
 
     // The id comes from a child process, so the window shows without waiting for it.
     m_deviceIdProbe = new DeviceIdProbe(this);
@@ -108,6 +124,14 @@ void DialogLogin::watchInputFields()
                            static_cast<QWidget *>(ui->LEditPassword),
                            static_cast<QWidget *>(ui->LEditVerifyNo)})
         field->installEventFilter(this);
+}
+
+void DialogLogin::followHintLooks()
+{
+    for (const auto &[box, hint] : {std::pair{ui->CBoxUser, kUserHint}, std::pair{ui->CBoxPhoneNo, kPhoneHint}}) {
+        markHintLook(box, hint);
+        connect(box, &QComboBox::editTextChanged, this, [box = box, hint = hint] { markHintLook(box, hint); });
+    }
 }
 
 void DialogLogin::UploadDumpFiles()
@@ -364,6 +388,13 @@ void DialogLogin::slot_GetCoursesLeft_reply(QJsonObject object, void *)
 
 void DialogLogin::applyStyle()
 {
+    // A combo box's hint in the grey in which the line edits draw theirs.
+    const QColor hint = ui->LEditPassword->palette().color(QPalette::PlaceholderText);
+    const QString hintLook = QStringLiteral("QComboBox[showsHint=\"true\"] { color: rgba(%1, %2, %3, %4); }")
+                                 .arg(hint.red())
+                                 .arg(hint.green())
+                                 .arg(hint.blue())
+                                 .arg(hint.alpha());
     ui->widgetLogin->setStyleSheet(
         "#widgetLogin { border-image: url(:/res/login/背景.png); }"
         "QLabel { color: #555555; font-size: 14px; }"
@@ -371,7 +402,8 @@ void DialogLogin::applyStyle()
         " padding-left: 8px; font-size: 14px; background: white; }"
         "QComboBox:focus, QLineEdit:focus { border-color: #2f8cf0; }"
         "QComboBox::drop-down { border: none; width: 24px; }"
-        "QCheckBox { color: #666666; font-size: 13px; }");
+        "QCheckBox { color: #666666; font-size: 13px; }"
+        + hintLook);
     ui->PButtonClose->setStyleSheet(
         "QPushButton { color: white; font-size: 22px; border: none; background: transparent; }"
         "QPushButton:hover { background: rgba(255, 255, 255, 50); border-radius: 4px; }");

@@ -55,6 +55,7 @@ private slots:
 private:
     void applyStyle();
     void watchInputFields();
+    void followHintLooks();
     void InitLoginRecords();
     void UploadDumpFiles();
     bool isPasswordMode() const;

@@ -36,6 +36,7 @@ private slots:
     void loginChecksInput_data();
     void loginChecksInput();
     void hintTextsAndPhoneField();
+    void comboHintsAreGreyLikePlaceholders();
     void loginOpensHomeWindow_data();
     void loginOpensHomeWindow();
     void failedLoginShowsItsText_data();
@@ -167,6 +168,43 @@ void tst_DialogLogin::hintTextsAndPhoneField()
     delete closer;
     QCOMPARE(shown, QString("手机号码不能大于11位！"));
     QVERIFY(!codeButton->isEnabled());
+}
+
+// The darkest ink of a field: the colour its text is written in. Drawn without focus, so
+// no text cursor adds its black.
+static QColor inkOf(QWidget *field)
+{
+    field->clearFocus();
+    const QImage picture = field->grab().toImage();
+    QColor darkest(Qt::white);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y).lightness() < darkest.lightness())
+                darkest = picture.pixelColor(x, y);
+    return darkest;
+}
+
+void tst_DialogLogin::comboHintsAreGreyLikePlaceholders()
+{
+    auto *login = new DialogLogin();
+    login->show();
+    QVERIFY(QTest::qWaitForWindowExposed(login));
+    auto *user = child<QComboBox>(login, "CBoxUser");
+    auto *phone = child<QComboBox>(login, "CBoxPhoneNo");
+    const QColor placeholder = inkOf(child<QLineEdit>(login, "LEditPassword"));
+    QVERIFY(placeholder.lightness() > 64);   // a grey, not the black of typed text
+
+    QCOMPARE(inkOf(user), placeholder);
+    QTest::keyClicks(user, "li");
+    QVERIFY(inkOf(user).lightness() < placeholder.lightness() / 2);
+    user->setEditText(QString());
+    QTest::keyClick(child<QLineEdit>(login, "LEditPassword"), Qt::Key_A);
+    QCOMPARE(inkOf(user), placeholder);   // the hint came back, and its grey
+
+    QTest::mouseClick(child<QPushButton>(login, "pushButtonSMLogin"), Qt::LeftButton);
+    QCOMPARE(inkOf(phone), placeholder);
+    QTest::keyClicks(phone, "138");
+    QVERIFY(inkOf(phone).lightness() < placeholder.lightness() / 2);
 }
 
 void tst_DialogLogin::loginOpensHomeWindow_data()

@@ -25,6 +25,7 @@ private slots:
     void clockButton();
     void badge_data();
     void badge();
+    void dateRangeShowsWhole();
     void checkInMarksCardClocked_data();
     void checkInMarksCardClocked();
     void cover_data();
@@ -110,6 +111,22 @@ void tst_widgetcalendarcourseitem::badge()
     QCOMPARE(card.findChild<QWidget *>("wgtInProgress")->styleSheet(),
              "QWidget\n{\nborder-image:url(:/res/home_page/" + picture + ");\nbackground:transparent ;\n}");
     QCOMPARE(card.findChild<QLabel *>("labelValidDate")->text(), QString("2026.12.01-2027.01.31"));
+}
+
+// The range of a course that runs over a new year, in the card's own font: not cut at its
+// end nor at its foot.
+void tst_widgetcalendarcourseitem::dateRangeShowsWhole()
+{
+    m_world.reset(1002);
+    widgetcalendarcourseitem card;
+    card.setCourse(CoursesWorld::course2001());
+    auto *dates = card.findChild<QLabel *>("labelValidDate");
+    QCOMPARE(dates->text(), QString("2026.12.01-2027.01.31"));
+    dates->ensurePolished();
+    const QSize needed = dates->sizeHint();
+    QVERIFY2(needed.width() <= dates->width() && needed.height() <= dates->height(),
+             qPrintable(QStringLiteral("%1 x %2 needed").arg(needed.width()).arg(needed.height())));
+    QVERIFY(dates->geometry().right() < card.width());
 }
 
 void tst_widgetcalendarcourseitem::checkInMarksCardClocked_data()
