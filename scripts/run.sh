@@ -3,19 +3,34 @@
 # client's "config.ini" is pointed at the simulator (other keys stay); the simulator
 # stops when the client exits. Under xvfb-run when there is no display.
 #
-#   scripts/run.sh [--keypads]
+#   scripts/run.sh [--keypads] [--student]
 #
 # The client runs in the program folder, as an installed client does, so that it finds
 # the files it keeps there ("./testMusic.mp3"). --keypads puts a fake answer-keypad
 # station beside it, whose keypads answer every question for the seeded students.
+# --student starts a second client beside the first, with a home folder of its own
+# (build/student-home), so that one person can be a class's teacher in one window and
+# its student in the other; it ends with the first.
 set -euo pipefail
 with_keypads=0
-[ "${1:-}" = "--keypads" ] && with_keypads=1
+with_student=0
+for argument in "$@"; do
+  case "$argument" in
+    --keypads) with_keypads=1 ;;
+    --student) with_student=1 ;;
+    *) echo "usage: scripts/run.sh [--keypads] [--student]" >&2; exit 2 ;;
+  esac
+done
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
 scripts/setup.sh
 scripts/build.sh
+
+# Both clients on one display, the simulator in the same session.
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a "$0" "$@"
+fi
 
 data_folder="$HOME/AppData/Local/KuvoRuVuvuza"
 mkdir -p "$data_folder"
@@ -26,12 +41,17 @@ sim_log="$root/build/platform-sim.log"
 build/bin/platform-sim --port-file "$port_file" --client-config "$data_folder/config.ini" \
   > "$sim_log" 2>&1 &
 sim_pid=$!
-stop_simulator() {
+student_pid=""
+stop_all() {
+  if [ -n "$student_pid" ]; then
+    kill "$student_pid" 2>/dev/null || true
+    wait "$student_pid" 2>/dev/null || true
+  fi
   kill "$sim_pid" 2>/dev/null || true
   wait "$sim_pid" 2>/dev/null || true
   rm -rf "$run_folder"
 }
-trap stop_simulator EXIT
+trap stop_all EXIT
 
 # The simulator writes the port file once it listens and has updated config.ini.
 for _ in $(seq 100); do
@@ -49,15 +69,28 @@ echo "run: log in as 13800000001 / teacher123; SMS codes the simulator sends are
 
 # The media toolkit's test-pattern camera is offered beside any real camera.
 export VZ8_TEST_CAMERA=1
-client=(./KuvoRuVuvuza)
-if [ -z "${DISPLAY:-}" ]; then
-  client=(xvfb-run -a "${client[@]}")
-fi
 if [ "$with_keypads" = 1 ]; then
   export LD_LIBRARY_PATH="$root/build/bin/acesdk_fake${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
   export ACESDK_FAKE_STATION=1 ACESDK_FAKE_KEYPADS=1002,1004,1005,1006
   echo "run: fake keypad station on; keypads 1002, 1004, 1005 and 1006 answer"
 fi
+
+# The second client's home holds its own data folder (settings, saved logins) and its
+# own runtime folder, where its single-instance lock lives; its settings are the
+# first one's, which the simulator has just pointed at itself.
+if [ "$with_student" = 1 ]; then
+  student_home="$root/build/student-home"
+  student_data="$student_home/AppData/Local/KuvoRuVuvuza"
+  mkdir -p "$student_data" "$student_home/run"
+  chmod 700 "$student_home/run"
+  cp "$data_folder/config.ini" "$student_data/config.ini"
+  student_log="$root/build/student-client.log"
+  (cd build/bin && HOME="$student_home" XDG_RUNTIME_DIR="$student_home/run" exec ./KuvoRuVuvuza) \
+    > "$student_log" 2>&1 &
+  student_pid=$!
+  echo "run: second client for 13800000002 / student123 (home: $student_home, log: $student_log)"
+fi
+
 status=0
-(cd build/bin && "${client[@]}") || status=$?
+(cd build/bin && ./KuvoRuVuvuza) || status=$?
 exit "$status"
