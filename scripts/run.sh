@@ -42,13 +42,18 @@ build/bin/platform-sim --port-file "$port_file" --client-config "$data_folder/co
   > "$sim_log" 2>&1 &
 sim_pid=$!
 student_pid=""
+# Asks a program to end and gives it ten seconds before it is made to: a client busy in a
+# dialog of its own must not keep the script from ending.
+end_program() {
+  kill "$1" 2>/dev/null || return 0
+  (sleep 10; kill -KILL "$1" 2>/dev/null) &
+  local deadline=$!
+  wait "$1" 2>/dev/null || true
+  kill "$deadline" 2>/dev/null || true
+}
 stop_all() {
-  if [ -n "$student_pid" ]; then
-    kill "$student_pid" 2>/dev/null || true
-    wait "$student_pid" 2>/dev/null || true
-  fi
-  kill "$sim_pid" 2>/dev/null || true
-  wait "$sim_pid" 2>/dev/null || true
+  [ -z "$student_pid" ] || end_program "$student_pid"
+  end_program "$sim_pid"
   rm -rf "$run_folder"
 }
 trap stop_all EXIT
