@@ -54,7 +54,7 @@ void gen_fec_packet::set_protection(const fec_protection *delta, const fec_prote
 }
 
 // Fills the RTP header (marker cleared, sequence number next) and calls back.
-void gen_fec_packet::emit(std::vector<unsigned char> &datagram, unsigned timestamp)
+void gen_fec_packet::send_datagram(std::vector<unsigned char> &datagram, unsigned timestamp)
 {
     datagram[0] = 0x80;
     datagram[1] = static_cast<unsigned char>((datagram[1] & 0x80) | m_redPayloadType);
@@ -80,7 +80,7 @@ void gen_fec_packet::protect(const unsigned char *frame, unsigned length, unsign
         std::copy(frame + offset, frame + offset + size, datagram.begin() + header_size);
         if (offset + size == length)
             datagram[1] = 0x80; // marker on the frame's last media datagram
-        emit(datagram, timestamp);
+        send_datagram(datagram, timestamp);
         media.push_back(std::move(datagram));
     }
     add_parity(media, first, timestamp, key ? m_key : m_delta);
@@ -115,6 +115,6 @@ void gen_fec_packet::add_parity(const std::vector<std::vector<unsigned char>> &m
                 repair[parity_header + b - rtp_header_size] ^= source[b];
         }
         byte_order::put_be16(repair + 5, static_cast<std::uint16_t>(lengths));
-        emit(datagram, timestamp);
+        send_datagram(datagram, timestamp);
     }
 }

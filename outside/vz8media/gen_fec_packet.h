@@ -50,7 +50,7 @@ public:
 private:
     gen_fec_packet(unsigned ssrc, gen_fec_callback callback, void *user);
 
-    void emit(std::vector<unsigned char> &datagram, unsigned timestamp);
+    void send_datagram(std::vector<unsigned char> &datagram, unsigned timestamp);
     void add_parity(const std::vector<std::vector<unsigned char>> &media,
                     unsigned short first_sequence, unsigned timestamp, const fec_protection &level);
 
