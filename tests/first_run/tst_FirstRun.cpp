@@ -112,18 +112,23 @@ QString tst_FirstRun::xdotool(const QStringList &arguments)
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
+// Titles are compared here, not by xdotool's pattern: its arguments pass through the
+// test's locale, which may not carry Chinese, while the names it prints are UTF-8.
 QString tst_FirstRun::waitForWindow(const QString &title)
 {
-    QString window;
+    QString found;
     QTest::qWaitFor(
         [&] {
-            window = xdotool({"search", "--onlyvisible", "--pid", QString::number(m_client.processId()), "--name",
-                              "^" + title + "$"})
-                         .section('\n', 0, 0);
-            return !window.isEmpty() || m_client.state() == QProcess::NotRunning;
+            const QString windows =
+                xdotool({"search", "--onlyvisible", "--pid", QString::number(m_client.processId())});
+            for (const QString &window : windows.split('\n', Qt::SkipEmptyParts)) {
+                if (xdotool({"getwindowname", window}) == title)
+                    found = window;
+            }
+            return !found.isEmpty() || m_client.state() == QProcess::NotRunning;
         },
         kStartLimitMs);
-    return window;
+    return found;
 }
 
 void tst_FirstRun::endProcess(QProcess &process)
