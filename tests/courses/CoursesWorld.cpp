@@ -5,6 +5,7 @@
 #include "core/PlatformRequest.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -62,6 +63,20 @@ bool CoursesWorld::roundTrip()
     PlatformRequest("aas", "user", "getUserInfoById", {{"uiId", QString::number(g_nUserId)}})
         .send(&receiver, [&isAnswered](QJsonObject, void *) { isAnswered = true; });
     return QTest::qWaitFor([&isAnswered] { return isAnswered; }, 5000);
+}
+
+QString CoursesWorld::cutOff(QLabel *label)
+{
+    label->ensurePolished();
+    const QSize needed = label->sizeHint();
+    if (needed.width() <= label->width() && needed.height() <= label->height())
+        return QString();
+    return QStringLiteral("\"%1\" needs %2 x %3 in %4 x %5")
+        .arg(label->text())
+        .arg(needed.width())
+        .arg(needed.height())
+        .arg(label->width())
+        .arg(label->height());
 }
 
 CourseRecord CoursesWorld::course2001()

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+class QLabel;
+
 // The course pages' world for a test: the simulator's services over its seed on a fake
 // platform (PaymentsWorld), its calendar laid around a fixed day, the clock standing on
 // that day, a message server and the single-login watch g_pForOneLogin. reset() gives
@@ -41,6 +43,8 @@ public:
 
     // Course 2001 of the seed as a calendar row gives it: taught by 1001, check-in 501.
     static CourseRecord course2001();
+    // Empty when a label shows its whole text in its own font; else what it would need.
+    static QString cutOff(QLabel *label);
 
     PaymentsWorld sim;
     FakeMessageServer messages;

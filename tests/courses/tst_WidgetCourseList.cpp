@@ -35,6 +35,7 @@ private slots:
     void lateReplyIsDropped();
     void rowButtons_data();
     void rowButtons();
+    void rowShowsWholeDateRange();
     void editUpdatesRowAndCache();
     void failedEditKeepsRecord();
     void deletionReloadsList();
@@ -219,6 +220,18 @@ void tst_WidgetCourseList::rowButtons()
     QVERIFY(!row.findChild<QPushButton *>("pushButtonEnterQuestion")->isHidden());
     if (!clock.isEmpty())
         QCOMPARE(button->text(), clock);
+}
+
+// A course that runs over a new year, in the row's own font.
+void tst_WidgetCourseList::rowShowsWholeDateRange()
+{
+    m_world.reset(1001);
+    WidgetCourseListItem row;
+    row.setCourseInfo(CoursesWorld::course2001());
+    auto *dates = row.findChild<QLabel *>("labelValidDate");
+    QCOMPARE(dates->text(), QString("2026.12.01-2027.01.31"));
+    QCOMPARE(CoursesWorld::cutOff(dates), QString());
+    QVERIFY(dates->geometry().right() < row.width());
 }
 
 void tst_WidgetCourseList::editUpdatesRowAndCache()

@@ -122,10 +122,7 @@ void tst_widgetcalendarcourseitem::dateRangeShowsWhole()
     card.setCourse(CoursesWorld::course2001());
     auto *dates = card.findChild<QLabel *>("labelValidDate");
     QCOMPARE(dates->text(), QString("2026.12.01-2027.01.31"));
-    dates->ensurePolished();
-    const QSize needed = dates->sizeHint();
-    QVERIFY2(needed.width() <= dates->width() && needed.height() <= dates->height(),
-             qPrintable(QStringLiteral("%1 x %2 needed").arg(needed.width()).arg(needed.height())));
+    QCOMPARE(CoursesWorld::cutOff(dates), QString());
     QVERIFY(dates->geometry().right() < card.width());
 }
 
