@@ -9,6 +9,7 @@
 // queue is empty and no transfer runs, saves the board's pixels to PATH and prints
 // "grabbed PATH". Notices are closed and printed as "notice <text>".
 #include "BoardLink.h"
+#include "BoardTestKit.h"
 #include "MemberSide.h"
 
 #include "blackboard/BoardMessage.h"
@@ -30,13 +31,8 @@
 
 namespace {
 
+using BoardTestKit::isIdle;
 using MemberSide::say;
-
-bool isIdle(const WidgetBlackboard &board)
-{
-    return board.pendingMessages().isEmpty() && board.isPumpRunning()
-           && board.adaptSurface()->runningTransfers() == 0 && board.originalSurface()->runningTransfers() == 0;
-}
 
 } // namespace
 

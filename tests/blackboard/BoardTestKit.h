@@ -14,6 +14,10 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "blackboard/WidgetBlackboard.h"
+#include "blackboard/WidgetGraffitiAdapt.h"
+#include "blackboard/WidgetGraffitiOriginal.h"
+
 // Small helpers the board tests share.
 namespace BoardTestKit {
 
@@ -29,6 +33,13 @@ inline bool writePicture(const QString &path, QSize size, QColor colour = QColor
     for (int y = 0; y < size.height(); ++y)
         image.setPixelColor(size.width() / 4, y, Qt::darkBlue);
     return QDir().mkpath(QFileInfo(path).path()) && image.save(path, format);
+}
+
+// Nothing waits in the board's queue and no picture loads: what it shows is final.
+inline bool isIdle(const WidgetBlackboard &board)
+{
+    return board.pendingMessages().isEmpty() && board.isPumpRunning()
+           && board.adaptSurface()->runningTransfers() == 0 && board.originalSurface()->runningTransfers() == 0;
 }
 
 // Mouse events straight to the widget, with buttons as a real press holds them.

@@ -75,11 +75,6 @@ private:
     MemberProgram m_program;
 };
 
-bool isIdle(const WidgetBlackboard &board)
-{
-    return board.pendingMessages().isEmpty() && board.isPumpRunning()
-           && board.adaptSurface()->runningTransfers() == 0 && board.originalSurface()->runningTransfers() == 0;
-}
 
 } // namespace
 

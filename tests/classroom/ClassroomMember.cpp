@@ -11,8 +11,10 @@
 // authorize button of that member's row, "camera USER_ID" its camera button, "share PATH"
 // plays the video file as the cloud disk's resource does, "record" clicks the recording
 // box, "describe TEXT" gives the next recording's description dialog the text and OK,
-// "later SECONDS" moves the window's clock ahead, "report" prints "report " and the
-// window's state as one line of JSON. Questions are answered with OK, notices are
+// "later SECONDS" moves the window's clock ahead, "draw" takes a pen and draws a line
+// across the board, "board PATH" saves the pixels of the board's drawing area to PATH
+// once no board message waits and no picture loads and prints "board PATH", "report"
+// prints "report " and the window's state as one line of JSON. Questions are answered with OK, notices are
 // closed and printed as "notice <text>". "closed" follows the end of the classroom, and
 // the program ends.
 #include "classroom/ClassroomEntrance.h"
@@ -28,6 +30,7 @@
 #include "courses/CoursePeriodInfo.h"
 #include "ToneMicrophone.h"
 #include "vz8capture.h"
+#include "BoardTestKit.h"
 #include "MemberSide.h"
 #include "ModalCloser.h"
 
@@ -124,6 +127,34 @@ QJsonArray teachingReport(DialogClassroom *window)
     return windows;
 }
 
+WidgetBlackboard *board(DialogClassroom *window)
+{
+    return window->findChild<WidgetBlackboard *>("WidgetBoard");
+}
+
+// The surface a person sees drawn on: the fitted one unless it is hidden.
+GraffitiSurface *shownSurface(WidgetBlackboard *board)
+{
+    if (!board->adaptSurface()->isHidden())
+        return board->adaptSurface();
+    return board->originalSurface()->isHidden() ? nullptr : board->originalSurface();
+}
+
+// The shown surface's lines and words as a late joiner would be told them, whether the
+// board is idle, and the size of its drawing area.
+QJsonObject boardReport(DialogClassroom *window)
+{
+    WidgetBlackboard *shown = board(window);
+    QJsonArray shapes;
+    if (const GraffitiSurface *surface = shownSurface(shown)) {
+        for (const GraffitiShape &shape : surface->m_Shapes)
+            shapes.append(QString::fromUtf8(QJsonDocument(surface->ShapeToJson(shape)).toJson(QJsonDocument::Compact)));
+    }
+    return {{"shapes", shapes},
+            {"isIdle", BoardTestKit::isIdle(*shown)},
+            {"area", QString("%1x%2").arg(shown->boardArea()->width()).arg(shown->boardArea()->height())}};
+}
+
 QJsonObject report()
 {
     DialogClassroom *window = classroom();
@@ -164,7 +195,8 @@ QJsonObject report()
             {"operatorUserId", g_nOperatorUserId},
             {"marked", marked},
             {"cameraOn", cameraOn},
-            {"isRecording", window->findChild<QCheckBox *>("CBoxRecord")->isChecked()}};
+            {"isRecording", window->findChild<QCheckBox *>("CBoxRecord")->isChecked()},
+            {"board", boardReport(window)}};
 }
 
 void chooseScene(DialogClassroom *window, int scene)
@@ -204,6 +236,40 @@ void describeNextRecording(const QString &text)
     });
 }
 
+// A pen colour and width other than the first ones and the pen from the classroom's
+// buttons, then a bent line over the shown surface, as the operator's mouse draws it.
+void drawLine(DialogClassroom *window)
+{
+    window->findChild<QPushButton *>("PButtonPenColor_9")->click();
+    window->findChild<QPushButton *>("PButtonPenWidth_3")->click();
+    window->findChild<QPushButton *>("PButtonPen")->click();
+    GraffitiSurface *surface = shownSurface(board(window));
+    if (!surface)
+        return;
+    const QPoint from(surface->width() / 5, surface->height() / 4);
+    const QPoint to(surface->width() * 3 / 4, surface->height() * 2 / 3);
+    BoardTestKit::mouse(surface, QEvent::MouseButtonPress, from);
+    for (int i = 1; i <= 12; ++i)
+        BoardTestKit::mouse(surface, QEvent::MouseMove, from + (to - from) * i / 12 + QPoint(0, (i % 3) * 9));
+    BoardTestKit::mouse(surface, QEvent::MouseButtonRelease, to);
+}
+
+// Saves the drawing area's pixels once the board is idle and says so; gives up with the
+// window. The margins around the area follow each window's layout, not the class.
+void saveBoard(const QString &path)
+{
+    auto *waiter = new QTimer(qApp);
+    QObject::connect(waiter, &QTimer::timeout, [waiter, path] {
+        DialogClassroom *window = classroom();
+        if (window && !BoardTestKit::isIdle(*board(window)))
+            return;
+        if (window && board(window)->boardArea()->grab().save(path, "PNG"))
+            say("board " + path);
+        waiter->deleteLater();
+    });
+    waiter->start(20);
+}
+
 void run(const QString &command)
 {
     DialogClassroom *window = classroom();
@@ -227,6 +293,10 @@ void run(const QString &command)
         window->findChild<QCheckBox *>("CBoxRecord")->click();
     else if (command.startsWith("describe "))
         describeNextRecording(command.section(' ', 1));
+    else if (window && command == "draw")
+        drawLine(window);
+    else if (command.startsWith("board "))
+        saveBoard(command.section(' ', 1));
     else if (command.startsWith("later "))
         laterClock().moveAhead(command.section(' ', 1).toLongLong());
 }

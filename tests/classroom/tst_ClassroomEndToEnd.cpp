@@ -14,6 +14,7 @@
 #include "MemberProgram.h"
 #include "TestMain.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -112,6 +113,17 @@ bool hasPattern(const QJsonArray &windows, int userId)
     return false;
 }
 
+QJsonObject boardOf(const QJsonObject &report)
+{
+    return report.value("board").toObject();
+}
+
+// Whether the member's board is idle with exactly these lines and words on it.
+bool isBoardShowing(const QJsonObject &report, const QJsonArray &shapes)
+{
+    return boardOf(report).value("isIdle").toBool() && boardOf(report).value("shapes").toArray() == shapes;
+}
+
 // The first field of a message's payload, big-endian.
 std::uint32_t firstField(const FakeMcu::Message &message)
 {
@@ -120,11 +132,13 @@ std::uint32_t firstField(const FakeMcu::Message &message)
 }
 
 // The in-room messages a member sent to one other member, as the fake MCU got them
-// (command 36: receiver, then the text).
-QStringList messagesTo(const FakeMcu &mcu, std::uint32_t from, std::uint32_t to)
+// (command 36: receiver, then the text), from the `since`-th message the MCU received on.
+QStringList messagesTo(const FakeMcu &mcu, std::uint32_t from, std::uint32_t to, std::size_t since = 0)
 {
     QStringList texts;
-    for (const FakeMcu::Message &message : mcu.received()) {
+    const std::vector<FakeMcu::Message> received = mcu.received();
+    for (std::size_t i = since; i < received.size(); ++i) {
+        const FakeMcu::Message &message = received[i];
         if (message.userId == from && message.command == 36 && message.payload.size() >= 4 && firstField(message) == to)
             texts << QString::fromUtf8(reinterpret_cast<const char *>(message.payload.data() + 4),
                                        int(message.payload.size() - 4));
@@ -153,6 +167,7 @@ private slots:
     void initTestCase();
     void teacherRunsClassForStudent();
     void recordingPastAMinuteReachesTheCentre();
+    void latecomerSeesTheRunningClass();
 
 private:
     SimDataSet m_seed;
@@ -167,6 +182,7 @@ private:
     std::unique_ptr<FakeRecordingCentre> m_centre;
     MediaClips m_clips;
     QString m_clip;  // the teacher's shared video
+    QTemporaryDir m_boards;  // the members' board pictures, kept when they differ
 };
 
 void tst_ClassroomEndToEnd::initTestCase()
@@ -365,6 +381,77 @@ void tst_ClassroomEndToEnd::recordingPastAMinuteReachesTheCentre()
     teacher.send("stop");
     teacher.send("leave");
     QTRY_VERIFY_WITH_TIMEOUT(teacher.hasSaid("closed"), kStepMs);
+}
+
+// The student comes in after the teacher started the class and drew on the board: the
+// media server tells him the class runs, he asks the teacher for the class state and the
+// board, and sees the teacher's camera and the teacher's drawing. The teacher's board
+// area fills his board while the others fit theirs to his screen, so the pixels to match
+// are those of the assistant, who saw the line drawn live; the lines themselves must be
+// the teacher's.
+void tst_ClassroomEndToEnd::latecomerSeesTheRunningClass()
+{
+    Member teacher(1001, m_platform.hostAndPort(), m_messages.port());
+    Member assistant(1003, m_platform.hostAndPort(), m_messages.port());
+    QTRY_VERIFY_WITH_TIMEOUT(teacher.hasSaid("entered") && assistant.hasSaid("entered"), kStepMs);
+    QJsonObject state = teacher.reportWhen([](const QJsonObject &r) {
+        return r.value("isStartVisible").toBool() && r.value("online").toArray().contains(1003);
+    });
+    QVERIFY(state.value("isStartVisible").toBool());
+    teacher.send("start");
+    state = teacher.reportWhen([](const QJsonObject &r) {
+        return r.value("isClockVisible").toBool() && r.value("operatorUserId").toInt() == 1001;
+    });
+    QCOMPARE(state.value("operatorUserId").toInt(), 1001);
+    const QString classStart = state.value("classStart").toString();
+    // The assistant asked for the board when the class started; a line drawn before the
+    // teacher's answer (the pen, 111) went out would reach him twice, live and as a shape.
+    QTRY_VERIFY_WITH_TIMEOUT(messagesTo(m_mcu, 1001, 1003).filter(R"("typeId":"111")").size() == 1, kStepMs);
+    teacher.send("draw");
+    state = teacher.reportWhen([](const QJsonObject &r) { return boardOf(r).value("shapes").toArray().size() == 1; });
+    const QJsonArray drawn = boardOf(state).value("shapes").toArray();
+    QCOMPARE(drawn.size(), 1);
+    state = assistant.reportWhen([&](const QJsonObject &r) { return isBoardShowing(r, drawn); });
+    QVERIFY2(isBoardShowing(state, drawn), qPrintable(QJsonDocument(state).toJson()));
+
+    const std::size_t joinedAt = m_mcu.received().size();
+    Member student(1002, m_platform.hostAndPort(), m_messages.port());
+    QTRY_VERIFY_WITH_TIMEOUT(student.hasSaid("entered"), kStepMs);
+    state = student.reportWhen([&](const QJsonObject &r) {
+        return r.value("classingUserId").toInt() == 1001 && r.value("classStart").toString() == classStart;
+    });
+    QVERIFY2(state.value("classingUserId").toInt() == 1001, qPrintable(QJsonDocument(state).toJson()));
+    QCOMPARE(state.value("classStart").toString(), classStart);
+    QVERIFY(!state.value("isStartVisible").toBool());
+    QCOMPARE(messagesTo(m_mcu, 1002, 1001, joinedAt),
+             (QStringList{R"({"sendUserId":"1002","typeId":"311"})", R"({"sendUserId":"1002","typeId":"71"})",
+                          R"({"sendUserId":"1002","typeId":"108"})"}));
+
+    state = student.reportWhen([](const QJsonObject &r) { return hasPattern(r.value("tiles").toArray(), 1001); });
+    QVERIFY2(hasPattern(state.value("tiles").toArray(), 1001), qPrintable(QJsonDocument(state).toJson()));
+    state = student.reportWhen([&](const QJsonObject &r) { return isBoardShowing(r, drawn); });
+    QVERIFY2(isBoardShowing(state, drawn), qPrintable(QJsonDocument(state).toJson()));
+    const QJsonObject assistantState = assistant.report();
+    QCOMPARE(state.value("boardPage").toString(), assistantState.value("boardPage").toString());
+    QCOMPARE(boardOf(state).value("area").toString(), boardOf(assistantState).value("area").toString());
+
+    const QString late = m_boards.filePath("latecomer.png");
+    const QString onTime = m_boards.filePath("on-time.png");
+    student.send("board " + late.toUtf8());
+    assistant.send("board " + onTime.toUtf8());
+    QTRY_VERIFY_WITH_TIMEOUT(student.hasSaid("board " + late) && assistant.hasSaid("board " + onTime), kStepMs);
+    const bool isSame = QImage(late) == QImage(onTime);
+    m_boards.setAutoRemove(isSame);
+    QVERIFY2(isSame, qPrintable(QString("the boards differ: %1 and %2").arg(late, onTime)));
+
+    teacher.send("stop");
+    state = student.reportWhen([](const QJsonObject &r) { return r.value("classingUserId").toInt() == -1; });
+    QCOMPARE(state.value("classingUserId").toInt(), -1);
+    for (Member *member : {&student, &assistant, &teacher}) {
+        member->send("leave");
+        QTRY_VERIFY_WITH_TIMEOUT(member->hasSaid("closed"), kStepMs);
+    }
+    QVERIFY2(student.notices().isEmpty(), qPrintable(student.notices().join('\n')));
 }
 
 KUVO_TEST_MAIN(tst_ClassroomEndToEnd)

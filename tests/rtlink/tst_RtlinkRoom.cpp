@@ -22,6 +22,7 @@ private slots:
     void negotiationFailureTakesLinkDown();
     void unreachableServerTakesLinkDown();
     void classAndSceneCommandsReachEveryone();
+    void latecomerHearsOfRunningClass();
     void streamsAreRoutedAndClosed();
     void streamRequestsWaitForMediaPath();
     void stopWithdrawsWaitingStartOfListedUser();
@@ -176,6 +177,34 @@ void TestRtlinkRoom::classAndSceneCommandsReachEveryone()
     }
     QCOMPARE(a->link->start_class(4), -1);
     QCOMPARE(a->link->set_scene(0), -1); // the scene is 0 again after the class stopped
+}
+
+// A member who comes into a running class hears the class state and then the class's
+// start, naming its runner and scene; once the class stopped, a newcomer hears only the
+// state. Without the start a late classroom never learns who runs the class.
+void TestRtlinkRoom::latecomerHearsOfRunningClass()
+{
+    LinkFixture room;
+    QVERIFY(room.startServer());
+    room.mcu.setClassStateOnJoin(true);
+    JOIN(room, a, 161);
+    QCOMPARE(a->link->start_class(2), 0);
+    QTRY_COMPARE(a->callbacks.count("start_class_ack(0)"), 1);
+
+    JOIN(room, b, 162);
+    QVERIFY(room.sync(b));
+    QStringList heard = b->callbacks.matching("get_class_state_ack") + b->callbacks.matching("ss_start_class");
+    QCOMPARE(heard, (QStringList{"get_class_state_ack(1,2)", "ss_start_class(161,2)"}));
+    QVERIFY(b->callbacks.events().indexOf("get_class_state_ack(1,2)") < b->callbacks.events().indexOf("ss_start_class(161,2)"));
+    QCOMPARE(b->link->get_classing_user(), 0);
+    QTRY_COMPARE(b->callbacks.matching("get_classing_user_ack"), QStringList{"get_classing_user_ack(0,161)"});
+
+    QCOMPARE(a->link->stop_class(161), 0);
+    QTRY_COMPARE(b->callbacks.count("ss_stop_class(161)"), 1);
+    JOIN(room, c, 163);
+    QVERIFY(room.sync(c));
+    heard = c->callbacks.matching("get_class_state_ack") + c->callbacks.matching("ss_start_class");
+    QCOMPARE(heard, QStringList{"get_class_state_ack(0,0)"});
 }
 
 // A screen share of one member is offered to the other, who asks for it once the media

@@ -128,6 +128,10 @@ void FakeMcuRoom::join(std::vector<Outgoing> &out, std::uint32_t sender, const B
     if (m_isClassStateSentOnJoin)
         out.push_back({sender, cmd::class_state_reply,
                        withPort({m_isClassRunning ? 1u : 0u, std::uint32_t(m_scene)}, m_mediaPort)});
+    // A member who comes into a running class hears of its start as if it had just
+    // happened: that is what makes its classroom ask who runs it and catch up.
+    if (m_isClassRunning)
+        out.push_back({sender, cmd::start_class, withPort({m_classStarter, std::uint32_t(m_scene)}, m_mediaPort)});
 }
 
 std::vector<FakeMcuRoom::Outgoing> FakeMcuRoom::remove(std::uint32_t userId)
