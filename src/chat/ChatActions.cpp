@@ -36,29 +36,29 @@ ChatActions::ChatActions(QObject *owner)
 {
 }
 
-QString ChatActions::receiverText() const
+QString ChatActions::receiverText(const Chat &chat)
 {
-    return m_chat.kind == FriendKind ? QStringLiteral("888") : QStringLiteral("*");
+    return chat.kind == FriendKind ? QStringLiteral("888") : QStringLiteral("*");
 }
 
-QJsonObject ChatActions::makeMessage(int type, const QString &content) const
+QJsonObject ChatActions::makeMessage(const Chat &chat, int type, const QString &content)
 {
-    return ChatClient::makeCourseMessage(static_cast<int>(m_chat.room), m_chat.receiverId, type, content, g_nUserId,
+    return ChatClient::makeCourseMessage(static_cast<int>(chat.room), chat.receiverId, type, content, g_nUserId,
                                          g_strHeadImg, g_strNickName);
 }
 
-void ChatActions::sendChatMessage(const QJsonObject &message)
+void ChatActions::sendChatMessage(const Chat &chat, const QJsonObject &message)
 {
     ChatClient *client = ChatClient::instance();
-    if (!client->hasRoom(m_chat.room))
-        client->joinRoom(static_cast<unsigned int>(g_nUserId), m_chat.room, g_strChatServerHost.toLatin1().constData(),
+    if (!client->hasRoom(chat.room))
+        client->joinRoom(static_cast<unsigned int>(g_nUserId), chat.room, g_strChatServerHost.toLatin1().constData(),
                          static_cast<unsigned short>(g_nChatServerPort));
-    client->sendMessage(m_chat.room, message, receiverText());
+    client->sendMessage(chat.room, message, receiverText(chat));
 }
 
 void ChatActions::sendText(const QString &text, int type)
 {
-    sendChatMessage(makeMessage(type, DataCenter::instance()->filterKeywords(text)));
+    sendChatMessage(m_chat, makeMessage(m_chat, type, DataCenter::instance()->filterKeywords(text)));
 }
 
 bool ChatActions::pickAndSendPicture(const QString &caption)
@@ -79,17 +79,17 @@ bool ChatActions::pickAndSendPicture(const QString &caption)
     return true;
 }
 
-UploadZt *ChatActions::upload(const QString &path)
+UploadZt *ChatActions::upload(const Chat &chat, const QString &path)
 {
-    return new UploadZt(m_chat.room, path, m_owner, kUploadTimeoutMs);
+    return new UploadZt(chat.room, path, m_owner, kUploadTimeoutMs);
 }
 
 void ChatActions::sendPicture(const QString &path)
 {
     const QString staged = ChatUploadFiles::stage(path);
     // An unreadable picture has no reduced copy; the empty upload then reports failure.
-    UploadZt *thumbnail = upload(staged.isEmpty() ? QString() : ChatUploadFiles::makeThumbnail(staged));
-    m_pictures.insert(thumbnail, {path, staged});
+    UploadZt *thumbnail = upload(m_chat, staged.isEmpty() ? QString() : ChatUploadFiles::makeThumbnail(staged));
+    m_pictures.insert(thumbnail, {path, staged, m_chat});
     connect(thumbnail, &UploadZt::signal_UploadComplete, this, &ChatActions::slot_UploadThumbnailCompleted);
 }
 
@@ -101,7 +101,7 @@ void ChatActions::slot_UploadThumbnailCompleted(UploadZt *done, bool ok)
         ReplyNotice::show(kPictureFailed);
         return;
     }
-    UploadZt *full = upload(picture.staged);
+    UploadZt *full = upload(picture.chat, picture.staged);
     m_pictures.insert(full, picture);
     connect(full, &UploadZt::signal_UploadComplete, this, &ChatActions::slot_UploadImgCompleted);
 }
@@ -115,29 +115,29 @@ void ChatActions::slot_UploadImgCompleted(UploadZt *done, bool ok)
         ReplyNotice::show(kPictureFailed);
         return;
     }
-    sendChatMessage(makeMessage(ChatPicture, name));
+    sendChatMessage(picture.chat, makeMessage(picture.chat, ChatPicture, name));
     emit signal_picture_sent(picture.source);
 }
 
 void ChatActions::sendVoice(const QString &path, int seconds)
 {
-    UploadZt *voice = upload(path);
-    m_voiceSeconds.insert(voice, seconds);
+    UploadZt *voice = upload(m_chat, path);
+    m_voices.insert(voice, {seconds, m_chat});
     connect(voice, &UploadZt::signal_UploadComplete, this, &ChatActions::slot_UploadVoiceCompleted);
 }
 
 void ChatActions::slot_UploadVoiceCompleted(UploadZt *done, bool ok)
 {
-    const int seconds = m_voiceSeconds.take(done);
+    const PendingVoice voice = m_voices.take(done);
     const QString name = QFileInfo(done->m_UploadFileName).fileName();
     done->deleteLater();
     if (!ok) {
         ReplyNotice::show(kVoiceFailed);
         return;
     }
-    QJsonObject message = makeMessage(ChatVoice, name);
-    message.insert(QStringLiteral("voiceSeconds"), QString::number(seconds));
-    sendChatMessage(message);
+    QJsonObject message = makeMessage(voice.chat, ChatVoice, name);
+    message.insert(QStringLiteral("voiceSeconds"), QString::number(voice.seconds));
+    sendChatMessage(voice.chat, message);
 }
 
 void ChatActions::sendGift(int receiverId, int count, const QString &giftName, int giftId, const QString &giftImage)
@@ -147,8 +147,8 @@ void ChatActions::sendGift(int receiverId, int count, const QString &giftName, i
         return;
     const QString content =
         ChatClient::makeGiftContent(g_strNickName, receiver->nickName, giftName, count, giftId, giftImage);
-    sendChatMessage(ChatClient::makeCourseMessage(static_cast<int>(m_chat.room), receiverId, ChatGift, content,
-                                                  g_nUserId, g_strHeadImg, g_strNickName));
+    sendChatMessage(m_chat, ChatClient::makeCourseMessage(static_cast<int>(m_chat.room), receiverId, ChatGift, content,
+                                                          g_nUserId, g_strHeadImg, g_strNickName));
 }
 
 void ChatActions::runMessageMenu(const ChatMessageView &view, bool shareAllowed, const MenuActions &actions) const
@@ -198,8 +198,8 @@ void ChatActions::removeSelected(const ChatMessageView &view)
 void ChatActions::withdraw(const WidgetChatMsgListItem &row, const QString &notice, int type)
 {
     removeChatRecord(row.uuid());
-    sendChatMessage(ChatClient::makeRecallMessage(static_cast<int>(m_chat.room), row.uuid(), notice, type, g_nUserId,
-                                                  g_strNickName, m_chat.receiverId));
+    sendChatMessage(m_chat, ChatClient::makeRecallMessage(static_cast<int>(m_chat.room), row.uuid(), notice, type,
+                                                          g_nUserId, g_strNickName, m_chat.receiverId));
 }
 
 void ChatActions::removeChatRecord(const QString &uuid)

@@ -16,8 +16,10 @@ class WidgetChatMsgListItem;
 // first, then the picture, then the message) and voice messages, gifts, recall and
 // removal with their chat-record request, the picture viewer and saving a picture.
 // Nothing sent is listed here: every message comes back through the chat client.
-// Every send keeps its own file and length, so a second pick while the first one
-// uploads sends both, each once. Transfers are children of the owner widget.
+// Every send keeps its own file, length and chat (kind, room and receiver) from the
+// click to the message: a second pick while the first one uploads sends both, each
+// once, and a switch to another chat meanwhile sends nothing there. Transfers are
+// children of the owner widget.
 class ChatActions : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,12 @@ public:
         int kind = 0;              // 1 friend or private chat, 2 course room; 0 none
         unsigned int room = 0;     // 888 or the course room
         int receiverId = -1;       // the friend or peer; -1 in a course room
+
+        bool operator==(const Chat &other) const
+        {
+            return kind == other.kind && room == other.room && receiverId == other.receiverId;
+        }
+        bool operator!=(const Chat &other) const { return !(*this == other); }
     };
 
     // The largest picture a user may send (10 MiB; exactly that is allowed).
@@ -42,11 +50,11 @@ public:
     bool hasChat() const { return m_chat.kind == FriendKind || m_chat.kind == CourseKind; }
 
     // "888" to a friend or peer, "*" to a room.
-    QString receiverText() const;
-    // A message of the open chat from the user, every value a string.
-    QJsonObject makeMessage(int type, const QString &content) const;
-    // Joins the room first when the chat client has not, then sends.
-    void sendChatMessage(const QJsonObject &message);
+    static QString receiverText(const Chat &chat);
+    // A message of the chat from the user, every value a string.
+    static QJsonObject makeMessage(const Chat &chat, int type, const QString &content);
+    // Into the chat; joins the room first when the chat client has not.
+    static void sendChatMessage(const Chat &chat, const QJsonObject &message);
 
     // The text after the sensitive-word filter, as kind 0 (or 100 for a notice).
     void sendText(const QString &text, int type);
@@ -98,9 +106,15 @@ private:
     {
         QString source;   // as given to sendPicture
         QString staged;   // the copy under its own name that goes to the file server
+        Chat chat;        // the chat open when it was sent
+    };
+    struct PendingVoice
+    {
+        int seconds = 0;
+        Chat chat;        // the chat open when it was sent
     };
 
-    UploadZt *upload(const QString &path);
+    UploadZt *upload(const Chat &chat, const QString &path);
     void withdraw(const WidgetChatMsgListItem &row, const QString &notice, int type);
     void removeChatRecord(const QString &uuid);
     static bool copyReplacing(const QString &from, const QString &to);
@@ -108,6 +122,6 @@ private:
     QObject *m_owner;
     Chat m_chat;
     QHash<UploadZt *, PendingPicture> m_pictures;
-    QHash<UploadZt *, int> m_voiceSeconds;
+    QHash<UploadZt *, PendingVoice> m_voices;
     QHash<DownloadZt *, QString> m_saveTargets;
 };

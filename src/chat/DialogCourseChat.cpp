@@ -289,9 +289,11 @@ void DialogCourseChat::on_PButtonVoice_clicked()
         ReplyNotice::showShared(QStringLiteral("未检测到音频输出设备！"), kNoAudioOutputMs);
         return;
     }
+    const ChatActions::Chat recordedFor = m_actions->chat();
     VoiceChatDlg recorder;
     connect(this, &DialogCourseChat::signal_SelfLogin, &recorder, &QDialog::reject);
-    if (recorder.exec() == QDialog::Accepted)
+    // A voice goes only to the chat it was recorded for, which may have changed meanwhile.
+    if (recorder.exec() == QDialog::Accepted && m_actions->chat() == recordedFor)
         m_actions->sendVoice(recorder.filePath(), recorder.duration());
 }
 

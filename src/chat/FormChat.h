@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/ChatActions.h"
 #include "core/DataCenter.h"
 
 #include <QDateTime>
@@ -9,7 +10,6 @@
 #include <QRect>
 #include <QWidget>
 
-class ChatActions;
 class ChatMessageView;
 class ClassOutScreenshot;
 class DownloadZt;
@@ -166,6 +166,7 @@ private:
     bool m_bAccurateView = false;
     ClassOutScreenshot *m_pScreenshot = nullptr;   // owned, no parent; made on first use
     QString m_strScreenshotPath;                   // the screenshot being sent
+    ChatActions::Chat m_screenshotChat;            // the chat a screenshot is taken for
     int m_nScreenshotFolderId = -1;
 
     QAction *m_actRemoveMember = nullptr;

@@ -71,6 +71,7 @@ void FormChat::on_PButtonCut_clicked()
 void FormChat::slot_cutting_selected(int nIndex)
 {
     m_bScreenshotMode = true;
+    m_screenshotChat = m_actions->chat();
     if (!m_pScreenshot)
         m_pScreenshot = new ClassOutScreenshot;
     connect(m_pScreenshot, &ScreenshotSelection::signal_Screenshot, this, &FormChat::slot_Screenshot,
@@ -92,6 +93,10 @@ void FormChat::slot_Screenshot(QRect rt, bool IfShare, bool IfSave)
     if (!m_pScreenshot)
         return;
     disconnect(m_pScreenshot, &ScreenshotSelection::signal_Screenshot, this, &FormChat::slot_Screenshot);
+    // The chat it was taken for may have gone while the region was chosen (a course
+    // left, a logout); it goes nowhere else.
+    if (!m_actions->hasChat() || m_actions->chat() != m_screenshotChat)
+        return;
     const QString folder = g_strAppDataPath + QStringLiteral("graffiti_temp/");
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("%1.png").arg(Clock::now().toSecsSinceEpoch());

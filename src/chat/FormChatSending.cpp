@@ -63,12 +63,14 @@ void FormChat::on_PButtonVoice_clicked()
 {
     if (!m_actions->hasChat())
         return;
+    const ChatActions::Chat recordedFor = m_actions->chat();
     VoiceChatDlg recorder;
     emit Signal_ShowMask(true);
     connect(this, &FormChat::signal_SelfLogin, &recorder, &QDialog::reject);
     const bool accepted = recorder.exec() == QDialog::Accepted;
     emit Signal_ShowMask(false);
-    if (accepted)
+    // A voice goes only to the chat it was recorded for, which may have gone meanwhile.
+    if (accepted && m_actions->chat() == recordedFor)
         sendVoice(recorder.filePath(), recorder.duration());
 }
 

@@ -89,6 +89,8 @@ private slots:
     void giftDialogOffersTheOthers_data();
     void giftDialogOffersTheOthers();
     void twoPicturesOfOneNameBothArrive();
+    void sendKeepsTheChatOfItsClick_data();
+    void sendKeepsTheChatOfItsClick();
     void pictureSizeLimit_data();
     void pictureSizeLimit();
     void historyInTimeOrderAndOlderPages();
@@ -104,6 +106,7 @@ private slots:
     void temporaryClassroomRequests();
     void screenshotSentAndFiled();
     void screenshotSizeInKb();
+    void screenshotForALostCourseGoesNowhere();
 
 private:
     QList<QJsonObject> sentSince(int before) const;
@@ -369,6 +372,45 @@ void tst_FormChat::twoPicturesOfOneNameBothArrive()
     QCOMPARE(names.size(), 2);
     sizes.sort();
     QCOMPARE(sizes, (QStringList{"200x300", "300x200"}));
+}
+
+void tst_FormChat::sendKeepsTheChatOfItsClick_data()
+{
+    QTest::addColumn<bool>("isVoice");
+    QTest::addColumn<int>("nextKind");
+    QTest::addColumn<int>("nextTarget");
+    QTest::newRow("picture, then a course chat") << false << int(FormChat::CourseChat) << kCourse;
+    QTest::newRow("picture, then another friend") << false << int(FormChat::FriendChat) << kAssistant;
+    QTest::newRow("voice, then a course chat") << true << int(FormChat::CourseChat) << kCourse;
+    QTest::newRow("picture, then no chat") << false << int(FormChat::NoChat) << -1;
+}
+
+// The upload is still out when the user opens the next chat (its completion is queued):
+// the message and its files stay with the friend it was sent to.
+void tst_FormChat::sendKeepsTheChatOfItsClick()
+{
+    QFETCH(bool, isVoice);
+    QFETCH(int, nextKind);
+    QFETCH(int, nextTarget);
+    m_page->switchChat(FormChat::FriendChat, kStudent);
+    const int before = m_fakes.messagesFrom(kTeacher).size();
+    if (isVoice) {
+        QFile voice(m_files.filePath("rec_voice_2.wq"));
+        QVERIFY(voice.open(QIODevice::WriteOnly));
+        voice.write(QByteArray(3000, 'v'));
+        voice.close();
+        m_page->sendVoice(voice.fileName(), 3);
+    } else {
+        m_page->sendPicture(pictureFile(m_files.filePath("kept.png"), QSize(120, 90)));
+    }
+    m_page->switchChat(nextKind, nextTarget);
+    QTRY_COMPARE_WITH_TIMEOUT(sentSince(before).size(), 1, kStepMs);
+    const QJsonObject sent = sentSince(before).first();
+    QCOMPARE(sent.value("typeId").toString(), QString(isVoice ? "20" : "10"));
+    QCOMPARE(sent.value("roomId").toString(), QString("888"));
+    QCOMPARE(sent.value("reviceUserId").toString(), QString::number(kStudent));
+    QCOMPARE(m_fakes.messages.received().last().roomId, 888u);
+    QVERIFY(QFile::exists(m_fakes.files->storedPath(888, kTeacher, sent.value("content").toString())));
 }
 
 void tst_FormChat::pictureSizeLimit_data()
@@ -683,6 +725,28 @@ void tst_FormChat::screenshotSizeInKb()
     m_page->fileScreenshot(file.fileName());
     QTRY_VERIFY_WITH_TIMEOUT(!m_fakes.requestsOf("saveOrUpdate", "fileResource").isEmpty(), kStepMs);
     QCOMPARE(m_fakes.requestsOf("saveOrUpdate", "fileResource").last().params.value("nfrSize").toString(), QString("1"));
+}
+
+// The course is left while its region is chosen: the screenshot goes neither into
+// another chat nor to the cloud disk. A picture sent afterwards is the only message.
+void tst_FormChat::screenshotForALostCourseGoesNowhere()
+{
+    m_page->switchChat(FormChat::CourseChat, kCourse);
+    const int before = m_fakes.messagesFrom(kTeacher).size();
+    ModalCloser::whenShown([this](QWidget *modal) {
+        auto *shot = qobject_cast<ClassOutScreenshot *>(modal);
+        QVERIFY(shot);
+        m_page->slot_courseMember_remove_from_course(kCourse);
+        shot->accept();
+        waitUntilHidden(shot);
+        emit shot->signal_Screenshot(QRect(10, 10, 64, 48), false, true);
+    });
+    m_page->slot_cutting_selected(0);
+    m_page->switchChat(FormChat::FriendChat, kStudent);
+    m_page->sendPicture(pictureFile(m_files.filePath("after.png"), QSize(40, 30)));
+    QTRY_COMPARE_WITH_TIMEOUT(sentSince(before).size(), 1, kStepMs);
+    QCOMPARE(sentSince(before).first().value("roomId").toString(), QString("888"));
+    QCOMPARE(m_fakes.requestsOf("saveOrUpdate", "fileResource").size(), 0);
 }
 
 KUVO_TEST_MAIN(tst_FormChat)
