@@ -16,6 +16,17 @@ namespace {
 constexpr int kThumbnailWidth = 160;
 constexpr int kThumbnailHeight = 90;
 
+// "<folder><prefix><local time to the millisecond>[_n]<suffix>", a path no file has yet.
+QString freshPath(const QString &folder, const QString &prefix, const QString &suffix)
+{
+    const QString stamped = prefix + Clock::now().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+    QString name = stamped + suffix;
+    // The clock may stand still (a test's, or two in one millisecond).
+    for (int n = 1; QFileInfo::exists(folder + name); ++n)
+        name = stamped + QStringLiteral("_%1").arg(n) + suffix;
+    return folder + name;
+}
+
 } // namespace
 
 QSize thumbnailSize(const QSize &picture)
@@ -45,13 +56,15 @@ QString stage(const QString &picturePath)
     const QFileInfo info(picturePath);
     if (target.isEmpty() || !info.isFile())
         return QString();
-    const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    QString name = info.completeBaseName() + QLatin1Char('_') + stamp + suffix;
-    // The clock may stand still (a test's, or two sends in one millisecond).
-    for (int n = 1; QFileInfo::exists(target + name); ++n)
-        name = info.completeBaseName() + QLatin1Char('_') + stamp + QStringLiteral("_%1").arg(n) + suffix;
-    return QFile::copy(picturePath, target + name) ? target + name : QString();
+    const QString staged = freshPath(target, info.completeBaseName() + QLatin1Char('_'), suffix);
+    return QFile::copy(picturePath, staged) ? staged : QString();
+}
+
+QString voicePath()
+{
+    const QString target = folder();
+    return target.isEmpty() ? QString() : freshPath(target, QStringLiteral("rec_voice_"), QStringLiteral(".wq"));
 }
 
 QString makeThumbnail(const QString &picturePath)

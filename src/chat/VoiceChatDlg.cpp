@@ -1,11 +1,9 @@
 #include "VoiceChatDlg.h"
 
-#include "core/Clock.h"
+#include "chat/ChatUploadFiles.h"
 #include "core/FilterDrag.h"
-#include "core/LoginState.h"
 #include "voicenote.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -44,10 +42,8 @@ VoiceChatDlg::VoiceChatDlg(QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     findChild<QWidget *>(QStringLiteral("widgetTop"))->installEventFilter(new FilterDrag(this));
 
-    const QString folder = g_strAppDataPath + QStringLiteral("images/upload_tmp/");
-    QDir().mkpath(folder);
-    m_filePath = folder + QStringLiteral("rec_voice_") + Clock::now().toString(QStringLiteral("yyyyMMddhhmmss"))
-        + QStringLiteral(".wq");
+    // Named to the millisecond and never twice: the file server keeps one file per name.
+    m_filePath = ChatUploadFiles::voicePath();
     // The real recording starts with the first press; this only asks for a microphone.
     libvoicenote_record *probe = libvoicenote_record::create(m_filePath.toUtf8().constData(), 0);
     if (probe)

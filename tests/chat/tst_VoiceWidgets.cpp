@@ -6,6 +6,7 @@
 #include "chat/WidgetChatMsgVoice.h"
 #include "chat/WidgetVoiceControlBar.h"
 #include "core/ChatClient.h"
+#include "core/Clock.h"
 #include "core/DownloadZt.h"
 #include "core/LoginState.h"
 #include "voicenote.h"
@@ -83,6 +84,8 @@ private slots:
     void recorderLengths_data();
     void recorderLengths();
     void recorderWithoutMicrophone();
+    void recordingsOfOneSecondHaveTheirOwnNames_data();
+    void recordingsOfOneSecondHaveTheirOwnNames();
     void playerFiltersProgress();
     void forceStopLeavesSoundPlaying();
     void secondBarStopsFirstAcrossOwners();
@@ -178,6 +181,32 @@ void tst_VoiceWidgets::recorderWithoutMicrophone()
     QVERIFY(!dialog.findChild<QWidget *>("pushButtonClose")->isHidden());
     ModalCloser::clickButton("pushButtonClose");
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+}
+
+void tst_VoiceWidgets::recordingsOfOneSecondHaveTheirOwnNames_data()
+{
+    QTest::addColumn<int>("apartMs");
+    QTest::newRow("300 ms apart") << 300;
+    QTest::newRow("same millisecond") << 0;
+}
+
+// The file server keeps one file per room, sender and name: a second recording of the
+// same second must not take the first one's name.
+void tst_VoiceWidgets::recordingsOfOneSecondHaveTheirOwnNames()
+{
+    QFETCH(int, apartMs);
+    const QDateTime start(QDate(2026, 12, 18), QTime(10, 0, 7));
+    ManualClock clock(start);
+    Clock::install(&clock);
+    ManualMicrophone microphone(0);
+    VoiceChatDlg first;
+    clock.set(start.addMSecs(apartMs));
+    VoiceChatDlg second;
+    Clock::install(nullptr);
+    QVERIFY(first.filePath().startsWith(g_strAppDataPath + "images/upload_tmp/rec_voice_20261218100007"));
+    QVERIFY(second.filePath().startsWith(g_strAppDataPath + "images/upload_tmp/rec_voice_20261218100007"));
+    QVERIFY(second.filePath().endsWith(".wq"));
+    QVERIFY(first.filePath() != second.filePath());
 }
 
 void tst_VoiceWidgets::playerFiltersProgress()
