@@ -8,6 +8,7 @@ DownloadZt::DownloadZt(unsigned int destId, unsigned int ownerId, const QString 
                        int timeoutMs)
     : TransferZt(parent, timeoutMs, "DownloadZt"), m_DownloadFileName(filePath)
 {
+    reportLateSuccess();
     transfer = vz8download::create(this, static_cast<unsigned int>(g_nUserId), destId, ownerId,
                                    filePath.toLocal8Bit().constData(), "",
                                    g_strFileServerHost.toLatin1().constData(),

@@ -9,8 +9,10 @@ class vz8download;
 
 // One download from the file server, started by the constructor. signal_DownloadComplete
 // comes once: true when the file is whole at its path, false on failure or when the
-// library reported nothing within the time-out. The receiver deletes the object, which
-// ends a transfer still running.
+// library reported nothing within the time-out. After that time-out the transfer goes on
+// while the object lives, and a file that still arrives is reported once more, true, so
+// a late picture or voice shows. The receiver deletes the object, which ends a transfer
+// still running.
 class DownloadZt : public TransferZt
 {
     Q_OBJECT

@@ -24,8 +24,13 @@ TransferZt::~TransferZt()
 
 void TransferZt::finish(bool isSuccess)
 {
-    if (m_hasFinished)
+    if (m_hasFinished) {
+        if (!isSuccess || !m_hasTimedOut || !m_reportsLateSuccess)
+            return;
+        m_hasTimedOut = false;
+        emitComplete(true);
         return;
+    }
     m_hasFinished = true;
     emitComplete(isSuccess);
 }
@@ -44,6 +49,7 @@ void TransferZt::slot_complete()
 void TransferZt::slot_TimerOvertimeout()
 {
     qWarning().noquote() << QStringLiteral("%1::slot_TimerOvertimeout").arg(m_className);
+    m_hasTimedOut = !m_hasFinished;
     finish(false);
 }
 

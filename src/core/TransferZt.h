@@ -8,7 +8,9 @@ class QTimer;
 
 // What an upload and a download share: the library's callbacks (on its thread) turned
 // into signals handled queued on the GUI thread, the time-out until the first report,
-// and the end reported exactly once.
+// and the end reported once. The one exception is a subclass that asks for it
+// (reportLateSuccess): its transfer goes on after the time-out reported failure, and a
+// success that still comes is reported as well, once.
 class TransferZt : public QObject, public trans_observer
 {
     Q_OBJECT
@@ -28,6 +30,7 @@ protected:
     // report of the library (progress after an error, say) changes nothing.
     void finish(bool isSuccess);
     void stopTimer();
+    void reportLateSuccess() { m_reportsLateSuccess = true; }
     const char *className() const { return m_className; }
 
 protected slots:
@@ -46,4 +49,6 @@ private:
     const char *m_className;
     QTimer *m_timer; // owned, no parent
     bool m_hasFinished = false;
+    bool m_reportsLateSuccess = false;
+    bool m_hasTimedOut = false;   // the failure reported was the time-out
 };

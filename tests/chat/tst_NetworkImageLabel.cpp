@@ -184,6 +184,8 @@ void tst_NetworkImageLabel::chatThumbnailFromCacheOrFileServer_data()
     QTest::newRow("cached") << true << false << 0 << true;
     QTest::newRow("downloaded") << false << true << 0 << true;
     QTest::newRow("missing everywhere") << false << false << 0 << false;
+    // The file server answers after the download's time-out (5 s): the late file shows.
+    QTest::newRow("downloaded after the time-out") << false << true << 6000 << true;
 }
 
 void tst_NetworkImageLabel::chatThumbnailFromCacheOrFileServer()
@@ -207,7 +209,7 @@ void tst_NetworkImageLabel::chatThumbnailFromCacheOrFileServer()
     QVERIFY(label);
     QCOMPARE(label->size(), QSize(88, 48));
     if (isShown) {
-        QTRY_COMPARE(shown(*label).pixelColor(40, 20), QColor(Qt::magenta));
+        QTRY_COMPARE_WITH_TIMEOUT(shown(*label).pixelColor(40, 20), QColor(Qt::magenta), 20000);
         QVERIFY(QFile::exists(g_strAppDataPath + "chats/1001/42/" + thumb));
     } else {
         QTest::qWait(500);

@@ -141,14 +141,16 @@ void tst_FileTransfer::scriptedOutcomes_data()
     QTest::addColumn<int>("finishDelayMs");
     QTest::addColumn<int>("failCode");
     QTest::addColumn<bool>("isSuccess");
+    QTest::addColumn<bool>("isLateSuccessReported");   // after the time-out's failure
     // The wrappers time out after 300 ms without any report.
-    QTest::newRow("upload time-out") << true << 600 << 0 << 0 << false;
-    QTest::newRow("upload refused") << true << 0 << 0 << 3 << false;
-    QTest::newRow("upload server code 9") << true << 0 << 0 << 9 << false;
-    QTest::newRow("upload late success") << true << 0 << 500 << 0 << true;
-    QTest::newRow("download time-out") << false << 600 << 0 << 0 << false;
-    QTest::newRow("download refused") << false << 0 << 0 << 3 << false;
-    QTest::newRow("download late success") << false << 0 << 500 << 0 << true;
+    QTest::newRow("upload time-out") << true << 600 << 0 << 0 << false << false;
+    QTest::newRow("upload refused") << true << 0 << 0 << 3 << false << false;
+    QTest::newRow("upload server code 9") << true << 0 << 0 << 9 << false << false;
+    QTest::newRow("upload late success") << true << 0 << 500 << 0 << true << false;
+    // The file still arrives after the time-out: the receiver learns it, so it shows.
+    QTest::newRow("download time-out") << false << 600 << 0 << 0 << false << true;
+    QTest::newRow("download refused") << false << 0 << 0 << 3 << false << false;
+    QTest::newRow("download late success") << false << 0 << 500 << 0 << true << false;
 }
 
 void tst_FileTransfer::scriptedOutcomes()
@@ -158,6 +160,7 @@ void tst_FileTransfer::scriptedOutcomes()
     QFETCH(int, finishDelayMs);
     QFETCH(int, failCode);
     QFETCH(bool, isSuccess);
+    QFETCH(bool, isLateSuccessReported);
     const int timeoutMs = 300;
     const QByteArray content = randomBytes(200 * 1024);
     QVERIFY(writeFile(localPath("board.png"), content));
@@ -181,10 +184,15 @@ void tst_FileTransfer::scriptedOutcomes()
     QCOMPARE(completed->first().at(1).toBool(), isSuccess);
     if (isSuccess && !isUpload)
         QCOMPARE(readFile(localPath("fetched/board.png")), content);
-    // A timed-out transfer keeps running until it is deleted; whatever it reports
-    // later, the completion came once.
+    // A timed-out transfer keeps running until it is deleted; only a download's late
+    // success is reported after the failure, and once.
+    if (isLateSuccessReported) {
+        QVERIFY(completed->wait(5000));
+        QCOMPARE(completed->last().at(1).toBool(), true);
+        QCOMPARE(readFile(localPath("fetched/board.png")), content);
+    }
     QTest::qWait(qMax(answerDelayMs, finishDelayMs) + 200);
-    QCOMPARE(completed->size(), 1);
+    QCOMPARE(completed->size(), isLateSuccessReported ? 2 : 1);
 }
 
 void tst_FileTransfer::emptyFileDownloadCompletes()
