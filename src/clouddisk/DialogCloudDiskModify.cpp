@@ -9,12 +9,12 @@
 #include "clouddisk/ResourceRowReader.h"
 #include "clouddisk/ResourceTree.h"
 #include "core/LoginState.h"
+#include "core/Money.h"
 #include "core/PlatformRequest.h"
 
 namespace {
 
 constexpr int kMaxDescriptionLength = 100;
-constexpr int kPriceDigits = 6;
 
 const char *const kStyle = R"(
 QLabel#label_6, QLabel#labelTips { color: #999999; }
@@ -47,7 +47,7 @@ void DialogCloudDiskModify::setResource(ResourceNode *folder, ResourceNode *node
     const int dot = m_strFileName.lastIndexOf(QLatin1Char('.'));
     ui->lineEditName->setText(dot < 0 ? m_strFileName : m_strFileName.left(dot));
     ui->plainTextEditDescription->setPlainText(node->nfrDesc);
-    ui->lineEditPrice->setText(QString::number(node->nfrPrice, 'g', kPriceDigits));
+    ui->lineEditPrice->setText(Money::amountText(node->nfrPrice));
 }
 
 QString DialogCloudDiskModify::extension() const

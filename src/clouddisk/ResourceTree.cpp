@@ -1,6 +1,7 @@
 #include "clouddisk/ResourceTree.h"
 
 #include "clouddisk/CloudDiskResource.h"
+#include "core/Money.h"
 #include "core/Singleton.h"
 
 #include <QHash>
@@ -173,7 +174,7 @@ QString resourceSizeText(double sizeKb)
 
 QString resourcePriceText(double priceYuan)
 {
-    return QStringLiteral("%1元").arg(QString::number(priceYuan, 'g', 6));
+    return QStringLiteral("%1元").arg(Money::amountText(priceYuan));
 }
 
 QString resourceIconL(const ResourceNode *node)

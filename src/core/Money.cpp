@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Money {
 
 namespace {
@@ -9,6 +12,8 @@ constexpr qint64 kFenPerYuan = 100;
 // Whole yuan digits beyond this cannot be a price or an amount the platform takes, and
 // keep the arithmetic below far from overflow.
 constexpr int kMaxYuanDigits = 12;
+// Far above any amount, and far from the end of qint64.
+constexpr double kMaxYuan = 1e13;
 }
 
 bool parseYuan(const QString &text, qint64 maxFen, qint64 *fen)
@@ -29,8 +34,11 @@ bool parseYuan(const QString &text, qint64 maxFen, qint64 *fen)
 
 QString yuanText(qint64 fen)
 {
-    QString text = QString::number(fen / kFenPerYuan);
-    const qint64 cents = fen % kFenPerYuan;
+    const qint64 magnitude = fen < 0 ? -fen : fen;
+    QString text = QString::number(magnitude / kFenPerYuan);
+    if (fen < 0)
+        text.prepend(QLatin1Char('-'));
+    const qint64 cents = magnitude % kFenPerYuan;
     if (cents == 0)
         return text;
     text += QLatin1Char('.') + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
@@ -39,10 +47,25 @@ QString yuanText(qint64 fen)
     return text;
 }
 
-QString shortText(double yuan)
+QString fixedText(qint64 fen)
 {
-    constexpr int kSignificantDigits = 6;
-    return QString::number(yuan, 'g', kSignificantDigits);
+    const qint64 magnitude = fen < 0 ? -fen : fen;
+    return QStringLiteral("%1%2.%3")
+        .arg(fen < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / kFenPerYuan)
+        .arg(magnitude % kFenPerYuan, 2, 10, QLatin1Char('0'));
+}
+
+qint64 fenOf(double yuan)
+{
+    if (!std::isfinite(yuan))
+        return 0;
+    return std::llround(std::clamp(yuan, -kMaxYuan, kMaxYuan) * kFenPerYuan);
+}
+
+QString amountText(double yuan)
+{
+    return yuanText(fenOf(yuan));
 }
 
 } // namespace Money

@@ -73,14 +73,14 @@ void DialogBuyCourse::buildPayWays()
 
 void DialogBuyCourse::showBalance()
 {
-    ui->PButtonBalance->setText(QStringLiteral("余额\n%1").arg(Money::shortText(g_dBalance)));
+    ui->PButtonBalance->setText(QStringLiteral("余额\n%1").arg(Money::amountText(g_dBalance)));
 }
 
 void DialogBuyCourse::queryCoupons()
 {
     PlatformRequest(QStringLiteral("mbs"), QStringLiteral("coupon"), QStringLiteral("queryUserCoupon"),
                     {{"ciId", QString::number(m_course.ciId)},
-                     {"goodsPrice", Money::shortText(m_course.ciPrice)},
+                     {"goodsPrice", Money::amountText(m_course.ciPrice)},
                      {"uiId", QString::number(g_nUserId)}})
         .send(this, &DialogBuyCourse::slot_reply_query_lesson_coupon_msg);
 }
@@ -91,8 +91,8 @@ void DialogBuyCourse::showCourseInfo()
     ui->LabelSeller->setText(PurchaseRules::sellerText(m_course.nickName, m_course.tiPhone));
     ui->LabelCourseName->setText(m_course.ciName);
     ui->LabelCoursePlan->setText(PurchaseRules::planText(m_course.beginDate, m_course.endDate));
-    ui->LabelCoursePrice->setText(Money::shortText(m_course.ciPrice));
-    ui->LabelCoursePreferential->setText(Money::shortText(m_course.markingPrice));
+    ui->LabelCoursePrice->setText(Money::amountText(m_course.ciPrice));
+    ui->LabelCoursePreferential->setText(Money::amountText(m_course.markingPrice));
     showPayable(0);
     auto *noCoupon = new WidgetBuyCoupon(this);
     noCoupon->setCouponMode(false);
@@ -149,7 +149,7 @@ void DialogBuyCourse::slot_radiogroup_update_paymoney(int nIndex)
 void DialogBuyCourse::showPayable(qint64 couponFen)
 {
     m_payableFen = PurchaseRules::payableFen(PurchaseRules::fenOf(m_course.ciPrice), couponFen);
-    ui->LabelPayMoney->setText(Money::shortText(m_payableFen / 100.0));
+    ui->LabelPayMoney->setText(Money::yuanText(m_payableFen));
 }
 
 void DialogBuyCourse::slot_update_button_state(int nIndex)
@@ -174,4 +174,13 @@ void DialogBuyCourse::on_PButtonClose_clicked()
 void DialogBuyCourse::slot_SelfLogin()
 {
     reject();
+}
+
+void DialogBuyCourse::reject()
+{
+    if (m_isBalancePaid) {
+        accept();
+        return;
+    }
+    QDialog::reject();
 }

@@ -20,7 +20,9 @@ namespace Ui { class DialogBuyCourse; }
 // The modal purchase of one priced course: its summary, the user's coupons for it with
 // the amount to pay, and the payment. Course cards and search rows run it with exec();
 // it ends accepted only once the platform confirmed the purchase, rejected by its
-// close and recharge buttons and by a login elsewhere (slot_SelfLogin).
+// close and recharge buttons and by a login elsewhere (slot_SelfLogin). Once a balance
+// payment is confirmed every way out ends accepted, also while the purchase record
+// still runs: the money is taken, so the opener must enrol the course.
 class DialogBuyCourse : public QDialog
 {
     Q_OBJECT
@@ -40,6 +42,7 @@ signals:
 
 public slots:
     void slot_SelfLogin();
+    void reject() override;
 
 private slots:
     void slot_reply_query_lesson_coupon_msg(QJsonObject obj, void *);

@@ -89,7 +89,7 @@ void DialogBuyCourse::placeOrder()
     params.insert("source", "pc");
     params.insert("flag", m_nOrderId != 0 ? "2" : "1");
     void *tag = way == PayWay::Balance ? static_cast<void *>(&kBalanceOrder)
-                                       : m_poll->placeOrder(Money::shortText(m_payableFen / 100.0));
+                                       : m_poll->placeOrder(Money::yuanText(m_payableFen));
     setOrderOut(true);
     PlatformRequest(QStringLiteral("mbs"), QStringLiteral("orders"), QStringLiteral("saveOrUpdate"), params)
         .send(this, &DialogBuyCourse::slot_reply_bycourse, tag);

@@ -34,7 +34,7 @@ DialogContinueOrderPay::DialogContinueOrderPay(const QString &orderNo, double pr
     setAttribute(Qt::WA_TranslucentBackground);
     applyStyle();
     ui->labelOrderNo->setText(orderNo);
-    ui->labelPrice->setText(Money::shortText(price));
+    ui->labelPrice->setText(Money::amountText(price));
     buildPayWays();
     showBalance();
     ui->labelQRCode->hide();
@@ -73,7 +73,7 @@ void DialogContinueOrderPay::setPayOut(bool isOut)
 
 void DialogContinueOrderPay::showBalance()
 {
-    ui->PButtonBalance->setText(QStringLiteral("余额\n%1").arg(Money::shortText(g_dBalance)));
+    ui->PButtonBalance->setText(QStringLiteral("余额\n%1").arg(Money::amountText(g_dBalance)));
 }
 
 void DialogContinueOrderPay::on_pushButtonPay_clicked()

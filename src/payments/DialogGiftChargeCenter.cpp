@@ -73,7 +73,7 @@ PayWay DialogGiftChargeCenter::payWay() const
 
 void DialogGiftChargeCenter::showBalance()
 {
-    ui->labelBalance->setText(Money::shortText(g_dBalance));
+    ui->labelBalance->setText(Money::amountText(g_dBalance));
 }
 
 void DialogGiftChargeCenter::showQrArea(bool isShown)

@@ -33,7 +33,7 @@ DialogShowMessage::~DialogShowMessage() = default;
 
 void DialogShowMessage::setAmount(double amount)
 {
-    ui->labelAmount->setText(Money::shortText(amount));
+    ui->labelAmount->setText(Money::amountText(amount));
 }
 
 void DialogShowMessage::slot_SelfLogin()

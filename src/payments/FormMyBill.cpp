@@ -341,7 +341,7 @@ void FormMyBill::fillTable(QTableWidget *table, const QList<BillLine> &lines, in
         const BillLine &line = lines.at(first + row);
         table->setItem(row, 0, cell(line.createTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), Qt::AlignHCenter));
         table->setItem(row, 1, cell(line.process, Qt::AlignLeft));
-        table->setItem(row, 2, cell(Money::shortText(line.money), Qt::AlignLeft));
+        table->setItem(row, 2, cell(Money::amountText(line.money), Qt::AlignLeft));
     }
 }
 

@@ -27,7 +27,7 @@ void MyOrderItem::setOrder(int noType, int noId, const QString &noOrderid, int n
     m_noMoney = noMoney;
     ui->labelOrderId->setText(noOrderid);
     ui->labelCourseName->setText(noGoodsName);
-    ui->labelMoney->setText(QStringLiteral("%1元").arg(Money::shortText(noMoney)));
+    ui->labelMoney->setText(QStringLiteral("%1元").arg(Money::amountText(noMoney)));
     ui->labelDateTime->setText(createTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     const bool isPaid = noPayStatus != 0;
     ui->pushButtonContinue->setVisible(!isPaid);

@@ -68,13 +68,17 @@ bool applyUserBalance(const QJsonObject &reply)
     return true;
 }
 
+bool isCodeZero(const QJsonObject &reply)
+{
+    const QJsonValue code = reply.value("code");
+    return code.isUndefined() || code.isNull() || JsonNumber::toInt(code, -1) == 0;
+}
+
 bool isConfirmed(const QJsonObject &reply, const QString &networkText, const QString &refusalText)
 {
     if (ReplyNotice::showSharedFailure(reply, networkText))
         return false;
-    // A missing code reads 0; one that is no number confirms nothing.
-    const QJsonValue code = reply.value("code");
-    if (code.isUndefined() || code.isNull() || JsonNumber::toInt(code, -1) == 0)
+    if (isCodeZero(reply))
         return true;
     if (!refusalText.isEmpty())
         ReplyNotice::showShared(refusalText);

@@ -27,6 +27,10 @@ PlatformRequest userBalance();
 // (0 when missing), the home window shows it, and the result is true.
 bool applyUserBalance(const QJsonObject &reply);
 
+// Whether the reply's `code` says success: 0, or none at all. A code that is no
+// number says nothing is confirmed.
+bool isCodeZero(const QJsonObject &reply);
+
 // Whether the platform confirmed a payment, a gift or a withdrawal: a reply with
 // `code` 0 (or none) and no `msg`. Anything else is told in the shared box:
 // `networkText` for no reply, the `msg`, or `refusalText` (when not empty) for a

@@ -1,6 +1,8 @@
 #include "payments/PurchaseRules.h"
 
-#include <cmath>
+#include "core/Money.h"
+
+#include <algorithm>
 
 namespace PurchaseRules {
 
@@ -9,9 +11,6 @@ constexpr int kDateLength = 10;            // "yyyy-MM-dd"
 constexpr int kShortestMaskedPhone = 8;    // three shown, four hidden, at least one more
 constexpr int kPhoneHead = 3;
 constexpr int kPhoneTail = 4;
-constexpr double kFenPerYuan = 100.0;
-// Far above any price, and far from the end of qint64.
-constexpr double kMaxYuan = 1e13;
 }
 
 QString sellerText(const QString &nickName, const QString &phone)
@@ -28,9 +27,7 @@ QString planText(const QString &beginDate, const QString &endDate)
 
 qint64 fenOf(double yuan)
 {
-    if (!std::isfinite(yuan) || yuan <= 0)
-        return 0;
-    return std::llround(std::min(yuan, kMaxYuan) * kFenPerYuan);
+    return std::max<qint64>(0, Money::fenOf(yuan));
 }
 
 qint64 payableFen(qint64 priceFen, qint64 couponFen)

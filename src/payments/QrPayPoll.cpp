@@ -1,5 +1,7 @@
 #include "payments/QrPayPoll.h"
 
+#include "payments/PaymentRequests.h"
+
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QVariant>
@@ -77,8 +79,8 @@ bool QrPayPoll::takePaid(const QJsonObject &reply, void *statusTag)
 
 bool QrPayPoll::isPaidReply(const QJsonObject &reply)
 {
-    bool isNumber = false;
-    if (reply.value("code").toVariant().toInt(&isNumber) != 0 || !isNumber)
+    // A status reply without a code is the platform's success as every other reply's.
+    if (reply.isEmpty() || !PaymentRequests::isCodeZero(reply))
         return false;
     const QJsonValue rows = reply.value("body").toObject().value("rows");
     return rows.isArray() && !rows.toArray().isEmpty();

@@ -47,7 +47,7 @@ public:
     void *statusTag() const;
 
     // True exactly once per watched order: the reply answers a query of that order,
-    // and the platform lists it as paid (`code` 0 and at least one row).
+    // and the platform lists it as paid (`code` 0 or none, and at least one row).
     bool takePaid(const QJsonObject &reply, void *statusTag);
     static bool isPaidReply(const QJsonObject &reply);
 

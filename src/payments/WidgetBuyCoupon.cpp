@@ -33,7 +33,7 @@ void WidgetBuyCoupon::setChecked(bool checked)
 
 void WidgetBuyCoupon::setCoupon(double amount, const QString &name, const QString &validDate)
 {
-    ui->LabelCount->setText(Money::shortText(amount));
+    ui->LabelCount->setText(Money::amountText(amount));
     ui->LabelName->setText(name);
     ui->LabelValid->setText(validDate.left(kDateLength));
 }

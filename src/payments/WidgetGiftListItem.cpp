@@ -23,7 +23,7 @@ void WidgetGiftListItem::initData(int index, const QString &picturePath, double 
 {
     m_nIndex = index;
     m_strPicturePath = picturePath;
-    ui->labelPrice->setText(Money::shortText(price));
+    ui->labelPrice->setText(Money::amountText(price));
     m_picture->fetch(picturePath);
 }
 

@@ -8,6 +8,7 @@
 #include "core/NAManager.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
+#include "payments/PaymentRequests.h"
 #include "payments/WithdrawRules.h"
 
 namespace {
@@ -164,7 +165,8 @@ void Withdraw::on_pushButtonSave_clicked()
 
 void Withdraw::slot_reply_bind_alipay_account(QJsonObject obj, void *)
 {
-    if (ReplyNotice::showSharedFailure(obj))
+    // A refusal without a text changes nothing and tells nothing, as for the unbinding.
+    if (!PaymentRequests::isConfirmed(obj, PlatformRequest::networkFailure(), QString()))
         return;
     m_strAlipayAccount = ui->lineEditAccount->text();
     m_strAlipayImg = ui->lineEditName->text();
@@ -208,7 +210,7 @@ void Withdraw::slot_reply_cancel_Wechat_bind(QJsonObject obj, void *)
 
 void Withdraw::unbindReplied(const QJsonObject &obj, bool isAlipay)
 {
-    if (!PlatformRequest::failureText(obj).isEmpty())
+    if (!PlatformRequest::failureText(obj).isEmpty() || !PaymentRequests::isCodeZero(obj))
         return;
     storeAccounts(obj.value("body").toObject(), false);
     ReplyNotice::show(QStringLiteral("取消绑定成功！"));

@@ -74,14 +74,14 @@ void Withdraw::ShowRecordTable()
         const WithdrawRecord &record = m_records.at(row);
         const QString state = WithdrawRules::auditText(record.auditStatus);
         const bool isFrozen = state == kAuditing;
-        QString money = Money::shortText(record.money);
+        QString money = Money::amountText(record.money);
         if (isFrozen)
             money += QStringLiteral("【冻结】");
         table->setItem(row, 0, cell(record.createTime.isValid() ? record.createTime.toString("yyyy-MM-dd hh:mm:ss")
                                                                 : QString(), grey));
         table->setItem(row, 1, cell(state, grey));
         table->setItem(row, 2, cell(money, isFrozen ? QColor(255, 0, 0) : grey));
-        table->setItem(row, 3, cell(Money::shortText(record.cashGainMoney), grey));
-        table->setItem(row, 4, cell(Money::shortText(record.balance), grey));
+        table->setItem(row, 3, cell(Money::amountText(record.cashGainMoney), grey));
+        table->setItem(row, 4, cell(Money::amountText(record.balance), grey));
     }
 }

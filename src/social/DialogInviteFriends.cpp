@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/FilterDrag.h"
 #include "core/LoginState.h"
+#include "core/Money.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "social/InvitationCheck.h"
@@ -31,7 +32,7 @@ void DialogInviteFriends::setAccountInfo(int balance, int freeCount, double pric
     m_dPrice = price;
     ui->LabelBalance->setText(QString::number(balance));
     ui->LabelSurplus->setText(QString::number(freeCount));
-    ui->LabelPrice->setText(QString::number(price, 'g', 1));
+    ui->LabelPrice->setText(Money::amountText(price));
 }
 
 QString DialogInviteFriends::phoneText() const

@@ -1,5 +1,7 @@
 #include "social/InvitationCheck.h"
 
+#include "core/Money.h"
+
 #include <QtMath>
 
 namespace InvitationCheck {
@@ -19,7 +21,7 @@ bool balanceCovers(int count, int balanceYuan, int freeCount, double priceYuan)
 {
     if (count <= freeCount)
         return true;
-    const qint64 priceFen = qRound64(priceYuan * kFenPerYuan);
+    const qint64 priceFen = Money::fenOf(priceYuan);
     return qint64(count - freeCount) * priceFen <= qint64(balanceYuan) * kFenPerYuan;
 }
 

@@ -39,6 +39,7 @@ private slots:
     void editFillsFromTheNode();
     void editCutsTheDescription();
     void editFailureKeepsNodeAndDialog();
+    void editOfTheNameKeepsThePriceToTheFen();
     void renameRefusesItsOwnName();
     void renameFailureKeepsNodeAndDialog();
 
@@ -198,7 +199,8 @@ void TestCloudDiskDialogs::editFillsFromTheNode_data()
     QTest::addColumn<QString>("shownPrice");
     QTest::newRow("two dots") << "report.final.pdf" << 12.5 << "report.final" << "12.5";
     QTest::newRow("no dot") << "notes" << 0.0 << "notes" << "0";
-    QTest::newRow("large price") << "a.pdf" << 1234567.0 << "a" << "1.23457e+06";
+    QTest::newRow("large price") << "a.pdf" << 1234567.0 << "a" << "1234567";
+    QTest::newRow("seven digits with fen") << "a.pdf" << 12345.67 << "a" << "12345.67";
 }
 
 void TestCloudDiskDialogs::editFillsFromTheNode()
@@ -241,6 +243,20 @@ void TestCloudDiskDialogs::editFailureKeepsNodeAndDialog()
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), 0);
     QCOMPARE(file->nfrName, QString("分式讲义.docx"));
+}
+
+// Seven digits: six significant digits would show and save 12345.7.
+void TestCloudDiskDialogs::editOfTheNameKeepsThePriceToTheFen()
+{
+    ResourceNode *file = top("分式讲义.docx");
+    file->nfrPrice = 12345.67;
+    DialogCloudDiskModify dialog;
+    dialog.setResource(m_disk, file);
+    dialog.show();
+    dialog.findChild<QLineEdit *>("lineEditName")->setText("新名字");
+    dialog.findChild<QPushButton *>("pushButtonConfirm")->click();
+    QTRY_COMPARE(m_world->requests("saveOrUpdate").size(), 1);
+    QCOMPARE(m_world->requests("saveOrUpdate").first().value("nfrPrice").toString(), QString("12345.67"));
 }
 
 void TestCloudDiskDialogs::renameRefusesItsOwnName()

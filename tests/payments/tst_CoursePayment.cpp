@@ -52,6 +52,8 @@ private slots:
     void purchaseWayAgainstReply_data();
     void purchaseWayAgainstReply();
     void balancePurchaseWithCouponIsRecorded();
+    void balancePaidEndsAcceptedWhateverTheWayOut_data();
+    void balancePaidEndsAcceptedWhateverTheWayOut();
     void qrPurchasePaidOnTheSimulator();
     void switchingToBalanceWhilePollingStopsTheCode();
     void doubleClickPlacesOneOrder();
@@ -201,6 +203,38 @@ void tst_CoursePayment::balancePurchaseWithCouponIsRecorded()
     const QJsonObject coupons = m_world.services->coursePurchase()->queryUserCoupon({{"uiId", "1001"}, {"ciId", "2002"}});
     for (const QJsonValue &row : coupons["body"]["rows"].toArray())
         QVERIFY(row["sucId"].toInt() != kGeometryCoupon);
+}
+
+void tst_CoursePayment::balancePaidEndsAcceptedWhateverTheWayOut_data()
+{
+    QTest::addColumn<QString>("wayOut");
+    QTest::newRow("close button") << "close";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("login elsewhere") << "login";
+}
+
+// The money is taken once the balance payment is confirmed: leaving while the purchase
+// record is still out (its course query is answered late) ends accepted all the same.
+void tst_CoursePayment::balancePaidEndsAcceptedWhateverTheWayOut()
+{
+    QFETCH(QString, wayOut);
+    m_world.platform.script("rms", "course", "findCourseinfoById",
+                            FakeReply::json(FakePlatform::okReply(QJsonObject{{"niId", 1}})).delayed(30000));
+    DialogBuyCourse dialog(seededCourse(m_world.data), 0);
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.show();
+    button(dialog, "PButtonPay")->click();
+    QTRY_COMPARE(m_world.requests("course", "findCourseinfoById").size(), 1);
+    QCOMPARE(finished.size(), 0);
+    if (wayOut == "close")
+        button(dialog, "PButtonClose")->click();
+    else if (wayOut == "escape")
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    else
+        dialog.slot_SelfLogin();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+    QCOMPARE(m_world.services->payments()->balanceFen(1001), 40100);
 }
 
 void tst_CoursePayment::qrPurchasePaidOnTheSimulator()

@@ -93,12 +93,12 @@ void tst_DialogBuyCourse::summaryComesFromTheCourseEvenWhenCouponsFail()
     QCOMPARE(text(dialog, "LabelSeller"), QStringLiteral("王老师(138****5678) 的"));
     QCOMPARE(text(dialog, "LabelCourseName"), QStringLiteral("高一数学"));
     QCOMPARE(text(dialog, "LabelCoursePlan"), QStringLiteral("课程计划：2026-12-01 至 2027-01-31"));
-    QCOMPARE(text(dialog, "LabelCoursePrice"), QStringLiteral("1.23457e+06"));
+    QCOMPARE(text(dialog, "LabelCoursePrice"), QStringLiteral("1234567"));
     QCOMPARE(text(dialog, "LabelCoursePreferential"), QStringLiteral("199"));
-    QCOMPARE(text(dialog, "LabelPayMoney"), QStringLiteral("1.23457e+06"));
+    QCOMPARE(text(dialog, "LabelPayMoney"), QStringLiteral("1234567"));
     // The price is asked in the form the dialog shows it.
     QCOMPARE(m_world.requests("coupon", "queryUserCoupon").first().value("goodsPrice").toString(),
-             QStringLiteral("1.23457e+06"));
+             QStringLiteral("1234567"));
     QCOMPARE(dialog.findChildren<WidgetBuyCoupon *>().size(), 1);
 }
 

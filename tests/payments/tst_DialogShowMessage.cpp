@@ -24,7 +24,7 @@ void tst_DialogShowMessage::showsTheAmount_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("whole") << 20.0 << "20";
     QTest::newRow("half") << 12.5 << "12.5";
-    QTest::newRow("a million and more") << 1234567.0 << "1.23457e+06";
+    QTest::newRow("a million and more") << 1234567.0 << "1234567";
 }
 
 void tst_DialogShowMessage::showsTheAmount()

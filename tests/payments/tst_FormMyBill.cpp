@@ -219,7 +219,7 @@ void tst_FormMyBill::recordsLeftOutAndTheirTexts_data()
     QTest::newRow("unknown pay way") << int(Recharge) << recharge(time, 4) << QStringList{time, "", "20"};
     QTest::newRow("unpaid recharge") << int(Recharge) << recharge(time, 1, 0) << QStringList();
     QTest::newRow("a million") << int(Recharge) << recharge(time, 2, 1, 1234567)
-                               << QStringList{time, "支付宝", "1.23457e+06"};
+                               << QStringList{time, "支付宝", "1234567"};
 }
 
 void tst_FormMyBill::recordsLeftOutAndTheirTexts()

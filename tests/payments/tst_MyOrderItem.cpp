@@ -68,7 +68,7 @@ void tst_MyOrderItem::rowShowsTheOrder_data()
     QTest::newRow("unpaid") << 0 << 20.0 << true << "20元";
     QTest::newRow("paid") << 1 << 12.5 << false << "12.5元";
     QTest::newRow("paid by another code") << 3 << 0.5 << false << "0.5元";
-    QTest::newRow("a million") << 0 << 1234567.8 << true << "1.23457e+06元";
+    QTest::newRow("a million") << 0 << 1234567.8 << true << "1234567.8元";
 }
 
 void tst_MyOrderItem::rowShowsTheOrder()
@@ -133,7 +133,7 @@ void tst_MyOrderItem::dialogShowsTheOrderAndTheBalance()
     DialogContinueOrderPay dialog("NO7", 0.5);
     QCOMPARE(dialog.findChild<QLabel *>("labelOrderNo")->text(), QStringLiteral("NO7"));
     QCOMPARE(dialog.findChild<QLabel *>("labelPrice")->text(), QStringLiteral("0.5"));
-    QCOMPARE(dialog.findChild<QPushButton *>("PButtonBalance")->text(), QStringLiteral("余额\n1.23457e+06"));
+    QCOMPARE(dialog.findChild<QPushButton *>("PButtonBalance")->text(), QStringLiteral("余额\n1234567.8"));
     QVERIFY(dialog.findChild<QPushButton *>("PButtonBalance")->isChecked());
 }
 

@@ -26,6 +26,8 @@ private slots:
     void rechargeRecordTexts();
     void shortAmounts_data();
     void shortAmounts();
+    void fixedAmounts_data();
+    void fixedAmounts();
 };
 
 static QJsonObject statusReply(int code, const QJsonArray &rows)
@@ -60,7 +62,10 @@ void tst_PaymentRules::paidCountsOnceAndOnlyForTheOrderWatched_data()
     QTest::newRow("code as text") << QJsonObject{{"code", "0"}, {"body", QJsonObject{{"rows", oneRow}}}} << true << true;
     QTest::newRow("no rows") << statusReply(0, QJsonArray()) << true << false;
     QTest::newRow("refused") << statusReply(1, oneRow) << true << false;
-    QTest::newRow("no code") << QJsonObject{{"body", QJsonObject{{"rows", oneRow}}}} << true << false;
+    // A missing code reads 0, as in every other reply of the platform.
+    QTest::newRow("no code") << QJsonObject{{"body", QJsonObject{{"rows", oneRow}}}} << true << true;
+    QTest::newRow("code no number") << QJsonObject{{"code", "x"}, {"body", QJsonObject{{"rows", oneRow}}}} << true
+                                    << false;
     QTest::newRow("no answer") << QJsonObject() << true << false;
     QTest::newRow("rows not a list") << QJsonObject{{"code", 0}, {"body", QJsonObject{{"rows", 1}}}} << true << false;
     QTest::newRow("paid, of a replaced order") << statusReply(0, oneRow) << false << false;
@@ -155,14 +160,38 @@ void tst_PaymentRules::shortAmounts_data()
     QTest::newRow("half") << 12.5 << "12.5";
     QTest::newRow("fen") << 0.05 << "0.05";
     QTest::newRow("six digits") << 999999.0 << "999999";
-    QTest::newRow("a million and more") << 1234567.8 << "1.23457e+06";
+    // Seven digits and more keep every fen: no rounding to six digits, no exponent.
+    QTest::newRow("seven digits with fen") << 12345.67 << "12345.67";
+    QTest::newRow("a million and more") << 1234567.8 << "1234567.8";
+    QTest::newRow("just under a fen off") << 19.999 << "20";
+    QTest::newRow("negative") << -3.2 << "-3.2";
+    QTest::newRow("negative fen") << -0.05 << "-0.05";
+    QTest::newRow("zero") << 0.0 << "0";
 }
 
 void tst_PaymentRules::shortAmounts()
 {
     QFETCH(double, yuan);
     QFETCH(QString, text);
-    QCOMPARE(Money::shortText(yuan), text);
+    QCOMPARE(Money::amountText(yuan), text);
+}
+
+void tst_PaymentRules::fixedAmounts_data()
+{
+    QTest::addColumn<qint64>("fen");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("half") << qint64(1250) << "12.50";
+    QTest::newRow("whole") << qint64(1200) << "12.00";
+    QTest::newRow("fen") << qint64(5) << "0.05";
+    QTest::newRow("seven digits") << qint64(1234567) << "12345.67";
+    QTest::newRow("negative") << qint64(-320) << "-3.20";
+}
+
+void tst_PaymentRules::fixedAmounts()
+{
+    QFETCH(qint64, fen);
+    QFETCH(QString, text);
+    QCOMPARE(Money::fixedText(fen), text);
 }
 
 KUVO_TEST_GUILESS_MAIN(tst_PaymentRules)

@@ -43,6 +43,8 @@ private slots:
     void withdrawToAlipayBringsTheNewIncome();
     void refusedReloginEmptiesTheStoredTicket();
     void unbindingWechatReturnsToTheCode();
+    void refusalWithoutTextChangesNoAccount_data();
+    void refusalWithoutTextChangesNoAccount();
 
 private:
     Withdraw *page();
@@ -244,7 +246,7 @@ void tst_Withdraw::recordTableMarksRequestsUnderReview()
     QCOMPARE(table->item(1, 2)->text(), QStringLiteral("150"));
     QCOMPARE(table->item(1, 2)->foreground().color(), QColor(111, 111, 111));
     QCOMPARE(table->item(2, 1)->text(), QStringLiteral("已拒绝"));
-    QCOMPARE(table->item(3, 2)->text(), QStringLiteral("1.23457e+06"));
+    QCOMPARE(table->item(3, 2)->text(), QStringLiteral("1234567"));
 }
 
 void tst_Withdraw::emptyRecordsShowThePlaceholder()
@@ -318,6 +320,37 @@ void tst_Withdraw::unbindingWechatReturnsToTheCode()
     child<QPushButton>("pushButtonCancelAccount")->click();
     QTRY_COMPARE(m_notices->last(), QStringLiteral("支付宝账户未绑定！"));
     QCOMPARE(m_world.requests("user", "saveOrUpdate").size(), 1);
+}
+
+void tst_Withdraw::refusalWithoutTextChangesNoAccount_data()
+{
+    QTest::addColumn<QString>("replySlot");
+    QTest::newRow("bind Alipay") << "slot_reply_bind_alipay_account";
+    QTest::newRow("unbind Alipay") << "slot_reply_cancel_alipay_bind";
+    QTest::newRow("unbind WeChat") << "slot_reply_cancel_Wechat_bind";
+}
+
+// A non-zero code without a text is a refusal like any other: both accounts stay bound,
+// the typed fields stay, and no success is told.
+void tst_Withdraw::refusalWithoutTextChangesNoAccount()
+{
+    QFETCH(QString, replySlot);
+    bindAlipay();
+    m_world.services->withdrawals()->bindWechat(1001);
+    page();
+    QVERIFY(m_page->isAlipayBound());
+    QVERIFY(m_page->isWechatBound());
+    child<QLineEdit>("lineEditAccount")->setText("new@example.com");
+    const QStringList noticesBefore = m_notices->texts();
+    const QJsonObject refusal{{"code", 7}, {"msg", ""}, {"body", QJsonObject()}};
+    QVERIFY(QMetaObject::invokeMethod(m_page.get(), qPrintable(replySlot), Q_ARG(QJsonObject, refusal),
+                                      Q_ARG(void *, nullptr)));
+    QCOMPARE(m_notices->texts(), noticesBefore);
+    QVERIFY(m_page->isAlipayBound());
+    QVERIFY(m_page->isWechatBound());
+    QCOMPARE(child<QRadioButton>("radioAlipay")->text(), QStringLiteral("支付宝（已绑定）"));
+    QCOMPARE(child<QRadioButton>("radioWechat")->text(), QStringLiteral("微信号（已绑定）"));
+    QCOMPARE(child<QLineEdit>("lineEditAccount")->text(), QStringLiteral("new@example.com"));
 }
 
 KUVO_TEST_MAIN(tst_Withdraw)
