@@ -5,6 +5,7 @@
 #include "clouddisk/ResourceNode.h"
 #include "core/FilterDrag.h"
 #include "core/LoginState.h"
+#include "core/Money.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "core/makeQrImage.h"
@@ -12,6 +13,7 @@
 #include "payments/DialogGiftChargeCenter.h"
 #include "payments/QrPayPoll.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QJsonArray>
 #include <QPixmap>
@@ -35,7 +37,6 @@ QPushButton#PButtonClose { background: transparent; color: rgb(111, 111, 111); b
 )";
 
 constexpr int kQrPixelsPerModule = 8;
-constexpr int kShortestDigits = 6;
 
 QString replyFailureText()
 {
@@ -107,12 +108,12 @@ void DialogBuyResource::slot_query_user_infomation(QJsonObject obj, void *)
                          + maskedPhone(body.value(QStringLiteral("phone")).toString()) + QStringLiteral("的资源 ")
                          + (m_pResource ? m_pResource->nfrName : QString());
     ui->pushButtonSourceName->setElidedText(line, ui->pushButtonSourceName->width());
-    ui->labelCoursePrice->setText(QString::number(m_pResource ? m_pResource->nfrPrice : 0.0, 'g', kShortestDigits));
+    ui->labelCoursePrice->setText(Money::amountText(m_pResource ? m_pResource->nfrPrice : 0.0));
 }
 
 void DialogBuyResource::showBalance()
 {
-    ui->PButtonBalance->setText(QStringLiteral("余额\n") + QString::number(g_dBalance, 'g', kShortestDigits));
+    ui->PButtonBalance->setText(QStringLiteral("余额\n") + Money::amountText(g_dBalance));
 }
 
 PayWay DialogBuyResource::checkedWay() const
@@ -129,6 +130,16 @@ void DialogBuyResource::showQrLayout(bool isQr)
     ui->labelQRCode->setVisible(isQr);
     ui->pushButtonPay->setVisible(!isQr);
     ui->pushButtonRecharge->setVisible(!isQr);
+}
+
+void DialogBuyResource::setOrderOut(bool isOut)
+{
+    // One order at a time: a double click or another pay way while an order is out
+    // would pay twice.
+    m_bOrderOut = isOut;
+    for (QAbstractButton *way : m_pPayWays->buttons())
+        way->setEnabled(!isOut);
+    ui->pushButtonPay->setEnabled(!isOut);
 }
 
 void DialogBuyResource::on_PButtonBalance_clicked()
@@ -156,9 +167,10 @@ void DialogBuyResource::payByQr()
 
 void DialogBuyResource::on_pushButtonPay_clicked()
 {
-    if (!m_pPayWays->checkedButton() || m_bPaid)
+    if (!m_pPayWays->checkedButton() || m_bPaid || m_bOrderOut)
         return;
     const QString nfrId = QString::number(m_pResource ? m_pResource->nfrId : 0);
+    setOrderOut(true);
     // The ticket goes to the platform only; it is never written anywhere else.
     PlatformRequest(QStringLiteral("mbs"), QStringLiteral("orders"), QStringLiteral("saveOrUpdateResource"),
                     {{"noGoodsId", nfrId},
@@ -172,6 +184,7 @@ void DialogBuyResource::on_pushButtonPay_clicked()
 
 void DialogBuyResource::slot_reply_byResource(QJsonObject obj, void *order)
 {
+    setOrderOut(false);
     if (ReplyNotice::showSharedFailure(obj, replyFailureText()))
         return;
     const QJsonObject body = obj.value(QStringLiteral("body")).toObject();

@@ -53,6 +53,7 @@ private:
     void applyStyle();
     PayWay checkedWay() const;
     void showQrLayout(bool isQr);
+    void setOrderOut(bool isOut);
     void payByQr();
     void paid(const QString &text);
     void showBalance();
@@ -62,4 +63,5 @@ private:
     QButtonGroup *m_pPayWays = nullptr;     // child
     ResourceNode *m_pResource = nullptr;    // not owned
     bool m_bPaid = false;
+    bool m_bOrderOut = false;               // an order request is on its way
 };

@@ -9,6 +9,7 @@
 #include "core/ChatClient.h"
 #include "core/DataCenter.h"
 #include "core/LoginState.h"
+#include "core/Money.h"
 #include "core/PlatformRequest.h"
 
 #include <QAbstractButton>
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kRowsPerPage = 10;
 constexpr int kPageButtons = 10;
-constexpr int kFenPerYuan = 100;
 
 const char *const kStyle = R"(
 QWidget#FormCloudDisk { background: white; }
@@ -103,6 +103,7 @@ void FormCloudDisk::setContext(int courseId, int ownerId, const QString &typeFil
 {
     m_nCourseId = courseId;
     m_nOwnerId = ownerId;
+    m_nTeacherId = ownerId;
     m_strTypeFilter = typeFilter;
     m_bAllowConvert = allowConvert;
     m_bAllowShare = allowShare;
@@ -136,7 +137,7 @@ void FormCloudDisk::showList(int view, bool courseSelectable)
         loadList(MyDisk, g_nUserId, !courseSelectable && !m_bClassStarted);
         break;
     case TeacherAuthorized:
-        loadList(TeacherAuthorized, m_nOwnerId, false);
+        loadList(TeacherAuthorized, m_nTeacherId, false);
         break;
     default:
         loadList(view, g_nUserId, false);
@@ -294,6 +295,8 @@ void FormCloudDisk::slot_clouddisk_changed(int parentId)
         return;
     // Listed anew when next opened; the rows keep showing what they show.
     dropChildren(folder);
+    // A change on the disk may have cost or brought money.
+    requestOwnBalance();
 }
 
 void FormCloudDisk::slot_is_file_transforming(ResourceNode *, bool converting)
@@ -320,5 +323,5 @@ void FormCloudDisk::slot_reply_update_teacher_balance(QJsonObject obj, void *)
     }
     const QJsonValue balance = obj.value("body").toObject().value("blance");
     const double yuan = balance.isString() ? balance.toString().toDouble() : balance.toDouble();
-    m_teacherBalanceFen = qRound64(yuan * kFenPerYuan);
+    m_teacherBalanceFen = Money::fenOf(yuan);
 }

@@ -171,6 +171,7 @@ private:
     bool save(ResourceNode *node);
     void countOperation(ResourceNode *node);
     void billPlayedSeconds(int seconds);
+    void requestOwnBalance();
     // Stops what plays and bills the seconds it reached.
     void leavePlayback();
 
@@ -181,7 +182,8 @@ private:
     QVector<WidgetCloudResourceItem *> m_rows;    // the form's ten rows
 
     int m_nCurrentType = MyDisk;
-    int m_nOwnerId = -1;
+    int m_nOwnerId = -1;                          // of the view shown
+    int m_nTeacherId = -1;                        // the classroom's teacher; the own views never change it
     int m_nCourseId = -1;
     QString m_strTypeFilter;
     bool m_bAllowConvert = false;
@@ -202,7 +204,7 @@ private:
     ResourceNode *m_pCurrentFolder = nullptr;
     ResourceNode *m_pForwardFolder = nullptr;
     ResourceNode *m_pPlayedNode = nullptr;
-    ResourceNode *m_pPlayingNode = nullptr;      // the audio or video the player plays, billed once
+    ResourceNode *m_pPlayingNode = nullptr;      // the audio or video on the player page, replays included
     QHash<quintptr, QString> m_downloadPaths;    // chosen save path of each running download
     quintptr m_nDownloads = 0;
     int m_nCurrentPage = 0;

@@ -10,6 +10,7 @@
 #include "core/Global.h"
 #include "core/HfileDialog.h"
 #include "core/LoginState.h"
+#include "core/Money.h"
 #include "core/NAManager.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
@@ -23,8 +24,6 @@ namespace {
 
 // Audio and video play only for a balance above ten yuan, compared in fen.
 constexpr qint64 kPlayingBalanceFen = 1000;
-constexpr double kFenPerYuanD = 100.0;
-constexpr int kPriceDigits = 6;
 
 QString balanceFailureText()
 {
@@ -54,7 +53,7 @@ void FormCloudDisk::slot_file_name_clicked(ResourceNode *node)
     if (!purchaseAllows(node))
         return;
     ui->labelResourceName->setText(node->nfrName);
-    ui->labelPrice->setText(QString::number(node->nfrPrice, 'g', kPriceDigits));
+    ui->labelPrice->setText(Money::amountText(node->nfrPrice));
     ui->labelViewCount->setText(QString::number(node->watchCount));
     switch (node->nfrType) {
     case ResourcePicture:
@@ -111,7 +110,7 @@ bool FormCloudDisk::buy(ResourceNode *node, bool withMask)
 bool FormCloudDisk::balanceAllowsPlaying() const
 {
     const qint64 balanceFen =
-        m_nOwnerId == g_nUserId || m_nOwnerId < 0 ? qRound64(g_dBalance * kFenPerYuanD) : m_teacherBalanceFen;
+        m_nOwnerId == g_nUserId || m_nOwnerId < 0 ? Money::fenOf(g_dBalance) : m_teacherBalanceFen;
     return balanceFen > kPlayingBalanceFen;
 }
 
@@ -218,19 +217,22 @@ void FormCloudDisk::leavePlayback()
 {
     ui->widgetPlayer->stopPlayer();
     billPlayedSeconds(ui->widgetPlayer->position().current);
+    m_pPlayingNode = nullptr;
 }
 
 void FormCloudDisk::slot_media_play_finished(int mediaTotalTime)
 {
+    // The node stays while its page shows: the player's own button may play it again,
+    // and every replay is billed as well.
     billPlayedSeconds(mediaTotalTime);
 }
 
 void FormCloudDisk::billPlayedSeconds(int seconds)
 {
     ResourceNode *node = m_pPlayingNode;
-    // Billed once: the position is forgotten, so leaving after the end bills nothing.
+    // Every second once: the position is forgotten, so leaving after the end bills
+    // nothing more.
     ui->widgetPlayer->clearPosition();
-    m_pPlayingNode = nullptr;
     if (!node || seconds <= 0)
         return;
     PlatformRequest(QStringLiteral("aas"), QStringLiteral("organization"), QStringLiteral("chargingPoint"),
@@ -244,6 +246,11 @@ void FormCloudDisk::slot_reply_commit_media_billing_data(QJsonObject obj, void *
 {
     if (ReplyNotice::showSharedFailure(obj, balanceFailureText()))
         return;
+    requestOwnBalance();
+}
+
+void FormCloudDisk::requestOwnBalance()
+{
     PlatformRequest(QStringLiteral("aas"), QStringLiteral("organization"), QStringLiteral("queryDetailByUiId"),
                     {{"uiId", QString::number(g_nUserId)}, {"page", "1"}})
         .send(this, &FormCloudDisk::slot_reply_update_balance);

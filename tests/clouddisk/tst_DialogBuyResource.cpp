@@ -26,6 +26,9 @@ private slots:
     void ownerLine();
     void balancePurchase();
     void balanceRefusedKeepsTheDialog();
+    void doubleClickPlacesOneOrder_data();
+    void doubleClickPlacesOneOrder();
+    void amountsShownToTheFen();
     void balanceRefreshFailingStillAccepts();
     void qrPaidOnTheThirdPoll();
     void qrTimesOut();
@@ -59,11 +62,11 @@ void tst_DialogBuyResource::initTestCase()
     QVERIFY(m_world->isReady());
     m_resource.nfrId = 4011;
     m_resource.nfrName = QStringLiteral("因式分解练习.pdf");
-    m_resource.nfrPrice = 12.5;
 }
 
 void tst_DialogBuyResource::init()
 {
+    m_resource.nfrPrice = 12.5;
     m_world->reset();
     g_nUserId = 1002;
     g_strNickName = QStringLiteral("李同学");
@@ -153,6 +156,41 @@ void tst_DialogBuyResource::balanceRefusedKeepsTheDialog()
     QTest::qWait(100);
     QVERIFY(dialog->isVisible());
     QCOMPARE(requestCount("queryDetailByUiId"), 0);
+}
+
+void tst_DialogBuyResource::doubleClickPlacesOneOrder_data()
+{
+    QTest::addColumn<QString>("second");   // pressed while the first order is out
+    QTest::newRow("pay twice") << "pushButtonPay";
+    QTest::newRow("pay, then WeChat") << "PButtonWeChat";
+    QTest::newRow("pay, then Alipay") << "PButtonAlipay";
+}
+
+// Both presses come before the event loop runs again, so the first order is still out.
+void tst_DialogBuyResource::doubleClickPlacesOneOrder()
+{
+    QFETCH(QString, second);
+    auto dialog = openDialog();
+    QTRY_COMPARE(requestCount("getUserInfoById"), 1);
+    script("mbs", "orders", "saveOrUpdateResource", FakePlatform::errorReply("余额不足"));
+    dialog->findChild<QPushButton *>("pushButtonPay")->click();
+    QTest::mouseClick(dialog->findChild<QPushButton *>(second), Qt::LeftButton);
+    QVERIFY(!dialog->findChild<QPushButton *>("pushButtonPay")->isEnabled());
+    QTRY_COMPARE(m_notices->last(), QString("余额不足"));
+    QCOMPARE(requestCount("saveOrUpdateResource"), 1);
+    // Refused: the user may try again.
+    QVERIFY(dialog->findChild<QPushButton *>("pushButtonPay")->isEnabled());
+    QVERIFY(dialog->findChild<QPushButton *>("PButtonWeChat")->isEnabled());
+}
+
+// Seven digits: six significant digits would show 12345.7 and 1.23457e+06.
+void tst_DialogBuyResource::amountsShownToTheFen()
+{
+    m_resource.nfrPrice = 12345.67;
+    g_dBalance = 1234567.89;
+    auto dialog = openDialog();
+    QTRY_COMPARE(dialog->findChild<QLabel *>("labelCoursePrice")->text(), QString("12345.67"));
+    QCOMPARE(dialog->findChild<QPushButton *>("PButtonBalance")->text(), QString("余额\n1234567.89"));
 }
 
 void tst_DialogBuyResource::balanceRefreshFailingStillAccepts()

@@ -36,6 +36,7 @@ private slots:
 
     void classroomOpensOnTheRightView_data();
     void classroomOpensOnTheRightView();
+    void teacherTabStaysTheTeachersAfterOwnTabs();
     void friendUseShowsOnlyTheFriendsTab();
     void shareReportsTheChosenResource_data();
     void shareReportsTheChosenResource();
@@ -117,6 +118,27 @@ void tst_DialogCloudDisk::classroomOpensOnTheRightView()
     QTRY_VERIFY(m_picker->page()->currentFolder() && m_picker->page()->currentFolder()->isLoaded());
     if (view == FormCloudDisk::TeacherAuthorized && teacherId == 1001)
         QVERIFY(CloudDiskWorld::child(m_picker->page()->currentFolder(), "听力练习.mp3"));
+}
+
+// A student visits the own disk and comes back: refreshing the teacher tab lists the
+// teacher's resources, and playing there weighs the teacher's balance.
+void tst_DialogCloudDisk::teacherTabStaysTheTeachersAfterOwnTabs()
+{
+    g_nUserId = 1002;
+    m_picker->showForClassroom(false, 2001, 1001, QString(), true, false, true, false);
+    QTRY_VERIFY(m_picker->page()->currentFolder() && m_picker->page()->currentFolder()->isLoaded());
+    tab("pushButtonMyCloudDisk")->click();
+    QCOMPARE(m_picker->page()->currentType(), int(FormCloudDisk::MyDisk));
+    QTRY_VERIFY(m_picker->page()->currentFolder() && m_picker->page()->currentFolder()->isLoaded());
+    tab("pushButtonTeacherAuthorize")->click();
+    QCOMPARE(m_picker->page()->currentType(), int(FormCloudDisk::TeacherAuthorized));
+    m_world->platform.clearRequests();
+    m_picker->findChild<QPushButton *>("pushButtonRefresh")->click();
+    QTRY_VERIFY(m_picker->page()->currentFolder()->isLoaded()
+                && CloudDiskWorld::child(m_picker->page()->currentFolder(), "听力练习.mp3"));
+    QVERIFY(!m_world->requests("queryCloudList").isEmpty());
+    for (const QJsonObject &listing : m_world->requests("queryCloudList"))
+        QCOMPARE(listing.value("uiId").toString(), QString("1001"));
 }
 
 void tst_DialogCloudDisk::friendUseShowsOnlyTheFriendsTab()

@@ -44,6 +44,7 @@ private slots:
     void failedListLeavesTreeUnchanged_data();
     void failedListLeavesTreeUnchanged();
     void lateListReplyFillsItsOwnFolder();
+    void diskChangeReadsTheOwnBalanceAgain();
     void convertingRowsHoldThePaging();
 
 private:
@@ -370,6 +371,26 @@ void TestFormCloudDisk::lateListReplyFillsItsOwnFolder()
     QCOMPARE(m_page->currentFolder(), top);
     QVERIFY(!top->isLoaded());
     QVERIFY(CloudDiskWorld::shownRows(*m_page).isEmpty());
+}
+
+// The chat event 404: the folder is listed anew when next opened, and the user's own
+// balance is read again (a purchase on the disk may have changed it).
+void TestFormCloudDisk::diskChangeReadsTheOwnBalanceAgain()
+{
+    showOwnDisk();
+    ResourceNode *top = m_page->currentFolder();
+    m_world->platform.clearRequests();
+    g_dBalance = -1;
+    m_page->slot_clouddisk_changed(top->nfrId);
+    QVERIFY(!top->isLoaded());
+    QTRY_VERIFY(g_dBalance >= 0);
+    QList<QJsonObject> asked;
+    for (const FakeRequest &request : m_world->platform.requests()) {
+        if (request.service == "organization" && request.method == "queryDetailByUiId")
+            asked << request.params;
+    }
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().value("uiId").toString(), QString::number(g_nUserId));
 }
 
 void TestFormCloudDisk::convertingRowsHoldThePaging()

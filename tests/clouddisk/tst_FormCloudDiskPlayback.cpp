@@ -28,6 +28,7 @@ private slots:
     void balanceGatesPlaying();
     void noOutputDeviceRefuses();
     void clipPlayedToItsEndIsBilledOnce();
+    void replayIsBilledAgain();
     void leavingMidPlayBillsTheSecondsReached();
     void pictureAfterVideoBillsTheVideoOnce();
     void savingAddsTheSuffix_data();
@@ -169,6 +170,21 @@ void tst_FormCloudDiskPlayback::clipPlayedToItsEndIsBilledOnce()
     QTest::qWait(200);
     QCOMPARE(requests("organization", "chargingPoint").size(), 1);
     QTRY_COMPARE(requests("organization", "queryDetailByUiId").size(), 1);
+}
+
+// The player's own button plays the clip again after its end; the page hears only the
+// second end.
+void tst_FormCloudDiskPlayback::replayIsBilledAgain()
+{
+    ResourceNode *clip = node("short.mp4", ResourceVideo, "/clips/short-again.mp4", m_shortClip);
+    click(clip);
+    QTRY_COMPARE_WITH_TIMEOUT(requests("organization", "chargingPoint").size(), 1, 15000);
+    m_page->findChild<QPushButton *>("pushButtonControl")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(requests("organization", "chargingPoint").size(), 2, 15000);
+    for (const QJsonObject &bill : requests("organization", "chargingPoint")) {
+        QCOMPARE(bill.value("nfrId").toString(), QString::number(clip->nfrId));
+        QCOMPARE(bill.value("seconds").toString(), QString("1"));
+    }
 }
 
 void tst_FormCloudDiskPlayback::leavingMidPlayBillsTheSecondsReached()
