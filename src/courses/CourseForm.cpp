@@ -4,6 +4,7 @@
 #include "core/DataCenter.h"
 #include "core/HfileDialog.h"
 #include "core/LoginState.h"
+#include "core/Money.h"
 #include "core/PlatformApi.h"
 #include "core/ReplyNotice.h"
 #include "courses/WidgetPosterCut.h"
@@ -24,7 +25,7 @@ const QString kCreatedBy = QStringLiteral("这是PC客户端创建的课程");
 
 QString price(const QDoubleSpinBox *box)
 {
-    return QString::number(box->value(), 'f', 2);
+    return Money::fixedText(Money::fenOf(box->value()));
 }
 
 QString day(const QDateEdit *edit)
@@ -119,6 +120,8 @@ bool CourseForm::startSave()
 std::optional<QString> CourseForm::takeUpload(const QJsonObject &reply)
 {
     QFile::remove(m_snapshot);
+    if (!m_isSaving)
+        return std::nullopt;
     const QString cover = reply.value("filename").toString();
     if (ReplyNotice::showFailure(reply, kUploadFailed)) {
         endSave();
@@ -134,8 +137,15 @@ std::optional<QString> CourseForm::takeUpload(const QJsonObject &reply)
 
 bool CourseForm::takeSaved(const QJsonObject &reply, const QString &networkText)
 {
+    if (!m_isSaving)
+        return false;
     endSave();
     return !ReplyNotice::showFailure(reply, networkText);
+}
+
+void CourseForm::cancelSave()
+{
+    endSave();
 }
 
 void CourseForm::endSave()

@@ -29,7 +29,8 @@ class WidgetPosterCut;
 //     the course reply:              if (m_form.takeSaved(obj, text)) ...
 //
 // Save is disabled from a click that passes the checks until its chain has ended, so
-// one press makes one course. The snapshot is deleted once its upload has answered.
+// one press makes one course; an owner that closes meanwhile ends the chain itself
+// (cancelSave). The snapshot is deleted once its upload has answered.
 class CourseForm
 {
 public:
@@ -79,6 +80,10 @@ public:
     // The course request's reply: true for a success; else its failure is shown
     // (`networkText` for no reply). Save is usable again either way.
     bool takeSaved(const QJsonObject &reply, const QString &networkText);
+    // The owner was closed while the chain ran: Save is usable again, and the replies
+    // still to come are dropped without a word (takeUpload and takeSaved give nothing),
+    // so no course is changed behind a closed window.
+    void cancelSave();
 
     bool isSaving() const { return m_isSaving; }
 

@@ -120,10 +120,8 @@ void DialogModifyClassInfo::on_PButtonOk_clicked()
 void DialogModifyClassInfo::slot_PButtonOk_reply(QJsonObject obj, void *)
 {
     const std::optional<QString> cover = m_form->takeUpload(obj);
-    if (!cover) {
-        closeIfLoggedOut();
+    if (!cover)
         return;
-    }
     QJsonObject params = m_form->courseParams(*cover);
     params.insert("ciId", QString::number(m_course.ciId));
     params.insert("flag", "2");
@@ -135,10 +133,8 @@ void DialogModifyClassInfo::slot_PButtonOk_reply(QJsonObject obj, void *)
 
 void DialogModifyClassInfo::slot_PButtonOk_reply_reply(QJsonObject obj, void *)
 {
-    if (!m_form->takeSaved(obj, QStringLiteral("网络异常，修改课程失败！"))) {
-        closeIfLoggedOut();
+    if (!m_form->takeSaved(obj, QStringLiteral("网络异常，修改课程失败！")))
         return;
-    }
     const QJsonObject body = obj.value("body").toObject();
     m_course.ciName = body.value("ciName").toString();
     m_course.ciBeginTime = body.value("ciBeginTime").toString();
@@ -161,20 +157,11 @@ void DialogModifyClassInfo::on_PButtonCancel_clicked()
 
 void DialogModifyClassInfo::reject()
 {
-    // "×", "取消" and Escape wait for an upload or update on its way.
-    if (!m_form->isSaving())
-        QDialog::reject();
+    m_form->cancelSave();
+    QDialog::reject();
 }
 
 void DialogModifyClassInfo::slot_SelfLogin()
 {
-    // A login elsewhere ends the dialog, once an update on its way has answered.
-    m_isLoggedOut = true;
     reject();
-}
-
-void DialogModifyClassInfo::closeIfLoggedOut()
-{
-    if (m_isLoggedOut)
-        reject();
 }

@@ -17,8 +17,8 @@ namespace Ui { class DialogModifyClassInfo; }
 // dates, prices and poster, starting from the course's record and its stored cover.
 // Save uploads a snapshot of the poster and updates the course (course/saveOrUpdate,
 // flag 2); only the platform's success accepts the dialog, whose record then carries the
-// platform's answer. While the upload or the update runs the dialog cannot be closed,
-// so an applied update is never dropped.
+// platform's answer. ×, 取消, Escape and a login elsewhere close it at any time; an
+// upload or update still on its way is then dropped, and no update follows a closing.
 class DialogModifyClassInfo : public QDialog
 {
     Q_OBJECT
@@ -51,11 +51,9 @@ private slots:
 private:
     void applyStyle();
     void showStoredValues();
-    void closeIfLoggedOut();
 
     std::unique_ptr<Ui::DialogModifyClassInfo> ui;
     std::unique_ptr<CourseForm> m_form;
     StoredPicture *m_cover;   // child
     CourseRecord m_course;
-    bool m_isLoggedOut = false;
 };

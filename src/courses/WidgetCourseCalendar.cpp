@@ -118,15 +118,20 @@ int WidgetCourseCalendar::todayIndex() const
 
 void WidgetCourseCalendar::slot_refresh_day_list(int)
 {
+    askForMonth([this](const QJsonObject &obj) { slot_query_course_calendar_reply_finished(obj, nullptr); });
+}
+
+void WidgetCourseCalendar::askForMonth(const std::function<void(const QJsonObject &)> &apply)
+{
     const QString year = ui->CBoxYear->currentText();
     const int request = ++m_monthRequest;
     PlatformRequest("rms", "course", "queryDateList",
                     {{"uiId", QString::number(g_nUserId)},
                      {"beginDate", monthBeginDate(year, shownMonth())},
                      {"endDate", monthEndDate(year, shownMonth())}})
-        .send(this, [this, request](QJsonObject obj, void *) {
+        .send(this, [this, request, apply](QJsonObject obj, void *) {
             if (request == m_monthRequest)
-                slot_query_course_calendar_reply_finished(obj, nullptr);
+                apply(obj);
         });
 }
 
@@ -134,7 +139,12 @@ void WidgetCourseCalendar::slot_query_course_calendar_reply_finished(QJsonObject
 {
     if (ReplyNotice::showFailure(obj))
         return;
-    const QJsonObject body = obj.value("body").toObject();
+    layoutMonth(marksOf(obj.value("body").toObject()));
+    emit signal_refresh_day_list_finished();
+}
+
+QVector<int> WidgetCourseCalendar::marksOf(const QJsonObject &body)
+{
     QVector<int> marks(kDaysInLongestMonth, 0);
     const auto mark = [&marks](const QJsonArray &dates, int weight) {
         for (const QJsonValue &date : dates) {
@@ -147,8 +157,18 @@ void WidgetCourseCalendar::slot_query_course_calendar_reply_finished(QJsonObject
     };
     mark(body.value("stuDateSet").toArray(), kStudentMark);
     mark(body.value("teacherDateSet").toArray(), kTeacherMark);
-    layoutMonth(marks);
-    emit signal_refresh_day_list_finished();
+    return marks;
+}
+
+// Only the looks of the month's days: texts, the chosen day and the list stay.
+void WidgetCourseCalendar::showMarks(const QVector<int> &marks)
+{
+    const int first = weekdayOf(shownYear(), shownMonth(), 1) - 1;
+    const int days = daysInMonth(shownYear(), shownMonth());
+    for (int day = 1; day <= days; ++day) {
+        m_dayButtons.at(first + day - 1)
+            ->setStyleSheet(CourseDayStyle::styleSheet(CourseDayStyle::ofMark(marks.value(day - 1))));
+    }
 }
 
 void WidgetCourseCalendar::layoutMonth(const QVector<int> &marks)
@@ -331,6 +351,15 @@ void WidgetCourseCalendar::refreshToday()
 {
     if (!m_isTodaySelected)
         return;
+    // A course added or deleted since changes the marks of today's month: they are read
+    // again. Another month shown goes back to today's, which reads them anyway.
+    const QDate today = Clock::today();
+    if (shownYear() == today.year() && shownMonth() == today.month()) {
+        askForMonth([this](const QJsonObject &obj) {
+            if (!ReplyNotice::showFailure(obj))
+                showMarks(marksOf(obj.value("body").toObject()));
+        });
+    }
     slot_PButtonBackToday_clicked(false);
     queryDayCourses();
 }

@@ -4,6 +4,8 @@
 #include "courses/CourseRecord.h"
 
 #include <QJsonObject>
+
+#include <functional>
 #include <QList>
 #include <QVector>
 #include <QWidget>
@@ -68,6 +70,12 @@ private:
     // The button index of today's day number in the month shown.
     int todayIndex() const;
     void layoutMonth(const QVector<int> &marks);
+    void showMarks(const QVector<int> &marks);
+    // The 31 marks of a month reply's body: 1 attended, 2 taught, 3 both.
+    static QVector<int> marksOf(const QJsonObject &body);
+    // Asks for the marked days of the month shown; only the latest request's reply is
+    // applied.
+    void askForMonth(const std::function<void(const QJsonObject &)> &apply);
     void queryDayCourses();
     void goToPage(int page);
     void clearCourseList();

@@ -39,6 +39,7 @@ private slots:
     void lateMonthReplyChangesNothing();
     void lateDayReplyChangesNothing();
     void refreshToday();
+    void refreshTodayReadsTheMarksAgain();
     void rebuildKeepsCardWhileItsDialogRuns();
 
 private:
@@ -363,8 +364,34 @@ void tst_WidgetCourseCalendar::refreshToday()
     waitForDayList(2);
     page.refreshToday();
     waitForDayList(3);
-    QCOMPARE(m_world.requests("course", "queryDateList").size(), 1);
+    // Today's month is read again for its marks only: no day is chosen anew.
+    QTRY_COMPARE(m_world.requests("course", "queryDateList").size(), 2);
+    QVERIFY(m_world.roundTrip());
     QCOMPARE(pagesAsked(), (QStringList{"1", "1", "1"}));
+}
+
+// A course deleted since the month was read: showing the page again drops its marks.
+void tst_WidgetCourseCalendar::refreshTodayReadsTheMarksAgain()
+{
+    m_world.reset(1011);
+    const auto page = loadedPage();
+    QDate taught;
+    for (const QDate &date : m_world.calendar->lessonDays(2003)) {
+        if (date.year() == 2026 && date.month() == 3)
+            taught = date;
+    }
+    QVERIFY(taught.isValid());
+    // March 2026 begins on a Sunday: day d sits at index d + 5.
+    QPushButton *button = day(*page, taught.day() + 5);
+    const QString plain = CourseDayStyle::styleSheet(CourseDayStyle::Plain);
+    QVERIFY(button->styleSheet() != plain);
+    m_world.sim.platform.script("rms", "course", "queryDateList",
+                                FakeReply::json(FakePlatform::okReply(QJsonObject{
+                                    {"stuDateSet", QJsonArray()}, {"teacherDateSet", QJsonArray()}})));
+    page->refreshToday();
+    QTRY_COMPARE(button->styleSheet(), plain);
+    QCOMPARE(button->text(), taught == m_world.clock.currentDateTime().date() ? QString("今")
+                                                                              : QString::number(taught.day()));
 }
 
 // A day list that comes while a card's check-in dialog runs replaces the cards, but the

@@ -4,6 +4,7 @@
 
 #include "core/DataCenter.h"
 #include "core/LoginState.h"
+#include "courses/CourseForm.h"
 #include "courses/DialogModifyClassInfo.h"
 #include "courses/WidgetCourseList.h"
 #include "courses/WidgetCourseListItem.h"
@@ -12,6 +13,7 @@
 #include "TestMain.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -38,6 +40,8 @@ private slots:
     void rowShowsWholeDateRange();
     void editUpdatesRowAndCache();
     void failedEditKeepsRecord();
+    void closingWhileSavingDropsTheChange_data();
+    void closingWhileSavingDropsTheChange();
     void deletionReloadsList();
     void rowOutlivesRebuildWhileItsDialogRuns();
 
@@ -295,15 +299,55 @@ void tst_WidgetCourseList::failedEditKeepsRecord()
     auto *save = dialog.findChild<QPushButton *>("PButtonOk");
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(!save->isEnabled());
-    // While the update is on its way the dialog cannot be closed.
-    dialog.reject();
-    QVERIFY(dialog.isVisible());
     QTRY_COMPARE(notices.texts(), QStringList{"网络异常，修改课程失败！"});
     QVERIFY(save->isEnabled());
     QCOMPARE(dialog.courseValues().ciName, record.ciName);
     QCOMPARE(dialog.courseValues().ciCoverImg, record.ciCoverImg);
     QCOMPARE(m_world.requests("course", "saveOrUpdate").constLast().value("ciBeginTime").toString(),
              QString("2026-03-01"));
+}
+
+void tst_WidgetCourseList::closingWhileSavingDropsTheChange_data()
+{
+    QTest::addColumn<QString>("wayOut");
+    QTest::newRow("×") << "PButtonClose";
+    QTest::newRow("取消") << "PButtonCancel";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("login elsewhere") << "login";
+}
+
+// The way out comes while the poster upload is on its way (no event has run since Save):
+// the dialog ends at once, rejected, and the upload's late success posts no update.
+void tst_WidgetCourseList::closingWhileSavingDropsTheChange()
+{
+    QFETCH(QString, wayOut);
+    m_world.reset(1001);
+    m_world.sim.platform.storeFile("/covers/2002.png", poster(330, 170));
+    CourseRecord record = CoursesWorld::course2001();
+    record.ciId = 2002;
+    record.ciCoverImg = "/covers/2002.png";
+    DialogModifyClassInfo dialog(record);
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.show();
+    QTRY_VERIFY(!dialog.findChild<QLabel *>("Label450270")->pixmap(Qt::ReturnByValue).isNull());
+    const QStringList snapshots = QDir(CourseForm::snapshotFolder()).entryList(QDir::Files);
+    auto *save = dialog.findChild<QPushButton *>("PButtonOk");
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(!save->isEnabled());
+    if (wayOut == "escape")
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    else if (wayOut == "login")
+        dialog.slot_SelfLogin();
+    else
+        QTest::mouseClick(dialog.findChild<QPushButton *>(wayOut), Qt::LeftButton);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+    QVERIFY(save->isEnabled());
+    // The upload answered once its snapshot is gone.
+    QTRY_COMPARE(QDir(CourseForm::snapshotFolder()).entryList(QDir::Files), snapshots);
+    QVERIFY(m_world.roundTrip());
+    QCOMPARE(m_world.requests("course", "saveOrUpdate").size(), 0);
+    QCOMPARE(dialog.courseValues().ciName, record.ciName);
 }
 
 void tst_WidgetCourseList::deletionReloadsList()
