@@ -7,6 +7,7 @@
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 
@@ -28,6 +29,15 @@ DialogFreezeClassItem::DialogFreezeClassItem(QWidget *parent)
 }
 
 DialogFreezeClassItem::~DialogFreezeClassItem() = default;
+
+void DialogFreezeClassItem::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void DialogFreezeClassItem::setFreezeInfo(const QString &date, const QJsonObject &record, int sunId)
 {

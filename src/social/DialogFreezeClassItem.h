@@ -28,6 +28,8 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Escape belongs to the centre: a row is no window and never closes itself.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void slot_NewDelete();

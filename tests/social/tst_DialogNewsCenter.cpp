@@ -41,6 +41,7 @@ private slots:
     void moreAfterDeletionListsNoNoticeTwice();
     void deletedNoticeHandsItsDateOn();
     void deletedFreezeNoticeReloads();
+    void escapeKeepsTheFreezeRow();
     void failedDeletionKeepsTheRow();
     void agreedFriendApplicationAddsTheFriend();
     void courseApplicationsAgreedAndRefused_data();
@@ -248,6 +249,20 @@ void tst_DialogNewsCenter::deletedFreezeNoticeReloads()
     // The list starts again from page 1, without the later pages.
     QTRY_COMPARE(noticeIds(), QList<int>({5001, 5002, 5003, 5004, 5006, 5007, 5008, 5009, 5010, 5011}));
     QCOMPARE(requests("notice", "delete").first().params.value("sunId").toString(), QString("5005"));
+}
+
+// Escape on a freeze notice leaves the row where it is: a hidden row would leave a gap.
+void tst_DialogNewsCenter::escapeKeepsTheFreezeRow()
+{
+    openCentre();
+    QTest::mouseClick(m_centre->findChild<QPushButton *>("PButtonMore"), Qt::LeftButton);
+    QTRY_COMPARE(rows().size(), 15);
+    auto *freeze = qobject_cast<DialogFreezeClassItem *>(rows().at(4));
+    QVERIFY(freeze);
+    QVERIFY(freeze->isVisibleTo(m_centre));
+    QTest::keyClick(freeze, Qt::Key_Escape);
+    QVERIFY(freeze->isVisibleTo(m_centre));
+    QCOMPARE(rows().size(), 15);
 }
 
 void tst_DialogNewsCenter::failedDeletionKeepsTheRow()
