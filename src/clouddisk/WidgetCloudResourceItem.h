@@ -66,9 +66,11 @@ private:
     void setActions(bool allowConvert, bool allowShare, bool allowPlay);
 
     void startConversion();
-    // Ends a conversion of `node` that failed before the converter ran: "重试" on the
-    // hidden button, `text` shown.
+    // Ends a conversion of `node` that failed before the converter ran or when its
+    // record was refused: "重试" offered, `text` shown.
     void endConversionEarly(ResourceNode *node, const QString &text);
+    // "重试" on the shown convert button, while the row shows `node`.
+    void offerRetry(ResourceNode *node);
     void showProgress(ResourceNode *node, int progress);
     ResourceNode *convertedBy(QObject *converter) const { return m_convertingNodes.value(converter); }
 

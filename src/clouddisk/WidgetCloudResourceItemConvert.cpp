@@ -86,10 +86,19 @@ void WidgetCloudResourceItem::slot_GetDownFile(QString strFileName, void *node)
 
 void WidgetCloudResourceItem::endConversionEarly(ResourceNode *node, const QString &text)
 {
-    if (node == m_pNode)
-        ui->pushButtonTransformShare->setText(retryCaption());
+    offerRetry(node);
     ReplyNotice::show(text);
     emit signal_is_file_transforming(node, false);
+}
+
+void WidgetCloudResourceItem::offerRetry(ResourceNode *node)
+{
+    // Every failed conversion ends on "重试": a hidden button would leave the row
+    // showing its progress for good, with nothing to press.
+    if (node != m_pNode)
+        return;
+    ui->pushButtonTransformShare->setText(retryCaption());
+    ui->pushButtonTransformShare->show();
 }
 
 void WidgetCloudResourceItem::slot_getFcsServer_reply_finished(QJsonObject obj, void *userData)
@@ -138,10 +147,7 @@ void WidgetCloudResourceItem::slot_error(int)
     if (!m_convertingNodes.remove(sender()))
         return;
     emit signal_is_file_transforming(node, false);
-    if (node == m_pNode) {
-        ui->pushButtonTransformShare->setText(retryCaption());
-        ui->pushButtonTransformShare->show();
-    }
+    offerRetry(node);
     if (node)
         ReplyNotice::show(QStringLiteral("课件 ") + node->nfrName + QStringLiteral(" 转换失败,请重试!"), kDoneNoticeMs);
 }

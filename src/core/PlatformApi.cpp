@@ -3,6 +3,7 @@
 #include "LoginState.h"
 #include "RequestText.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QSettings>
 
@@ -92,7 +93,13 @@ QString storedFileUrl(const QString &storedPath)
 void sign(QJsonObject &params, const QString &pathWord)
 {
     params.remove(QStringLiteral("sign"));
-    params.insert(QStringLiteral("sign"), MakeSign(params, signKeyWord(pathWord)));
+    const QString keyWord = signKeyWord(pathWord);
+    // A request with nothing but its sign signs "key=<key word>" alone.
+    const QString signature = params.isEmpty()
+        ? QString::fromLatin1(QCryptographicHash::hash(QStringLiteral("key=%1").arg(keyWord).toUtf8(),
+                                                       QCryptographicHash::Md5).toHex().toUpper())
+        : MakeSign(params, keyWord);
+    params.insert(QStringLiteral("sign"), signature);
 }
 
 QString signedBody(const QString &pathWord, const QString &service, const QString &method,

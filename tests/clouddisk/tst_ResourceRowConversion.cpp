@@ -164,21 +164,26 @@ void tst_ResourceRowConversion::serverAnswersThatEndTheConversion_data()
 {
     QTest::addColumn<bool>("isStored");
     QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("refusal");  // the platform's msg instead of a server
     QTest::addColumn<QString>("notice");
     const QString network = QStringLiteral("网络异常，请求失败！");
-    QTest::newRow("download fails") << false << "9" << network;
-    QTest::newRow("port 0") << true << "0" << network;
-    QTest::newRow("port 70000") << true << "70000" << network;
-    QTest::newRow("port of letters") << true << "http" << network;
+    QTest::newRow("download fails") << false << "9" << "" << network;
+    QTest::newRow("port 0") << true << "0" << "" << network;
+    QTest::newRow("port 70000") << true << "70000" << "" << network;
+    QTest::newRow("port of letters") << true << "http" << "" << network;
+    QTest::newRow("platform refuses") << true << "" << QStringLiteral("签名错误") << QStringLiteral("签名错误");
 }
 
 void tst_ResourceRowConversion::serverAnswersThatEndTheConversion()
 {
     QFETCH(bool, isStored);
     QFETCH(QString, port);
+    QFETCH(QString, refusal);
     QFETCH(QString, notice);
     ResourceNode *node = document(QStringLiteral("gone.pdf"), isStored ? pdfOfPages(1) : QByteArray());
-    if (isStored)
+    if (!refusal.isEmpty())
+        m_world->platform.script("rms", "course", "getFcsServer", FakeReply::json(FakePlatform::errorReply(refusal)));
+    else if (isStored)
         scriptServer(port);
     m_row->setResourceNode(node, 2001, true, true, true);
     QSignalSpy converting(m_row.get(), &WidgetCloudResourceItem::signal_is_file_transforming);
@@ -186,7 +191,9 @@ void tst_ResourceRowConversion::serverAnswersThatEndTheConversion()
     QTRY_COMPARE_WITH_TIMEOUT(converting.count(), 2, 10000);
     QCOMPARE(converting.last(), QVariantList({QVariant::fromValue(node), false}));
     QTRY_COMPARE(m_notices->last(), notice);
+    // The row does not stay converting: "重试" can be pressed.
     QCOMPARE(button(), QString("重试"));
+    QVERIFY(m_row->findChild<QPushButton *>("pushButtonTransformShare")->isVisible());
     QVERIFY(m_converter.jobs().size() == 2);   // the two of the tests before, none here
 }
 

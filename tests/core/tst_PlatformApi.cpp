@@ -15,6 +15,7 @@ private slots:
     void keyWordComesFromSettings_data();
     void keyWordComesFromSettings();
     void urlsFollowServerSettings();
+    void signedBodyCarriesSignOverTheOtherParams_data();
     void signedBodyCarriesSignOverTheOtherParams();
 };
 
@@ -58,18 +59,32 @@ void TestPlatformApi::urlsFollowServerSettings()
              QString("http://10.1.2.3/uds/upload/image/a.png"));
 }
 
+void TestPlatformApi::signedBodyCarriesSignOverTheOtherParams_data()
+{
+    QTest::addColumn<QString>("pathWord");
+    QTest::addColumn<QJsonObject>("params");
+    QTest::addColumn<QString>("sign");
+
+    // A stale sign in the input must neither be signed over nor survive.
+    QTest::newRow("one parameter") << "aas" << QJsonObject{{"uiId", "7"}, {"sign", "STALE"}}
+                                   << "0513FBFDEE52CA182982D3A0EA4A26F0";  // MD5 of "uiId=7&key=kA7"
+    // Nothing but the sign: the key word alone is signed, without a leading "&".
+    QTest::newRow("no parameter") << "rms" << QJsonObject{{"sign", "STALE"}}
+                                  << "CD70B6D9785442616819DCE2B351FCD6";  // MD5 of "key=rM6"
+}
+
 void TestPlatformApi::signedBodyCarriesSignOverTheOtherParams()
 {
-    // A stale sign in the input must neither be signed over nor survive.
-    const QJsonObject params{{"uiId", "7"}, {"sign", "STALE"}};
-    const QString body = PlatformApi::signedBody("aas", "user", "getUserInfoById", params);
+    QFETCH(QString, pathWord);
+    QFETCH(QJsonObject, params);
+    QFETCH(QString, sign);
+    const QString body = PlatformApi::signedBody(pathWord, "course", "getFcsServer", params);
 
-    const QString prefix = "service=user&method=getUserInfoById&params=";
+    const QString prefix = "service=course&method=getFcsServer&params=";
     QVERIFY(body.startsWith(prefix));
     const QJsonObject sent = QJsonDocument::fromJson(body.mid(prefix.size()).toUtf8()).object();
-    QCOMPARE(sent.value("uiId").toString(), QString("7"));
-    // MD5 of "uiId=7&key=kA7".
-    QCOMPARE(sent.value("sign").toString(), QString("0513FBFDEE52CA182982D3A0EA4A26F0"));
+    QCOMPARE(sent.value("uiId"), params.value("uiId"));
+    QCOMPARE(sent.value("sign").toString(), sign);
     QVERIFY(!body.contains(' '));
 }
 

@@ -3,7 +3,14 @@
 
 #include "TestMain.h"
 
+#include <QCryptographicHash>
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTcpSocket>
+#include <QUrlQuery>
 
 Q_DECLARE_METATYPE(HttpRequestParser::Result)
 
@@ -20,7 +27,24 @@ private slots:
     void rejectsMalformedRequests();
     void answersPipelinedRequestsInOrder();
     void answersGarbageWith400AndCloses();
+    void listenerThatClearsTheListLeavesAnUploadWhole();
+    void checksTheSign_data();
+    void checksTheSign();
+
+private:
+    // Waits for the whole reply and gives its body; empty when none came.
+    static QByteArray replyBytes(QNetworkReply *reply);
 };
+
+QByteArray TestFakePlatform::replyBytes(QNetworkReply *reply)
+{
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(10000))
+        return QByteArray();
+    const QByteArray bytes = reply->readAll();
+    reply->deleteLater();
+    return bytes;
+}
 
 void TestFakePlatform::parsesOnlyCompleteRequests_data()
 {
@@ -142,6 +166,83 @@ void TestFakePlatform::answersGarbageWith400AndCloses()
     QVERIFY2(received.startsWith("HTTP/1.1 400 "), received.constData());
     QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 5000);
     QVERIFY(platform.requests().isEmpty());
+}
+
+void TestFakePlatform::listenerThatClearsTheListLeavesAnUploadWhole()
+{
+    FakePlatform platform;
+    QVERIFY(platform.listen());
+    // A listener that empties the list as each request comes, as a long-running
+    // simulator once did: the upload must still be stored and answered.
+    QList<FakeRequest> heard;
+    connect(&platform, &FakePlatform::requestReceived, &platform, [&](const FakeRequest &request) {
+        heard << request;
+        platform.clearRequests();
+    });
+
+    QNetworkAccessManager network;
+    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"imgfile\"; filename=\"/home/u/a.png\""));
+    part.setHeader(QNetworkRequest::ContentTypeHeader, "image/png");
+    part.setBody("picture bytes");
+    form->append(part);
+    const QUrl upload(QStringLiteral("http://%1/uds/upload").arg(platform.hostAndPort()));
+    QNetworkReply *posted = network.post(QNetworkRequest(upload), form);
+    form->setParent(posted);
+    const QJsonObject answer = QJsonDocument::fromJson(replyBytes(posted)).object();
+    const QString storedPath = answer.value("filename").toString();
+    QVERIFY2(storedPath.startsWith("/img/"), qPrintable(QJsonDocument(answer).toJson()));
+    QCOMPARE(heard.size(), 1);
+    QCOMPARE(heard.first().params.value("storedPath").toString(), storedPath);
+
+    const QUrl stored(upload.toString() + storedPath);
+    QCOMPARE(replyBytes(network.get(QNetworkRequest(stored))), QByteArray("picture bytes"));
+    QCOMPARE(heard.size(), 2);
+}
+
+void TestFakePlatform::checksTheSign_data()
+{
+    QTest::addColumn<QJsonObject>("params");
+    QTest::addColumn<QByteArray>("signText");  // empty: no sign at all
+    QTest::addColumn<bool>("isValid");
+
+    QTest::newRow("parameters in key order")
+        << QJsonObject{{"uiId", "7"}, {"ciId", "2"}} << QByteArray("ciId=2&uiId=7&key=Kw") << true;
+    QTest::newRow("parameters out of order")
+        << QJsonObject{{"uiId", "7"}, {"ciId", "2"}} << QByteArray("uiId=7&ciId=2&key=Kw") << false;
+    QTest::newRow("only the sign, over the key word")
+        << QJsonObject() << QByteArray("key=Kw") << true;
+    QTest::newRow("only the sign, over nothing") << QJsonObject() << QByteArray("") << false;
+    QTest::newRow("only the sign, with a leading ampersand")
+        << QJsonObject() << QByteArray("&key=Kw") << false;
+    QTest::newRow("another key word") << QJsonObject() << QByteArray("key=Kx") << false;
+}
+
+void TestFakePlatform::checksTheSign()
+{
+    QFETCH(QJsonObject, params);
+    QFETCH(QByteArray, signText);
+    QFETCH(bool, isValid);
+    FakePlatform platform;
+    platform.setSignKeyWords({{"rms", "Kw"}});
+    platform.addRoute("rms", "course", "getFcsServer", [](const QJsonObject &) { return FakePlatform::okReply(); });
+    QVERIFY(platform.listen());
+
+    params.insert("sign", QString::fromLatin1(QCryptographicHash::hash(signText, QCryptographicHash::Md5).toHex().toUpper()));
+    QUrlQuery form;
+    form.addQueryItem("service", "course");
+    form.addQueryItem("method", "getFcsServer");
+    form.addQueryItem("params", QString::fromUtf8(QJsonDocument(params).toJson(QJsonDocument::Compact)));
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(QStringLiteral("http://%1/rms/sys/execute").arg(platform.hostAndPort())));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    const QJsonObject answer = QJsonDocument::fromJson(
+        replyBytes(network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()))).object();
+    QCOMPARE(answer.value("msg").toString(), isValid ? QString() : QStringLiteral("签名错误"));
+    QCOMPARE(platform.requests().size(), 1);
+    QCOMPARE(platform.requests().first().isSignValid, isValid);
 }
 
 KUVO_TEST_GUILESS_MAIN(TestFakePlatform)

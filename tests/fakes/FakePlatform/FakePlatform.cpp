@@ -147,9 +147,10 @@ FakeReply FakePlatform::answerApi(const QString &pathWord, const HttpRequest &re
     if (recorded.service.isEmpty() || recorded.method.isEmpty() || !params.isObject())
         return FakeReply::status(400);
     recorded.isSignValid = isSignValid(pathWord, recorded.params);
+    record(recorded);
 
     FakeReply scripted;
-    if (recordAndTakeScript(recorded, scripted))
+    if (takeScript(recorded, scripted))
         return scripted;
     if (!recorded.isSignValid)
         return FakeReply::json(errorReply(QStringLiteral("签名错误"), 401));
@@ -189,15 +190,20 @@ FakeReply FakePlatform::answerUpload(const HttpRequest &request)
         recorded.params.insert(QStringLiteral("contentType"), QString::fromLatin1(file->contentType));
     }
 
+    // The request is recorded whole, stored path included, before anybody hears of it.
     FakeReply scripted;
-    if (recordAndTakeScript(recorded, scripted))
+    const bool isScripted = takeScript(recorded, scripted);
+    QString storedPath;
+    if (!isScripted && file) {
+        storedPath = newStoredPath(file->fileName);
+        m_files.insert(storedPath, file->bytes);
+        recorded.params.insert(QStringLiteral("storedPath"), storedPath);
+    }
+    record(recorded);
+    if (isScripted)
         return scripted;
     if (!file)
         return FakeReply::json(QJsonObject{{"msg", "缺少文件"}, {"filename", ""}});
-
-    const QString storedPath = newStoredPath(file->fileName);
-    m_files.insert(storedPath, file->bytes);
-    m_requests.last().params.insert(QStringLiteral("storedPath"), storedPath);
     return FakeReply::json(QJsonObject{{"msg", ""}, {"filename", storedPath}});
 }
 
@@ -210,9 +216,10 @@ FakeReply FakePlatform::answerStoredFile(const QString &storedPath, const HttpRe
     recorded.params.insert(QStringLiteral("path"), storedPath);
     recorded.isSignValid = true;
     recorded.rawBody = request.body;
+    record(recorded);
 
     FakeReply scripted;
-    if (recordAndTakeScript(recorded, scripted))
+    if (takeScript(recorded, scripted))
         return scripted;
     const auto file = m_files.constFind(storedPath);
     if (file == m_files.constEnd())
@@ -222,11 +229,15 @@ FakeReply FakePlatform::answerStoredFile(const QString &storedPath, const HttpRe
                                        : QByteArrayLiteral("application/octet-stream"));
 }
 
-bool FakePlatform::recordAndTakeScript(const FakeRequest &request, FakeReply &scripted)
+void FakePlatform::record(const FakeRequest &request)
 {
-    m_requests.append(request);
-    emit requestReceived();
+    if (m_keepsRequests)
+        m_requests.append(request);
+    emit requestReceived(request);
+}
 
+bool FakePlatform::takeScript(const FakeRequest &request, FakeReply &scripted)
+{
     auto scripts = m_scripts.find(routeKey(request.pathWord, request.service, request.method));
     if (scripts == m_scripts.end() || scripts->isEmpty())
         return false;
@@ -249,8 +260,7 @@ bool FakePlatform::isSignValid(const QString &pathWord, const QJsonObject &param
         if (it.key() != QLatin1String("sign"))
             sorted.insert(it.key(), it.value().isString() ? it.value().toString() : QString());
     }
-    if (sorted.isEmpty())
-        return false;
+    // A request with nothing but its sign signs "key=<key word>" alone.
     QString text;
     for (auto it = sorted.cbegin(); it != sorted.cend(); ++it)
         text += it.key() + QLatin1Char('=') + it.value() + QLatin1Char('&');

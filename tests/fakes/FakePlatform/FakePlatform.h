@@ -68,6 +68,9 @@ public:
 
     QList<FakeRequest> requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
+    // A fake that runs for hours (the simulator) keeps no list: uploads would pile up in
+    // memory. Listeners of requestReceived see every request either way.
+    void setKeepsRequests(bool keepsRequests) { m_keepsRequests = keepsRequests; }
 
     void storeFile(const QString &storedPath, const QByteArray &bytes);
     QByteArray storedFile(const QString &storedPath) const { return m_files.value(storedPath); }
@@ -84,8 +87,9 @@ public:
     static QJsonObject errorReply(const QString &message, int code = 1);
 
 signals:
-    // After the request was recorded, before it is answered.
-    void requestReceived();
+    // Each request once it is complete, before it is answered; the listener gets its own
+    // copy, and whatever it does to the fake's list changes nothing of the answer.
+    void requestReceived(const FakeRequest &request);
 
 private:
     struct Script
@@ -98,7 +102,8 @@ private:
     FakeReply answerApi(const QString &pathWord, const HttpRequest &request);
     FakeReply answerUpload(const HttpRequest &request);
     FakeReply answerStoredFile(const QString &storedPath, const HttpRequest &request);
-    bool recordAndTakeScript(const FakeRequest &request, FakeReply &scripted);
+    void record(const FakeRequest &request);
+    bool takeScript(const FakeRequest &request, FakeReply &scripted);
     bool isSignValid(const QString &pathWord, const QJsonObject &params) const;
     QString newStoredPath(const QString &fileName);
 
@@ -108,6 +113,7 @@ private:
     QHash<QString, GetHandler> m_getRoutes;    // by path
     QHash<QString, QList<Script>> m_scripts;   // same keys
     QList<FakeRequest> m_requests;
+    bool m_keepsRequests = true;
     QHash<QString, QByteArray> m_files;        // stored path -> bytes
     int m_storedCount = 0;
 };
