@@ -189,14 +189,18 @@ CentreSession::Outcome CentreSession::pump()
             return ran;
         if (m_recording.hasFailed())
             return fail(RECORD_MSG_RECORD_FAILED);
+        // Pings go by what we heard, not by what we sent: live pictures flow one way,
+        // and only a pong tells us the centre is still there.
+        const std::int64_t pingDueMs = std::max(m_lastReceivedMs, m_lastPingMs) + keepAliveIdleMs;
         const std::int64_t now = steadyMs();
         const int waitMs = static_cast<int>(std::max<std::int64_t>(
-            0, std::min(keepAliveIdleMs - (now - m_lastSentMs), silenceLimitMs - (now - m_lastReceivedMs))));
+            0, std::min(pingDueMs - now, silenceLimitMs - (now - m_lastReceivedMs))));
         if (const Outcome read = readWhatCame(waitMs); read != Outcome::Going)
             return read;
-        if (steadyMs() - m_lastSentMs >= keepAliveIdleMs) {
+        if (steadyMs() >= std::max(m_lastReceivedMs, m_lastPingMs) + keepAliveIdleMs) {
             if (const Outcome sent = send(frame::ping, {}); sent != Outcome::Going)
                 return sent;
+            m_lastPingMs = steadyMs();
         }
     }
 }
@@ -367,7 +371,6 @@ CentreSession::Outcome CentreSession::send(std::uint8_t type, const std::string 
 {
     if (m_socket.writeAll(tcpframe::encodeFrame(type, body)) != TcpSocket::Result::Ok)
         return m_waker.isStopping() ? Outcome::Stopped : fail(RECORD_MSG_LOST);
-    m_lastSentMs = steadyMs();
     return Outcome::Going;
 }
 

@@ -94,7 +94,7 @@ private:
     bool m_isLive = false;
     bool m_isAwaitingStored = false;
     bool m_hasReportedFailure = false;
-    std::int64_t m_lastSentMs = 0;
+    std::int64_t m_lastPingMs = 0;
     std::int64_t m_lastReceivedMs = 0;
 };
 

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -131,6 +132,7 @@ private slots:
     void unusableArgumentsGiveNoObject();
     void recordingPastAMinuteIsDescribedAndStored();
     void livePicturesReachTheWatchAddress();
+    void liveBroadcastAsksTheCentreWhileSending();
     void centreFailuresAreReported_data();
     void centreFailuresAreReported();
     void unstoredRecordingStaysWithTheNewestThree_data();
@@ -283,6 +285,30 @@ void tst_center_media::livePicturesReachTheWatchAddress()
     object->put_picture(QFile::encodeName(path).constData());
     QSignalSpy statuses(&receiver, &StatusReceiver::reported);
     QVERIFY(!pictures.wait(500));
+    QCOMPARE(statuses.count(), 0);
+}
+
+// Live pictures get no answer: while they flow, only pongs show that the centre is
+// there. A session that pinged only when it sent nothing heard nothing for 30 s and gave
+// the broadcast up as lost half a minute after it started.
+void tst_center_media::liveBroadcastAsksTheCentreWhileSending()
+{
+    FakeRecordingCentre centre(centreFolder());
+    QVERIFY(centre.listen());
+    StatusReceiver receiver;
+    CentreObject object;
+    QVERIFY(connectTo(centre, receiver, object));
+    QSignalSpy statuses(&receiver, &StatusReceiver::reported);
+    QSignalSpy pings(&centre, &FakeRecordingCentre::pinged);
+    object->start_live(centre.pushAddress("room12", "k").toUtf8().constData());
+    // A board picture every 300 ms, as a class hands them over (every second) and more.
+    const QString path = m_dir.filePath("record_picture.jpg");
+    QVERIFY(!saveBoardPicture(path, 90).isEmpty());
+    QTimer pictures;
+    connect(&pictures, &QTimer::timeout, [&] { object->put_picture(QFile::encodeName(path).constData()); });
+    pictures.start(300);
+    QVERIFY(pings.wait(3 * 10000));
+    pictures.stop();
     QCOMPARE(statuses.count(), 0);
 }
 

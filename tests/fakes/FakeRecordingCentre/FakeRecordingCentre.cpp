@@ -194,6 +194,7 @@ bool FakeRecordingCentre::handleFrame(QTcpSocket *socket, Session &session, quin
         return session.upload && finishUpload(socket, session);
     case pingFrame:
         send(socket, pongFrame, {});
+        emit pinged();
         return true;
     default:
         return false;

@@ -67,6 +67,7 @@ signals:
     void liveStarted(QString stream);
     void livePictureArrived(QString stream);
     void liveStopped(QString stream);
+    void pinged();  // a ping came; its pong is on its way
     void recordingStored(FakeRecordingCentre::StoredRecording recording);
 
 private:
