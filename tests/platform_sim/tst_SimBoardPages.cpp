@@ -1,4 +1,5 @@
 #include "SimBoardPages.h"
+#include "SimDataSet.h"
 
 #include "FakeFileServer/FakeFileServer.h"
 #include "blackboard/BoardMessage.h"
@@ -6,46 +7,73 @@
 #include "blackboard/WidgetGraffitiAdapt.h"
 #include "core/LoginState.h"
 
+#include "NoticeRecorder.h"
 #include "TestMain.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-// The simulator's document pages, as a student's board fetches one for the page buttons.
+// The simulator's document pages, as a student's board fetches them for the page buttons.
 class tst_SimBoardPages : public QObject
 {
     Q_OBJECT
 private slots:
+    void boardFetchesAStoredPage_data();
     void boardFetchesAStoredPage();
 };
 
+void tst_SimBoardPages::boardFetchesAStoredPage_data()
+{
+    QTest::addColumn<int>("pagesPastTheEnd");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("the last page") << 0 << QString();
+    // A page the store lacks: the board says so and stays as it was.
+    QTest::newRow("a page past the end") << 1 << QStringLiteral("图片下载失败！");
+}
+
 void tst_SimBoardPages::boardFetchesAStoredPage()
 {
+    QFETCH(int, pagesPastTheEnd);
+    QFETCH(QString, notice);
+    SimDataSet seed;
+    QString error;
+    QVERIFY2(seed.load(qEnvironmentVariable("KUVO_SOURCE_DIR") + "/tools/platform-sim/seed.json", &error),
+             qPrintable(error));
+    const QList<SimBoardPages::Document> documents = SimBoardPages::documents(seed);
+    QVERIFY(!documents.isEmpty());
+    const SimBoardPages::Document document = documents.first();
     QTemporaryDir store;
     QTemporaryDir data;
     FakeFileServer files(store.path());
     QVERIFY(files.listen());
-    QVERIFY(SimBoardPages::store(files));
+    QVERIFY(SimBoardPages::store(seed, files));
     g_strFileServerHost = "127.0.0.1";
     g_nFileServerPort = files.port();
     g_strAppDataPath = data.path() + "/";
-    g_nRoomId = SimBoardPages::kRoomId;
+    g_nRoomId = document.roomId;
     g_nUserId = 1002;
-    g_nOperatorUserId = g_nClassingUserId = SimBoardPages::kUploaderId;
+    g_nOperatorUserId = g_nClassingUserId = document.uploaderId;
 
+    NoticeRecorder notices;
     WidgetBlackboard board;
     board.resize(800, 450);
     board.show();
     QSignalSpy shown(&board, &WidgetBlackboard::signal_TeachingPlanComplete);
     BoardMessage::Shown page;
     page.fileType = BoardMessage::ShowsPage;
-    page.fileName = SimBoardPages::baseName();
-    page.curPage = 2;
-    page.totalPageCount = SimBoardPages::kPageCount;
-    page.uploaderUserId = SimBoardPages::kUploaderId;
-    board.slot_McuGraffiti(BoardMessage::showPicture(SimBoardPages::kUploaderId, page));
+    page.fileName = document.baseName;
+    page.curPage = document.pageCount + pagesPastTheEnd;
+    page.totalPageCount = document.pageCount;
+    page.uploaderUserId = document.uploaderId;
+    board.slot_McuGraffiti(BoardMessage::showPicture(document.uploaderId, page));
+    if (!notice.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(notices.last(), notice, 15000);
+        QVERIFY(board.adaptSurface()->m_Picture.isNull());
+        return;
+    }
     QVERIFY(shown.wait(10000));
-    QCOMPARE(board.currentFileName(), SimBoardPages::fileNames().at(1));
+    QCOMPARE(notices.texts(), QStringList());
+    QCOMPARE(board.currentFileName(), SimBoardPages::fileNames(document).last());
     QCOMPARE(board.adaptSurface()->m_Picture.size(), QSize(1240, 1754));
 }
 

@@ -5,10 +5,59 @@
 
 #include "FakePlatform/FakePlatform.h"
 
+#include "RecordedLesson.h"
 #include "TestMain.h"
+#include "clouddisk/ResourceNode.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
+
+#include <memory>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace {
+
+constexpr int kLessonSeconds = 3;
+
+struct InputClose
+{
+    void operator()(AVFormatContext *input) const { avformat_close_input(&input); }
+};
+
+// The file as a player opens it; null when it does not.
+std::unique_ptr<AVFormatContext, InputClose> openVideo(const QString &path)
+{
+    AVFormatContext *input = nullptr;
+    if (avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return nullptr;
+    std::unique_ptr<AVFormatContext, InputClose> opened(input);
+    return avformat_find_stream_info(input, nullptr) < 0 ? nullptr : std::move(opened);
+}
+
+// The codecs of the file's streams with a picture size or a sample rate, in order.
+QStringList playableStreams(const QString &path)
+{
+    const auto input = openVideo(path);
+    QStringList codecs;
+    for (unsigned i = 0; input && i < input->nb_streams; ++i) {
+        const AVCodecParameters *stream = input->streams[i]->codecpar;
+        if ((stream->width > 0 && stream->height > 0) || stream->sample_rate > 0)
+            codecs << QString::fromLatin1(avcodec_get_name(stream->codec_id));
+    }
+    return codecs;
+}
+
+double durationSeconds(const QString &path)
+{
+    const auto input = openVideo(path);
+    return input ? double(input->duration) / AV_TIME_BASE : -1;
+}
+
+} // namespace
 
 // The simulator's recording and live services: the recording centre it names, the push
 // and watch addresses of a broadcast, and stored recordings listed in the cloud disk.
@@ -121,16 +170,21 @@ void tst_SimRecordings::storedRecordingShowsInItsFolder_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<quint32>("owner");
+    QTest::addColumn<bool>("isLesson");
     QTest::addColumn<bool>("isListed");
-    QTest::newRow("the owner's 录像") << "4002" << quint32(1001) << true;
-    QTest::newRow("a folder of another user") << "4002" << quint32(1002) << false;
-    QTest::newRow("a file, not a folder") << "4201" << quint32(1001) << false;
+    QTest::newRow("the owner's 录像") << "4002" << quint32(1001) << true << true;
+    QTest::newRow("a folder of another user") << "4002" << quint32(1002) << true << false;
+    QTest::newRow("a file, not a folder") << "4201" << quint32(1001) << true << false;
+    QTest::newRow("no lesson file") << "4002" << quint32(1001) << false << false;
 }
 
+// The row a person finds in "录像" must play: a video, sized in KB as the other rows, whose
+// file a player opens with the lesson's pictures and sound.
 void tst_SimRecordings::storedRecordingShowsInItsFolder()
 {
     QFETCH(QString, folder);
     QFETCH(quint32, owner);
+    QFETCH(bool, isLesson);
     QFETCH(bool, isListed);
     QTemporaryDir store;
     FakeRecordingCentre::StoredRecording recording;
@@ -139,10 +193,11 @@ void tst_SimRecordings::storedRecordingShowsInItsFolder()
     recording.fields = {{"nfrName", "2001_1790000000"}, {"nfrDesc", "第一课，复习"}, {"nfrPrice", "12.5"},
                         {"uiId", QString::number(owner)}, {"nrfParentId", folder}, {"cpiId", "3001"}};
     recording.path = store.filePath("7.vqmr");
-    QFile file(recording.path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("VQMR lesson") == 11);
-    file.close();
-    recording.size = 11;
+    if (isLesson)
+        QVERIFY(RecordedLesson().record(recording.path, kLessonSeconds, 1000));
+    else
+        QVERIFY(writeFile(recording.path, "VQMR lesson"));
+    recording.size = QFileInfo(recording.path).size();
 
     QCOMPARE(m_services->recordings()->addStoredRecording(recording, *m_platform), isListed);
     const QJsonObject list = ask("fms", "fileResource", "queryCloudList",
@@ -157,10 +212,15 @@ void tst_SimRecordings::storedRecordingShowsInItsFolder()
         return;
     QCOMPARE(row.value("nfrDesc").toString(), QStringLiteral("第一课，复习"));
     QCOMPARE(row.value("nfrPrice").toDouble(), 12.5);
-    QCOMPARE(row.value("nfrSize").toInt(), 11);
+    QCOMPARE(row.value("nfrType").toInt(), int(ResourceVideo));
     const QString served = "/" + row.value("nfrFdfsPath").toString();
     QVERIFY2(served.startsWith("/uds/upload/"), qPrintable(served));
-    QCOMPARE(m_platform->storedFile(served.mid(QStringLiteral("/uds/upload").size())), QByteArray("VQMR lesson"));
+    const QByteArray video = m_platform->storedFile(served.mid(QStringLiteral("/uds/upload").size()));
+    QCOMPARE(row.value("nfrSize").toInt(), video.size() / 1024);
+    const QString videoPath = store.filePath("served.mp4");
+    QVERIFY(writeFile(videoPath, video));
+    QCOMPARE(playableStreams(videoPath), QStringList({"h264", "opus"}));
+    QVERIFY2(qAbs(durationSeconds(videoPath) - kLessonSeconds) < 0.5, qPrintable(QString::number(durationSeconds(videoPath))));
 }
 
 KUVO_TEST_MAIN(tst_SimRecordings)

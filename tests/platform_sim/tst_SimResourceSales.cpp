@@ -28,6 +28,8 @@ private slots:
 
 private:
     bool isListedAsBought(int buyer, int nfrId) const;
+    // Today's income records of the user, newest first.
+    QJsonArray incomesToday(int uiId) const;
     static QString failure(const QJsonObject &reply) { return reply.value("msg").toString(); }
 
     SimDataSet m_data;
@@ -58,12 +60,28 @@ bool TestSimResourceSales::isListedAsBought(int buyer, int nfrId) const
     return false;
 }
 
+QJsonArray TestSimResourceSales::incomesToday(int uiId) const
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    return m_payments
+        ->queryConsumeList({{"earnerId", QString::number(uiId)}, {"beginDate", today}, {"endDate", today}})
+        .value("body").toObject().value("rows").toArray();
+}
+
 void TestSimResourceSales::balancePurchaseMarksTheRowsBought()
 {
+    const int incomesBefore = incomesToday(1001).size();
     const QJsonObject reply = m_sales->buyResource({{"noGoodsId", "4203"}, {"uiId", "1002"}, {"noPayType", "1"},
                                                     {"source", "pc"}, {"flag", "1"}});
     QCOMPARE(failure(reply), QString());
     QCOMPARE(m_payments->balanceFen(1002), qint64(3600 - 1250));
+    // The seller earns what the buyer paid, as an income record from the buyer.
+    QCOMPARE(m_payments->balanceFen(1001), qint64(50000 + 1250));
+    const QJsonArray incomes = incomesToday(1001);
+    QCOMPARE(incomes.size(), incomesBefore + 1);
+    QCOMPARE(incomes.first().toObject().value("money").toDouble(), 12.5);
+    QCOMPARE(incomes.first().toObject().value("fromId").toInt(), 1002);
+    QCOMPARE(incomes.first().toObject().value("balance").toDouble(), 512.5);
     QVERIFY(isListedAsBought(1002, 4203));
     QVERIFY(isListedAsBought(1002, 4201));   // bought in the seed
     QVERIFY(!isListedAsBought(1002, 4207));
@@ -80,11 +98,15 @@ void TestSimResourceSales::qrPurchaseWaitsForItsPayment()
     QVERIFY(m_payments->queryList(poll).value("body").toObject().value("rows").toArray().isEmpty());
     QVERIFY(!isListedAsBought(1003, 4201));
 
+    QCOMPARE(m_payments->balanceFen(1001), qint64(50000));
+
     QVERIFY(m_payments->pay(orderId));
     QCOMPARE(m_payments->queryList(poll).value("body").toObject().value("rows").toArray().size(), 1);
     QVERIFY(isListedAsBought(1003, 4201));
     QCOMPARE(m_payments->balanceFen(1003), qint64(0));
+    QCOMPARE(m_payments->balanceFen(1001), qint64(50000 + 1000));
     QVERIFY(!m_payments->pay(orderId));
+    QCOMPARE(m_payments->balanceFen(1001), qint64(50000 + 1000));  // paid once, earned once
 }
 
 void TestSimResourceSales::refusals_data()
@@ -109,6 +131,7 @@ void TestSimResourceSales::refusals()
     const qint64 before = m_payments->balanceFen(buyer.toInt());
     QCOMPARE(failure(m_sales->buyResource({{"noGoodsId", nfrId}, {"uiId", buyer}, {"noPayType", payType}})), refusal);
     QCOMPARE(m_payments->balanceFen(buyer.toInt()), before);
+    QCOMPARE(m_payments->balanceFen(1001), qint64(50000));  // the owner earned nothing either
     QVERIFY(!m_disk->isBought(buyer.toInt(), nfrId.toInt()));
     // What was bought once is not sold again.
     QCOMPARE(failure(m_sales->buyResource({{"noGoodsId", "4205"}, {"uiId", "1002"}, {"noPayType", "1"}})), QString());

@@ -1,10 +1,14 @@
 #include "SimBoardPages.h"
 
+#include "SimDataSet.h"
+
 #include "FakeFileServer/FakeFileServer.h"
+#include "blackboard/BoardMessage.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
 #include <QPainter>
 
 namespace SimBoardPages {
@@ -22,32 +26,46 @@ QImage page(int number)
     for (int line = 0; line < 14; ++line)
         p.fillRect(QRect(140, 300 + line * 70, line % 4 == 3 ? 600 : 960, 18), QColor(200, 200, 196));
     for (int square = 0; square < number; ++square)
-        p.fillRect(QRect(140 + square * 70, 1500, 50, 50), QColor(253, 110, 0));
+        p.fillRect(QRect(140 + (square % 14) * 70, 1500 - (square / 14) * 70, 50, 50), QColor(253, 110, 0));
     return image;
 }
 
 } // namespace
 
-QString baseName()
+QList<Document> documents(const SimDataSet &data)
 {
-    return QStringLiteral("因式分解练习");
+    QList<Document> found;
+    for (const QJsonValue &value : data.cloudDisk().value("transforms").toArray()) {
+        const QJsonObject transform = value.toObject();
+        Document document;
+        document.roomId = transform.value("ciId").toInt();
+        document.uploaderId = transform.value("uiId").toInt();
+        // The base as a board names it when the document is shared.
+        document.baseName = BoardMessage::pageBaseName(transform.value("transformStartName").toString());
+        document.pageCount = transform.value("transformCount").toInt();
+        found << document;
+    }
+    return found;
 }
 
-QStringList fileNames()
+QStringList fileNames(const Document &document)
 {
     QStringList names;
-    for (int number = 1; number <= kPageCount; ++number)
-        names << QStringLiteral("%1-%2.png").arg(baseName()).arg(number);
+    for (int number = 1; number <= document.pageCount; ++number)
+        names << BoardMessage::pageFileName(document.baseName, number);
     return names;
 }
 
-bool store(const FakeFileServer &files)
+bool store(const SimDataSet &data, const FakeFileServer &files)
 {
-    const QStringList names = fileNames();
-    for (int number = 1; number <= names.size(); ++number) {
-        const QString path = files.storedPath(kRoomId, kUploaderId, names.at(number - 1));
-        if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).path()) || !page(number).save(path, "PNG"))
-            return false;
+    for (const Document &document : documents(data)) {
+        const QStringList names = fileNames(document);
+        for (int number = 1; number <= names.size(); ++number) {
+            const QString path = files.storedPath(quint32(document.roomId), quint32(document.uploaderId),
+                                                  names.at(number - 1));
+            if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).path()) || !page(number).save(path, "PNG"))
+                return false;
+        }
     }
     return true;
 }

@@ -1,23 +1,33 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class FakeFileServer;
+class SimDataSet;
 
-// The pages of a document the teacher of course 2001 converted earlier, in the file
-// server's store as a class's board fetches them ("<base>-<n>.png" in the room's folder of
-// the uploader), so the classroom's page buttons have something to show.
+// The pages of the documents that the seed's cloud disk lists as converted ("transforms"
+// of "cloudDisk": course, uploader, the first page's name "<base>-1.png" and the page
+// count), in the file server's store as a class's board fetches them: "<base>-<n>.png" in
+// the room's folder of the uploader. Made at start, like the other seeded files, so that
+// sharing a seeded document shows its pages.
 namespace SimBoardPages {
 
-constexpr int kRoomId = 2001;
-constexpr int kUploaderId = 1001;
-constexpr int kPageCount = 3;
-QString baseName();
+struct Document
+{
+    int roomId = 0;
+    int uploaderId = 0;
+    QString baseName;
+    int pageCount = 0;
+};
 
-// Writes the pages into the store; false when one could not be written.
-bool store(const FakeFileServer &files);
-// The page files' names, in page order.
-QStringList fileNames();
+// The converted documents of the seed, in its order.
+QList<Document> documents(const SimDataSet &data);
+// The page files' names of a document, in page order.
+QStringList fileNames(const Document &document);
+// Writes every page of every seeded document into the store; false when one could not
+// be written.
+bool store(const SimDataSet &data, const FakeFileServer &files);
 
 } // namespace SimBoardPages

@@ -145,8 +145,10 @@ QJsonObject SimCoursePurchase::saveOrUpdate(const QJsonObject &params)
     }
     const QString way = params.value("noPayType").toString();
     const QString name = course.value("ciName").toString();
+    // What the student pays, the course's teacher earns.
+    const SimPayments::Payee teacher{course.value("tiId").toInt(), QStringLiteral("课程收入")};
     if (way == kBalance) {
-        if (!m_payments.payFromBalance(uiId, fen, name))
+        if (!m_payments.payFromBalance(uiId, fen, name, teacher))
             return FakePlatform::errorReply(QStringLiteral("余额不足，请先充值"));
         completePurchase(uiId, ciId, sucId);
         return FakePlatform::okReply(QJsonObject{{"noGoodsId", ciId}});
@@ -154,7 +156,8 @@ QJsonObject SimCoursePurchase::saveOrUpdate(const QJsonObject &params)
     if (way != kWeChat && way != kAlipay)
         return FakePlatform::errorReply(QStringLiteral("支付方式有误"));
     const QString orderId = m_payments.placeOrder(uiId, kPurchaseOrderType, ciId, name, fen,
-                                                  [this, uiId, ciId, sucId] { completePurchase(uiId, ciId, sucId); });
+                                                  [this, uiId, ciId, sucId] { completePurchase(uiId, ciId, sucId); },
+                                                  teacher);
     return FakePlatform::okReply(QJsonObject{{"orderId", orderId}, {"qrCode", m_payments.payUrl(orderId)}});
 }
 

@@ -16,6 +16,8 @@ namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 constexpr qint64 kFenPerYuan = 100;
+// The income records' `type` of a sale, as the seed's course incomes carry it.
+constexpr int kSaleIncome = 2;
 
 int idParam(const QJsonObject &params, const char *key)
 {
@@ -62,7 +64,7 @@ SimPayments::SimPayments(SimDataSet &data, LogLine log, QDate today)
 
 void SimPayments::install(FakePlatform &platform)
 {
-    m_host = platform.hostAndPort();
+    m_platform = &platform;
     const auto route = [&platform, this](const char *method, auto handler) {
         platform.addRoute("mbs", "orders", method,
                           [this, handler](const QJsonObject &params) { return (this->*handler)(params); });
@@ -85,7 +87,8 @@ void SimPayments::install(FakePlatform &platform)
 
 QString SimPayments::payUrl(const QString &orderId) const
 {
-    return QStringLiteral("http://%1%2?order=%3").arg(m_host, QLatin1String(kPayPath), orderId);
+    const QString host = m_platform ? m_platform->hostAndPort() : QString();
+    return QStringLiteral("http://%1%2?order=%3").arg(host, QLatin1String(kPayPath), orderId);
 }
 
 qint64 SimPayments::balanceFen(int uiId) const
@@ -229,24 +232,41 @@ bool SimPayments::pay(const QString &orderId)
         return false;
     order->record.insert("noPayStatus", 1);
     order->record.insert("noStatus", 1);
-    consume(order->uiId, fenOf(order->record.value("noMoney").toDouble()),
-            order->record.value("noGoodsName").toString());
+    const qint64 fen = fenOf(order->record.value("noMoney").toDouble());
+    consume(order->uiId, fen, order->record.value("noGoodsName").toString());
+    earn(order->payee, order->uiId, fen);
     if (order->onPaid)
         order->onPaid();
     return true;
 }
 
-bool SimPayments::payFromBalance(int uiId, qint64 fen, const QString &what)
+bool SimPayments::payFromBalance(int uiId, qint64 fen, const QString &what, const Payee &payee)
 {
     if (balanceFen(uiId) < fen)
         return false;
     setBalanceFen(uiId, balanceFen(uiId) - fen);
     consume(uiId, fen, what);
+    earn(payee, uiId, fen);
     return true;
 }
 
+void SimPayments::earn(const Payee &payee, int fromId, qint64 fen)
+{
+    if (payee.uiId == 0 || fen == 0 || m_data.user(payee.uiId).isEmpty())
+        return;
+    setBalanceFen(payee.uiId, balanceFen(payee.uiId) + fen);
+    m_incomes.prepend(Bill{payee.uiId, QJsonObject{{"createTime", QDateTime::currentDateTime().toString(kTimeFormat)},
+                                                   {"balance", yuanOf(balanceFen(payee.uiId))},
+                                                   {"description", payee.description},
+                                                   {"fromId", fromId},
+                                                   {"money", yuanOf(fen)},
+                                                   {"number", 1},
+                                                   {"type", kSaleIncome},
+                                                   {"uihId", ++m_lastId}}});
+}
+
 QString SimPayments::placeOrder(int uiId, int noType, int goodsId, const QString &goodsName, qint64 fen,
-                                std::function<void()> onPaid)
+                                std::function<void()> onPaid, const Payee &payee)
 {
     const int id = ++m_lastId;
     const QString orderId = QStringLiteral("NO%1").arg(20260000 + id);
@@ -260,7 +280,7 @@ QString SimPayments::placeOrder(int uiId, int noType, int goodsId, const QString
                                        {"noGoodsId", goodsId},
                                        {"noMoney", yuanOf(fen)},
                                        {"createTime", QDateTime::currentDateTime().toString(kTimeFormat)}},
-                           std::move(onPaid)});
+                           std::move(onPaid), payee});
     if (m_log)
         m_log(QStringLiteral("order %1 of %2 for %3: pay at %4").arg(orderId).arg(uiId).arg(goodsName, payUrl(orderId)));
     return orderId;

@@ -11,6 +11,15 @@
 class FakePlatform;
 class SimDataSet;
 
+// Who earns what a buyer pays: the owner of the goods, whose balance rises by the price
+// and who gets an income record with `description`. A payee of user 0 is the platform
+// itself (class minutes, playing time), which keeps no records here.
+struct SimPayee
+{
+    int uiId = 0;
+    QString description;
+};
+
 // The simulator's money (mbs orders, on the seed's users): one balance per user, the
 // seed's `blance`, which every balance query reads; recharge orders paid by a QR code;
 // the users' orders, open and completed; and the income, consumption and recharge
@@ -42,13 +51,17 @@ public:
     // The balance of a user in fen.
     qint64 balanceFen(int uiId) const;
 
+    using Payee = SimPayee;
+
     // Another service's goods bought by balance: false, and nothing taken, when the
-    // balance is short; else the money goes and a consumption record names `what`.
-    bool payFromBalance(int uiId, qint64 fen, const QString &what);
+    // balance is short; else the money goes to `payee` and a consumption record names
+    // `what`.
+    bool payFromBalance(int uiId, qint64 fen, const QString &what, const Payee &payee = Payee());
     // Another service's goods paid by QR code: an open order of the user, paid through
-    // the pay page or pay(), which then runs `onPaid`. Returns the order number.
+    // the pay page or pay(), which then pays `payee` and runs `onPaid`. Returns the order
+    // number.
     QString placeOrder(int uiId, int noType, int goodsId, const QString &goodsName, qint64 fen,
-                       std::function<void()> onPaid);
+                       std::function<void()> onPaid, const Payee &payee = Payee());
     // The address that pays the QR order `orderId`; what its QR code holds.
     QString payUrl(const QString &orderId) const;
 
@@ -65,6 +78,7 @@ private:
         int uiId = 0;
         QJsonObject record;   // as listed: noId, noOrderid, noPayStatus, noStatus, ...
         std::function<void()> onPaid;
+        Payee payee;
     };
     struct Recharge
     {
@@ -83,13 +97,16 @@ private:
     void seedBills(QDate today);
     void setBalanceFen(int uiId, qint64 fen);
     void consume(int uiId, qint64 fen, const QString &what);
+    void earn(const Payee &payee, int fromId, qint64 fen);
     bool payRecharge(Recharge &recharge);
     Order *findOrder(const QString &noOrderid);
     Recharge *findRecharge(const QString &orderId);
 
     SimDataSet &m_data;
     LogLine m_log;
-    QString m_host;             // of the platform, for the codes' addresses
+    // The platform installed on, asked for its address when a code is made: it may
+    // start listening after the install.
+    const FakePlatform *m_platform = nullptr;
     QList<Order> m_orders;      // newest first
     QList<Recharge> m_recharges;
     QList<Bill> m_incomes;

@@ -35,7 +35,7 @@ void SimPayments::seedOrders(const QDateTime &start)
                                                     {"noGoodsId", 2001 + i % 5},
                                                     {"noMoney", kPrices[i % 5]},
                                                     {"createTime", start.addSecs(-3600 * i).toString(kTimeFormat)}},
-                              nullptr});
+                              nullptr, Payee()});
     }
     // Paid but not completed: on neither list of the orders page.
     const int id = ++m_lastId;
@@ -43,7 +43,7 @@ void SimPayments::seedOrders(const QDateTime &start)
                                                 {"noPayStatus", 1}, {"noStatus", 0}, {"noGoodsName", "退款中的课程"},
                                                 {"noGoodsId", 2009}, {"noMoney", 30},
                                                 {"createTime", start.addDays(-1).toString(kTimeFormat)}},
-                          nullptr});
+                          nullptr, Payee()});
 }
 
 void SimPayments::seedBills(QDate today)

@@ -2,6 +2,7 @@
 
 #include "SimCloudDisk.h"
 #include "SimDataSet.h"
+#include "SimLessonVideo.h"
 
 #include "FakePlatform/FakePlatform.h"
 #include "clouddisk/ResourceNode.h"
@@ -27,6 +28,9 @@ QString streamName(const QJsonObject &params)
 {
     return QStringLiteral("kuvo_%1_%2").arg(params.value("ciId").toString(), params.value("cpiId").toString());
 }
+
+// Cloud-disk rows give sizes in whole KB, as the client registers its uploads.
+constexpr qint64 kBytesPerKb = 1024;
 
 QString freshStreamKey()
 {
@@ -95,24 +99,34 @@ QJsonObject SimRecordings::queryDetail(const QJsonObject &params) const
     return FakePlatform::errorReply(QStringLiteral("网校不存在"));
 }
 
-bool SimRecordings::addStoredRecording(const FakeRecordingCentre::StoredRecording &recording, FakePlatform &platform)
+bool SimRecordings::addStoredRecording(const FakeRecordingCentre::StoredRecording &recording, FakePlatform &platform,
+                                       QString *problem)
 {
     const QJsonObject folder = m_disk.file(recording.field("nrfParentId").toInt());
-    QFile file(recording.path);
-    if (folder.value("nfrType").toInt() != ResourceFolder || folder.value("uiId").toInt() != int(recording.userId)
-        || !file.open(QIODevice::ReadOnly))
+    if (folder.value("nfrType").toInt() != ResourceFolder || folder.value("uiId").toInt() != int(recording.userId)) {
+        if (problem)
+            *problem = QStringLiteral("its description names no folder of its owner");
         return false;
-    const QString storedPath = QStringLiteral("/recordings/%1/%2.vqmr").arg(recording.userId).arg(recording.id);
-    platform.storeFile(storedPath, file.readAll()); // served under the upload path, as uploads are
+    }
+    const QString videoPath = recording.path + QStringLiteral(".mp4");
+    QFile video(videoPath);
+    if (!SimLessonVideo::write(recording.path, videoPath, problem) || !video.open(QIODevice::ReadOnly)) {
+        if (problem && problem->isEmpty())
+            *problem = QStringLiteral("its video is unreadable");
+        return false;
+    }
+    const QByteArray bytes = video.readAll();
+    const QString storedPath = QStringLiteral("/recordings/%1/%2.mp4").arg(recording.userId).arg(recording.id);
+    platform.storeFile(storedPath, bytes); // served under the upload path, as uploads are
     m_disk.saveOrUpdate(QJsonObject{{"flag", "1"},
                                     {"uiId", QString::number(recording.userId)},
                                     {"nfrName", recording.field("nfrName")},
                                     {"nfrDesc", recording.field("nfrDesc")},
                                     {"nfrPrice", recording.field("nfrPrice")},
-                                    {"nfrType", QString::number(ResourceOtherFile)},
+                                    {"nfrType", QString::number(ResourceVideo)},
                                     {"nrfParentId", recording.field("nrfParentId")},
                                     {"isGrant", "0"},
-                                    {"nfrSize", QString::number(recording.size)},
+                                    {"nfrSize", QString::number(bytes.size() / kBytesPerKb)},
                                     {"nfrTempPath", storedPath}});
     return true;
 }

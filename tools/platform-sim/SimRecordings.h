@@ -3,6 +3,7 @@
 #include "FakeRecordingCentre/FakeRecordingCentre.h"
 
 #include <QJsonObject>
+#include <QString>
 
 class FakePlatform;
 class SimCloudDisk;
@@ -28,9 +29,12 @@ public:
     QJsonObject saveLiveState(const QJsonObject &params) const;
     QJsonObject queryDetail(const QJsonObject &params) const;
 
-    // Lists a stored recording in the cloud disk and stores its bytes on `platform`;
-    // false when the description names no folder of the owner or the file is unreadable.
-    bool addStoredRecording(const FakeRecordingCentre::StoredRecording &recording, FakePlatform &platform);
+    // Lists a stored recording in the cloud disk as a video (its size in KB, as every
+    // row gives it) and stores the video on `platform`, as the centre makes it of the
+    // lesson file beside it. False, with the reason in `problem`, when the description
+    // names no folder of the owner or no video could be made of the file.
+    bool addStoredRecording(const FakeRecordingCentre::StoredRecording &recording, FakePlatform &platform,
+                            QString *problem = nullptr);
 
 private:
     const SimDataSet &m_data;

@@ -45,8 +45,10 @@ QJsonObject SimResourceSales::buyResource(const QJsonObject &params)
     const qint64 price = qRound64(file.value("nfrPrice").toDouble() * 100);
     const QString name = file.value("nfrName").toString();
     const QString payType = params.value("noPayType").toString();
+    // What the buyer pays, the file's owner earns.
+    const SimPayments::Payee owner{file.value("uiId").toInt(), QStringLiteral("出售%1").arg(name)};
     if (payType == QLatin1String("1")) {
-        if (!m_payments.payFromBalance(buyer, price, name))
+        if (!m_payments.payFromBalance(buyer, price, name, owner))
             return FakePlatform::errorReply(QStringLiteral("余额不足，请先充值"));
         m_disk.markBought(buyer, nfrId);
         return FakePlatform::okReply(QJsonObject{{"nfrId", nfrId}});
@@ -54,7 +56,7 @@ QJsonObject SimResourceSales::buyResource(const QJsonObject &params)
     if (payType != QLatin1String("2") && payType != QLatin1String("3"))
         return FakePlatform::errorReply(QStringLiteral("支付方式有误"));
     const QString orderId = m_payments.placeOrder(buyer, kResourceOrder, nfrId, name, price,
-                                                  [this, buyer, nfrId] { m_disk.markBought(buyer, nfrId); });
+                                                  [this, buyer, nfrId] { m_disk.markBought(buyer, nfrId); }, owner);
     return FakePlatform::okReply(QJsonObject{{"orderId", orderId}, {"qrCode", m_payments.payUrl(orderId)}});
 }
 

@@ -46,7 +46,7 @@ SimWithdrawals::SimWithdrawals(SimDataSet &data, QDate today) : m_data(data)
 
 void SimWithdrawals::install(FakePlatform &platform)
 {
-    m_host = platform.hostAndPort();
+    m_platform = &platform;
     platform.addRoute("mbs", "income", "bonusWithdraw",
                       [this](const QJsonObject &params) { return bonusWithdraw(params); });
     platform.addRoute("mbs", "orders", "queryWithdrawList",
@@ -108,7 +108,8 @@ bool SimWithdrawals::bindWechat(int uiId)
     if (m_data.user(uiId).isEmpty())
         return false;
     m_data.updateUser(uiId, QJsonObject{{"wechatAccount", QStringLiteral("wx_%1").arg(uiId)},
-                                        {"wechatImg", QStringLiteral("http://%1/uds/upload/gift/601.png").arg(m_host)},
+                                        {"wechatImg", QStringLiteral("http://%1/uds/upload/gift/601.png")
+                                                          .arg(m_platform ? m_platform->hostAndPort() : QString())},
                                         {"wechatOpenid", QStringLiteral("openid-%1").arg(uiId)}});
     if (m_notify) {
         const QJsonObject event{{"typeId", QString::number(kWechatBoundEvent)},

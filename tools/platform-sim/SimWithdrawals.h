@@ -41,7 +41,7 @@ public:
 private:
     SimDataSet &m_data;
     Notify m_notify;
-    QString m_host;
+    const FakePlatform *m_platform = nullptr;  // asked for its address when it is needed
     QJsonArray m_records;   // newest first, each with its "uiId"
     int m_lastId = 0;
 };

@@ -2,10 +2,13 @@
 // client can be run and used on one machine (scripts/run.sh starts it).
 //
 //   platform-sim [--port N] [--port-file PATH] [--data SEED.json] [--client-config INI]
+//                [--file-store DIR] [--offer-update]
 //
 // --client-config names the client's "config.ini": the signing key words are read from
 // it, and "set/ServerIp", "set/udsServerIp" and the public-address page "set/ipPageUrl"
-// are pointed at the simulator (other keys stay as they are).
+// are pointed at the simulator (other keys stay as they are). With --offer-update the
+// version service offers a newer client, whose installer is signed by a key made now;
+// "set/UpdateSigner" then pins that key.
 
 #include "SimCloudDisk.h"
 #include "SimCoursePurchase.h"
@@ -13,6 +16,7 @@
 #include "SimDataSet.h"
 #include "SimRecordings.h"
 #include "SimServices.h"
+#include "SimUpdateOffer.h"
 
 #include "FakeConvertServer/FakeConvertServer.h"
 #include "FakeFileServer/FakeFileServer.h"
@@ -56,8 +60,11 @@ bool writePortFile(const QString &path, quint16 port)
     return file.commit();
 }
 
-bool pointClientAt(QSettings &clientConfig, const QString &hostAndPort)
+// `updateSigner`: the key that signs an offered update, empty when none is offered.
+bool pointClientAt(QSettings &clientConfig, const QString &hostAndPort, const QString &updateSigner)
 {
+    if (!updateSigner.isEmpty())
+        clientConfig.setValue("set/UpdateSigner", updateSigner);
     clientConfig.setValue("set/ServerIp", hostAndPort);
     clientConfig.setValue("set/udsServerIp", hostAndPort);
     clientConfig.setValue("set/ipPageUrl", QStringLiteral("http://%1%2").arg(hostAndPort, SimCoursePurchase::kIpPagePath));
@@ -65,14 +72,14 @@ bool pointClientAt(QSettings &clientConfig, const QString &hostAndPort)
     return clientConfig.status() == QSettings::NoError;
 }
 
-// One line per request; parameters stay out of it, they may carry passwords.
+// One line per request; parameters stay out of it, they may carry passwords. Nobody
+// asserts on the requests here, so the platform keeps none: memory stays flat.
 void logRequests(FakePlatform &platform)
 {
-    QObject::connect(&platform, &FakePlatform::requestReceived, &platform, [&platform] {
-        const FakeRequest request = platform.requests().constLast();
+    platform.setKeepsRequests(false);
+    QObject::connect(&platform, &FakePlatform::requestReceived, &platform, [](const FakeRequest &request) {
         out() << request.pathWord << ' ' << request.service << '/' << request.method
               << (request.isSignValid ? "" : "  (sign rejected)") << Qt::endl;
-        platform.clearRequests();  // nobody asserts on them here; keep memory flat
     });
 }
 
@@ -94,9 +101,11 @@ void listStoredRecordings(FakeRecordingCentre &centre, SimRecordings &recordings
 {
     QObject::connect(&centre, &FakeRecordingCentre::recordingStored, &platform,
                      [&recordings, &platform](const FakeRecordingCentre::StoredRecording &recording) {
-                         const bool isListed = recordings.addStoredRecording(recording, platform);
+                         QString problem;
+                         const bool isListed = recordings.addStoredRecording(recording, platform, &problem);
                          out() << "platform-sim: recording " << recording.id << " of " << recording.userId
-                               << (isListed ? " stored in the cloud disk" : " stored, but names no folder of its owner")
+                               << (isListed ? QStringLiteral(" stored in the cloud disk as a video")
+                                            : QStringLiteral(" stored, but not listed: ") + problem)
                                << Qt::endl;
                      });
 }
@@ -117,7 +126,9 @@ int main(int argc, char *argv[])
         "client-config", "The client's config.ini to read key words from and point at us.", "INI");
     const QCommandLineOption fileStoreOption(
         "file-store", "Folder of the file server's files.", "DIR", QDir::tempPath() + "/platform-sim-files");
-    parser.addOptions({portOption, portFileOption, dataOption, configOption, fileStoreOption});
+    const QCommandLineOption offerUpdateOption(
+        "offer-update", "Offer a newer client, signed by a key made at start and pinned in the client config.");
+    parser.addOptions({portOption, portFileOption, dataOption, configOption, fileStoreOption, offerUpdateOption});
     parser.process(app);
 
     SimDataSet data;
@@ -138,7 +149,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    if (!SimBoardPages::store(fileServer))
+    if (!SimBoardPages::store(data, fileServer))
         err() << "platform-sim: the board's document pages could not be stored" << Qt::endl;
     if (!SimChatFiles::store(data, fileServer))
         err() << "platform-sim: the chat records' pictures and voices could not be stored" << Qt::endl;
@@ -183,9 +194,19 @@ int main(int argc, char *argv[])
         messageServer.post(quint32(uiId), quint32(roomId), text);
     });
     // The updater asks for the newest client; the simulator offers the one being run,
-    // so a start against it finds nothing to update.
-    platform.publishSoftware(QStringLiteral(KUVO_CLIENT_VERSION), QStringLiteral("/software/setup.run"),
-                             QByteArray(), QByteArray());
+    // so a start against it finds nothing to update, unless asked to offer a newer one.
+    SimUpdateOffer update;
+    if (!parser.isSet(offerUpdateOption)) {
+        platform.publishSoftware(QStringLiteral(KUVO_CLIENT_VERSION), QStringLiteral("/software/setup.run"),
+                                 QByteArray(), QByteArray());
+    } else if (update.make(QStringLiteral(KUVO_CLIENT_VERSION))) {
+        update.publish(platform);
+        out() << "platform-sim: offering client version " << update.version() << ", signed by "
+              << update.signerSetting() << Qt::endl;
+    } else {
+        err() << "platform-sim: cannot make the key that signs the offered update" << Qt::endl;
+        return 1;
+    }
     // The cloud disk's files, for opening and playing them from the client.
     SimCloudDisk(data).storeSampleFiles(platform);
     logRequests(platform);
@@ -199,7 +220,7 @@ int main(int argc, char *argv[])
     }
     // Stored files are fetched from the platform's own address.
     data.setServer("fdfs_server", platform.hostAndPort());
-    if (clientConfig && !pointClientAt(*clientConfig, platform.hostAndPort())) {
+    if (clientConfig && !pointClientAt(*clientConfig, platform.hostAndPort(), update.signerSetting())) {
         err() << "platform-sim: cannot write " << parser.value(configOption) << Qt::endl;
         return 1;
     }
