@@ -252,7 +252,8 @@ bool SimPayments::payFromBalance(int uiId, qint64 fen, const QString &what, cons
 
 void SimPayments::earn(const Payee &payee, int fromId, qint64 fen)
 {
-    if (payee.uiId == 0 || fen == 0 || m_data.user(payee.uiId).isEmpty())
+    // Nobody earns from himself: a teacher buying his own course pays the platform.
+    if (payee.uiId == 0 || payee.uiId == fromId || fen == 0 || m_data.user(payee.uiId).isEmpty())
         return;
     setBalanceFen(payee.uiId, balanceFen(payee.uiId) + fen);
     m_incomes.prepend(Bill{payee.uiId, QJsonObject{{"createTime", QDateTime::currentDateTime().toString(kTimeFormat)},
