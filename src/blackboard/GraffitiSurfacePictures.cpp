@@ -157,14 +157,15 @@ void GraffitiSurface::placeWords(const BoardMessage::Words &words, const QPixmap
         return;
     const QSize scaled(BoardMessage::pixels(float(words.size.width()), width()),
                        BoardMessage::pixels(float(words.size.height()), height()));
-    m_CurShape.points.clear();
-    m_CurShape.points.append(words.topLeft);
-    m_CurShape.shapeType = GraffitiShape::Words;
-    m_CurShape.fileUploaderUserId = words.uploaderUserId;
-    m_CurShape.pixmap = picture.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    m_CurShape.fileName = QFileInfo(path).fileName();
-    appendShape(m_CurShape);
-    resetCurShape();
+    // A shape of its own: the words arrive whenever their transfer ends, also in the middle
+    // of a stroke, which must go on untouched.
+    GraffitiShape shape;
+    shape.points.append(words.topLeft);
+    shape.shapeType = GraffitiShape::Words;
+    shape.fileUploaderUserId = words.uploaderUserId;
+    shape.pixmap = picture.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    shape.fileName = QFileInfo(path).fileName();
+    appendShape(shape);
 }
 
 void GraffitiSurface::slot_uz_wo_UploadComplete(UploadZt *uz, bool bl)
@@ -178,7 +179,10 @@ void GraffitiSurface::slot_uz_wo_UploadComplete(UploadZt *uz, bool bl)
         ReplyNotice::show(QStringLiteral("文字图片上传失败！"));
         return;
     }
-    const QPixmap picture = BoardFiles::loadPicture(path);
+    // The file went to the server; should it not read back here, the picture the words
+    // were rendered into is the same.
+    const QPixmap loaded = BoardFiles::loadPicture(path);
+    const QPixmap picture = loaded.isNull() ? shape.pixmap : loaded;
     if (shape.points.isEmpty() || picture.isNull() || width() <= 0 || height() <= 0)
         return;
     BoardMessage::Words words;

@@ -12,21 +12,13 @@
 
 #include <QDebug>
 #include <QGuiApplication>
-#include <QScreen>
 
-namespace {
-
-// The board a member announces: the desktop less the classroom's bars.
-constexpr int kDesktopBarsHeight = 240;
-
-QSize announcedBoardSize()
+// One rule for every 1111 of this board: a class start and a state answer never tell the
+// room two sizes, which would fit late joiners' boards differently from the others'.
+QSize WidgetBlackboard::announcedSize() const
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize desktop = screen ? screen->geometry().size() : QSize();
-    return QSize(desktop.width(), desktop.height() - kDesktopBarsHeight);
+    return m_AnnouncedArea ? m_AnnouncedArea->size() : size();
 }
-
-} // namespace
 
 void WidgetBlackboard::slot_McuGraffiti(QJsonObject obj)
 {
@@ -111,7 +103,7 @@ bool WidgetBlackboard::isShowingPage() const
 void WidgetBlackboard::answerStateRequest(const QJsonObject &obj)
 {
     const QString requester = obj.value("sendUserId").toString();
-    send(BoardMessage::boardSize(g_nUserId, announcedBoardSize()));
+    send(BoardMessage::boardSize(g_nUserId, announcedSize()));
     BoardMessage::Shown shown;
     const QString name = currentFileName();
     if (!name.isEmpty()) {

@@ -303,21 +303,34 @@ void DialogClassroom::slot_SelfLogin_reply(QJsonObject obj, void *)
     slot_PButtonClose_clicked();
 }
 
+// Every window of the classroom that may run modally goes with it: a pen overlay or a
+// screenshot selection left open would keep the window's own modal run waiting for the
+// user and stay above the next login window.
 void DialogClassroom::slot_rejectClassroom()
 {
     qDebug() << "DialogClassroom::slot_rejectClassroom";
+    m_IsLeft = true;
     if (m_pCourseChat)
         m_pCourseChat->reject();
-    if (m_pUserList)
-        m_pUserList->hide();
-    // A card still open would keep the window's modal run from ending.
-    if (m_pAnswerCard)
-        m_pAnswerCard->hide();
-    if (m_pDialogRecordUpload)
-        m_pDialogRecordUpload->hide();
+    for (QWidget *window : std::initializer_list<QWidget *>{m_pDesktopSharing.get(), m_pDialogRecordUpload,
+                                                           m_pDialogScreenshot.get(), m_pUserList})
+        if (window)
+            window->hide();
+    m_TrophyQueue.clear();
+    for (QWidget *window : std::initializer_list<QWidget *>{m_pDialogTrophy, m_pAnswerCard})
+        if (window)
+            window->hide();
     if (g_pHomePage)
         g_pHomePage->show();
     reject();
+}
+
+// After a modal run of the pen overlay or a screenshot: back on the screen, unless the
+// classroom was left meanwhile.
+void DialogClassroom::showAgainUnlessLeft()
+{
+    if (!m_IsLeft)
+        showNormal();
 }
 
 DialogClassroom::~DialogClassroom()

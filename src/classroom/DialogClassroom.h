@@ -47,6 +47,7 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QList>
+#include <QPixmap>
 #include <QMutex>
 #include <QPointer>
 #include <QQueue>
@@ -67,6 +68,7 @@ class DialogRecordUpload;
 class DialogTrophy;
 class DialogCourseChat;
 class DialogScreenshot;
+class ScreenshotSelection;
 class QAbstractButton;
 class NetworkProbe;
 class DialogUserList;
@@ -375,6 +377,7 @@ private:
     void selectDevices();
     void leaveRoomWithMessage();
     void closeClassroom(bool isRemoved);
+    void showAgainUnlessLeft();
     void leaveClassroom();
     // DialogClassroomStyle.cpp
     void applyStyle();
@@ -579,6 +582,8 @@ public:
     // The cloud folders' nfrId; -1 until known.
     int screenshotFolderId() const { return m_ScreenshotFolderId; }
     int recordFolderId() const { return m_RecordFolderId; }
+    // Whether a recording or broadcast object of the centre exists now.
+    bool hasCentreObject() const;
 
 private:
     void rememberFolder(const QString &name, int nfrId);
@@ -590,6 +595,9 @@ private:
     int m_RecordFolderId = -1;
     bool m_CutForChat = false;  // the screenshot being taken goes to the classroom chat
     std::vector<std::unique_ptr<CloudRootFolders::Screenshot>> m_ScreenshotUploads;
+    void freezeScreen(ScreenshotSelection &selection);
+    void thawScreen(ScreenshotSelection &selection);
+    QPixmap m_ScreenPicture;  // the screen under the selection running now; null between shots
     // DialogClassroomRecording.cpp
 public slots:
     void slot_CBoxRecord_clicked(bool checked);
@@ -617,6 +625,8 @@ private:
     void endRecordingUntold();
     void recordingOff(const QString &name);
     void restoreBox(QCheckBox *box);
+    // True, and the box enabled, when a reply to the box's request comes too late to act.
+    bool isTooLateFor(QCheckBox *box);
     // A failed reply to a box's request: its text shown and the click undone. True when
     // the reply failed.
     bool isUndoneByFailure(const QJsonObject &reply, const QString &networkText, QCheckBox *box);
@@ -661,11 +671,13 @@ private:
     void showToolPopups(QObject *watched);
     void applyPopups(const ToolPopups::Change &change, const QAbstractButton *hoveredButton);
     void runScreenshot(bool isMinimized);
+    void waitUntilOffScreen();
     void shareChatPicture(const QString &picturePath, int uploaderId);
     // Follows the own row's forbid button while the chat runs.
     void applyChatLock();
     std::unique_ptr<DialogScreenshot> m_pDialogScreenshot;  // run by both cut buttons
     bool m_CutMinimized = false;  // the window was minimised for the shot being taken
+    bool m_IsLeft = false;  // the window's modal run was ended: nothing shows it again
     std::unique_ptr<DialogCourseChat> m_pCourseChat;
 
     // DialogClassroomAnswerCards.cpp

@@ -4,6 +4,8 @@
 
 #include "ui_DialogClassroom.h"
 
+#include "blackboard/BoardMessage.h"
+#include "blackboard/WidgetBlackboard.h"
 #include "classroom/ClassClockText.h"
 #include "classroom/RoomMessage.h"
 #include "classroom/RoomMessageType.h"
@@ -163,9 +165,7 @@ void DialogClassroom::slot_start_class_ack(int code)
     }
     slot_StartClass(g_nRoomId, m_JoinInfo.cpiId, m_RoomName, m_JoinInfo.Temporary, m_JoinInfo.CourseCalss);
     slot_sendMcuMsg(RoomMessage::make(RoomClassStarted, {{"temporary", m_JoinInfo.Temporary ? "1" : "0"}}));
-    slot_sendMcuMsg(RoomMessage::fromUser(RoomBoardSize, g_nUserId,
-                                          {{"BoardWidth", id(ui->SWidgetBoard->width())},
-                                           {"BoardHeight", id(ui->SWidgetBoard->height())}}));
+    slot_sendMcuMsg(BoardMessage::boardSize(g_nUserId, ui->WidgetBoard->announcedSize()));
     m_ClassStart = Clock::now();
     placeHandUpPanel();
     setStartButton(true);
@@ -289,8 +289,10 @@ void DialogClassroom::slot_StopClass_reply(QJsonObject obj, void *)
         setStartButton(true);
         return;
     }
+    // The period billed here stays billed: a stop the media server refuses keeps the class
+    // running, and its next stop bills only what followed. The count starts afresh once the
+    // class has really ended.
     SendVideoBilling(false);
-    m_BilledSeconds = 0;
     m_pUserList->closeAllAudio();
     if (isMediaShared())
         slot_PButtonCloseShareVA_clicked();
@@ -311,10 +313,14 @@ void DialogClassroom::slot_StopTempClass_reply(QJsonObject obj, void *)
         link->stop_class(unsigned(g_nUserId));
 }
 
-// The streams of the teaching windows (last first) and of the strip tiles end.
+// The streams of the teaching windows (last first) and of the strip tiles end, and the
+// saved teaching layout with them.
 void DialogClassroom::stopAllStreams()
 {
     stopTeachingStreams();
+    // The next class starts from the strip: a layout kept from this one would bring back
+    // its windows without their streams and announce them to the room.
+    m_TeachingKeys.clear();
     for (WidgetMedia *tile : qAsConst(m_TopMedia)) {
         if (!tile->isVacant())
             StopVideoStream(tile->m_UserId, tile->m_MediaType);
@@ -379,13 +385,15 @@ void DialogClassroom::slot_ss_stop_class(int uid)
     if (uid <= 0)
         return;
     showNoClassControls();
+    // The own cameras close while the class still counts as running: the media rules
+    // refuse any change without a class, and a refused close would mark them on again.
+    slot_VideoClose(g_nUserId, 1, true);
+    slot_VideoClose(g_nUserId, 8, true);
     g_nClassingUserId = -1;
     m_ClassStart = notStarted();
     ui->LabelDuration->hide();
     stopAllStreams();
     ui->WidgetMediaAll->hide();
-    slot_VideoClose(g_nUserId, 1, true);
-    slot_VideoClose(g_nUserId, 8, true);
     emit signal_GraffitiInitAgain();
     m_pUserList->resetRaisedHands();
     m_pUserList->FollowClasstypeChange();

@@ -33,7 +33,7 @@ void DialogClassroom::slot_PButtonShareDesktop_clicked()
     // No picture may follow the end of the stream.
     TShareDesktop.stop();
     m_pDesktopGrab.reset();
-    showNormal();
+    showAgainUnlessLeft();
     if (Rtlink *link = m_pRtlink)
         link->stop_screen_share();
 }

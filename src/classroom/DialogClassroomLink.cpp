@@ -164,9 +164,9 @@ void DialogClassroom::ss_start_class(unsigned uid, int scene)
 void DialogClassroom::start_class_ack(int code)
 {
     qDebug() << "DialogClassroom::start_class_ack:code=" << code;
-    // Only a confirmed start counts: a refused one leaves the class not started.
-    if (code == 0)
-        m_ClassStarted = true;
+    // Set whatever the code: the flag only tells the screenshot which scene to offer, and
+    // the next pushed stop clears it.
+    m_ClassStarted = true;
     emit signal_start_class_ack(code);
 }
 

@@ -107,6 +107,7 @@ void DialogClassroom::onHandUp(const QJsonObject &obj)
         return;
     row->showHandUp();
     m_pUserList->slot_HandChange();
+    forStripTilesOf(sender, [](WidgetMedia *tile) { tile->showHandUp(); });
 }
 
 void DialogClassroom::onAssistantRole(const QJsonObject &obj)
@@ -141,8 +142,16 @@ void DialogClassroom::onOperateGranted(const QJsonObject &obj)
         link->start_tag();
 }
 
+// Only the runner and the assistants give trophies; one from anybody else would raise
+// counts that go into the runner's class report.
 void DialogClassroom::onTrophy(const QJsonObject &obj)
 {
+    const int sender = RoomMessage::number(obj, "sendUserId");
+    const WidgetUser *giver = m_pUserList->findUserWidget(sender);
+    if (sender != g_nClassingUserId && !(giver && giver->m_Identity == kAssistant)) {
+        qDebug() << "DialogClassroom::onTrophy:refused:sendUserId=" << sender;
+        return;
+    }
     const int accepted = RoomMessage::number(obj, "acceptUserId");
     WidgetUser *row = m_pUserList->findUserWidget(accepted);
     if (!row)

@@ -8,6 +8,7 @@
 #include "blackboard/BoardFiles.h"
 #include "classroom/ScreenshotFile.h"
 #include "classroom_tools/ClassOutScreenshot.h"
+#include "classroom_tools/ScreenshotSelection.h"
 #include "core/Clock.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
@@ -95,7 +96,24 @@ void DialogClassroom::slot_ClassCutPic()
     if (m_ClassStarted)
         cut.setMode(m_Scene);
     cut.setGeometry(QRect(QPoint(0, 0), size()));
+    freezeScreen(cut);
     cut.exec();
+    thawScreen(cut);
+}
+
+// The selection's area of the screen before the selection shows over it: the picture it
+// shows under its sheet and the one its shot is cut from, so that neither the grey sheet
+// nor its frame can get into what is saved, shared or filed.
+void DialogClassroom::freezeScreen(ScreenshotSelection &selection)
+{
+    m_ScreenPicture = grabScreen(selection.geometry());
+    selection.setScreenPicture(m_ScreenPicture);
+}
+
+void DialogClassroom::thawScreen(ScreenshotSelection &selection)
+{
+    m_ScreenPicture = QPixmap();
+    selection.setScreenPicture(QPixmap());
 }
 
 void DialogClassroom::slot_Screenshot(QRect rt, bool IfShare, bool IfSave)
@@ -103,7 +121,7 @@ void DialogClassroom::slot_Screenshot(QRect rt, bool IfShare, bool IfSave)
     qDebug() << "DialogClassroom::slot_Screenshot:rt=" << rt << ",IfShare=" << IfShare << ",IfSave=" << IfSave;
     const QString path = saveScreenshot(rt);
     if (m_CutMinimized)
-        showNormal();
+        showAgainUnlessLeft();
     if (path.isEmpty()) {
         // The chat's request stays, so its next screenshot still goes to the chat.
         ReplyNotice::showShared(QStringLiteral("截图失败！"));
@@ -123,7 +141,9 @@ void DialogClassroom::slot_Screenshot(QRect rt, bool IfShare, bool IfSave)
 // picture came or it cannot be written.
 QString DialogClassroom::saveScreenshot(const QRect &rt) const
 {
-    const QPixmap shot = grabScreen(rt);
+    // A rectangle of the selection, whose top left is the frozen picture's; without a
+    // selection (or its picture) the screen of now.
+    const QPixmap shot = m_ScreenPicture.isNull() || rt.isEmpty() ? grabScreen(rt) : m_ScreenPicture.copy(rt);
     const QString folder = BoardFiles::tempFolder();
     if (shot.isNull() || !QDir().mkpath(folder))
         return QString();

@@ -15,8 +15,19 @@
 #include "core/ChatClient.h"
 #include "core/LoginState.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+// How long a minimised window may take to leave the screen before its shot is taken.
+constexpr int kOffScreenWaitMs = 1000;
+
+} // namespace
 
 void DialogClassroom::connectPopups()
 {
@@ -100,15 +111,38 @@ void DialogClassroom::slot_PButtonCutNormal_clicked()
 }
 
 // A finished shot leaves restoring the window to whoever takes the picture; a cancelled
-// one brings it back here.
+// one brings it back here. The screen is taken before the selection shows, once a
+// minimised window has left it.
 void DialogClassroom::runScreenshot(bool isMinimized)
 {
     if (m_ClassStarted)
         m_pDialogScreenshot->setMode(m_Scene);
     m_pDialogScreenshot->setGeometry(rect());
     m_CutMinimized = isMinimized;
-    if (m_pDialogScreenshot->exec() == 0)
-        showNormal();
+    if (isMinimized)
+        waitUntilOffScreen();
+    if (m_IsLeft)
+        return;  // left while the window went off the screen
+    freezeScreen(*m_pDialogScreenshot);
+    const int result = m_pDialogScreenshot->exec();
+    thawScreen(*m_pDialogScreenshot);
+    if (result == 0)
+        showAgainUnlessLeft();
+}
+
+// The window system takes a minimised window off the screen in its own time; its handle
+// stops being exposed then. Waits for that, at most kOffScreenWaitMs.
+void DialogClassroom::waitUntilOffScreen()
+{
+    const QWindow *handle = windowHandle();
+    if (!handle)
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer deadline;  // wakes the wait below when no event comes
+    deadline.start(kOffScreenWaitMs);
+    while (handle->isExposed() && !waited.hasExpired(kOffScreenWaitMs))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void DialogClassroom::slot_PButtonCloudShareVA_clicked()

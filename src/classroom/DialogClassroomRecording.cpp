@@ -53,7 +53,8 @@ void DialogClassroom::connectRecording()
     ui->WidgetOnlineAddress->setStyleSheet(QStringLiteral(
         "QWidget#WidgetOnlineAddress{background:rgb(49,50,53);}"
         "QPushButton#PButtonShareQQ{border-image:url(:/res/classroom/QQ共享.png);}"
-        "QLabel#label,QLabel#label_2{color:white;}"));
+        "QLabel#label{color:rgb(47,151,242);font-size:11pt;}"
+        "QLabel#label_2{color:rgb(222,222,222);font-size:11pt;}"));
     m_pCentreMedia = std::make_unique<CentreMediaHolder>();
     connect(m_pCentreMedia.get(), &CentreMediaHolder::signal_record_msg, this, &DialogClassroom::slot_record_msg);
     connect(ui->CBoxRecord, &QCheckBox::clicked, this, &DialogClassroom::slot_CBoxRecord_clicked);
@@ -76,6 +77,18 @@ void DialogClassroom::restoreBox(QCheckBox *box)
 {
     box->setChecked(!box->isChecked());
     box->setEnabled(true);
+}
+
+// A reply that comes after its box was cleared (a live click, "是" to "是否保存录像？", a
+// class stop) or after the class ended acts no more: it would record or broadcast with
+// both boxes unchecked. The box is free again.
+bool DialogClassroom::isTooLateFor(QCheckBox *box)
+{
+    if (box->isChecked() && isOwnClassRunning())
+        return false;
+    qDebug() << "DialogClassroom::isTooLateFor:" << box->objectName();
+    box->setEnabled(true);
+    return true;
 }
 
 bool DialogClassroom::isUndoneByFailure(const QJsonObject &reply, const QString &networkText, QCheckBox *box)
@@ -102,6 +115,11 @@ bool DialogClassroom::createCentreMedia()
                                   quint16(m_RbuPort));
 }
 
+bool DialogClassroom::hasCentreObject() const
+{
+    return m_pCentreMedia->exists();
+}
+
 void DialogClassroom::deleteCentreMedia()
 {
     m_IsCentreConnected = false;
@@ -123,6 +141,8 @@ void DialogClassroom::slot_CBoxRecord_clicked(bool checked)
 void DialogClassroom::slot_getRbuIpAndPort_lx_reply(QJsonObject obj, void *)
 {
     qDebug() << "DialogClassroom::slot_getRbuIpAndPort_lx_reply:obj=" << obj;
+    if (isTooLateFor(ui->CBoxRecord))
+        return;
     if (isUndoneByFailure(obj, QStringLiteral("网络异常，获取录播中心地址失败！"), ui->CBoxRecord))
         return;
     takeCentreAddress(obj);
@@ -161,6 +181,8 @@ void DialogClassroom::slot_CBoxByPass_clicked(bool checked)
 void DialogClassroom::slot_queryDetail_reply(QJsonObject obj, void *)
 {
     qDebug() << "DialogClassroom::slot_queryDetail_reply:obj=" << obj;
+    if (isTooLateFor(ui->CBoxByPass))
+        return;
     if (isUndoneByFailure(obj, QStringLiteral("网络异常，查询直播权限失败！"), ui->CBoxByPass))
         return;
     const QJsonValue hasOnline = obj.value("body").toObject().value("hasOnline");
@@ -179,6 +201,8 @@ void DialogClassroom::slot_queryDetail_reply(QJsonObject obj, void *)
 void DialogClassroom::slot_getRbuIpAndPort_zb_reply(QJsonObject obj, void *)
 {
     qDebug() << "DialogClassroom::slot_getRbuIpAndPort_zb_reply:obj=" << obj;
+    if (isTooLateFor(ui->CBoxByPass))
+        return;
     if (isUndoneByFailure(obj, QStringLiteral("网络异常，获取录播中心地址失败！"), ui->CBoxByPass))
         return;
     takeCentreAddress(obj);
@@ -194,6 +218,8 @@ void DialogClassroom::slot_getRbuIpAndPort_zb_reply(QJsonObject obj, void *)
 void DialogClassroom::slot_CBoxByPass_reply(QJsonObject obj, void *)
 {
     qDebug() << "DialogClassroom::slot_CBoxByPass_reply";
+    if (isTooLateFor(ui->CBoxByPass))
+        return;
     if (isUndoneByFailure(obj, QStringLiteral("网络异常，传递直播状态失败！"), ui->CBoxByPass))
         return;
     if (ui->CBoxByPass->isChecked()) {

@@ -80,6 +80,7 @@ void DialogClassroom::reportClass()
 void DialogClassroom::resetClassStatistics()
 {
     m_ClassSeconds = 0;
+    m_BilledSeconds = 0;
     m_Statistics.reset();
     m_StudentRecords.clear();
     m_TeacherClassSeconds = 0;

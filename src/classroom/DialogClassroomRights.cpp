@@ -100,8 +100,8 @@ void DialogClassroom::slot_ss_start_tag(int uid)
     markHolder(uid, true);
 }
 
-// A release names its member; when that member is not the holder (an announcement that
-// crossed a newer grant) the holder keeps the right and its marks.
+// The server announces releases in the order it made them, so after a release nobody
+// holds the right, whoever it names.
 void DialogClassroom::slot_ss_stop_tag(uint uid)
 {
     qDebug() << "DialogClassroom::slot_ss_stop_tag:uid=" << uid;
@@ -112,8 +112,7 @@ void DialogClassroom::slot_ss_stop_tag(uint uid)
         ui->WidgetPictureTool->hide();
     }
     markHolder(released, false);
-    if (released == g_nOperatorUserId)
-        g_nOperatorUserId = kNobody;
+    g_nOperatorUserId = kNobody;
 }
 
 void DialogClassroom::slot_stop_tag_ack(int code)
@@ -155,9 +154,12 @@ QList<QWidget *> DialogClassroom::boardTools() const
             ui->PButtonToolCut, ui->PButtonRevoke, ui->PButtonToolClear, ui->PButtonLaser};
 }
 
-// What a member without the right sees of the tool column.
+// What a member without the right sees of the tool column. A media share it started ends
+// with it: its close button goes, and nothing else could stop the player and the stream.
 void DialogClassroom::hideOperatorTools()
 {
+    if (isMediaShared())
+        slot_PButtonCloseShareVA_clicked();
     for (QWidget *tool : boardTools())
         tool->hide();
     for (QWidget *tool : {ui->PButtonShareDesktop, ui->PButtonCloudShareVA, ui->PButtonCloseShareVA, ui->PButtonCloud})

@@ -64,9 +64,12 @@ void DialogClassroom::stylePlayerBar()
         "QPushButton#PButtonVPPlayPause:checked{border-image:url(:/res/record_play/暂停.png);}"
         "QLabel#LabelVPTimeCurrent{color:white;font-size:18px;}"
         "QLabel#LabelVPStatus{color:rgb(255, 0, 0);font-size:18px;}"
-        "QSlider::groove:horizontal{height:4px;background:rgb(120,120,120);}"
-        "QSlider::sub-page:horizontal{background:rgb(0,204,0);}"
-        "QSlider::handle:horizontal{width:14px;margin:-5px 0;border-image:url(:/res/cloud_disk/movie_deck/rate.png);}");
+        "QSlider#SliderVPTime{background:transparent;}"
+        "QSlider#SliderVPTime::groove:horizontal{height:3px;background:white;}"
+        "QSlider#SliderVPTime::sub-page:horizontal{background:rgb(32,170,231);}"
+        "QSlider#SliderVPTime::add-page:horizontal{background:white;}"
+        "QSlider#SliderVPTime::handle:horizontal{width:20px;margin:-9px 0;"
+        "border-image:url(:/res/record_play/时间条颗粒.png);}");
 }
 
 void DialogClassroom::slot_cloud_share(int roomId, int uiId, QString startFileName, int fileNameCount)

@@ -4,20 +4,75 @@
 #include "ui_DialogClassroom.h"
 
 #include <QButtonGroup>
+#include <QStringList>
 
 namespace {
 
 const char *const kTeacherBackground = "QWidget{border-image: url(:/res/classroom/老师（未开始上课）.png);}";
 const char *const kStudentBackground = "QWidget{border-image: url(:/res/classroom/学生（未开始上课）.png);}";
 
-QString pictureButton(const QString &name, const QString &picture, const QString &checkedPicture)
+// A button that shows a picture of ":/res/classroom/", and another one while checked.
+QString pictureRule(const QString &name, const QString &picture, const QString &checkedPicture = QString())
 {
-    QString style = QStringLiteral("QPushButton#%1{border-image:url(:/res/classroom/%2);}"
-                                   "QPushButton#%1:hover{background:rgb(59,60,66);}")
-                        .arg(name, picture);
+    QString style = QStringLiteral("QPushButton#%1{border-image:url(:/res/classroom/%2);}").arg(name, picture);
     if (!checkedPicture.isEmpty())
         style += QStringLiteral("QPushButton#%1:checked{border-image:url(:/res/classroom/%2);}").arg(name, checkedPicture);
     return style;
+}
+
+// A button of the tool column: its pictures on the column's hover colour.
+QString pictureButton(const QString &name, const QString &picture, const QString &checkedPicture)
+{
+    return pictureRule(name, picture, checkedPicture) + QStringLiteral("QPushButton#%1:hover{background:rgb(59,60,66);}").arg(name);
+}
+
+// "QPushButton#<prefix>1,…,QPushButton#<prefix><count><state>": one selector for a row of
+// numbered buttons in one state ("", ":hover", ":checked").
+QString numbered(const QString &prefix, int count, const QString &state = QString())
+{
+    QStringList selectors;
+    for (int number = 1; number <= count; ++number)
+        selectors << QStringLiteral("QPushButton#%1%2%3").arg(prefix).arg(number).arg(state);
+    return selectors.join(QLatin1Char(','));
+}
+
+// The pen and words panels: the colours are the panel's picture, the colour buttons
+// only frame them; the size buttons are their texts.
+QString panelStyle()
+{
+    QString style = QStringLiteral("QWidget#WidgetWords,QWidget#WidgetPen{border-image:url(:/res/classroom/辅导模式_笔_背景.png);}");
+    for (const QString &colours : {QStringLiteral("PButtonPenColor_"), QStringLiteral("PButtonWordsColor_")}) {
+        style += numbered(colours, 12) + QStringLiteral("{background:transparent;border:1px solid rgb(111,111,111);}");
+        style += numbered(colours, 12, QStringLiteral(":hover")) + QStringLiteral("{border:1px solid white;}");
+        style += numbered(colours, 12, QStringLiteral(":checked")) + QStringLiteral("{border:1px solid rgb(0,200,255);}");
+    }
+    for (const QString &sizes : {QStringLiteral("PButtonPenWidth_"), QStringLiteral("PButtonWordsFont_")}) {
+        style += numbered(sizes, 4) + QStringLiteral("{color:rgb(162,162,162);background:transparent;border:none;}");
+        style += numbered(sizes, 4, QStringLiteral(":hover")) + QStringLiteral("{border:1px solid white;}");
+        style += numbered(sizes, 4, QStringLiteral(":checked")) + QStringLiteral("{color:white;}");
+    }
+    return style;
+}
+
+// The picture tools under the board and the page controls beside them.
+QString pictureToolStyle()
+{
+    return pictureRule("PButtonScale", "缩放.png", "缩放_点击.png") + pictureRule("PButtonDrag", "拖拽.png", "拖拽_点击.png")
+           + pictureRule("PButtonRotate", "顺时针旋转_点击.png") + pictureRule("PButtonPrev", "上一页.png")
+           + pictureRule("PButtonNext", "下一页_点击.png")
+           + "QSpinBox#SBoxPages,QPushButton#PButtonGo{font:18px \"黑体\";color:rgb(50,157,214);"
+             "border:1px solid rgb(50,157,214);background:transparent;}"
+             "QLabel#LabelPage{font:16px \"黑体\";color:rgb(50,157,214);}";
+}
+
+// The two screenshot choices: one block with its outer corners rounded.
+QString cutStyle()
+{
+    return "QPushButton#PButtonCutNormal,QPushButton#PButtonCutHide{font:12px \"黑体\";color:#666666;"
+           "background:#eaeaea;border:none;}"
+           "QPushButton#PButtonCutNormal:hover,QPushButton#PButtonCutHide:hover{color:white;background:#2D9DFF;}"
+           "QPushButton#PButtonCutNormal{border-top-left-radius:4px;border-top-right-radius:4px;}"
+           "QPushButton#PButtonCutHide{border-bottom-left-radius:4px;border-bottom-right-radius:4px;}";
 }
 
 } // namespace
@@ -48,6 +103,8 @@ void DialogClassroom::setStartState()
         panel->setParent(this);
         panel->hide();
     }
+    // The trophy notice names a member as another member's message gives it: plain text.
+    ui->LabelTrophyTip->setTextFormat(Qt::PlainText);
     auto *scenes = new QButtonGroup(this);
     scenes->addButton(ui->RButtonCoach, 0);
     scenes->addButton(ui->RButtonTeaching, 1);
@@ -76,11 +133,15 @@ void DialogClassroom::applyStyle()
                   "QPushButton#PButtonStartClass{border-image:url(:/res/classroom/OpenClass.png);border-radius:5px;"
                   "font:11pt \"黑体\";color:#666666;}"
                   "QPushButton#PButtonStartClass:checked{border-image:url(:/res/classroom/OpenClass_hover.png);}"
-                  "QPushButton#PButtonLeft,QPushButton#PButtonRight{color:white;background:transparent;border:none;}"
+                  "QPushButton#PButtonLeft,QPushButton#PButtonRight{color:white;background:transparent;border:none;"
+                  "font:bold 16pt \"宋体\";}"
                   "QPushButton#PButtonLeft:hover,QPushButton#PButtonRight:hover{color:rgb(14,156,255);}"
                   "QScrollArea#SAreaMedia{background:transparent;border:none;}"
+                  "QScrollArea#SAreaMedia QScrollBar:vertical{width:10px;background:transparent;}"
+                  "QScrollArea#SAreaMedia QScrollBar::handle:vertical{background:rgb(155,155,155);border-radius:5px;}"
                   "QWidget#SAWContentsMedia{background:transparent;}"
                   "QWidget#WidgetToolTop{background:rgba(74,75,82,100);}"
+                  "QWidget#widgetShadow{border-image:url(:/res/shadow/shadow_black.png);}"
                   "QWidget#widgetShaadowTop{border-image:url(:/res/shadow/shadow_black_top.png);}"
                   "QWidget#widgetwidgetShaadowBottom{border-image:url(:/res/shadow/shadow_black_bottom.png);}"
                   "QWidget#WidgetHandup{background:rgb(69,71,77);border-radius:33px;}"
@@ -89,6 +150,7 @@ void DialogClassroom::applyStyle()
                   "QLabel#LabelNetStatus{color:rgb(45,127,255);}"
                   "QLabel#LabelTrophyTip{color:white;font:32px \"黑体\";}"
                   "QWidget#SWBPageAudioPlayer{background:rgb(0,0,0);}"
+                  + panelStyle() + pictureToolStyle() + cutStyle()
                   + pictureButton("PButtonUserList", "辅导模式_用户列表.png", "classroom_userlist.png")
                   + pictureButton("PButtonHandUp", "举手.png", "举手中.png")
                   + pictureButton("PButtonBlackWhite", "辅导模式_教学工具_黑板白板.png", "blackboard_clicked.png")

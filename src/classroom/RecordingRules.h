@@ -24,7 +24,8 @@ public:
 
     // "nfrName=…,nfrDesc=…,nfrPrice=…,uiId=…,nrfParentId=…,cpiId=…". The centre splits
     // the text at ",", so every "," of the name and the description becomes "，"; the
-    // price goes in the general format with at most six significant digits (12.5, 0).
+    // price (yuan, two decimals as the form takes it) goes with all its fen (12.5, 0,
+    // 12345.67).
     static QString uploadText(const QString &name, const QString &describe, double price, int userId,
                               int folderId, int lessonId);
 

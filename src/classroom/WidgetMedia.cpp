@@ -50,6 +50,8 @@ WidgetMedia::~WidgetMedia() = default;
 
 void WidgetMedia::applyStyle()
 {
+    // A member's nickname is shown as typed, never read as markup.
+    m_Ui->LabelName->setTextFormat(Qt::PlainText);
     m_Ui->LabelName->setStyleSheet("padding-left: 6px; padding-right: 6px; color: rgb(255, 255, 255);"
                                    "background: rgba(100, 100, 100, 100); margin: 0px;");
     m_Ui->LabelHandUp->setStyleSheet("border-image: url(:/res/classroom/举手中.gif)");

@@ -78,6 +78,8 @@ void DialogTeacherAnswer::resetCard()
 {
     m_stopTimer.stop();
     m_countdownTimer->stop();
+    m_isCounting = false;
+    m_isCountdownHeld = false;
     m_timeLimit = 0;
     m_rightCount = 0;
     m_wrongCount = 0;
@@ -140,6 +142,7 @@ void DialogTeacherAnswer::slot_request_questionId_reply_finished(QJsonObject rep
     if (stopMs > 0)
         m_stopTimer.start(stopMs);
     m_remaining = m_timeLimit;
+    m_isCounting = true;
     m_countdownTimer->start();
     showResults();
     ++m_questionsStarted;
@@ -156,8 +159,11 @@ int DialogTeacherAnswer::stopTimerInterval(qint64 limitSeconds)
 
 void DialogTeacherAnswer::showTimelimit()
 {
+    if (!m_isCounting)
+        return;
     // The end comes on the tick after the limit: limit + 1 seconds after the start.
     if (m_remaining == 0) {
+        m_isCounting = false;
         m_countdownTimer->stop();
         on_pushButtonStop_clicked();
     }
@@ -171,8 +177,13 @@ void DialogTeacherAnswer::slot_stop_answer_questtion()
     m_stopTimer.stop();
 }
 
+// The question ends once: the countdown holds while the answers are saved, so a save
+// that takes longer than the seconds left cannot end it a second time.
 void DialogTeacherAnswer::on_pushButtonStop_clicked()
 {
+    m_isCountdownHeld = m_isCounting;
+    m_isCounting = false;
+    m_countdownTimer->stop();
     if (g_pAceSdk)
         g_pAceSdk->stopChoice();
     sendToCourse(AnswerCardMessages::stop(g_nUserId, m_questionId, m_courseId));
@@ -198,7 +209,11 @@ void DialogTeacherAnswer::slot_reply_commit_students_answer(QJsonObject reply, v
 {
     const QString failure = PlatformRequest::failureText(reply, QStringLiteral("上传学生答题记录失败！"));
     if (!failure.isEmpty()) {
-        // The card stays as it is: a countdown still running ends the question again.
+        // The card stays as it is, and a countdown the Stop held ends the question again.
+        if (m_isCountdownHeld) {
+            m_isCounting = true;
+            m_countdownTimer->start();
+        }
         ReplyNotice::show(failure);
         return;
     }

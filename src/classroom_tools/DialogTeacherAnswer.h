@@ -78,6 +78,10 @@ private:
     QTimer *m_countdownTimer = nullptr;
     qint64 m_timeLimit = 0;    // seconds
     qint64 m_remaining = 0;    // seconds
+    // The countdown counts from the start to the end of a question; a Stop holds it while
+    // its save is pending, and a failed save lets it go on.
+    bool m_isCounting = false;
+    bool m_isCountdownHeld = false;
     int m_rightCount = 0;
     int m_wrongCount = 0;
     AnswerSheet m_answers;  // the right answer and the answers this card saves

@@ -557,11 +557,13 @@ int DialogUserList::firstOtherUser() const
 }
 
 // The online students of the rows now; the presence rules keep the last one given.
-QSet<int> DialogUserList::presentStudents() const
+// Every online row, whatever its role: an assistant or a member of type 5 present at a
+// class start needs a record as much as a student, and its leave time closed at the end.
+QSet<int> DialogUserList::presentMembers() const
 {
     QSet<int> present;
     for (const WidgetUser *row : rows()) {
-        if (row->m_IsOnline && row->m_Identity == kStudent)
+        if (row->m_IsOnline)
             present.insert(row->m_UserId);
     }
     return present;
@@ -574,7 +576,7 @@ void DialogUserList::resetTimers()
 
 void DialogUserList::startClassTimes()
 {
-    m_Presence.startClass(presentStudents(), g_nUserId, Clock::now());
+    m_Presence.startClass(presentMembers(), g_nUserId, Clock::now());
 }
 
 int DialogUserList::onlineSeconds(int userId) const
@@ -589,7 +591,7 @@ int DialogUserList::leaveState(int userId, const QDateTime &begin, const QDateTi
 
 MemberPresence::LeaveCounts DialogUserList::recordTimes(const QDateTime &begin, const QDateTime &end)
 {
-    return m_Presence.recordTimes(presentStudents(), begin, end, Clock::now());
+    return m_Presence.recordTimes(presentMembers(), begin, end, Clock::now());
 }
 
 QHash<int, PresenceTimes> DialogUserList::copyTimeMap() const

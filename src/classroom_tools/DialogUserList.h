@@ -89,7 +89,7 @@ private:
     void applyStyle();
     void setContentsHeight();
     int ownIdentity() const;
-    QSet<int> presentStudents() const;
+    QSet<int> presentMembers() const;
     void postMemberRecord(int userId, void (DialogUserList::*slot)(QJsonObject, void *), void *data);
     void applyStaffRecord(const QJsonObject &record);
     void updateAllForbidState();

@@ -28,7 +28,7 @@ public:
     void enter(int userId, const QDateTime &now);
     // A member left: the leave time moves forward to `now` by a second or more.
     void leave(int userId, const QDateTime &now);
-    // Takes `present` as the students present now; those without a record, but the own
+    // Takes `present` as the members present now; those without a record, but the own
     // user, get one.
     void startClass(const QSet<int> &present, int ownUserId, const QDateTime &now);
     void reset();
@@ -37,7 +37,7 @@ public:
     // Where the last leaving (now, while present) lies: 1 before `begin`, 2 strictly
     // between, 3 after `end`, on either edge, or without a record.
     int leaveState(int userId, const QDateTime &begin, const QDateTime &end, const QDateTime &now) const;
-    // Closes the records of the present students at `now`, then counts over all records.
+    // Closes the records of the present members at `now`, then counts over all records.
     LeaveCounts recordTimes(const QSet<int> &present, const QDateTime &begin, const QDateTime &end,
                             const QDateTime &now);
     // Whether the member came strictly inside the window; true without a record.

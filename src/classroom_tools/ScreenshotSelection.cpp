@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
 ScreenshotSelection::ScreenshotSelection(QWidget *parent)
@@ -49,6 +50,21 @@ void ScreenshotSelection::setMode(int mode)
 {
     if (mode != 1)
         m_widgets.share->hide();
+}
+
+void ScreenshotSelection::setScreenPicture(const QPixmap &picture)
+{
+    m_ScreenPicture = picture;
+    update();
+}
+
+void ScreenshotSelection::paintEvent(QPaintEvent *event)
+{
+    if (!m_ScreenPicture.isNull()) {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, m_ScreenPicture);
+    }
+    QDialog::paintEvent(event);
 }
 
 // The size label shows once a drag has ended in a rectangle; until then the window
@@ -129,8 +145,7 @@ void ScreenshotSelection::slot_PButtonCancel_clicked()
     reject();
 }
 
-// The window is already hidden when the signal goes out, so the receiver's grab of the
-// screen does not catch the sheet.
+// The window is already hidden when the signal goes out.
 void ScreenshotSelection::slot_PButtonOk_clicked()
 {
     hideSelection();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 #include <QRect>
 
 class QCheckBox;
@@ -9,8 +10,10 @@ class QPushButton;
 
 // A translucent sheet over the screen on which the user drags a rectangle, with a bar
 // under it to share or save the shot, cancel or confirm. It takes no picture: on confirm
-// it closes and then emits signal_Screenshot, and the receiver grabs the rectangle. The
-// rectangle is in window coordinates; the users place the window over the whole screen.
+// it closes and then emits signal_Screenshot, and the receiver cuts the rectangle from
+// the picture of the screen it took before the sheet showed (the sheet shows that
+// picture under itself, so the user selects on what will be saved). The rectangle is in
+// window coordinates; the users place the window over the whole screen.
 // DialogScreenshot and ClassOutScreenshot differ only in their forms, flags and styles.
 // GUI thread only.
 class ScreenshotSelection : public QDialog
@@ -19,6 +22,9 @@ class ScreenshotSelection : public QDialog
 public:
     // Hides the share box unless `mode` is 1; a later call never shows it again.
     void setMode(int mode);
+    // The screen as it was before the sheet showed, drawn under the sheet at its top left;
+    // a null picture shows the screen itself through the sheet.
+    void setScreenPicture(const QPixmap &picture);
 
 signals:
     void signal_Screenshot(QRect rt, bool IfShare, bool IfSave);
@@ -51,6 +57,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool isFinished() const;
@@ -61,4 +68,5 @@ private:
 
     Widgets m_widgets{};
     bool m_IsSelecting = false;
+    QPixmap m_ScreenPicture;
 };

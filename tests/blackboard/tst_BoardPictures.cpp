@@ -14,6 +14,7 @@
 
 #include <QBuffer>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QDirIterator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -45,18 +46,24 @@ private slots:
     void refusesNamesThatLeaveTheFolder_data();
     void refusesNamesThatLeaveTheFolder();
     void ownWordsPictureIsPlacedAsReceiversPlaceIt();
+    void strokeGoesOnWhileOwnWordsArrive_data();
+    void strokeGoesOnWhileOwnWordsArrive();
     void sharesALocalPictureUnderANewName_data();
     void sharesALocalPictureUnderANewName();
     void sharesTheSameFileTwiceUnderTwoNames();
     void refusesTooLargeFiles_data();
     void refusesTooLargeFiles();
     void sharesACloudPicture();
+    void failedTransfersAreShownAndChangeNothing_data();
+    void failedTransfersAreShownAndChangeNothing();
 
 private:
     WidgetBlackboard &makeBoard(int userId, int operatorId);
     QString storeOnServer(int ownerId, const QString &name, QSize size);
     QStringList filesUnderData() const;
     QStringList sent() const;
+    // The operator writes "板书" at (300, 200) and clicks elsewhere: its picture uploads.
+    static void writeWords(WidgetBlackboard &board);
 
     std::unique_ptr<QTemporaryDir> m_data;
     std::unique_ptr<QTemporaryDir> m_store;
@@ -113,6 +120,17 @@ QStringList tst_BoardPictures::filesUnderData() const
         files << it.next().mid(m_data->path().size() + 1);
     files.sort();
     return files;
+}
+
+void tst_BoardPictures::writeWords(WidgetBlackboard &board)
+{
+    WidgetGraffitiAdapt *wga = board.adaptSurface();
+    board.slot_PButtonWords_clicked(true);
+    mouse(wga, QEvent::MouseButtonPress, {300, 200});
+    mouse(wga, QEvent::MouseButtonRelease, {300, 200});
+    wga->findChild<QTextEdit *>("TEditWords")->setPlainText(QStringLiteral("板书"));
+    mouse(wga, QEvent::MouseButtonPress, {600, 400});
+    mouse(wga, QEvent::MouseButtonRelease, {600, 400});
 }
 
 QStringList tst_BoardPictures::sent() const
@@ -251,12 +269,7 @@ void tst_BoardPictures::ownWordsPictureIsPlacedAsReceiversPlaceIt()
     board.resize(1185, 661);
     WidgetGraffitiAdapt *wga = board.adaptSurface();
     QSignalSpy stored(m_server.get(), &FakeFileServer::uploadStored);
-    board.slot_PButtonWords_clicked(true);
-    mouse(wga, QEvent::MouseButtonPress, {300, 200});
-    mouse(wga, QEvent::MouseButtonRelease, {300, 200});
-    wga->findChild<QTextEdit *>("TEditWords")->setPlainText(QStringLiteral("板书"));
-    mouse(wga, QEvent::MouseButtonPress, {600, 400});
-    mouse(wga, QEvent::MouseButtonRelease, {600, 400});
+    writeWords(board);
     QVERIFY(!wga->isWordsEditorShown());
     QVERIFY(wga->m_Shapes.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(wga->m_Shapes.size(), 1, kTransferMs);
@@ -273,6 +286,98 @@ void tst_BoardPictures::ownWordsPictureIsPlacedAsReceiversPlaceIt()
     QCOMPARE(message.value("content").toString(), QString("4"));
     QCOMPARE(message.value("fileName").toString(), name);
     QCOMPARE(BoardMessage::readWords(message).topLeft, words.points.first());
+}
+
+void tst_BoardPictures::strokeGoesOnWhileOwnWordsArrive_data()
+{
+    QTest::addColumn<bool>("isFileReadable");
+    QTest::newRow("uploaded file reads back") << true;
+    QTest::newRow("uploaded file unreadable") << false;
+}
+
+// The words picture's upload ends while the operator draws: the words land on the board
+// and go to the room, and the stroke in progress goes on and is sent whole. A file that
+// no longer reads back is placed from the picture the words were rendered into.
+void tst_BoardPictures::strokeGoesOnWhileOwnWordsArrive()
+{
+    QFETCH(bool, isFileReadable);
+    WidgetBlackboard &board = makeBoard(kOperator, kOperator);
+    WidgetGraffitiAdapt *wga = board.adaptSurface();
+    if (!isFileReadable) {
+        // Runs as the server stores the file, before the client can hear of it.
+        connect(m_server.get(), &FakeFileServer::uploadStored, this, [] {
+            for (const QFileInfo &file : QDir(BoardFiles::tempFolder()).entryInfoList({"*.png"}, QDir::Files)) {
+                QFile broken(file.filePath());
+                QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                broken.write("not a picture");
+            }
+        });
+    }
+    writeWords(board);
+
+    board.slot_PButtonPen_clicked(true);
+    mouse(wga, QEvent::MouseButtonPress, {100, 100});
+    mouse(wga, QEvent::MouseMove, {150, 120});
+    QTRY_COMPARE_WITH_TIMEOUT(wga->m_Shapes.size(), 1, kTransferMs);
+    QCOMPARE(wga->m_Shapes.first().shapeType, int(GraffitiShape::Words));
+    QVERIFY(!wga->m_Shapes.first().pixmap.isNull());
+    mouse(wga, QEvent::MouseMove, {200, 140});
+    mouse(wga, QEvent::MouseButtonRelease, {200, 140});
+
+    QCOMPARE(wga->m_Shapes.size(), 2);
+    const GraffitiShape &stroke = wga->m_Shapes.last();
+    QCOMPARE(stroke.shapeType, int(GraffitiShape::Line));
+    QCOMPARE(stroke.points.size(), 3);
+    QStringList contents;
+    for (const QList<QVariant> &call : qAsConst(*m_sent)) {
+        const QJsonObject message = call.at(0).toJsonObject();
+        if (message.value("typeId").toString() == "100")
+            contents << message.value("content").toString();
+    }
+    QCOMPARE(contents, (QStringList{"4", "1", "2", "2", "3"}));
+}
+
+void tst_BoardPictures::failedTransfersAreShownAndChangeNothing_data()
+{
+    QTest::addColumn<QString>("transfer");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("picture from the room (72)") << "download" << "图片下载失败！";
+    QTest::newRow("own picture shared") << "share" << "图片上传失败！";
+    QTest::newRow("own words") << "words" << "文字图片上传失败！";
+}
+
+// The file server refuses every transfer: the failure is told, the board shows what it
+// showed, nothing goes to the room, and the board takes messages and input again.
+void tst_BoardPictures::failedTransfersAreShownAndChangeNothing()
+{
+    QFETCH(QString, transfer);
+    QFETCH(QString, notice);
+    QVERIFY(!storeOnServer(kOperator, "pic.png", {640, 480}).isEmpty());
+    m_server->setScript({0, 0, 5});
+    const bool isOperator = transfer != "download";
+    WidgetBlackboard &board = makeBoard(isOperator ? kOperator : kSelf, kOperator);
+    WidgetGraffitiAdapt *wga = board.adaptSurface();
+    QSignalSpy operable(&board, &WidgetBlackboard::signal_GraffitiOperateIfEnable);
+    NoticeRecorder notices;
+    QTemporaryDir userFolder;
+    const QString op = QString::number(kOperator);
+    if (transfer == "download") {
+        board.slot_McuGraffiti({{"typeId", "72"}, {"sendUserId", op}, {"fileType", "2"}, {"fileName", "pic.png"},
+                                {"fileUploaderUserId", op}});
+    } else if (transfer == "share") {
+        const QString own = userFolder.path() + "/own.png";
+        QVERIFY(writePicture(own, {320, 240}));
+        board.slot_PButtonSharePicture_clicked(own);
+    } else {
+        writeWords(board);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(notices.texts(), QStringList{notice}, kTransferMs);
+    QVERIFY(wga->m_Picture.isNull());
+    QVERIFY(wga->m_Shapes.isEmpty());
+    QVERIFY(sent().filter(QRegularExpression(R"re("typeId":"(72|100)")re")).isEmpty());
+    QVERIFY(board.isPumpRunning());
+    QVERIFY(!operable.isEmpty());
+    QCOMPARE(operable.last().at(0).toBool(), true);
 }
 
 void tst_BoardPictures::sharesALocalPictureUnderANewName_data()

@@ -7,6 +7,8 @@
 // assistant dragged into the teaching windows, the teacher's camera in the strip;
 // "strip": the same with only the student dragged, so the strip shows the teacher's
 // tile and the assistant's with its camera and microphone on.
+// "tools": the teacher's own class in the coaching scene with the pen panel open over
+// the tool column and every button of the picture tool bar under the board.
 #include "ClassroomWorld.h"
 
 #include "classroom/DialogClassroom.h"
@@ -123,6 +125,27 @@ void showTeacherTeaching(ClassroomWorld &world, const std::vector<int> &dragged)
     feedCameras(world, {1001, 1002, 1003});
 }
 
+// The pen panel opens as the pointer rests on the pen button; the picture tool bar shows
+// each of its tools, as a document of several pages at its original size shows them.
+void showTeacherTools(ClassroomWorld &world)
+{
+    FakeRtlink &link = *world.link();
+    DialogClassroom *window = world.window();
+    window->findChild<QPushButton *>("PButtonStartClass")->click();
+    QTest::qWaitFor([&] { return link.calls().contains("start_class(1)"); }, 5000);
+    link.fire([](vz8mcu2ui &ui) {
+        ui.start_class_ack(0);
+        ui.start_tag_ack(0);
+    });
+    QTest::qWait(300);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(window->findChild<QPushButton *>("PButtonPen"), &enter);
+    auto *bar = window->findChild<QWidget *>("WidgetPictureTool");
+    for (QWidget *tool : bar->findChildren<QWidget *>())
+        tool->show();
+    bar->show();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -147,5 +170,7 @@ int main(int argc, char *argv[])
         QTimer::singleShot(500, [&world] { showTeacherTeaching(world, {1002, 1003}); });
     else if (view == "strip")
         QTimer::singleShot(500, [&world] { showTeacherTeaching(world, {1002}); });
+    else if (view == "tools")
+        QTimer::singleShot(500, [&world] { showTeacherTools(world); });
     return app.exec();
 }

@@ -10,6 +10,7 @@
 #include "TestMain.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QPushButton>
 
@@ -42,6 +43,8 @@ private slots:
     void frozenClassroomStopsOwnClassFirst();
     void staffChangeReadsMembersAgain_data();
     void staffChangeReadsMembersAgain();
+    void demotedRunnerStopsItsClass_data();
+    void demotedRunnerStopsItsClass();
     void spiritMessagesGoOnlyIntoOwnCourse_data();
     void spiritMessagesGoOnlyIntoOwnCourse();
     void startCardOfStaffNamesTheLesson_data();
@@ -238,6 +241,42 @@ void tst_ClassroomCommands::staffChangeReadsMembersAgain()
         return;
     }
     QTRY_COMPARE(m_driver.row(changed)->m_Identity, code == 402 ? 4 : 3);
+    QCOMPARE(notices.texts(), QStringList());
+}
+
+void tst_ClassroomCommands::demotedRunnerStopsItsClass_data()
+{
+    QTest::addColumn<unsigned>("runner");
+    QTest::addColumn<int>("code");
+    QTest::newRow("assistant no more (402)") << kAssistant << 402;
+    QTest::newRow("teacher no more (403)") << kTeacher << 403;
+}
+
+// The platform's staff no longer name the member who runs the class: the class stops at
+// once, without the stop question.
+void tst_ClassroomCommands::demotedRunnerStopsItsClass()
+{
+    QFETCH(unsigned, runner);
+    QFETCH(int, code);
+    DialogClassroom *window = m_driver.openAs(runner);
+    QVERIFY(window);
+    const unsigned other = runner == kTeacher ? kAssistant : kTeacher;
+    m_driver.enterRoom({{other, 3}, {kStudent, 3}});
+    m_driver.startOwnClass();
+    QCOMPARE(g_nClassingUserId, int(runner));
+    // The staff the platform names now: the other staff member only.
+    const QJsonArray staff{QJsonObject{{"uiId", int(other)}, {"cjuType", other == kTeacher ? 3 : 4}, {"cjuId", 7}}};
+    m_world.platform.script("rms", "courseJoinUser", "queryUserListByCiId",
+                            FakeReply::json(FakePlatform::okReply(QJsonObject{{"rows", staff}})));
+    NoticeRecorder notices;
+    m_world.link()->clearCalls();
+    window->slot_room_cmd_msg_received(kCourseRoom, 0, quint32(code),
+                                       QJsonObject{{"typeId", QString::number(code)}, {"roomId", 2001}});
+    QTRY_VERIFY(m_world.link()->calls().contains(QString("stop_class(%1)").arg(runner)));
+    QCOMPARE(m_driver.row(runner)->m_Identity, 1);
+    QCOMPARE(m_world.requestsOf("stopClass").size(), 1);
+    QVERIFY(!m_driver.button("PButtonStartClass")->isChecked());
+    QCOMPARE(m_driver.button("PButtonStartClass")->toolTip(), QString("开课"));
     QCOMPARE(notices.texts(), QStringList());
 }
 

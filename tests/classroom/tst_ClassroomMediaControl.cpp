@@ -57,6 +57,8 @@ private slots:
     void refusedStreamIsAskedAgainWhileShown();
     void handUpTellsTheRoomAndRests_data();
     void handUpTellsTheRoomAndRests();
+    void handUpOfAMemberShowsOnItsTiles();
+    void pushedStopClosesTheOwnCameras();
 
 private:
     // The window of `own` in the teacher's running class with everybody in the room; the
@@ -395,6 +397,45 @@ void tst_ClassroomMediaControl::handUpTellsTheRoomAndRests()
     QVERIFY(!handUp->isEnabled());
     QTRY_VERIFY(handUp->isEnabled());
     QVERIFY(!handUp->isChecked());
+}
+
+// A member's raised hand shows on its row and on both of its camera tiles.
+void tst_ClassroomMediaControl::handUpOfAMemberShowsOnItsTiles()
+{
+    DialogClassroom *window = openInClass(kTeacher);
+    QVERIFY(window);
+    m_world.link()->fire([](vz8mcu2ui &ui) { ui.ss_set_scene(3); });
+    m_driver.announce(kStudent, 1);
+    m_driver.announce(kStudent, 8);
+    m_driver.announce(kClassmate, 1);
+    for (int type : {1, 8})
+        QVERIFY(m_driver.stripTile(kStudent, type)->findChild<QLabel *>("LabelHandUp")->isHidden());
+
+    m_driver.receive(kStudent, R"({"typeId":"30","sendUserId":"1002"})");
+
+    QVERIFY(m_driver.row(kStudent)->isHandUpChecked());
+    for (int type : {1, 8})
+        QVERIFY2(!m_driver.stripTile(kStudent, type)->findChild<QLabel *>("LabelHandUp")->isHidden(), qPrintable(QString::number(type)));
+    QVERIFY(m_driver.stripTile(kClassmate, 1)->findChild<QLabel *>("LabelHandUp")->isHidden());
+}
+
+// The runner's stop reaches a member whose camera the class had opened: the camera is
+// closed at the media server, and its row shows it off once the stream has ended.
+void tst_ClassroomMediaControl::pushedStopClosesTheOwnCameras()
+{
+    DialogClassroom *window = openInClass(kStudent);
+    QVERIFY(window);
+    m_driver.announce(kStudent, 1);
+    WidgetUser *own = m_driver.row(kStudent);
+    QCOMPARE(own->m_CameraState, 1);
+
+    m_world.link()->fire([](vz8mcu2ui &ui) { ui.ss_stop_class(kTeacher); });
+    ClassroomDriver::settle();
+    QCOMPARE(g_nClassingUserId, -1);
+    QCOMPARE(mediaCalls(), (QStringList{"close_media(1002,1)", "close_media(1002,8)"}));
+
+    m_driver.announceEnd(kStudent, 1);
+    QCOMPARE(own->m_CameraState, 0);
 }
 
 KUVO_TEST_MAIN(tst_ClassroomMediaControl)

@@ -3,6 +3,7 @@
 #include "NoticeRecorder.h"
 
 #include "classroom/DialogClassroom.h"
+#include "classroom/WidgetMedia.h"
 #include "classroom_tools/DialogTrophy.h"
 #include "classroom_tools/WidgetUser.h"
 #include "core/LoginState.h"
@@ -46,6 +47,9 @@ private slots:
     void rewardNamingAnotherMemberChangesOnlyTheButton();
     void trophiesPlayOneAfterAnother_data();
     void trophiesPlayOneAfterAnother();
+    void trophiesComeOnlyFromTheRunnerOrAnAssistant_data();
+    void trophiesComeOnlyFromTheRunnerOrAnAssistant();
+    void tileButtonsRewardAndGrantAsTheRowDoes();
 
 private:
     DialogClassroom *openInClass(unsigned userId);
@@ -347,6 +351,67 @@ void tst_ClassroomMembers::trophiesPlayOneAfterAnother()
         if (!expected.isEmpty())
             QCOMPARE(tip->text(), expected);
     }
+}
+
+void tst_ClassroomMembers::trophiesComeOnlyFromTheRunnerOrAnAssistant_data()
+{
+    QTest::addColumn<unsigned>("own");
+    QTest::addColumn<unsigned>("sender");
+    QTest::addColumn<unsigned>("rewarded");
+    QTest::addColumn<bool>("isCounted");
+    QTest::newRow("the runner") << kStudent << kTeacher << kStudent << true;
+    QTest::newRow("an assistant") << kTeacher << kAssistant << kStudent << true;
+    QTest::newRow("a student") << kTeacher << kStudent << kAssistant << false;
+}
+
+// A trophy counts into the runner's class report, so only those who may give one are
+// heard; the name it carries shows as typed.
+void tst_ClassroomMembers::trophiesComeOnlyFromTheRunnerOrAnAssistant()
+{
+    QFETCH(unsigned, own);
+    QFETCH(unsigned, sender);
+    QFETCH(unsigned, rewarded);
+    QFETCH(bool, isCounted);
+    DialogClassroom *window = openInClass(own);
+    QVERIFY(window);
+    const QString name = "<b>李</b><img src=\"x.png\">";
+    m_driver.receive(sender, json({{"typeId", "204"}, {"sendUserId", QString::number(sender)},
+                                   {"acceptUserId", QString::number(rewarded)}, {"acceptUsername", name}}));
+    QCOMPARE(window->getStudentAwardTimes(int(rewarded)), isCounted ? 1 : 0);
+    QCOMPARE(m_driver.row(rewarded)->m_AwardTotal, isCounted ? 1 : 0);
+    auto *tip = window->findChild<QLabel *>("LabelTrophyTip");
+    QCOMPARE(tip->isVisible(), isCounted);
+    if (isCounted) {
+        QCOMPARE(tip->text(), QString("祝贺%1获得奖励").arg(name));
+        QVERIFY(tip->width() >= tip->fontMetrics().horizontalAdvance(tip->text()));
+    }
+}
+
+// The trophy and authorise buttons of a member's strip tile reward the member and hand it
+// the operating right, as the row's buttons do.
+void tst_ClassroomMembers::tileButtonsRewardAndGrantAsTheRowDoes()
+{
+    DialogClassroom *window = openInClass(kTeacher);
+    QVERIFY(window);
+    m_driver.announce(kStudent, 1);
+    WidgetMedia *tile = m_driver.stripTile(kStudent);
+    QVERIFY(tile);
+    m_world.link()->clearCalls();
+
+    tile->findChild<QPushButton *>("PButtonTrophy")->click();
+    QTRY_COMPARE(m_world.requestsOf("saveOrUpdate").size(), 1);
+    QCOMPARE(m_world.requestsOf("saveOrUpdate").first().params.value("awardTotal").toString(), QString("1"));
+    QTRY_COMPARE(m_driver.sentMessages(),
+                 QStringList{R"(send_to_all({"acceptUserId":"1002","acceptUsername":"李同学","sendUserId":"1001","typeId":"204"}))"});
+    QCOMPARE(m_driver.row(kStudent)->m_AwardTotal, 1);
+
+    // The teacher holds the right: the grant takes it from him first.
+    m_world.link()->fire([](vz8mcu2ui &ui) { ui.ss_start_tag(kTeacher); });
+    ClassroomDriver::settle();
+    m_world.link()->clearCalls();
+    tile->findChild<QPushButton *>("PButtonAuthorize")->click();
+    QCOMPARE(m_world.link()->callsStartingWith("stop_tag"), QStringList{"stop_tag(1001)"});
+    QCOMPARE(m_driver.sentMessages(), QStringList{R"(send_to_user(1002,{"sendUserId":"1001","typeId":"107"}))"});
 }
 
 KUVO_TEST_MAIN(tst_ClassroomMembers)

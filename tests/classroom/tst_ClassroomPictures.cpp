@@ -8,11 +8,15 @@
 #include "core/Clock.h"
 #include "core/LoginState.h"
 
+#include "ModalCloser.h"
 #include "TestMain.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 
 namespace {
@@ -45,6 +49,7 @@ private slots:
     void screenshotGoesWhereAsked_data();
     void screenshotGoesWhereAsked();
     void failedGrabKeepsTheChatWaiting();
+    void shotIsTheScreenBeforeTheSelectionShowed();
     void screenshotsOfOneMomentKeepTheirFiles();
     void failedFilingIsShown_data();
     void failedFilingIsShown();
@@ -246,6 +251,43 @@ void tst_ClassroomPictures::failedGrabKeepsTheChatWaiting()
 
     window->slot_Screenshot(insideWindow(window), false, false);
     QCOMPARE(chat.count(), 1);
+}
+
+// The screen changes while the user selects (here the window turns blue; on a desktop
+// the selection's own grey sheet and frame come up): the shot keeps the screen the user
+// saw when the selection opened.
+void tst_ClassroomPictures::shotIsTheScreenBeforeTheSelectionShowed()
+{
+    DialogClassroom *window = m_driver.openAs(kTeacher);
+    QVERIFY(window);
+    window->setGeometry(QRect(QPoint(0, 0), window->size()));
+    window->repaint();
+    const QPoint probe(120, 90);
+    const QRgb before = window->grab().toImage().pixel(probe);
+    const QRgb blue = qRgb(0, 0, 255);
+    QVERIFY(before != blue);
+    ModalCloser::whenShown([&](QWidget *selection) {
+        window->setStyleSheet("QWidget{background:rgb(0,0,255);}");
+        window->repaint();
+        const auto mouse = [selection](QEvent::Type type, QPoint at) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, selection->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                              held, Qt::NoModifier);
+            QCoreApplication::sendEvent(selection, &event);
+        };
+        mouse(QEvent::MouseButtonPress, {100, 80});
+        mouse(QEvent::MouseMove, {160, 120});
+        mouse(QEvent::MouseButtonRelease, {160, 120});
+        selection->findChild<QPushButton *>("PButtonOk")->click();
+    });
+    window->slot_PButtonCutNormal_clicked();
+
+    QCOMPARE(window->grab().toImage().pixel(probe), blue);
+    const QStringList files = QDir(BoardFiles::tempFolder()).entryList({"*.png"}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QImage shot(BoardFiles::tempFolder() + files.first());
+    QCOMPARE(shot.size(), QSize(60, 40));
+    QCOMPARE(shot.pixel(probe - QPoint(100, 80)), before);
 }
 
 // Two screenshots taken within one millisecond are two files.

@@ -6,6 +6,7 @@
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
 #include "classroom_tools/DialogScreenshot.h"
+#include "classroom_tools/DialogTrophy.h"
 #include "clouddisk/DialogCloudDisk.h"
 #include "clouddisk/FormCloudDisk.h"
 #include "core/ChatClient.h"
@@ -20,8 +21,10 @@
 #include <QCheckBox>
 #include <QJsonDocument>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <functional>
 
@@ -73,6 +76,8 @@ private slots:
     void otherEventsPassUntouched();
     void screenshotRestoresOnlyWhenCancelled_data();
     void screenshotRestoresOnlyWhenCancelled();
+    void leavingEndsTheOpenModalTools_data();
+    void leavingEndsTheOpenModalTools();
     void screenshotOffersShareByScene_data();
     void screenshotOffersShareByScene();
     void mediaPickerOpensOnTheRoomsResources_data();
@@ -266,6 +271,48 @@ void tst_ClassroomPopups::screenshotRestoresOnlyWhenCancelled()
     QCOMPARE(wasMinimized, isMinimizedDuring);
     QCOMPARE(selectionArea, window->rect());
     QCOMPARE(window->isMinimized(), isMinimizedAfter);
+}
+
+void tst_ClassroomPopups::leavingEndsTheOpenModalTools_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("pen overlay of a shared desktop") << "PButtonShareDesktop";
+    QTest::newRow("screenshot selection") << "PButtonCutNormal";
+    QTest::newRow("screenshot selection, window hidden") << "PButtonCutHide";
+}
+
+// The classroom is left (a lost link, a forced logout) while one of its tools runs
+// modally: the tool's run ends with it, nothing shows the left window again, and the
+// trophies waiting go too.
+void tst_ClassroomPopups::leavingEndsTheOpenModalTools()
+{
+    QFETCH(QString, button);
+    qputenv("DISPLAY", ":64999");  // no desktop to grab; the overlay runs all the same
+    DialogClassroom *window = openTeacher(button == "PButtonShareDesktop" ? 2 : 1);
+    QVERIFY(window);
+    const QJsonObject trophy{{"typeId", "204"}, {"acceptUserId", "1002"}, {"acceptUsername", "李同学"}};
+    window->ListTrophyAdd(trophy);
+    window->ListTrophyAdd(trophy);  // waits for the first
+    auto *trophyDialog = window->findChild<DialogTrophy *>();
+    QVERIFY(trophyDialog->isVisible());
+    QPointer<QWidget> tool;
+    ModalCloser::whenShown([&](QWidget *modal) {
+        tool = modal;
+        window->slot_rejectClassroom();
+        // Only a run the leaving failed to end gets here: the test fails instead of hanging.
+        QTimer::singleShot(10000, modal, [modal] { modal->hide(); });
+    });
+    qobject_cast<QAbstractButton *>(widget(button))->click();
+    qunsetenv("DISPLAY");
+
+    QVERIFY(tool);
+    QVERIFY(tool->isHidden());
+    QVERIFY(window->isHidden());
+    QCOMPARE(window->result(), int(QDialog::Rejected));
+    QVERIFY(trophyDialog->isHidden());
+    trophyDialog->reject();  // the end of an animation shows the next trophy waiting, if any
+    QVERIFY(trophyDialog->isHidden());
+    QVERIFY(widget("LabelTrophyTip")->isHidden());
 }
 
 void tst_ClassroomPopups::screenshotOffersShareByScene_data()

@@ -94,7 +94,14 @@ private slots:
     void centreFailureEndsEverything_data();
     void centreFailureEndsEverything();
     void platformFailureUndoesTheClick();
+    void lateReplyAfterTheBoxWasClearedStartsNothing_data();
+    void lateReplyAfterTheBoxWasClearedStartsNothing();
     void noPictureWhileBoardIsNotShown();
+    void liveWithoutWatchAddressEndsQuietly();
+    void failedLiveOffKeepsTheBroadcast();
+    void shareButtonOpensTheSharePage();
+    void stopOrLeaveAsksToKeepTheRecording_data();
+    void stopOrLeaveAsksToKeepTheRecording();
     void demotionKeepsTheFile();
 
 private:
@@ -411,6 +418,47 @@ void tst_ClassroomRecording::platformFailureUndoesTheClick()
     QCOMPARE(m_centre->connectionCount(), 0);
 }
 
+void tst_ClassroomRecording::lateReplyAfterTheBoxWasClearedStartsNothing_data()
+{
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<QString>("clearedBy");
+    QTest::newRow("recording, then a live click") << "CBoxRecord" << "live click";
+    QTest::newRow("recording, then the class stops") << "CBoxRecord" << "class stop";
+    QTest::newRow("live, then the class stops") << "CBoxByPass" << "class stop";
+}
+
+// The box is cleared in the same turn as its click, so the platform's reply can only come
+// after it: a reply that still acted would start a centre object (and with it the
+// microphone's recording) that no box shows.
+void tst_ClassroomRecording::lateReplyAfterTheBoxWasClearedStartsNothing()
+{
+    QFETCH(QString, clicked);
+    QFETCH(QString, clearedBy);
+    DialogClassroom *window = teacherInClass();
+    QVERIFY(window);
+    NoticeRecorder notices;
+    QCheckBox *first = box(qPrintable(clicked));
+    first->click();
+    QVERIFY(!first->isEnabled());
+    if (clearedBy == "live click") {
+        box("CBoxByPass")->click();
+    } else {
+        window->slot_stop_class_ack(0);
+        QCOMPARE(g_nClassingUserId, -1);
+    }
+    QVERIFY(!first->isChecked());
+    QTRY_COMPARE(m_world.requestsOf(clicked == "CBoxRecord" ? "getRbuIpAndPort" : "queryDetail").size(), 1);
+    QTest::qWait(500);  // the reply comes, and whatever it would start
+    QVERIFY(first->isEnabled());
+    QVERIFY(!window->hasCentreObject());
+    QVERIFY(!first->isChecked());
+    QCOMPARE(m_world.requestsOf("getRbuIpAndPort").size(), clicked == "CBoxRecord" ? 1 : 0);
+    for (const FakeRequest &request : m_world.requestsOf("saveOrUpdate"))
+        QVERIFY2(request.service != "course", "the live state went to the platform");
+    QVERIFY(!notices.texts().contains("录播中心连接成功！"));
+    QCOMPARE(m_centre->connectionCount(), 0);
+}
+
 void tst_ClassroomRecording::noPictureWhileBoardIsNotShown()
 {
     DialogClassroom *window = teacherInClass();
@@ -429,6 +477,113 @@ void tst_ClassroomRecording::noPictureWhileBoardIsNotShown()
     window->slot_TRecord_timeout();
     QVERIFY(QFile::exists(picture));
     QVERIFY(pictures.count() > 0 || pictures.wait(5000));
+}
+
+// The platform names no address to watch: no QR to show, so the broadcast ends before it
+// began and recording is free again.
+void tst_ClassroomRecording::liveWithoutWatchAddressEndsQuietly()
+{
+    DialogClassroom *window = teacherInClass();
+    QVERIFY(window);
+    m_world.platform.addRoute("rms", "course", "saveOrUpdate", [](const QJsonObject &) {
+        return FakePlatform::okReply(QJsonObject{{"onlineAddress", ""}, {"rtmp_server", ""}});
+    });
+    NoticeRecorder notices;
+    box("CBoxByPass")->click();
+    QTRY_VERIFY(box("CBoxByPass")->isEnabled());
+    QVERIFY(!box("CBoxByPass")->isChecked());
+    QVERIFY(box("CBoxRecord")->isEnabled());
+    QVERIFY(!window->hasCentreObject());
+    QVERIFY(window->findChild<QWidget *>("WidgetOnlineAddress")->isHidden());
+    QVERIFY(notices.texts().isEmpty());
+    QCOMPARE(m_centre->connectionCount(), 0);
+}
+
+// The platform does not take the end of the broadcast: it goes on, box checked.
+void tst_ClassroomRecording::failedLiveOffKeepsTheBroadcast()
+{
+    DialogClassroom *window = teacherInClass();
+    QVERIFY(window);
+    NoticeRecorder notices;
+    QVERIFY(connectWith("CBoxByPass", notices));
+    notices.clear();
+    m_world.platform.script("rms", "course", "saveOrUpdate", FakeReply::json(FakePlatform::errorReply("直播服务繁忙")));
+    box("CBoxByPass")->click();
+    QTRY_COMPARE(notices.texts(), QStringList{"直播服务繁忙"});
+    QVERIFY(box("CBoxByPass")->isChecked());
+    QVERIFY(box("CBoxByPass")->isEnabled());
+    QVERIFY(window->hasCentreObject());
+    QVERIFY(box("CBoxRecord")->isChecked());
+}
+
+// The QQ button shares the watch address with the course's name and cover, and closes
+// the popup.
+void tst_ClassroomRecording::shareButtonOpensTheSharePage()
+{
+    DialogClassroom *window = teacherInClass();
+    QVERIFY(window);
+    NoticeRecorder notices;
+    QVERIFY(connectWith("CBoxByPass", notices));
+    auto *popup = window->findChild<QWidget *>("WidgetOnlineAddress");
+    popup->show();
+    m_browser.opened.clear();
+    window->findChild<QPushButton *>("PButtonShareQQ")->click();
+    QCOMPARE(m_browser.opened.size(), 1);
+    const QUrl page = m_browser.opened.first();
+    QCOMPARE(page.host(), QStringLiteral("connect.qq.com"));
+    QCOMPARE(page.path(), QStringLiteral("/widget/shareqq/index.html"));
+    const QUrlQuery query(page);
+    const QString watched = query.queryItemValue("url", QUrl::FullyDecoded);
+    QVERIFY2(watched.endsWith("/live/kuvo_2001_3001?sharesource=qzone"), qPrintable(watched));
+    QCOMPARE(query.queryItemValue("title", QUrl::FullyDecoded), QStringLiteral("初二数学提高班"));
+    QCOMPARE(query.queryItemValue("summary", QUrl::FullyDecoded), QStringLiteral("名师在线直播课堂，快来一起学习吧！"));
+    QVERIFY(popup->isHidden());
+}
+
+void tst_ClassroomRecording::stopOrLeaveAsksToKeepTheRecording_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("keepsRecording");  // "是"
+    QTest::addColumn<QStringList>("asked");
+    const QString shortRecording = "录像时长少于1分钟，不支持上传到云盘！";
+    QTest::newRow("stop, 是") << "PButtonStartClass" << true << QStringList{"是否保存录像？", shortRecording};
+    QTest::newRow("stop, 否") << "PButtonStartClass" << false << QStringList{"是否保存录像？", "您确定要停课吗？"};
+    QTest::newRow("close, 是") << "PButtonClose" << true << QStringList{"是否保存录像？", shortRecording};
+    QTest::newRow("close, 否") << "PButtonClose" << false << QStringList{"是否保存录像？", "您确定要退出教室吗？"};
+}
+
+// "是" ends the recording and keeps the class (and the window); "否" goes on to the stop
+// or leave question, and its "确定" stops the class.
+void tst_ClassroomRecording::stopOrLeaveAsksToKeepTheRecording()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, keepsRecording);
+    QFETCH(QStringList, asked);
+    DialogClassroom *window = teacherInClass();
+    QVERIFY(window);
+    NoticeRecorder notices;
+    QVERIFY(connectWith("CBoxRecord", notices));
+    record(3);
+    notices.clear();
+    notices.acceptConfirmations(keepsRecording);
+    connect(&notices, &NoticeRecorder::signal_box_closed, this, [&notices](const QString &text) {
+        if (text == "是否保存录像？")
+            notices.acceptConfirmations(true);  // "确定" to what follows
+    });
+    m_world.link()->clearCalls();
+    window->findChild<QPushButton *>(button)->click();
+    QTRY_COMPARE(notices.texts(), asked);
+    if (keepsRecording) {
+        QVERIFY(!box("CBoxRecord")->isChecked());
+        QTRY_VERIFY(!window->hasCentreObject());
+        QCOMPARE(g_nClassingUserId, int(kTeacher));
+        QVERIFY(window->findChild<QPushButton *>("PButtonStartClass")->isChecked());
+        QVERIFY(window->findChild<QPushButton *>("PButtonClose")->isEnabled());
+        QVERIFY(m_world.requestsOf("stopClass").isEmpty());
+        return;
+    }
+    QTRY_VERIFY(m_world.link()->calls().contains("stop_class(1001)"));
+    QCOMPARE(m_world.requestsOf("stopClass").size(), 1);
 }
 
 // A member who loses the role stops the class without any question; the recording is

@@ -61,7 +61,8 @@ private slots:
 private:
     DialogClassroom *openTeacher(bool isTemporary, const ClassroomJoinInfo &info);
     void step(const QString &step);
-    void stopOwnClass();
+    // The own stop, with the media server's answer to it.
+    void stopOwnClass(int ackCode);
     QStringList billed() const;
     // The methods of the class reports sent so far.
     QStringList reportsSent() const;
@@ -135,8 +136,8 @@ void tst_ClassroomReports::step(const QString &step)
     if (step.startsWith("scene")) {
         QTest::mouseClick(window->findChild<QRadioButton *>(argument), Qt::LeftButton);
         m_world.link()->fire([](vz8mcu2ui &ui) { ui.set_scene_ack(0); });
-    } else if (step == "stop") {
-        stopOwnClass();
+    } else if (step == "stop" || step == "refused stop") {
+        stopOwnClass(step == "stop" ? 0 : 1);
     } else if (step == "logout") {
         // Its reply runs the close sequence, whose stop may bill again at once.
         window->slot_SelfLogin();
@@ -151,14 +152,17 @@ void tst_ClassroomReports::step(const QString &step)
     QTRY_COMPARE(window->peakOnline(), online);
 }
 
-void tst_ClassroomReports::stopOwnClass()
+void tst_ClassroomReports::stopOwnClass(int ackCode)
 {
     ModalCloser::clickButton("PButtonOk");  // "您确定要停课吗？"
     m_world.link()->clearCalls();
     m_driver.button("PButtonStartClass")->click();
     QTRY_VERIFY(m_world.link()->calls().contains(QString("stop_class(%1)").arg(kTeacher)));
-    m_world.link()->fire([](vz8mcu2ui &ui) { ui.stop_class_ack(0); });
+    NoticeRecorder notices;  // "停课失败！" of a refused stop
+    m_world.link()->fire([ackCode](vz8mcu2ui &ui) { ui.stop_class_ack(ackCode); });
     ClassroomDriver::settle();
+    if (ackCode != 0)
+        QTRY_VERIFY(m_driver.button("PButtonStartClass")->isChecked());
 }
 
 QStringList tst_ClassroomReports::billed() const
@@ -205,6 +209,11 @@ void tst_ClassroomReports::billsOnePeriodAtATime_data()
     QTest::newRow("second class bills from 0")
         << false << QStringList{"start", "wait 40", "stop", "wait 300", "start", "wait 20", "stop"}
         << QStringList{"40 s, type 1, 3 online", "20 s, type 1, 3 online"} << (reports + reports);
+    // The platform took the stop, the media server refused it: the class runs on and the
+    // next stop bills only the seconds after the first.
+    QTest::newRow("refused stop, then stop")
+        << false << QStringList{"start", "wait 40", "refused stop", "wait 20", "stop"}
+        << QStringList{"40 s, type 1, 3 online", "20 s, type 1, 3 online"} << reports;
     QTest::newRow("temporary stop") << true << QStringList{"wait 45", "stop"}
                                     << QStringList{"45 s, type 1, 3 online"} << QStringList{};
     // The logout bills what ran so far; the stop of the close sequence only what follows.
@@ -252,9 +261,8 @@ void tst_ClassroomReports::teacherReportFollowsLessonPlan_data()
     QTest::newRow("before the begin, a course of this client") << 2 << 3600 << 7200 << "1" << "0" << "0" << "0";
     QTest::newRow("at the begin") << 1 << 600 << 3600 << "" << "" << "0" << "0";
     QTest::newRow("inside the lesson") << 2 << -600 << 3600 << "2" << "1" << "2" << "2";
-    // Only the students present are closed at the stop; the assistant's record keeps
-    // its entry as its leave time.
-    QTest::newRow("at the end") << 1 << -600 << 600 << "" << "" << "2" << "1";
+    // Every member present is closed at the stop, the assistant too: nobody left early.
+    QTest::newRow("at the end") << 1 << -600 << 600 << "" << "" << "2" << "0";
     QTest::newRow("after the end") << 0 << -7200 << -3600 << "3" << "1" << "0" << "0";
 }
 

@@ -179,13 +179,14 @@ void tst_ClassroomRights::announcementsMoveTheMarks()
     QVERIFY(!isMarked(kStudent));
     QVERIFY(isMarked(kAssistant));
 
-    // A release of a member who no longer holds the right unmarks only that member.
+    // A release of a member who is not the holder unmarks that member and leaves nobody
+    // holding the right.
     m_driver.row(kStudent)->setAuthorizeChecked(true);
     fire([](vz8mcu2ui &ui) { ui.ss_stop_tag(kStudent); });
-    QCOMPARE(g_nOperatorUserId, int(kAssistant));
+    QCOMPARE(g_nOperatorUserId, -1);
     QVERIFY(!isMarked(kStudent));
-    QVERIFY(isMarked(kAssistant));
 
+    fire([](vz8mcu2ui &ui) { ui.ss_start_tag(kAssistant); });
     fire([](vz8mcu2ui &ui) { ui.ss_stop_tag(kAssistant); });
     QCOMPARE(g_nOperatorUserId, -1);
     QVERIFY(!isMarked(kAssistant));

@@ -54,6 +54,7 @@ private slots:
     void mirroredEmptyModeKeepsFirstWindowAlone();
     void teacherDragsAndDoubleClicksInTeachingScene();
     void ownSceneChangeStopsTeachingStreamsLastFirst();
+    void refusedSceneChangeKeepsTheTeachingWindows();
     void teacherDragsInHighQualityScene();
     void framesGoBackOnceAndWideFramesKeepTheirRows();
     void rewardsShowOneAtATime();
@@ -360,6 +361,29 @@ void tst_ClassroomScenes::ownSceneChangeStopsTeachingStreamsLastFirst()
     for (const QString &tool : kBoardTools)
         QVERIFY(!m_driver.button(qPrintable(tool))->isHidden());
     QVERIFY(m_world.link()->callsStartingWith("set_video_mode").isEmpty());
+}
+
+// The media server refuses the change: the room stays in its scene, so the teaching
+// windows keep their streams and nothing new is laid out.
+void tst_ClassroomScenes::refusedSceneChangeKeepsTheTeachingWindows()
+{
+    DialogClassroom *window = teacherWithCameras();
+    QVERIFY(window);
+    chooseScene("RButtonTeaching", 2);
+    drag(tileOf(kStudent), teaching(0));
+    const QStringList shown = teachingShown();
+    const QStringList keys = window->teachingKeys();
+    QCOMPARE(keys, QStringList{"1002,1"});
+
+    m_world.link()->clearCalls();
+    QTest::mouseClick(window->findChild<QRadioButton *>("RButtonHighQuality"), Qt::LeftButton);
+    m_world.link()->fire([](vz8mcu2ui &ui) { ui.set_scene_ack(1); });
+    ClassroomDriver::settle();
+
+    QCOMPARE(m_world.link()->calls(), QStringList{"set_scene(3)"});
+    QCOMPARE(teachingShown(), shown);
+    QCOMPARE(window->teachingKeys(), keys);
+    QCOMPARE(boardPage()->objectName(), QString("SWBPageTeaching"));
 }
 
 // Scene 3: one large window; a second stream dropped on it replaces the first, and the

@@ -66,6 +66,8 @@ private slots:
     void tooLongPathIsRefused();
     void closeEndsStreamAfterLastPicture();
     void ownClassStopAndSceneChangeEndTheShare();
+    void losingTheRightEndsTheShare_data();
+    void losingTheRightEndsTheShare();
 
 private:
     DialogClassroom *teacherInClass();
@@ -248,9 +250,11 @@ void tst_ClassroomSharedMedia::fileIsPlayedAsScreenStreamWithItsSound()
     QElapsedTimer clock;
     clock.start();
     const int before = link.screenFrames();
-    QTest::qWait(1000);
+    // A busy machine runs the 50 ms timer late, never early: wait for three pictures, and
+    // no more may have gone than the time allowed.
+    QTRY_VERIFY_WITH_TIMEOUT(link.screenFrames() - before >= 3, kLoadMs);
     const int sent = link.screenFrames() - before;
-    QVERIFY2(sent >= 3 && sent <= clock.elapsed() / 50 + 1, qPrintable(QString::number(sent)));
+    QVERIFY2(sent <= clock.elapsed() / 50 + 1, qPrintable(QString::number(sent)));
     const QImage frame = link.lastScreenFrame();
     QCOMPARE(frame.size(), widget("SWidgetBoard")->size());
     QCOMPARE(link.calls().filter("put_screen_frame").last(),
@@ -458,6 +462,41 @@ void tst_ClassroomSharedMedia::ownClassStopAndSceneChangeEndTheShare()
     const QStringList calls = m_world.link()->calls();
     QVERIFY(calls.indexOf("stop_screen_share()") >= 0);
     QVERIFY(calls.indexOf("stop_screen_share()") < calls.indexOf("stop_class(1001)"));
+    QCOMPARE(screenCallsAfter("stop_screen_share()"), 0);
+}
+
+void tst_ClassroomSharedMedia::losingTheRightEndsTheShare_data()
+{
+    QTest::addColumn<bool>("isAnnounced");
+    QTest::newRow("taken away, announced") << true;
+    QTest::newRow("own release confirmed") << false;
+}
+
+// The close button goes with the right: the share must end with it, or the player, its
+// timer and the screen stream would run until the class stops.
+void tst_ClassroomSharedMedia::losingTheRightEndsTheShare()
+{
+    QFETCH(bool, isAnnounced);
+    DialogClassroom *window = teacherInClass();
+    QVERIFY(window);
+    m_world.link()->fire([](vz8mcu2ui &ui) { ui.start_tag_ack(0); });
+    ClassroomDriver::settle();
+    QCOMPARE(g_nOperatorUserId, int(kTeacher));
+    QVERIFY(playUntilFirstPosition(m_movie));
+    QTRY_VERIFY(m_world.link()->screenFrames() > 0);
+    QVERIFY(!widget("PButtonCloseShareVA")->isHidden());
+
+    m_world.link()->clearCalls();
+    if (isAnnounced)
+        m_world.link()->fire([](vz8mcu2ui &ui) { ui.ss_stop_tag(kTeacher); });
+    else
+        m_world.link()->fire([](vz8mcu2ui &ui) { ui.stop_tag_ack(0); });
+    ClassroomDriver::settle();
+
+    QVERIFY(widget("PButtonCloseShareVA")->isHidden());
+    QVERIFY(!window->isSharedMediaPlaying());
+    QVERIFY(widget("WidgetVPOperate")->isHidden());
+    QCOMPARE(m_world.link()->callsStartingWith("stop_screen_share"), QStringList{"stop_screen_share()"});
     QCOMPARE(screenCallsAfter("stop_screen_share()"), 0);
 }
 

@@ -75,7 +75,9 @@ private slots:
     void teacherStartsAndStopsClass();
     void refusedStartPutsButtonBack_data();
     void refusedStartPutsButtonBack();
+    void refusedStopKeepsClassRunning_data();
     void refusedStopKeepsClassRunning();
+    void announcesOneBoardSize();
     void temporaryClassStartsOnEntryAndCloseOnStop();
     void classClockCounts_data();
     void classClockCounts();
@@ -141,9 +143,12 @@ void tst_DialogClassroom::dispatchesByCodeFromRealSender_data()
         << kAssistant << msg({{"typeId", "53"}, {"acceptUserId", "1003"}, {"content", "N"}}) << "nothing";
     QTest::newRow("right granted by assistant") << kAssistant << msg({{"typeId", "107"}}) << "tag";
     QTest::newRow("right granted by stranger") << kStranger << msg({{"typeId", "107"}}) << "nothing";
-    QTest::newRow("trophy")
-        << kTeacher << msg({{"typeId", "204"}, {"acceptUserId", "1002"}, {"acceptUsername", "李同学"}}) << "trophy";
-    QTest::newRow("trophy for stranger") << kTeacher << msg({{"typeId", "204"}, {"acceptUserId", "1009"}}) << "nothing";
+    QTest::newRow("trophy from an assistant")
+        << kAssistant << msg({{"typeId", "204"}, {"acceptUserId", "1002"}, {"acceptUsername", "李同学"}}) << "trophy";
+    // No class runs here, so the teacher is not its runner.
+    QTest::newRow("trophy from a teacher without a class")
+        << kTeacher << msg({{"typeId", "204"}, {"acceptUserId", "1002"}, {"acceptUsername", "李同学"}}) << "nothing";
+    QTest::newRow("trophy for stranger") << kAssistant << msg({{"typeId", "204"}, {"acceptUserId", "1009"}}) << "nothing";
     QTest::newRow("member leaves") << kAssistant << msg({{"typeId", "310"}}) << "left";
     QTest::newRow("class state asked") << kTeacher << msg({{"typeId", "311"}}) << "state";
     QTest::newRow("class started") << kTeacher << msg({{"typeId", "304"}, {"temporary", "0"}}) << "nothing";
@@ -532,19 +537,62 @@ void tst_DialogClassroom::refusedStartPutsButtonBack()
     QCOMPARE(m_world.link()->calls().contains("start_class(1)"), !isPlatformRefusing);
 }
 
+void tst_DialogClassroom::refusedStopKeepsClassRunning_data()
+{
+    QTest::addColumn<bool>("isTemporary");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("ordinary") << false << "网络异常，停止上课失败！";
+    QTest::newRow("temporary") << true << "临时教室停课失败！";
+}
+
+// The platform cannot be reached: the media server is not told, the class runs on, and a
+// temporary classroom's window stays.
 void tst_DialogClassroom::refusedStopKeepsClassRunning()
 {
-    QVERIFY(openAs(kTeacher));
-    startOwnClass();
-    m_world.platform.script("rms", "course", "stopClass", FakeReply::status(502));
+    QFETCH(bool, isTemporary);
+    QFETCH(QString, notice);
+    ClassroomJoinInfo info = m_world.courseJoinInfo();
+    info.Temporary = isTemporary;
+    QVERIFY(openAs(kTeacher, info));
+    if (isTemporary) {
+        m_world.link()->fire([](vz8mcu2ui &ui) { ui.get_class_state_ack(0, 1); });
+        QTRY_VERIFY(m_world.link()->calls().contains("start_class(1)"));
+        m_world.link()->fire([](vz8mcu2ui &ui) { ui.start_class_ack(0); });
+        settle();
+    } else {
+        startOwnClass();
+    }
+    m_world.platform.script("rms", "course", isTemporary ? "stopTempClass" : "stopClass", FakeReply::status(502));
     ModalCloser::clickButton("PButtonOk");
     button("PButtonStartClass")->click();
     NoticeRecorder notices;  // after the question, which it would cancel
-    QTRY_COMPARE(notices.texts(), QStringList{"网络异常，停止上课失败！"});
-    QVERIFY(button("PButtonStartClass")->isChecked());
-    QCOMPARE(button("PButtonStartClass")->toolTip(), QString("停课"));
+    QTRY_COMPARE(notices.texts(), QStringList{notice});
+    if (!isTemporary) {
+        QVERIFY(button("PButtonStartClass")->isChecked());
+        QCOMPARE(button("PButtonStartClass")->toolTip(), QString("停课"));
+    }
+    QVERIFY(!button("PButtonClose")->isChecked());
+    QVERIFY(m_world.requestsOf("chargingVideo").isEmpty());
     QVERIFY(!m_world.link()->calls().contains("stop_class(1001)"));
     QCOMPARE(g_nClassingUserId, int(kTeacher));
+}
+
+// The class start and the answer to a member's state request tell the room the same
+// board size: the board area's, whatever the screen's size.
+void tst_DialogClassroom::announcesOneBoardSize()
+{
+    DialogClassroom *window = openAs(kTeacher);
+    QVERIFY(window);
+    window->resize(1200, 820);
+    enterRoom({{kStudent, 3}});
+    m_world.link()->clearCalls();
+    startOwnClass();
+    receive(kStudent, json({{"typeId", "71"}}));
+    QTRY_COMPARE(m_world.link()->calls().filter("\"typeId\":\"1111\"").size(), 2);
+    const QWidget *area = window->findChild<QWidget *>("SWidgetBoard");
+    const QString size = QString(R"("BoardHeight":"%1","BoardWidth":"%2")").arg(area->height()).arg(area->width());
+    for (const QString &call : m_world.link()->calls().filter("\"typeId\":\"1111\""))
+        QVERIFY2(call.contains(size), qPrintable(call + " is not " + size));
 }
 
 // The creator of a temporary classroom (role 3) starts at the media server alone as

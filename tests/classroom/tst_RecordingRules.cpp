@@ -57,10 +57,16 @@ void tst_RecordingRules::uploadText_data()
     QTest::newRow("commas kept apart") << "x,y" << "一,二,三" << 1.0
                                        << "nfrName=x，y,nfrDesc=一，二，三,nfrPrice=1,uiId=1001,nrfParentId=4002,"
                                           "cpiId=3001";
-    QTest::newRow("six digits") << "a" << "b" << 12345.67 << "nfrName=a,nfrDesc=b,nfrPrice=12345.7,uiId=1001,"
-                                                             "nrfParentId=4002,cpiId=3001";
+    // Every fen of a price stays, however many digits it has.
+    QTest::newRow("seven digits") << "a" << "b" << 12345.67 << "nfrName=a,nfrDesc=b,nfrPrice=12345.67,uiId=1001,"
+                                                               "nrfParentId=4002,cpiId=3001";
+    QTest::newRow("a fen under the largest") << "a" << "b" << 99999.99
+                                             << "nfrName=a,nfrDesc=b,nfrPrice=99999.99,uiId=1001,"
+                                                "nrfParentId=4002,cpiId=3001";
     QTest::newRow("largest price") << "a" << "b" << 100000.0 << "nfrName=a,nfrDesc=b,nfrPrice=100000,uiId=1001,"
                                                                 "nrfParentId=4002,cpiId=3001";
+    QTest::newRow("one fen") << "a" << "b" << 0.01 << "nfrName=a,nfrDesc=b,nfrPrice=0.01,uiId=1001,"
+                                                      "nrfParentId=4002,cpiId=3001";
 }
 
 void tst_RecordingRules::uploadText()

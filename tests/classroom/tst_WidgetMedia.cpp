@@ -108,6 +108,12 @@ void tst_WidgetMedia::nameLabelFollowsText()
     m_tile->vacate();
     QVERIFY(label("LabelName")->isHidden());
     QVERIFY(m_tile->isVacant());
+    // A nickname another member chose shows as typed: markup in it takes its room as
+    // text instead of changing the tile.
+    const QString marked = "<b>李</b><img src=\"x.png\">";
+    m_tile->setName(marked);
+    QLabel *name = label("LabelName");
+    QVERIFY(name->sizeHint().width() >= name->fontMetrics().horizontalAdvance(marked));
 }
 
 void tst_WidgetMedia::buttonSets_data()

@@ -46,6 +46,7 @@ private slots:
     void failuresAtTheStartShowTheirText();
     void oneMinuteEndsOnTheSixtyFirstTick();
     void failedSaveIsRetriedWhenTheCountdownEnds();
+    void slowSaveAfterStopEndsTheQuestionOnce();
     void closingBeforeTheQuestionWasSavedEndsNothing();
     void answersOfTheRoomAreFiltered_data();
     void answersOfTheRoomAreFiltered();
@@ -264,6 +265,25 @@ void tst_DialogTeacherAnswer::failedSaveIsRetriedWhenTheCountdownEnds()
              saves.at(0).params.value("coursePeroidAnswersList"));
     QTRY_COMPARE(m_card->findChild<QStackedWidget *>("stackedWidget")->currentWidget()->objectName(),
                  QString("pageEditQuestion"));
+}
+
+// The save after Stop is still on its way when the countdown reaches 0: the question is
+// not ended a second time, so the room gets one stop and the platform one answer list.
+void tst_DialogTeacherAnswer::slowSaveAfterStopEndsTheQuestionOnce()
+{
+    QVERIFY(startRunningQuestion("1"));
+    m_card->addStudentAnswer(303, "键盘甲", "B");
+    const int stopsBefore = m_student->received("206").size();
+    m_card->findChild<QPushButton *>("pushButtonStop")->click();
+    // The ticks run before the reply can be taken.
+    for (int tick = 0; tick < 61; ++tick)
+        m_card->showTimelimit();
+    QTRY_COMPARE_WITH_TIMEOUT(m_card->findChild<QStackedWidget *>("stackedWidget")->currentWidget()->objectName(),
+                              QString("pageEditQuestion"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_student->received("206").size(), stopsBefore + 1, 10000);
+    QTest::qWait(300);  // what a second end would have sent has arrived by now
+    QCOMPARE(m_student->received("206").size(), stopsBefore + 1);
+    QCOMPARE(m_world->requests("qbs", "question", "batchSaveAnswer").size(), 1);
 }
 
 void tst_DialogTeacherAnswer::closingBeforeTheQuestionWasSavedEndsNothing()

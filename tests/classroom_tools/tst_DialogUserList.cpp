@@ -51,6 +51,8 @@ private slots:
     void pageWithoutRowsEndsThePaging();
     void memberEnteringBeforeTheListKeepsItsRow();
     void enterAndLeaveMoveRowsAndKeepTimes();
+    void presenceCoversEveryOnlineMember_data();
+    void presenceCoversEveryOnlineMember();
     void forbidAllGoesThroughTheMessageServer();
     void muteAllClosesOpenMicrophonesButTheRunners_data();
     void muteAllClosesOpenMicrophonesButTheRunners();
@@ -222,6 +224,44 @@ void tst_DialogUserList::enterAndLeaveMoveRowsAndKeepTimes()
     QVERIFY(!row->m_HasCamera0);
     QVERIFY(row->m_HasCamera1);
     QCOMPARE(row->m_MicrophoneState, 2);
+}
+
+void tst_DialogUserList::presenceCoversEveryOnlineMember_data()
+{
+    QTest::addColumn<int>("userId");
+    QTest::addColumn<int>("identity");
+    QTest::newRow("student") << kStudent << 1;
+    QTest::newRow("assistant") << kAssistant << 4;
+    QTest::newRow("member of type 5") << kStudent << 5;
+}
+
+// The second class of a window: the first one's records are gone, so only the class
+// start can give the member present all along a record, and the class end its leave time.
+void tst_DialogUserList::presenceCoversEveryOnlineMember()
+{
+    QFETCH(int, userId);
+    QFETCH(int, identity);
+    ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    Clock::install(&clock);
+    DialogUserList *list = loadAll(kTeacher);
+    QVERIFY(list);
+    list->user_enter_room(userId, 1 | 2);
+    QTRY_VERIFY(m_classroom->callsOf("UserEnterRoomComplete").contains(QString("UserEnterRoomComplete %1").arg(userId)));
+    list->findUserWidget(userId)->setIdentity(identity);
+    list->resetTimers();  // the first class ended
+
+    clock.advanceSeconds(300);
+    const QDateTime start = clock.currentDateTime();
+    list->startClassTimes();
+    clock.advanceSeconds(600);
+    list->recordTimes(start.addSecs(-3600), start.addSecs(3600));
+
+    QVERIFY(list->copyTimeMap().contains(userId));
+    const PresenceTimes times = list->copyTimeMap().value(userId);
+    QCOMPARE(times.enterTime, start);
+    QCOMPARE(times.leaveTime, start.addSecs(600));
+    QCOMPARE(list->onlineSeconds(userId), 600);
+    QVERIFY(!list->copyTimeMap().contains(kTeacher));
 }
 
 void tst_DialogUserList::forbidAllGoesThroughTheMessageServer()

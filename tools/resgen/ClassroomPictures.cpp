@@ -188,6 +188,31 @@ QImage shadow(int height, bool isTop, bool isMiddle)
     return image;
 }
 
+// The pen and words panels, 120 × 123: a dark plate with the size buttons' row on top and
+// under it the twelve colours, each where its transparent colour button frames it (22 px
+// buttons from x 8 and y 35, 25 px apart, numbered row by row, in the board's order).
+QImage penPanel()
+{
+    static const QColor kColours[] = {
+        {255, 255, 255}, {155, 155, 155}, {46, 48, 56},  {0, 0, 0},     {253, 44, 10},  {255, 110, 0},
+        {255, 212, 0},   {152, 205, 70},  {0, 215, 209}, {0, 151, 240}, {139, 109, 194}, {255, 155, 158}};
+    QImage image = blank(120, 123);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor edge(85, 86, 92);
+    p.setPen(edge);
+    p.setBrush(QColor(58, 59, 64));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 119, 122), 4, 4);
+    p.drawLine(QPointF(8, 29.5), QPointF(112, 29.5));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 12; ++i) {
+        p.setBrush(kColours[i]);
+        p.drawRect(8 + 25 * (i % 4) + 2, 35 + 25 * (i / 4) + 2, 18, 18);
+    }
+    return image;
+}
+
 // The recording dialog's background: a dark title band over a white panel, with the
 // captions left of the name, description and price fields the form places on it.
 QImage recordUploadBackground()
@@ -248,5 +273,6 @@ bool writeClassroomPictures(const QString &classroomFolder, const QString &widge
     ok = shadow(6, true, false).save(shadowFolder + "shadow_black_top.png") && ok;
     ok = shadow(6, false, false).save(shadowFolder + "shadow_black_bottom.png") && ok;
     ok = shadow(6, false, true).save(shadowFolder + "shadow_black.png") && ok;
+    ok = penPanel().save(classroomFolder + QStringLiteral("辅导模式_笔_背景.png")) && ok;
     return ok;
 }
