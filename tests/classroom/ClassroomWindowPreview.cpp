@@ -125,7 +125,7 @@ void showTeacherTeaching(ClassroomWorld &world, const std::vector<int> &dragged)
     feedCameras(world, {1001, 1002, 1003});
 }
 
-// The pen panel opens as the pointer rests on the pen button; the picture tool bar shows
+// The pen panel opens as the pointer rests on the chosen pen button; the picture tool bar shows
 // each of its tools, as a document of several pages at its original size shows them.
 void showTeacherTools(ClassroomWorld &world)
 {
@@ -138,8 +138,10 @@ void showTeacherTools(ClassroomWorld &world)
         ui.start_tag_ack(0);
     });
     QTest::qWait(300);
+    auto *pen = window->findChild<QPushButton *>("PButtonPen");
+    pen->click();
     QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(window->findChild<QPushButton *>("PButtonPen"), &enter);
+    QApplication::sendEvent(pen, &enter);
     auto *bar = window->findChild<QWidget *>("WidgetPictureTool");
     for (QWidget *tool : bar->findChildren<QWidget *>())
         tool->show();
