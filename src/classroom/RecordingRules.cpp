@@ -6,10 +6,6 @@
 
 namespace {
 
-// The price box holds yuan with two decimals; the text carries them as fen, so no digit
-// of a price is lost to a number format.
-constexpr double kFenPerYuan = 100.0;
-
 QString withoutCommas(QString text)
 {
     return text.replace(QLatin1Char(','), QStringLiteral("，"));
@@ -48,7 +44,7 @@ QString RecordingRules::uploadText(const QString &name, const QString &describe,
                                    int folderId, int lessonId)
 {
     return QStringLiteral("nfrName=%1,nfrDesc=%2,nfrPrice=%3,uiId=%4,nrfParentId=%5,cpiId=%6")
-        .arg(withoutCommas(name), withoutCommas(describe), Money::yuanText(qRound64(price * kFenPerYuan)))
+        .arg(withoutCommas(name), withoutCommas(describe), Money::amountText(price))
         .arg(userId)
         .arg(folderId)
         .arg(lessonId);
