@@ -8,7 +8,6 @@
 #include <QPointF>
 #include <QString>
 #include <QTimer>
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -42,11 +41,9 @@ public:
     QWidget *boardArea() const;
     bool isPumpRunning() const { return m_TimerMcuJson.isActive(); }
 
-    // The size this board announces to the room (1111), at a class start and in every
-    // answer to a state request: the area the board fills in its window (the one set
-    // here), or the board's own size while none is set.
-    QSize announcedSize() const;
-    void setAnnouncedArea(QWidget *area) { m_AnnouncedArea = area; }
+    // The size a board announces to the room (1111), at a class start and in every answer
+    // to a state request: the desktop's width and its height less the classroom's bars.
+    static QSize announcedSize();
 
     // What the classroom window asks; "shown" means not hidden.
     QString currentFileName() const;
@@ -144,5 +141,4 @@ private:
     QCursor m_LaserCursor;
     // The document base of the last page shown through a 72: a 71 answer tells a page by it.
     QString m_PageBaseName;
-    QPointer<QWidget> m_AnnouncedArea;
 };

@@ -12,12 +12,23 @@
 
 #include <QDebug>
 #include <QGuiApplication>
+#include <QScreen>
 
-// One rule for every 1111 of this board: a class start and a state answer never tell the
-// room two sizes, which would fit late joiners' boards differently from the others'.
-QSize WidgetBlackboard::announcedSize() const
+namespace {
+
+// The board a member announces: the desktop less the classroom's bars.
+constexpr int kDesktopBarsHeight = 240;
+
+} // namespace
+
+// One rule for every 1111 of this board, and one that holds for the whole class: the board
+// area itself grows and shrinks as the strip and the bars show, and a size told at the
+// class start and another told to a late joiner would fit their boards differently.
+QSize WidgetBlackboard::announcedSize()
 {
-    return m_AnnouncedArea ? m_AnnouncedArea->size() : size();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize desktop = screen ? screen->geometry().size() : QSize();
+    return QSize(desktop.width(), desktop.height() - kDesktopBarsHeight);
 }
 
 void WidgetBlackboard::slot_McuGraffiti(QJsonObject obj)

@@ -36,8 +36,6 @@ QButtonGroup *buttonGroup(QWidget *form, const QString &prefix, int count, int c
 void DialogClassroom::connectBoardControls()
 {
     WidgetBlackboard *board = ui->WidgetBoard;
-    // The board shows over the whole board area, whichever page the area shows now.
-    board->setAnnouncedArea(ui->SWidgetBoard);
     ui->SBoxPages->setButtonSymbols(QAbstractSpinBox::NoButtons);
     connect(ui->PButtonSharePicture, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonSharePicture_clicked);
     connect(ui->PButtonPen, &QPushButton::clicked, this, &DialogClassroom::slot_PButtonPen_clicked);

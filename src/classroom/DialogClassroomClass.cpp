@@ -165,7 +165,7 @@ void DialogClassroom::slot_start_class_ack(int code)
     }
     slot_StartClass(g_nRoomId, m_JoinInfo.cpiId, m_RoomName, m_JoinInfo.Temporary, m_JoinInfo.CourseCalss);
     slot_sendMcuMsg(RoomMessage::make(RoomClassStarted, {{"temporary", m_JoinInfo.Temporary ? "1" : "0"}}));
-    slot_sendMcuMsg(BoardMessage::boardSize(g_nUserId, ui->WidgetBoard->announcedSize()));
+    slot_sendMcuMsg(BoardMessage::boardSize(g_nUserId, WidgetBlackboard::announcedSize()));
     m_ClassStart = Clock::now();
     placeHandUpPanel();
     setStartButton(true);

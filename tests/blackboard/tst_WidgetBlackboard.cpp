@@ -425,8 +425,8 @@ void tst_WidgetBlackboard::answersTheStateRequest()
         apply({{"typeId", "75"}, {"sendUserId", op}, {"x", "0"}, {"y", "0.25"}});
     m_sent->clear();
     apply({{"typeId", "71"}, {"sendUserId", QString::number(kStranger)}});
-    // The board's own size, not the screen's: the size its class start announces too.
-    answers[0] = answers[0].arg(450).arg(800);
+    const QSize desktop = QGuiApplication::primaryScreen()->geometry().size();
+    answers[0] = answers[0].arg(desktop.height() - 240).arg(desktop.width());
     QCOMPARE(sent(), answers);
 }
 

@@ -8,6 +8,7 @@
 #include "core/LabelPixmap.h"
 #include "core/LoginState.h"
 
+#include "ModalCloser.h"
 #include "TestMain.h"
 
 #include <QJsonDocument>
@@ -55,6 +56,7 @@ private slots:
     void teacherDragsAndDoubleClicksInTeachingScene();
     void ownSceneChangeStopsTeachingStreamsLastFirst();
     void refusedSceneChangeKeepsTheTeachingWindows();
+    void stoppedClassLeavesNoTeachingLayout();
     void teacherDragsInHighQualityScene();
     void framesGoBackOnceAndWideFramesKeepTheirRows();
     void rewardsShowOneAtATime();
@@ -384,6 +386,21 @@ void tst_ClassroomScenes::refusedSceneChangeKeepsTheTeachingWindows()
     QCOMPARE(teachingShown(), shown);
     QCOMPARE(window->teachingKeys(), keys);
     QCOMPARE(boardPage()->objectName(), QString("SWBPageTeaching"));
+}
+
+// The layout of one class is not the next one's: a restore would bring back windows whose
+// streams were stopped and announce them to the room.
+void tst_ClassroomScenes::stoppedClassLeavesNoTeachingLayout()
+{
+    DialogClassroom *window = teacherWithCameras();
+    QVERIFY(window);
+    chooseScene("RButtonTeaching", 2);
+    drag(tileOf(kStudent), teaching(0));
+    QCOMPARE(window->teachingKeys(), QStringList{"1002,1"});
+    ModalCloser::clickButton("PButtonOk");  // "您确定要停课吗？"
+    m_driver.button("PButtonStartClass")->click();
+    QTRY_VERIFY(m_world.link()->calls().contains("stop_class(1001)"));
+    QVERIFY(window->teachingKeys().isEmpty());
 }
 
 // Scene 3: one large window; a second stream dropped on it replaces the first, and the

@@ -15,7 +15,9 @@
 
 #include <QCheckBox>
 #include <QScopedValueRollback>
+#include <QGuiApplication>
 #include <QJsonDocument>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -578,7 +580,7 @@ void tst_DialogClassroom::refusedStopKeepsClassRunning()
 }
 
 // The class start and the answer to a member's state request tell the room the same
-// board size: the board area's, whatever the screen's size.
+// board size: the desktop less the bars, whatever size the window has.
 void tst_DialogClassroom::announcesOneBoardSize()
 {
     DialogClassroom *window = openAs(kTeacher);
@@ -589,8 +591,8 @@ void tst_DialogClassroom::announcesOneBoardSize()
     startOwnClass();
     receive(kStudent, json({{"typeId", "71"}}));
     QTRY_COMPARE(m_world.link()->calls().filter("\"typeId\":\"1111\"").size(), 2);
-    const QWidget *area = window->findChild<QWidget *>("SWidgetBoard");
-    const QString size = QString(R"("BoardHeight":"%1","BoardWidth":"%2")").arg(area->height()).arg(area->width());
+    const QSize desktop = QGuiApplication::primaryScreen()->geometry().size();
+    const QString size = QString(R"("BoardHeight":"%1","BoardWidth":"%2")").arg(desktop.height() - 240).arg(desktop.width());
     for (const QString &call : m_world.link()->calls().filter("\"typeId\":\"1111\""))
         QVERIFY2(call.contains(size), qPrintable(call + " is not " + size));
 }
