@@ -24,10 +24,10 @@ PlatformRequest send(QAbstractButton *applyButton, int ciId)
                             {"uiId", QString::number(g_nUserId)}});
 }
 
-void takeReply(const QJsonObject &reply, QAbstractButton *applyButton)
+void takeReply(const QJsonObject &reply, QAbstractButton *applyButton, AfterFailure afterFailure)
 {
     if (ReplyNotice::showSharedFailure(reply, QStringLiteral("网络异常，发送加入课程申请失败！"))) {
-        applyButton->setEnabled(true);
+        applyButton->setEnabled(afterFailure == AfterFailure::EnableAgain);
         return;
     }
     showPending(applyButton);

@@ -49,7 +49,7 @@ void CourseCheckIn::takeWindow(const QJsonObject &reply)
     std::optional<RowKeeper::Hold> hold;
     if (m_keeper)
         hold.emplace(m_keeper);
-    if (ReplyNotice::showSharedFailure(reply, QStringLiteral("网络异常，获取打卡记录失败！")))
+    if (ReplyNotice::showSharedFailure(reply, QStringLiteral("网络异常，获取用户列表失败！")))
         return;
     const QJsonObject body = reply.value("body").toObject();
     if (ClockWindow::isOutside(Clock::timeOfDay(), body.value("ccBeginTime").toString(),

@@ -122,7 +122,7 @@ void DialogClock::on_pushButtonClock_clicked()
 
 void DialogClock::slot_reply_query_punch_info(QJsonObject obj, void *)
 {
-    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，获取打卡记录失败！")))
+    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，获取用户列表失败！")))
         return;
     const QJsonObject body = obj.value("body").toObject();
     const int clockCount = JsonNumber::toInt(body.value("clockCount"));

@@ -134,7 +134,7 @@ void WidgetCourse::slot_PButtonJoin_clicked()
 
 void WidgetCourse::slot_PButtonJoin_reply(QJsonObject obj, void *)
 {
-    CourseApplication::takeReply(obj, ui->PButtonJoin);
+    CourseApplication::takeReply(obj, ui->PButtonJoin, CourseApplication::AfterFailure::StayDisabled);
 }
 
 void WidgetCourse::on_PButtonBuy_clicked()

@@ -128,7 +128,7 @@ void WidgetCourseListItem::on_pushButtonDeleteCourse_clicked()
 void WidgetCourseListItem::slot_reply_course_delete(QJsonObject obj, void *)
 {
     const RowKeeper::Hold hold(m_keeper);
-    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，删除课程失败！")))
+    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，创建课程失败！")))
         return;
     DataCenter::instance()->removeCourse(JsonNumber::toInt(obj.value("body").toObject().value("ciId")));
     emit signal_modify_course_complete();

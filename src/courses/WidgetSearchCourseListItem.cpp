@@ -119,7 +119,7 @@ void WidgetSearchCourseListItem::on_pushButtonApplyJoin_clicked()
 void WidgetSearchCourseListItem::slot_PButtonJoin_reply(QJsonObject obj, void *)
 {
     const RowKeeper::Hold hold(m_keeper);
-    CourseApplication::takeReply(obj, ui->pushButtonApplyJoin);
+    CourseApplication::takeReply(obj, ui->pushButtonApplyJoin, CourseApplication::AfterFailure::EnableAgain);
 }
 
 void WidgetSearchCourseListItem::on_pushButtonEnterQuestion_clicked()

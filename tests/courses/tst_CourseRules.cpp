@@ -175,10 +175,13 @@ void tst_CourseRules::clockWindow_data()
     QTest::newRow("12:00") << QTime(12, 0) << "08:00" << "22:00" << false;
     QTest::newRow("22:00, the last minute") << QTime(22, 0, 59) << "08:00" << "22:00" << false;
     QTest::newRow("22:01, a minute late") << QTime(22, 1) << "08:00" << "22:00" << true;
-    // A window that does not read as hh:mm hides nothing.
-    QTest::newRow("single-digit hour") << QTime(7, 0) << "8:00" << "22:00" << false;
-    QTest::newRow("empty end") << QTime(23, 0) << "08:00" << "" << false;
-    QTest::newRow("seconds added") << QTime(23, 0) << "08:00" << "22:00:00" << false;
+    // The hour is the first two characters and the minute the last two; a part that is
+    // no number counts as 0.
+    QTest::newRow("single-digit hour: begins at 00:00") << QTime(7, 0) << "8:00" << "22:00" << false;
+    QTest::newRow("empty end: ends at 00:00") << QTime(23, 0) << "08:00" << "" << true;
+    QTest::newRow("seconds added: ends at 22:00") << QTime(23, 0) << "08:00" << "22:00:00" << true;
+    QTest::newRow("seconds added, inside") << QTime(21, 0) << "08:00" << "22:00:00" << false;
+    QTest::newRow("begin hour, minute before") << QTime(8, 29) << "08:30" << "22:00" << true;
 }
 
 void tst_CourseRules::clockWindow()

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+Q_DECLARE_METATYPE(FakeReply)
+
 // The check-in dialog: this month's grid with only today to click, the user's record
 // from the platform, and how it ends.
 class tst_DialogClock : public QObject
@@ -22,6 +24,8 @@ private slots:
     void monthGrid();
     void record_data();
     void record();
+    void failedRecordKeepsLabels_data();
+    void failedRecordKeepsLabels();
     void ends_data();
     void ends();
 
@@ -113,6 +117,30 @@ void tst_DialogClock::record()
                  labels);
     QCOMPARE(m_world.requests("courseCheckin", "queryClockRecord").first(),
              (QJsonObject{{"uiId", "1002"}, {"ccId", "501"}, {"showClockCount", "1"}}));
+}
+
+void tst_DialogClock::failedRecordKeepsLabels_data()
+{
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("no answer") << FakeReply::closeConnection() << "网络异常，获取用户列表失败！";
+    QTest::newRow("refused") << FakeReply::json(FakePlatform::errorReply("打卡记录不存在")) << "打卡记录不存在";
+}
+
+void tst_DialogClock::failedRecordKeepsLabels()
+{
+    QFETCH(FakeReply, reply);
+    QFETCH(QString, notice);
+    m_world.reset(1002);
+    m_world.sim.platform.script("rms", "courseCheckin", "queryClockRecord", reply);
+    NoticeRecorder notices;
+    DialogClock dialog(false, 501, nullptr);
+    auto text = [&dialog](const char *name) { return dialog.findChild<QLabel *>(name)->text(); };
+    const QStringList before{text("LabelClockCount"), text("LabelRanking"), text("labelStart"), text("labelEnd")};
+    QTRY_COMPARE(notices.texts(), QStringList{notice});
+    QCOMPARE((QStringList{text("LabelClockCount"), text("LabelRanking"), text("labelStart"), text("labelEnd")}),
+             before);
+    QVERIFY(dialog.findChild<QPushButton *>("pushButtonClock")->isEnabled());
 }
 
 void tst_DialogClock::ends_data()

@@ -110,7 +110,8 @@ void tst_WidgetCourse::applyingToJoin_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("isEnabled");
     QTest::newRow("accepted") << false << "申请中" << false;
-    QTest::newRow("no answer: may apply again") << true << "申请加入" << true;
+    // A card applies at most once in its life, also after a failure.
+    QTest::newRow("no answer: the card stays disabled") << true << "申请加入" << false;
 }
 
 void tst_WidgetCourse::applyingToJoin()
@@ -127,10 +128,11 @@ void tst_WidgetCourse::applyingToJoin()
     join->click();
     QVERIFY(!join->isEnabled());
     QTRY_COMPARE(join->text(), text);
-    QTRY_COMPARE(join->isEnabled(), isEnabled);
+    // The reply has been taken once its notice shows or the text changed.
+    QTRY_COMPARE(notices.texts(), isRefused ? QStringList{"网络异常，发送加入课程申请失败！"} : QStringList());
+    QCOMPARE(join->isEnabled(), isEnabled);
     QCOMPARE(m_world.requests("courseApply", "saveOrUpdate").constFirst(),
              (QJsonObject{{"cajStatus", "1"}, {"ciId", "2002"}, {"flag", "1"}, {"uiId", "1002"}}));
-    QCOMPARE(notices.texts(), isRefused ? QStringList{"网络异常，发送加入课程申请失败！"} : QStringList());
     if (!isRefused) {
         // The platform keeps the application: a second one is refused while it waits.
         join->setEnabled(true);

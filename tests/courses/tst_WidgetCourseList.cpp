@@ -23,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 
+Q_DECLARE_METATYPE(FakeReply)
+
 // The my-course list and its rows against the simulator: which courses each filter
 // lists, the buttons each row offers, editing and deleting a course, and a row that
 // outlives the rebuild that drops it while its dialog runs.
@@ -42,7 +44,8 @@ private slots:
     void failedEditKeepsRecord();
     void closingWhileSavingDropsTheChange_data();
     void closingWhileSavingDropsTheChange();
-    void deletionReloadsList();
+    void deletion_data();
+    void deletion();
     void rowOutlivesRebuildWhileItsDialogRuns();
 
 private:
@@ -350,9 +353,25 @@ void tst_WidgetCourseList::closingWhileSavingDropsTheChange()
     QCOMPARE(dialog.courseValues().ciName, record.ciName);
 }
 
-void tst_WidgetCourseList::deletionReloadsList()
+void tst_WidgetCourseList::deletion_data()
 {
+    QTest::addColumn<bool>("isScripted");
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<QString>("notice");   // empty: deleted
+    QTest::newRow("deleted: the list reloads") << false << FakeReply() << "";
+    QTest::newRow("no answer: the course stays") << true << FakeReply::status(502) << "网络异常，创建课程失败！";
+    QTest::newRow("refused: the course stays") << true << FakeReply::json(FakePlatform::errorReply("课程已有学员"))
+                                               << "课程已有学员";
+}
+
+void tst_WidgetCourseList::deletion()
+{
+    QFETCH(bool, isScripted);
+    QFETCH(FakeReply, reply);
+    QFETCH(QString, notice);
     m_world.reset(1001);
+    if (isScripted)
+        m_world.sim.platform.script("rms", "course", "saveOrUpdate", reply);
     DataCenter::instance()->addCourse(2002, "几何入门", "", 1001, "王老师");
     WidgetCourseList list;
     // As the home window does: a deletion reloads with the filters.
@@ -360,13 +379,23 @@ void tst_WidgetCourseList::deletionReloadsList()
     list.setFilter("全部", "全部");
     auto *table = list.findChild<QTableWidget *>("tableWidget");
     QTRY_COMPARE(shownCourses(table), (QList<int>{2001, 2002}));
+    const int listed = m_world.requests("course", "queryMyCourseList").size();
     NoticeRecorder notices;
     notices.acceptConfirmations(true);
     QTest::mouseClick(table->cellWidget(0, 1)->findChild<QPushButton *>("pushButtonDeleteCourse"), Qt::LeftButton);
-    QTRY_COMPARE(shownCourses(table), QList<int>{2001});
+    QTRY_COMPARE(m_world.requests("course", "saveOrUpdate").size(), 1);
     QCOMPARE(m_world.requests("course", "saveOrUpdate").constFirst(),
              (QJsonObject{{"ciStatus", "0"}, {"flag", "2"}, {"ciId", "2002"}}));
-    QVERIFY(!DataCenter::instance()->courseEntry(2002));
+    if (notice.isEmpty()) {
+        QTRY_COMPARE(shownCourses(table), QList<int>{2001});
+        QVERIFY(!DataCenter::instance()->courseEntry(2002));
+        return;
+    }
+    QTRY_COMPARE(notices.last(), notice);
+    QVERIFY(m_world.roundTrip());
+    QCOMPARE(shownCourses(table), (QList<int>{2001, 2002}));
+    QVERIFY(DataCenter::instance()->courseEntry(2002));
+    QCOMPARE(m_world.requests("course", "queryMyCourseList").size(), listed);
 }
 
 void tst_WidgetCourseList::rowOutlivesRebuildWhileItsDialogRuns()

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+Q_DECLARE_METATYPE(FakeReply)
+
 // The calendar card of a course against the simulator: who sees the check-in button and
 // when, the progress badge, the check-in itself, and the cover.
 class tst_widgetcalendarcourseitem : public QObject
@@ -23,6 +25,8 @@ private slots:
     void initTestCase();
     void clockButton_data();
     void clockButton();
+    void failedWindowQueryKeepsButton_data();
+    void failedWindowQueryKeepsButton();
     void badge_data();
     void badge();
     void dateRangeShowsWhole();
@@ -84,6 +88,31 @@ void tst_widgetcalendarcourseitem::clockButton()
     }
 }
 
+void tst_widgetcalendarcourseitem::failedWindowQueryKeepsButton_data()
+{
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("no answer") << FakeReply::status(502) << "网络异常，获取用户列表失败！";
+    QTest::newRow("refused") << FakeReply::json(FakePlatform::errorReply("打卡记录不存在")) << "打卡记录不存在";
+}
+
+// At 23:00 the window from 08:00 to 22:00 would hide the button: a failed query says so
+// and leaves it as it was.
+void tst_widgetcalendarcourseitem::failedWindowQueryKeepsButton()
+{
+    QFETCH(FakeReply, reply);
+    QFETCH(QString, notice);
+    m_world.reset(1002, QTime(23, 0));
+    m_world.sim.platform.script("rms", "courseCheckin", "queryClockRecord", reply);
+    NoticeRecorder notices;
+    widgetcalendarcourseitem card;
+    card.setCourse(CoursesWorld::course2001());
+    QTRY_COMPARE(notices.texts(), QStringList{notice});
+    auto *button = card.findChild<QPushButton *>("pushButtonClock");
+    QVERIFY(!button->isHidden());
+    QCOMPARE(button->text(), QString("打卡"));
+}
+
 void tst_widgetcalendarcourseitem::badge_data()
 {
     QTest::addColumn<int>("isInClass");
@@ -129,21 +158,26 @@ void tst_widgetcalendarcourseitem::dateRangeShowsWhole()
 void tst_widgetcalendarcourseitem::checkInMarksCardClocked_data()
 {
     QTest::addColumn<bool>("isAlreadyClocked");
+    QTest::addColumn<bool>("isNetworkDown");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("notices");
-    QTest::newRow("first check-in today") << false << "已打" << QStringList();
+    QTest::newRow("first check-in today") << false << false << "已打" << QStringList();
     // The platform refuses a second one; the card keeps what it showed.
-    QTest::newRow("refused") << true << "打卡" << QStringList{"今天已经打过卡了"};
+    QTest::newRow("refused") << true << false << "打卡" << QStringList{"今天已经打过卡了"};
+    QTest::newRow("no answer") << false << true << "打卡" << QStringList{"网络异常，请求失败！"};
 }
 
 void tst_widgetcalendarcourseitem::checkInMarksCardClocked()
 {
     QFETCH(bool, isAlreadyClocked);
+    QFETCH(bool, isNetworkDown);
     QFETCH(QString, text);
     QFETCH(QStringList, notices);
     m_world.reset(1002);
     if (isAlreadyClocked)
         m_world.calendar->userClock({{"uiId", "1002"}, {"ccId", "501"}});
+    if (isNetworkDown)
+        m_world.sim.platform.script("rms", "courseCheckin", "userClock", FakeReply::closeConnection());
     widgetcalendarcourseitem card;
     card.setCourse(CoursesWorld::course2001());
     QVERIFY(m_world.roundTrip());
