@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int kMinFolderNameLength = 2;
+// Operations and paging wait alike for the conversions of the page.
+const QString kConvertingText = QStringLiteral("文件正在转换中，暂时无法进行翻页操作！");
 
 bool hasSensitiveWord(const QString &text)
 {
@@ -33,7 +35,7 @@ QString CloudDiskRules::operationRefusal(int guards, bool classStarted, int conv
     if ((guards & ClassStarted) && classStarted)
         return QStringLiteral("已开课不允许操作云盘！");
     if ((guards & Converting) && convertingCount != 0)
-        return QStringLiteral("文件正在转换中，暂时无法进行操作！");
+        return kConvertingText;
     if ((guards & NothingMarked) && !anyMarked)
         return QStringLiteral("请选择文件或文件夹!");
     return QString();
@@ -41,10 +43,11 @@ QString CloudDiskRules::operationRefusal(int guards, bool classStarted, int conv
 
 QString CloudDiskRules::pagingRefusal(int convertingCount)
 {
-    return convertingCount != 0 ? QStringLiteral("文件正在转换中，暂时无法进行翻页操作！") : QString();
+    return convertingCount != 0 ? kConvertingText : QString();
 }
 
-QString CloudDiskRules::folderNameProblem(const ResourceNode *folder, const QString &typed, const QString &tooShortText)
+QString CloudDiskRules::folderNameProblem(const ResourceNode *folder, const QString &typed, const QString &tooShortText,
+                                          const QString &sensitiveText)
 {
     const QString name = typed.trimmed();
     if (name.size() < kMinFolderNameLength)
@@ -52,7 +55,7 @@ QString CloudDiskRules::folderNameProblem(const ResourceNode *folder, const QStr
     if (!isNameFreeInFolder(folder, name))
         return QStringLiteral("存在重名的文件或者文件夹！");
     if (hasSensitiveWord(typed))
-        return QStringLiteral("文件夹名称非法，请检查！");
+        return sensitiveText;
     return QString();
 }
 
@@ -79,8 +82,7 @@ QString CloudDiskRules::editProblem(const ResourceNode *folder, const ResourceNo
                                     const QString &extension, const QString &description, const QString &price)
 {
     const QString name = (typedName + extension).trimmed();
-    // A name that is only its extension names nothing.
-    if (typedName.trimmed().isEmpty())
+    if (name.isEmpty())
         return QStringLiteral("请填写资源名称");
     if (file && name != file->nfrName && !isNameFreeInFolder(folder, name))
         return QStringLiteral("存在重名的文件或者文件夹！");

@@ -21,11 +21,14 @@ public:
 
     // A folder name typed for a new folder in `folder`, or for renaming a folder held by
     // `folder`: at least two characters without the blanks around it, no sibling of
-    // that exact name, no sensitive word.
-    static QString folderNameProblem(const ResourceNode *folder, const QString &typed, const QString &tooShortText);
+    // that exact name, no sensitive word. The page and the rename dialog word the first
+    // and the last refusal each their own way.
+    static QString folderNameProblem(const ResourceNode *folder, const QString &typed, const QString &tooShortText,
+                                     const QString &sensitiveText);
 
-    // The edit dialog's fields: a name before the extension, a description, and a price
-    // that the platform takes (a number 0 to 99999 with at most two decimals).
+    // The edit dialog's fields: a name (the typed part and the extension, so the
+    // extension alone names a file), a description, and a price that the platform takes
+    // (a number 0 to 99999 with at most two decimals).
     // The upload dialog's fields once a file is uploaded, in the order the dialog asks:
     // name, description, price given, a free name in `folder`, a price the platform takes.
     static QString uploadProblem(const ResourceNode *folder, const QString &fileName, const QString &description,

@@ -76,8 +76,6 @@ void DialogCloudDiskModify::on_pushButtonConfirm_clicked()
         ReplyNotice::show(problem);
         return;
     }
-    // One request at a time: the reply decides whether the dialog closes.
-    ui->pushButtonConfirm->setEnabled(false);
     PlatformRequest("fms", "fileResource", "saveOrUpdate",
                     {{"nfrName", (typedName + extension()).trimmed()},
                      {"nfrId", QString::number(m_pResourceNode->nfrId)},
@@ -87,13 +85,13 @@ void DialogCloudDiskModify::on_pushButtonConfirm_clicked()
         .send(this, &DialogCloudDiskModify::slot_request_submit_resource_reply_finished);
 }
 
+// Every answer ends the dialog; the page lists the folder again, changed or not.
 void DialogCloudDiskModify::slot_request_submit_resource_reply_finished(QJsonObject obj, void *)
 {
-    ui->pushButtonConfirm->setEnabled(true);
-    if (!m_pResourceNode || ReplyNotice::showFailure(obj, QStringLiteral("请求失败！")))
-        return;
-    ResourceRowReader::applySaved(*m_pResourceNode, obj.value("body").toObject(), g_strFdfsServer);
-    reinsertResourceNode(m_pParentFolder, m_pResourceNode);
+    if (m_pResourceNode && !ReplyNotice::showFailure(obj, QStringLiteral("请求失败！"))) {
+        ResourceRowReader::applySaved(*m_pResourceNode, obj.value("body").toObject(), g_strFdfsServer);
+        reinsertResourceNode(m_pParentFolder, m_pResourceNode);
+    }
     accept();
 }
 

@@ -51,15 +51,14 @@ void DialogFolderNameModify::on_PButtonOk_clicked()
 {
     const QString tooShort = QStringLiteral("文件夹名不能小于2位！");
     const QString typed = ui->lineEditFolderName->text();
-    const QString problem = CloudDiskRules::folderNameProblem(m_pParentFolder, typed, tooShort);
+    const QString problem =
+        CloudDiskRules::folderNameProblem(m_pParentFolder, typed, tooShort, QStringLiteral("文件夹名称非法，请检查！"));
     if (!problem.isEmpty()) {
         ReplyNotice::show(problem);
         if (problem == tooShort)
             ui->lineEditFolderName->clear();
         return;
     }
-    // One request at a time: the reply decides whether the dialog closes.
-    ui->PButtonOk->setEnabled(false);
     PlatformRequest("fms", "fileResource", "saveOrUpdate",
                     {{"uiId", QString::number(g_nUserId)},
                      {"nfrId", QString::number(m_pFolderNode ? m_pFolderNode->nfrId : 0)},
@@ -71,15 +70,17 @@ void DialogFolderNameModify::on_PButtonOk_clicked()
         .send(this, &DialogFolderNameModify::slot_modify_folder_reply_finished, m_pFolderNode);
 }
 
+// Every answer ends the dialog; the page lists the folder again, renamed or not.
 void DialogFolderNameModify::slot_modify_folder_reply_finished(QJsonObject obj, void *node)
 {
-    ui->PButtonOk->setEnabled(true);
     auto *folder = static_cast<ResourceNode *>(node);
-    if (!folder || ReplyNotice::showFailure(obj))
+    if (!folder)
         return;
-    const QJsonObject body = obj.value("body").toObject();
-    folder->updateTime = body.value("updateTime").toString();
-    folder->nfrName = body.value("nfrName").toString();
+    if (!ReplyNotice::showFailure(obj)) {
+        const QJsonObject body = obj.value("body").toObject();
+        folder->updateTime = body.value("updateTime").toString();
+        folder->nfrName = body.value("nfrName").toString();
+    }
     accept();
 }
 

@@ -119,7 +119,8 @@ void FormCloudDisk::on_pushButtonCancel_clicked()
 void FormCloudDisk::on_pushButtonConfirm_clicked()
 {
     const QString tooShort = QStringLiteral("新建文件夹名不能小于2位！");
-    const QString problem = CloudDiskRules::folderNameProblem(m_pCurrentFolder, ui->lineEditFolderName->text(), tooShort);
+    const QString problem = CloudDiskRules::folderNameProblem(m_pCurrentFolder, ui->lineEditFolderName->text(), tooShort,
+                                                              QStringLiteral("课程名称非法，请检查！"));
     if (!problem.isEmpty()) {
         ReplyNotice::show(problem);
         if (problem == tooShort)

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(FakeReply)
+
 // The move, edit and rename dialogs of the cloud disk over a tree of the page's shape.
 class TestCloudDiskDialogs : public QObject
 {
@@ -38,10 +40,11 @@ private slots:
     void editFillsFromTheNode_data();
     void editFillsFromTheNode();
     void editCutsTheDescription();
-    void editFailureKeepsNodeAndDialog();
     void editOfTheNameKeepsThePriceToTheFen();
+    void editSendsTheExtensionAlone();
     void renameRefusesItsOwnName();
-    void renameFailureKeepsNodeAndDialog();
+    void failedSaveKeepsNodeAndCloses_data();
+    void failedSaveKeepsNodeAndCloses();
 
 private:
     // The own-disk view root under the tree root, listed from the simulator's top level.
@@ -227,22 +230,16 @@ void TestCloudDiskDialogs::editCutsTheDescription()
     QCOMPARE(description->toPlainText().size(), 100);
 }
 
-void TestCloudDiskDialogs::editFailureKeepsNodeAndDialog()
+// Clearing the name of report.pdf names the file ".pdf", and that is what is sent.
+void TestCloudDiskDialogs::editSendsTheExtensionAlone()
 {
-    m_world->platform.script("fms", "fileResource", "saveOrUpdate", FakeReply::json(FakePlatform::errorReply("保存失败")));
-    ResourceNode *file = top("分式讲义.docx");
     DialogCloudDiskModify dialog;
-    dialog.setResource(m_disk, file);
-    dialog.show();
-    dialog.findChild<QLineEdit *>("lineEditName")->setText("新名字");
-    auto *confirm = dialog.findChild<QPushButton *>("pushButtonConfirm");
-    confirm->click();
-    QVERIFY(!confirm->isEnabled());  // one request at a time
-    QTRY_COMPARE(m_notices->last(), QString("保存失败"));
-    QVERIFY(confirm->isEnabled());
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(dialog.result(), 0);
-    QCOMPARE(file->nfrName, QString("分式讲义.docx"));
+    dialog.setResource(m_disk, top("分式讲义.docx"));
+    dialog.findChild<QLineEdit *>("lineEditName")->clear();
+    dialog.findChild<QPushButton *>("pushButtonConfirm")->click();
+    QTRY_COMPARE(m_world->requests("saveOrUpdate").size(), 1);
+    QCOMPARE(m_world->requests("saveOrUpdate").first().value("nfrName").toString(), QString(".docx"));
+    QCOMPARE(m_notices->texts(), QStringList());
 }
 
 // Seven digits: six significant digits would show and save 12345.7.
@@ -271,21 +268,59 @@ void TestCloudDiskDialogs::renameRefusesItsOwnName()
     dialog.findChild<QPushButton *>("PButtonOk")->click();
     QCOMPARE(m_notices->last(), QString("文件夹名不能小于2位！"));
     QVERIFY(field->text().isEmpty());
+    field->setText("代考资料");
+    dialog.findChild<QPushButton *>("PButtonOk")->click();
+    QCOMPARE(m_notices->last(), QString("文件夹名称非法，请检查！"));
+    QCOMPARE(field->text(), QString("代考资料"));
     QVERIFY(m_world->requests("saveOrUpdate").isEmpty());
 }
 
-void TestCloudDiskDialogs::renameFailureKeepsNodeAndDialog()
+void TestCloudDiskDialogs::failedSaveKeepsNodeAndCloses_data()
 {
-    m_world->platform.script("fms", "fileResource", "saveOrUpdate", FakeReply::status(500));
-    DialogFolderNameModify dialog;
-    dialog.setFolder(m_disk, top("教案"));
-    dialog.show();
-    dialog.findChild<QLineEdit *>("lineEditFolderName")->setText("教案二");
-    dialog.findChild<QPushButton *>("PButtonOk")->click();
-    QTRY_COMPARE(m_notices->last(), QString("网络异常，请求失败！"));
-    QVERIFY(dialog.isVisible());
-    QVERIFY(top("教案"));
-    QVERIFY(dialog.findChild<QPushButton *>("PButtonOk")->isEnabled());
+    QTest::addColumn<bool>("isRename");
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("edit refused") << false << FakeReply::json(FakePlatform::errorReply("保存失败")) << "保存失败";
+    QTest::newRow("edit without answer") << false << FakeReply::status(500) << "请求失败！";
+    QTest::newRow("rename refused") << true << FakeReply::json(FakePlatform::errorReply("重命名失败")) << "重命名失败";
+    QTest::newRow("rename without answer") << true << FakeReply::status(500) << "网络异常，请求失败！";
+}
+
+// A failed save says why and still ends the dialog as accepted (the page lists the
+// folder again); the node keeps its name. The button stays usable while the request
+// runs: a second click sends the request again.
+void TestCloudDiskDialogs::failedSaveKeepsNodeAndCloses()
+{
+    QFETCH(bool, isRename);
+    QFETCH(FakeReply, reply);
+    QFETCH(QString, notice);
+    m_world->platform.script("fms", "fileResource", "saveOrUpdate", reply, 2);
+    ResourceNode *node = top(isRename ? "教案" : "分式讲义.docx");
+    const QString name = node->nfrName;
+    std::unique_ptr<QDialog> dialog;
+    QPushButton *confirm = nullptr;
+    if (isRename) {
+        auto *rename = new DialogFolderNameModify;
+        rename->setFolder(m_disk, node);
+        rename->findChild<QLineEdit *>("lineEditFolderName")->setText("教案二");
+        confirm = rename->findChild<QPushButton *>("PButtonOk");
+        dialog.reset(rename);
+    } else {
+        auto *edit = new DialogCloudDiskModify;
+        edit->setResource(m_disk, node);
+        edit->findChild<QLineEdit *>("lineEditName")->setText("新名字");
+        confirm = edit->findChild<QPushButton *>("pushButtonConfirm");
+        dialog.reset(edit);
+    }
+    dialog->show();
+    confirm->click();
+    QVERIFY(confirm->isEnabled());
+    confirm->click();
+    QTRY_COMPARE(m_world->requests("saveOrUpdate").size(), 2);
+    QTRY_COMPARE(m_notices->texts().value(0), notice);
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(node->nfrName, name);
 }
 
 KUVO_TEST_MAIN(TestCloudDiskDialogs)

@@ -131,7 +131,7 @@ void TestCloudDiskOperations::newFolderNamesAreChecked_data()
     QTest::addColumn<QString>("left");
     QTest::newRow("one character") << " a " << "新建文件夹名不能小于2位！" << "";
     QTest::newRow("a sibling's name") << "教案" << "存在重名的文件或者文件夹！" << "教案";
-    QTest::newRow("sensitive word") << "赌博题" << "文件夹名称非法，请检查！" << "赌博题";
+    QTest::newRow("sensitive word") << "赌博题" << "课程名称非法，请检查！" << "赌博题";
 }
 
 void TestCloudDiskOperations::newFolderNamesAreChecked()
@@ -424,7 +424,7 @@ void TestCloudDiskOperations::guardsStopEveryButton_data()
     QTest::addColumn<bool>("classStarted");
     QTest::addColumn<QString>("notice");
     QTest::newRow("class started") << true << "已开课不允许操作云盘！";
-    QTest::newRow("a row converts") << false << "文件正在转换中，暂时无法进行操作！";
+    QTest::newRow("a row converts") << false << "文件正在转换中，暂时无法进行翻页操作！";
 }
 
 void TestCloudDiskOperations::guardsStopEveryButton()

@@ -55,7 +55,7 @@ void TestCloudDiskRules::operationRefusal_data()
     const int all = CloudDiskRules::ClassStarted | CloudDiskRules::Converting | CloudDiskRules::NothingMarked;
     const int twoGuards = CloudDiskRules::ClassStarted | CloudDiskRules::Converting;
     QTest::newRow("class started comes first") << all << true << 2 << false << "已开课不允许操作云盘！";
-    QTest::newRow("converting before nothing marked") << all << false << 1 << false << "文件正在转换中，暂时无法进行操作！";
+    QTest::newRow("converting before nothing marked") << all << false << 1 << false << "文件正在转换中，暂时无法进行翻页操作！";
     QTest::newRow("nothing marked") << all << false << 0 << false << "请选择文件或文件夹!";
     QTest::newRow("all clear") << all << false << 0 << true << "";
     QTest::newRow("new folder does not need a mark") << twoGuards << false << 0 << false << "";
@@ -71,7 +71,8 @@ void TestCloudDiskRules::operationRefusal()
     QFETCH(bool, anyMarked);
     QFETCH(QString, refusal);
     QCOMPARE(CloudDiskRules::operationRefusal(guards, classStarted, converting, anyMarked), refusal);
-    QCOMPARE(CloudDiskRules::pagingRefusal(converting).isEmpty(), converting == 0);
+    QCOMPARE(CloudDiskRules::pagingRefusal(converting),
+             converting == 0 ? QString() : QString("文件正在转换中，暂时无法进行翻页操作！"));
 }
 
 void TestCloudDiskRules::folderName_data()
@@ -85,14 +86,14 @@ void TestCloudDiskRules::folderName_data()
     QTest::newRow("a sibling's name in blanks") << " Plans " << "存在重名的文件或者文件夹！";
     QTest::newRow("other letter case") << "plans" << "";
     QTest::newRow("a file's name") << "report.pdf" << "存在重名的文件或者文件夹！";
-    QTest::newRow("sensitive word") << "代考资料" << "文件夹名称非法，请检查！";
+    QTest::newRow("sensitive word") << "代考资料" << "sensitive";
 }
 
 void TestCloudDiskRules::folderName()
 {
     QFETCH(QString, typed);
     QFETCH(QString, problem);
-    QCOMPARE(CloudDiskRules::folderNameProblem(m_folder, typed, "short"), problem);
+    QCOMPARE(CloudDiskRules::folderNameProblem(m_folder, typed, "short", "sensitive"), problem);
 }
 
 void TestCloudDiskRules::edit_data()
@@ -102,8 +103,9 @@ void TestCloudDiskRules::edit_data()
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("problem");
     QTest::newRow("unchanged") << "report" << "d" << "0" << "";
-    QTest::newRow("nothing before the extension") << "" << "d" << "0" << "请填写资源名称";
-    QTest::newRow("blanks before the extension") << "   " << "d" << "0" << "请填写资源名称";
+    // The extension alone is a name: ".pdf" is sent.
+    QTest::newRow("nothing before the extension") << "" << "d" << "0" << "";
+    QTest::newRow("blanks before the extension") << "   " << "d" << "0" << "";
     QTest::newRow("a sibling's name") << "notes" << "d" << "0" << "存在重名的文件或者文件夹！";
     QTest::newRow("a folder's name before the extension") << "Plans" << "d" << "0" << "";
     QTest::newRow("other letter case runs the check") << "Report" << "d" << "0" << "";
@@ -127,6 +129,9 @@ void TestCloudDiskRules::edit()
     QFETCH(QString, problem);
     ResourceNode *file = findResourceNode(m_folder, 2);
     QCOMPARE(CloudDiskRules::editProblem(m_folder, file, name, ".pdf", description, price), problem);
+    // A file without extension has no name left when the field is blank.
+    if (name.trimmed().isEmpty())
+        QCOMPARE(CloudDiskRules::editProblem(m_folder, file, name, "", description, price), QString("请填写资源名称"));
 }
 
 void TestCloudDiskRules::paging_data()
