@@ -3,28 +3,12 @@
 #include "chat/WidgetChatMsgVoice.h"
 #include "core/LoginState.h"
 
-#include <QList>
-
-namespace {
-
-QList<ChatVoiceTable *> &liveTables()
-{
-    static QList<ChatVoiceTable *> tables;   // GUI thread only
-    return tables;
-}
-
-} // namespace
-
 ChatVoiceTable::ChatVoiceTable(QObject *parent)
     : QObject(parent)
 {
-    liveTables().append(this);
 }
 
-ChatVoiceTable::~ChatVoiceTable()
-{
-    liveTables().removeOne(this);
-}
+ChatVoiceTable::~ChatVoiceTable() = default;
 
 void ChatVoiceTable::add(const QString &uuid, WidgetChatMsgVoice *voice)
 {
@@ -42,10 +26,11 @@ WidgetChatMsgVoice *ChatVoiceTable::voice(const QString &uuid) const
 
 void ChatVoiceTable::slot_voice_stop()
 {
-    const QString playing = g_strPlayingVoiceUuid;
-    for (ChatVoiceTable *table : liveTables()) {
-        if (WidgetChatMsgVoice *voice = table->voice(playing))
-            voice->StopVoiceControl();
-    }
+    if (g_strPlayingVoiceUuid.isEmpty())
+        return;
+    WidgetChatMsgVoice *playing = voice(g_strPlayingVoiceUuid);
+    if (!playing)
+        return;
+    playing->StopVoiceControl();
     g_strPlayingVoiceUuid.clear();
 }

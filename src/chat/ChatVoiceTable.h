@@ -8,9 +8,9 @@
 class WidgetChatMsgVoice;
 
 // The voice bubbles of one owner of chat rows (the chat page, the classroom chat
-// dialog) by message uuid. Only one voice plays in the whole program, and the playing
-// one may sit in the other owner's rows: a stop asked for by any bubble looks through
-// every table alive.
+// dialog) by message uuid. A stop asked for by one of its bubbles, or by its owner,
+// stops the playing voice when it is one of this owner's: a voice playing in the other
+// owner's rows keeps playing.
 class ChatVoiceTable : public QObject
 {
     Q_OBJECT
@@ -26,7 +26,8 @@ public:
     WidgetChatMsgVoice *voice(const QString &uuid) const;
 
 public slots:
-    // Stops the voice named by g_strPlayingVoiceUuid, wherever it is, and clears the name.
+    // Stops the voice named by g_strPlayingVoiceUuid and clears the name, when that
+    // voice is in this table; otherwise changes nothing.
     void slot_voice_stop();
 
 private:

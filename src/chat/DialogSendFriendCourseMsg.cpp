@@ -262,7 +262,8 @@ void DialogSendFriendCourseMsg::on_checkBox_clicked(bool checked)
     m_labelCount->setText(QStringLiteral("%1/%2").arg(0).arg(all.size()));
 }
 
-// Friend notices pass the sensitive-word filter like every other text of the chat.
+// The notice goes to each friend as typed, trimmed: unlike the chat's own texts it
+// passes no sensitive-word filter.
 void DialogSendFriendCourseMsg::on_pushButtonSend_clicked()
 {
     const QString text = m_textEditNotification->toPlainText().trimmed();
@@ -279,12 +280,11 @@ void DialogSendFriendCourseMsg::on_pushButtonSend_clicked()
         ReplyNotice::show(QStringLiteral("请选择好友！"));
         return;
     }
-    const QString content = DataCenter::instance()->filterKeywords(text);
     ChatClient *client = ChatClient::instance();
     for (int receiver : receivers) {
         client->sendMessage(FriendRoomId,
                             ChatClient::makeCourseMessage(static_cast<int>(FriendRoomId), receiver, ChatNoticeCard,
-                                                          content, g_nUserId, g_strHeadImg, g_strNickName),
+                                                          text, g_nUserId, g_strHeadImg, g_strNickName),
                             QStringLiteral("888"));
     }
     accept();

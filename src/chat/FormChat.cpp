@@ -52,8 +52,8 @@ int FormChat::room() const
 void FormChat::switchChat(int chatType, int targetId)
 {
     const bool isLeaving = targetId != m_nTargetId || chatType != m_nChatType;
-    // The chat left is read up to now, whatever opens next.
-    if (isLeaving && m_nChatType != NoChat)
+    // The chat left is marked read when the user goes on to a friend's chat.
+    if (isLeaving && chatType == FriendChat && DataCenter::instance()->isFriend(targetId))
         ChatClient::instance()->updateLastReadTime(m_nChatType, m_nTargetId);
     bool changed = false;
     if (targetId != m_nTargetId) {
@@ -298,11 +298,13 @@ void FormChat::on_PButtonAccurate_clicked()
     m_bAccurateView = true;
 }
 
+// The panel shows the new members; the gift receivers and the one-day view's names keep
+// those of the moment the chat was opened.
 void FormChat::slot_courseMember_changed(int ciId)
 {
     if (ciId != m_nTargetId)
         return;
-    applyCourseMembers();
+    showMembers(DataCenter::instance()->courseMembers(ciId));
 }
 
 // Only the open course's removal ends the chat; the home window hears of every one.

@@ -533,7 +533,8 @@ void tst_DialogCourseChat::friendNoticesOnePerFriend()
         uuids << sent.value("uuid").toString();
         QCOMPARE(sent.value("typeId").toString(), QString("100"));
         QCOMPARE(sent.value("roomId").toString(), QString("888"));
-        QCOMPARE(sent.value("content").toString(), QString("周末不用**"));
+        // As typed: a friend notice passes no sensitive-word filter.
+        QCOMPARE(sent.value("content").toString(), QString("周末不用外挂"));
     }
     QCOMPARE(receivers, (QStringList{"1002", "1003", "1004"}));
     QCOMPARE(uuids.size(), 3);

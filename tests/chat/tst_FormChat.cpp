@@ -99,9 +99,10 @@ private slots:
     void noticeBar();
     void withdrawalOnlyByItsRightfulSender_data();
     void withdrawalOnlyByItsRightfulSender();
-    void leavingAChatMarksItRead();
+    void goingToAFriendMarksTheChatLeft_data();
+    void goingToAFriendMarksTheChatLeft();
     void memberSearchIsCaseSensitive();
-    void memberChangeRefreshesLists();
+    void memberChangeRefreshesThePanel();
     void temporaryClassroomRequests_data();
     void temporaryClassroomRequests();
     void screenshotSentAndFiled();
@@ -580,19 +581,52 @@ void tst_FormChat::withdrawalOnlyByItsRightfulSender()
     QCOMPARE(rowCount(), isWithdrawn ? 0 : 1);
 }
 
-void tst_FormChat::leavingAChatMarksItRead()
+void tst_FormChat::goingToAFriendMarksTheChatLeft_data()
 {
-    m_page->switchChat(FormChat::CourseChat, kCourse);
-    m_fakes.platform.clearRequests();
-    m_page->switchChat(FormChat::NoChat, -1);
-    QTRY_COMPARE_WITH_TIMEOUT(m_fakes.requestsOf("saveOrUpdate", "courseJoinUser").size(), 1, kStepMs);
-    QCOMPARE(m_fakes.requestsOf("saveOrUpdate", "courseJoinUser").first().params.value("ciId").toString(),
-             QString("2001"));
-    // Leaving a friend chat for a course chat marks the friend chat.
-    m_page->switchChat(FormChat::FriendChat, kStudent);
-    m_page->switchChat(FormChat::CourseChat, kCourse);
-    QTRY_COMPARE_WITH_TIMEOUT(m_fakes.requestsOf("saveOrUpdateFriend").size(), 1, kStepMs);
-    QCOMPARE(m_fakes.requestsOf("saveOrUpdateFriend").first().params.value("uflUiId").toString(), QString("1002"));
+    QTest::addColumn<int>("fromKind");
+    QTest::addColumn<int>("fromId");
+    QTest::addColumn<int>("toKind");
+    QTest::addColumn<int>("toId");
+    QTest::addColumn<QStringList>("marks");
+    const int course = FormChat::CourseChat;
+    const int friendChat = FormChat::FriendChat;
+    QTest::newRow("course chat for a friend's") << course << kCourse << friendChat << kStudent
+                                                << QStringList{"course 2001"};
+    QTest::newRow("friend's for another friend's") << friendChat << kStudent << friendChat << kAssistant
+                                                   << QStringList{"friend 1002"};
+    QTest::newRow("course chat closed") << course << kCourse << int(FormChat::NoChat) << -1 << QStringList();
+    QTest::newRow("friend's for a course chat") << friendChat << kStudent << course << kCourse << QStringList();
+    QTest::newRow("nothing for a friend's") << int(FormChat::NoChat) << -1 << friendChat << kStudent << QStringList();
+    QTest::newRow("course chat for one who is no friend") << course << kCourse << friendChat << 1004 << QStringList();
+}
+
+// The chat left is marked read only when the user goes on to a friend's chat.
+void tst_FormChat::goingToAFriendMarksTheChatLeft()
+{
+    QFETCH(int, fromKind);
+    QFETCH(int, fromId);
+    QFETCH(int, toKind);
+    QFETCH(int, toId);
+    QFETCH(QStringList, marks);
+    const auto sentMarks = [this] {
+        QStringList sent;
+        for (const FakeRequest &request : m_fakes.requestsOf("saveOrUpdateFriend"))
+            sent << "friend " + request.params.value("uflUiId").toString();
+        for (const FakeRequest &request : m_fakes.requestsOf("saveOrUpdate", "courseJoinUser"))
+            sent << "course " + request.params.value("ciId").toString();
+        sent.sort();
+        return sent;
+    };
+    if (fromKind != FormChat::NoChat)
+        m_page->switchChat(fromKind, fromId);
+    m_page->switchChat(toKind, toId);
+    // A mark sent after the switch: once it has arrived, so has any mark of the switch.
+    const QString sentinel = "friend 1003";
+    ChatClient::instance()->updateLastReadTime(FormChat::FriendChat, kAssistant);
+    QTRY_VERIFY_WITH_TIMEOUT(sentMarks().contains(sentinel), kStepMs);
+    marks << sentinel;
+    marks.sort();
+    QCOMPARE(sentMarks(), marks);
 }
 
 // "Li" finds Lily, not lily; the count is the shown list's length.
@@ -619,19 +653,22 @@ void tst_FormChat::memberSearchIsCaseSensitive()
     data->setUserInfo(kAssistant, "赵助教", "/image/default.png", "13800000003");
 }
 
-void tst_FormChat::memberChangeRefreshesLists()
+// A member change redraws the panel; the gift receivers and the one-day view's names
+// stay those of the moment the chat was opened.
+void tst_FormChat::memberChangeRefreshesThePanel()
 {
     DataCenter *data = DataCenter::instance();
     const QList<CourseMember> before = data->courseMembers(kCourse);
     m_page->switchChat(FormChat::CourseChat, kCourse);
+    QCOMPARE(m_page->members().size(), 3);
     QCOMPARE(m_page->giftReceivers().size(), 2);
     QList<CourseMember> grown = before;
     grown.append({1004, CourseRole::None});
     data->setCourseMembers(kCourse, grown);
     emit data->signal_courseMember_changed(kCourse);
-    QCOMPARE(m_page->members().size(), 4);
-    QCOMPARE(m_page->giftReceivers().size(), 3);
     QCOMPARE(m_page->findChild<QListWidget *>("listViewMemberList")->count(), 4);
+    QCOMPARE(m_page->members().size(), 3);
+    QCOMPARE(m_page->giftReceivers().size(), 2);
     data->setCourseMembers(kCourse, before);
     // Removal from another course leaves the open chat; from this one it ends it.
     QSignalSpy removed(m_page.get(), &FormChat::signal_remove_from_course);

@@ -88,7 +88,8 @@ private slots:
     void recordingsOfOneSecondHaveTheirOwnNames();
     void playerFiltersProgress();
     void forceStopLeavesSoundPlaying();
-    void secondBarStopsFirstAcrossOwners();
+    void secondBarStopsFirstOfItsOwner_data();
+    void secondBarStopsFirstOfItsOwner();
     void firstPlayMarksMessageOnce();
     void endKeepsSliderAndPlaysAgain();
     void failedDownloadLeavesBarUnplayable();
@@ -241,14 +242,24 @@ void tst_VoiceWidgets::forceStopLeavesSoundPlaying()
     QCOMPARE(player.state(), PLAY_PLAYING);
 }
 
-void tst_VoiceWidgets::secondBarStopsFirstAcrossOwners()
+void tst_VoiceWidgets::secondBarStopsFirstOfItsOwner_data()
 {
+    QTest::addColumn<bool>("isOtherOwner");
+    QTest::newRow("one owner: the first stops") << false;
+    // The home chat page stops only its own voices; one playing in the classroom chat
+    // dialog goes on.
+    QTest::newRow("two owners: the first plays on") << true;
+}
+
+void tst_VoiceWidgets::secondBarStopsFirstOfItsOwner()
+{
+    QFETCH(bool, isOtherOwner);
     ManualSpeaker speaker;
     // The home chat page and the classroom chat dialog, each with its own table.
     ChatVoiceTable homePage;
     ChatVoiceTable classroom;
     std::unique_ptr<WidgetChatMsgListItem> first(row(true, "va", "a.wq", true, &homePage));
-    std::unique_ptr<WidgetChatMsgListItem> second(row(false, "vb", "b.wq", true, &classroom));
+    std::unique_ptr<WidgetChatMsgListItem> second(row(false, "vb", "b.wq", true, isOtherOwner ? &classroom : &homePage));
     QCOMPARE(first->findChild<QLabel *>("labelDuration")->text(), QStringLiteral("1'15\""));
     auto *firstBar = first->findChild<WidgetVoiceControlBar *>("widgetControlbar");
     auto *secondBar = second->findChild<WidgetVoiceControlBar *>("widgetControlbar");
@@ -261,6 +272,16 @@ void tst_VoiceWidgets::secondBarStopsFirstAcrossOwners()
 
     second->findChild<QPushButton *>("pushButtonPlayControl")->click();
     QCOMPARE(g_strPlayingVoiceUuid, QStringLiteral("vb"));
+    if (isOtherOwner) {
+        QVERIFY(slider(*first) > 0);
+        QVERIFY(buttonStyle(*first).contains("voice_pause.png"));
+        QVERIFY(buttonStyle(*second).contains("voice_pause.png"));
+        // The page's own stop finds no voice of its own playing and leaves the name.
+        homePage.slot_voice_stop();
+        QCOMPARE(g_strPlayingVoiceUuid, QStringLiteral("vb"));
+        QVERIFY(buttonStyle(*second).contains("voice_pause.png"));
+        return;
+    }
     QCOMPARE(slider(*first), 0);
     QVERIFY(buttonStyle(*first).contains("voice_play.png"));
     QVERIFY(buttonStyle(*second).contains("voice_pause.png"));
