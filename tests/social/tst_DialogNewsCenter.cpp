@@ -15,11 +15,14 @@
 #include "SocialTestKit.h"
 #include "TestMain.h"
 
+#include <QJsonArray>
 #include <QLabel>
 #include <QLayout>
 #include <QSet>
 #include <QPushButton>
 #include <QScrollArea>
+
+Q_DECLARE_METATYPE(FakeReply)
 
 using SocialTestKit::choose;
 using SocialTestKit::menuOf;
@@ -48,6 +51,8 @@ private slots:
     void courseApplicationsAgreedAndRefused();
     void refusedAnswerKeepsTheChoice();
     void classStartNoticeEntersTheClassroom();
+    void classStartNoticeWithoutLessonEntersNothing_data();
+    void classStartNoticeWithoutLessonEntersNothing();
     void rechargeEntryClosesTheCentre();
     void rowOutlivesItsOpenCard();
 
@@ -353,6 +358,37 @@ void tst_DialogNewsCenter::classStartNoticeEntersTheClassroom()
     // The entry is over: the row may enter again.
     QVERIFY(choose(row(5004), "进入教室"));
     QTRY_COMPARE(requests("coursePeroid", "queryCpiListByCiId").size(), 2);
+}
+
+void tst_DialogNewsCenter::classStartNoticeWithoutLessonEntersNothing_data()
+{
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<QString>("notice");
+    const QJsonArray frozen{QJsonObject{{"ciId", 2001}, {"cpiId", 3001}, {"cpiName", "第一课"}, {"isFreeze", 1}},
+                            QJsonObject{{"ciId", 2001}, {"cpiId", 3002}, {"cpiName", "第二课"}, {"isFreeze", 1}}};
+    QTest::newRow("lessons without answer") << FakeReply::closeConnection() << "网络异常，请求失败！";
+    QTest::newRow("lessons refused") << FakeReply::json(FakePlatform::errorReply("课程已删除")) << "课程已删除";
+    QTest::newRow("only frozen lessons") << FakeReply::json(FakePlatform::okReply(frozen))
+                                         << "该课程无课节信息，无法进入教室！";
+}
+
+// No lesson to enter: the row says why, joins nothing and may try again.
+void tst_DialogNewsCenter::classStartNoticeWithoutLessonEntersNothing()
+{
+    QFETCH(FakeReply, reply);
+    QFETCH(QString, notice);
+    openCentre();
+    m_world->platform.script("rms", "coursePeroid", "queryCpiListByCiId", reply);
+    NoticeRecorder notices;
+    QVERIFY(choose(row(5004), "进入教室"));
+    QTRY_COMPARE(notices.texts(), QStringList{notice});
+    QCOMPARE(requests("course", "joinClass").size(), 0);
+    // The row is free again: a second choice asks for the lessons once more.
+    m_world->platform.script("rms", "course", "joinClass",
+                             FakeReply::json(FakePlatform::errorReply(QStringLiteral("课堂尚未开始"))));
+    QVERIFY(choose(row(5004), "进入教室"));
+    QTRY_COMPARE(requests("coursePeroid", "queryCpiListByCiId").size(), 2);
+    QTRY_COMPARE(notices.last(), QString("课堂尚未开始"));
 }
 
 void tst_DialogNewsCenter::rechargeEntryClosesTheCentre()
