@@ -96,7 +96,7 @@ void WidgetSearchCourseList::slot_reply_bycourse(QJsonObject obj, void *order)
 {
     // The course ordered rides with the request: a reply names no other course's room.
     const int ciId = static_cast<int>(reinterpret_cast<quintptr>(order));
-    const bool isFailure = ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，报名免费课程失败！"));
+    const bool isFailure = ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，获取用户列表失败！"));
     if (m_freeOrders.answered(ciId, !isFailure) && !isFailure)
         CourseMembership::joinRoom(ciId);
 }

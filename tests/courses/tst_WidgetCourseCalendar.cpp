@@ -18,6 +18,7 @@
 #include <QPushButton>
 
 Q_DECLARE_METATYPE(CourseDayStyle::Look)
+Q_DECLARE_METATYPE(FakeReply)
 
 // The course calendar page against the simulator, whose lesson days lie around the
 // fixed today of the world (2026-03-18) and its user 孙同学 (1011), who teaches course
@@ -38,6 +39,8 @@ private slots:
     void headingNamesTheDayInTheProductsLanguage();
     void lateMonthReplyChangesNothing();
     void lateDayReplyChangesNothing();
+    void failedRequestKeepsThePage_data();
+    void failedRequestKeepsThePage();
     void refreshToday();
     void refreshTodayReadsTheMarksAgain();
     void rebuildKeepsCardWhileItsDialogRuns();
@@ -347,6 +350,47 @@ void tst_WidgetCourseCalendar::headingNamesTheDayInTheProductsLanguage()
     const auto page = loadedPage();
     QLocale::setDefault(QLocale::c());
     QCOMPARE(page->findChild<QLabel *>("LabelDateChoose")->text(), QString("  2026年03月18日  周三"));
+}
+
+void tst_WidgetCourseCalendar::failedRequestKeepsThePage_data()
+{
+    QTest::addColumn<QString>("method");   // queryDateList: the month; queryMyCourseList: a day
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<QString>("notice");
+    const FakeReply refused = FakeReply::json(FakePlatform::errorReply("服务繁忙"));
+    QTest::newRow("month without answer") << "queryDateList" << FakeReply::closeConnection() << "网络异常，请求失败！";
+    QTest::newRow("month refused") << "queryDateList" << refused << "服务繁忙";
+    QTest::newRow("day without answer") << "queryMyCourseList" << FakeReply::status(502) << "网络异常，请求失败！";
+    QTest::newRow("day refused") << "queryMyCourseList" << refused << "服务繁忙";
+}
+
+// A failed month or day request is said; the grid and today's cards stay.
+void tst_WidgetCourseCalendar::failedRequestKeepsThePage()
+{
+    QFETCH(QString, method);
+    QFETCH(FakeReply, reply);
+    QFETCH(QString, notice);
+    m_world.reset(1011);
+    const auto page = loadedPage();
+    const auto grid = [&] {
+        QStringList looks;
+        for (int i = 0; i < 42; ++i)
+            looks << day(*page, i)->text() + day(*page, i)->styleSheet();
+        return looks;
+    };
+    const QStringList shownGrid = grid();
+    auto *list = page->findChild<QListWidget *>("courseList");
+    QCOMPARE(list->count(), 2);
+    m_world.sim.platform.script("rms", "course", method, reply);
+    NoticeRecorder notices;
+    if (method == "queryDateList")
+        page->findChild<QComboBox *>("CBoxMonth")->setCurrentIndex(3);
+    else
+        QTest::mouseClick(day(*page, 19 + 5), Qt::LeftButton);
+    QTRY_COMPARE(notices.texts(), QStringList{notice});
+    QCOMPARE(grid(), shownGrid);
+    QCOMPARE(list->count(), 2);
+    QVERIFY(!list->isHidden());
 }
 
 void tst_WidgetCourseCalendar::refreshToday()

@@ -37,6 +37,8 @@ private slots:
     void filtersListCourses();
     void reloadListsEverythingButKeepsFilters();
     void lateReplyIsDropped();
+    void failedListKeepsTheTable_data();
+    void failedListKeepsTheTable();
     void rowButtons_data();
     void rowButtons();
     void rowShowsWholeDateRange();
@@ -165,6 +167,30 @@ void tst_WidgetCourseList::lateReplyIsDropped()
     QTRY_COMPARE(shownCourses(table), QList<int>{2004});
     QTest::qWait(400);
     QCOMPARE(shownCourses(table), QList<int>{2004});
+}
+
+void tst_WidgetCourseList::failedListKeepsTheTable_data()
+{
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("no answer") << FakeReply::closeConnection() << "网络异常，请求失败！";
+    QTest::newRow("refused") << FakeReply::json(FakePlatform::errorReply("服务繁忙")) << "服务繁忙";
+}
+
+void tst_WidgetCourseList::failedListKeepsTheTable()
+{
+    QFETCH(FakeReply, reply);
+    QFETCH(QString, notice);
+    m_world.reset(1011);
+    WidgetCourseList list;
+    list.setFilter("全部", "全部");
+    auto *table = list.findChild<QTableWidget *>("tableWidget");
+    QTRY_COMPARE(shownCourses(table), (QList<int>{2003, 2004}));
+    m_world.sim.platform.script("rms", "course", "queryMyCourseList", reply);
+    NoticeRecorder notices;
+    list.setFilter("全部", "学生课程");
+    QTRY_COMPARE(notices.texts(), QStringList{notice});
+    QCOMPARE(shownCourses(table), (QList<int>{2003, 2004}));
 }
 
 void tst_WidgetCourseList::rowButtons_data()

@@ -32,8 +32,8 @@ private slots:
     void init();
     void createsCourse();
     void doubleClickMakesOneCourse();
-    void failedUploadSavesNothing_data();
-    void failedUploadSavesNothing();
+    void failedSaveAddsNothing_data();
+    void failedSaveAddsNothing();
     void checksBeforeSave_data();
     void checksBeforeSave();
     void pickedPictureMustFillThePreview_data();
@@ -145,30 +145,41 @@ void tst_WidgetCreateRevise::doubleClickMakesOneCourse()
     QCOMPARE(added.size(), 1);
 }
 
-void tst_WidgetCreateRevise::failedUploadSavesNothing_data()
+void tst_WidgetCreateRevise::failedSaveAddsNothing_data()
 {
+    QTest::addColumn<bool>("isUploadFailing");   // else the creation fails
     QTest::addColumn<FakeReply>("reply");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("no answer") << FakeReply::raw("not json") << "网络异常，上传课程海报失败！";
-    QTest::newRow("refused") << FakeReply::json({{"msg", "文件过大"}}) << "文件过大";
-    QTest::newRow("no file name") << FakeReply::json({{"msg", ""}}) << "网络异常，上传课程海报失败！";
+    QTest::newRow("upload without answer") << true << FakeReply::raw("not json") << "网络异常，上传课程海报失败！";
+    QTest::newRow("upload refused") << true << FakeReply::json({{"msg", "文件过大"}}) << "文件过大";
+    QTest::newRow("upload without file name") << true << FakeReply::json({{"msg", ""}}) << "网络异常，上传课程海报失败！";
+    QTest::newRow("creation without answer") << false << FakeReply::closeConnection() << "网络异常，创建课程失败！";
+    QTest::newRow("creation refused") << false << FakeReply::json(FakePlatform::errorReply("课程名称重复"))
+                                      << "课程名称重复";
 }
 
-void tst_WidgetCreateRevise::failedUploadSavesNothing()
+void tst_WidgetCreateRevise::failedSaveAddsNothing()
 {
+    QFETCH(bool, isUploadFailing);
     QFETCH(FakeReply, reply);
     QFETCH(QString, notice);
-    m_world.sim.platform.script("uds", "upload", "POST", reply);
+    if (isUploadFailing)
+        m_world.sim.platform.script("uds", "upload", "POST", reply);
+    else
+        m_world.sim.platform.script("rms", "course", "saveOrUpdate", reply);
     WidgetCreateRevise page;
     page.show();
     fill(page);
+    QSignalSpy added(&page, &WidgetCreateRevise::signal_AddCourse);
     NoticeRecorder notices;
     save(page)->click();
     QTRY_COMPARE(notices.texts(), QStringList{notice});
     QVERIFY(save(page)->isEnabled());
     QVERIFY(m_world.roundTrip());
-    QVERIFY(m_world.requests("course", "saveOrUpdate").isEmpty());
+    QCOMPARE(m_world.requests("course", "saveOrUpdate").size(), isUploadFailing ? 0 : 1);
+    QVERIFY(added.isEmpty());
     QCOMPARE(page.findChild<QLineEdit *>("LEditCName")->text(), QString("舞蹈基础班"));
+    QVERIFY(!page.findChild<QLabel *>("Label450270")->pixmap(Qt::ReturnByValue).isNull());
 }
 
 void tst_WidgetCreateRevise::checksBeforeSave_data()

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+Q_DECLARE_METATYPE(FakeReply)
+
 // The course search page and its rows against the simulator: the buttons each row
 // shows for the user, the free orders that enrol the user, the paging, the application
 // to join, and replies that come late.
@@ -30,6 +32,8 @@ private slots:
     void failedFreeOrderMayBeRepeated();
     void pagingAsksPagesOfTheSameSearch();
     void lateReplyIsDropped();
+    void failedSearchKeepsTheList_data();
+    void failedSearchKeepsTheList();
     void applyingToJoin_data();
     void applyingToJoin();
 
@@ -201,7 +205,7 @@ void tst_WidgetSearchCourseList::failedFreeOrderMayBeRepeated()
     NoticeRecorder notices;
     WidgetSearchCourseList page;
     page.search("课程");
-    QTRY_COMPARE(notices.texts(), QStringList{"网络异常，报名免费课程失败！"});
+    QTRY_COMPARE(notices.texts(), QStringList{"网络异常，获取用户列表失败！"});
     QCOMPARE(m_world.messages.joinedCount(3002), 0);
     page.search("课程");
     QTRY_COMPARE(orderedCourses(), (QList<int>{3001, 3001}));
@@ -242,6 +246,29 @@ void tst_WidgetSearchCourseList::lateReplyIsDropped()
     page.search("入门");
     QTRY_COMPARE(shownCourses(page), QList<int>{2002});
     QTest::qWait(400);
+    QCOMPARE(shownCourses(page), QList<int>{2002});
+}
+
+void tst_WidgetSearchCourseList::failedSearchKeepsTheList_data()
+{
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("no answer") << FakeReply::raw("<html>502</html>") << "网络异常，请求失败！";
+    QTest::newRow("refused") << FakeReply::json(FakePlatform::errorReply("搜索服务维护中")) << "搜索服务维护中";
+}
+
+void tst_WidgetSearchCourseList::failedSearchKeepsTheList()
+{
+    QFETCH(FakeReply, reply);
+    QFETCH(QString, notice);
+    m_world.reset(1004);
+    WidgetSearchCourseList page;
+    page.search("入门");
+    QTRY_COMPARE(shownCourses(page), QList<int>{2002});
+    m_world.sim.platform.script("rms", "course", "searchCourseList", reply);
+    NoticeRecorder notices;
+    page.search("数学");
+    QTRY_COMPARE(notices.texts(), QStringList{notice});
     QCOMPARE(shownCourses(page), QList<int>{2002});
 }
 
