@@ -48,3 +48,14 @@ QList<QJsonObject> PaymentsWorld::requests(const QString &service, const QString
     }
     return found;
 }
+
+CourseInfo PaymentsWorld::course(int ciId) const
+{
+    CourseInfo course;
+    const QJsonObject seed = data.course(ciId);
+    course.ciId = ciId;
+    course.ciName = seed["ciName"].toString();
+    course.ciPrice = seed["ciPrice"].toString().toDouble();
+    course.markingPrice = seed["markingPrice"].toString().toDouble();
+    return course;
+}

@@ -4,6 +4,7 @@
 #include "SimServices.h"
 
 #include "FakePlatform/FakePlatform.h"
+#include "courses/CourseInfo.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -27,6 +28,9 @@ public:
     // The parameters (without `sign`) of the requests of one method, in order; only
     // requests with a valid sign count, so a wrongly signed one fails the test.
     QList<QJsonObject> requests(const QString &service, const QString &method) const;
+    // A course of the seed as a purchase dialog is handed it: id, name, price and
+    // marking price.
+    CourseInfo course(int ciId) const;
 
     SimDataSet data;
     FakePlatform platform;

@@ -3,7 +3,6 @@
 #include "clouddisk/DialogBuyResource.h"
 #include "clouddisk/ResourceNode.h"
 #include "core/LoginState.h"
-#include "courses/CourseInfo.h"
 #include "payments/DialogBuyCourse.h"
 #include "payments/DialogGiftChargeCenter.h"
 #include "payments/DialogGiveGift.h"
@@ -58,13 +57,8 @@ void tst_PurchaseDialogButtons::init()
 
 std::unique_ptr<QDialog> tst_PurchaseDialogButtons::purchaseDialog(const QString &kind)
 {
-    if (kind == "course") {
-        CourseInfo course;
-        course.ciId = kPricedCourse;
-        course.ciName = m_world.data.course(kPricedCourse)["ciName"].toString();
-        course.ciPrice = 99;
-        return std::make_unique<DialogBuyCourse>(course, 0);
-    }
+    if (kind == "course")
+        return std::make_unique<DialogBuyCourse>(m_world.course(kPricedCourse), 0);
     if (kind == "gift")
         return std::make_unique<DialogGiveGift>(QList<int>{kStudent});
     return std::make_unique<DialogBuyResource>(&m_resource);

@@ -2,7 +2,6 @@
 #include "SimCoursePurchase.h"
 
 #include "core/LoginState.h"
-#include "courses/CourseInfo.h"
 #include "payments/DialogBuyCourse.h"
 
 #include "NoticeRecorder.h"
@@ -21,16 +20,6 @@ constexpr int kPricedCourse = 2002;   // 99 yuan in the seed; the teacher 1001 h
 constexpr const char *kSlowPagePath = "/slow/ip";
 constexpr const char *kSlowPageAddress = "198.51.100.9";
 constexpr int kSlowPageMs = 800;
-
-CourseInfo seededCourse(const SimDataSet &data)
-{
-    CourseInfo course;
-    const QJsonObject seed = data.course(kPricedCourse);
-    course.ciId = kPricedCourse;
-    course.ciName = seed["ciName"].toString();
-    course.ciPrice = seed["ciPrice"].toString().toDouble();
-    return course;
-}
 
 } // namespace
 
@@ -112,7 +101,7 @@ void tst_PurchaseRecord::recordChain()
         m_world.platform.script("mbs", "visitStatis", "saveVisit", reply);
     else if (failingStep == "page")
         setPage("/no/such/page");
-    DialogBuyCourse dialog(seededCourse(m_world.data), 0);
+    DialogBuyCourse dialog(m_world.course(kPricedCourse), 0);
     QSignalSpy finished(&dialog, &QDialog::finished);
     QSignalSpy mask(&dialog, &DialogBuyCourse::Signal_ColseShowMask);
     dialog.show();
@@ -143,7 +132,7 @@ void tst_PurchaseRecord::slowPageKeepsTheDialogOpen()
         return FakeReply::raw(page, "text/html").delayed(kSlowPageMs);
     });
     setPage(kSlowPagePath);
-    DialogBuyCourse dialog(seededCourse(m_world.data), 0);
+    DialogBuyCourse dialog(m_world.course(kPricedCourse), 0);
     QSignalSpy finished(&dialog, &QDialog::finished);
     dialog.show();
     dialog.findChild<QPushButton *>("PButtonPay")->click();
