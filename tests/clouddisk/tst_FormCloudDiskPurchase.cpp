@@ -68,7 +68,6 @@ private:
     QByteArray m_longClip;
     std::vector<std::unique_ptr<ResourceNode>> m_nodes;
     int m_nextNodeId = 5011;
-    int m_markerId = -1;
 };
 
 void tst_FormCloudDiskPurchase::initTestCase()
@@ -158,15 +157,14 @@ void tst_FormCloudDiskPurchase::waitForMarkerCount()
 {
     ResourceNode *marker = node("marker.png", ResourcePicture, 0);
     click(marker);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (const QJsonObject &count : requests("fileResource", "updateOperateTimes"))
-                if (count.value("nfrId").toString() == QString::number(marker->nfrId))
-                    return true;
-            return false;
-        }(),
-        kStepMs);
-    m_markerId = marker->nfrId;
+    const auto isCounted = [this, marker] {
+        for (const QJsonObject &count : requests("fileResource", "updateOperateTimes")) {
+            if (count.value("nfrId").toString() == QString::number(marker->nfrId))
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(isCounted(), kStepMs);
     m_page->findChild<QPushButton *>("pushButtonReturn")->click();
 }
 
