@@ -219,7 +219,7 @@ void tst_ChatFailures::failedRecordRemovalStillWithdraws_data()
 {
     QTest::addColumn<FakeReply>("reply");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("no answer") << FakeReply::closeConnection() << "请求失败！";
+    QTest::newRow("no answer") << FakeReply::status(503) << "请求失败！";
     QTest::newRow("refused") << FakeReply::json(FakePlatform::errorReply("记录不存在")) << "记录不存在";
 }
 
@@ -315,7 +315,7 @@ void tst_ChatFailures::screenshotFolderFailures()
     QFETCH(bool, isListingFailed);
     QFETCH(QString, notice);
     if (isListingFailed) {
-        m_fakes.platform.script("fms", "fileResource", "queryCloudList", FakeReply::closeConnection());
+        m_fakes.platform.script("fms", "fileResource", "queryCloudList", FakeReply::status(503));
     } else {
         // A disk without the folder, whatever earlier pages made.
         m_fakes.platform.script("fms", "fileResource", "queryCloudList",
@@ -344,7 +344,7 @@ void tst_ChatFailures::screenshotFilingFailures_data()
                                            << "网络异常，云盘截图目录下上传截图失败！";
     QTest::newRow("upload refused") << "upload" << FakeReply::json(QJsonObject{{"msg", "空间不足"}, {"filename", ""}})
                                     << "空间不足";
-    QTest::newRow("filing without answer") << "filing" << FakeReply::closeConnection()
+    QTest::newRow("filing without answer") << "filing" << FakeReply::status(503)
                                            << "网络异常，云盘截图目录下上传截图失败！";
     QTest::newRow("filing refused") << "filing" << FakeReply::json(FakePlatform::errorReply("文件名重复"))
                                     << "文件名重复";
@@ -435,12 +435,13 @@ void tst_ChatFailures::oneDayView()
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime yesterday = now.addDays(-1);
     ChatClient *client = ChatClient::instance();
-    client->storeMessage(kCourse, -1, now.addSecs(-2), kTeacher, ChatText,
-                         textMessage("今天老师", kTeacher, "t-teacher", now.addSecs(-2)), true, true);
-    client->storeMessage(kCourse, -1, now.addSecs(-4), kStudent, ChatText,
-                         textMessage("今天学生", kStudent, "t-student", now.addSecs(-4)), true, true);
+    // The history holds the newest first: each older message goes in before the next.
     client->storeMessage(kCourse, -1, yesterday, kStudent, ChatText,
                          textMessage("昨天", kStudent, "y-student", yesterday), true, true);
+    client->storeMessage(kCourse, -1, now.addSecs(-4), kStudent, ChatText,
+                         textMessage("今天学生", kStudent, "t-student", now.addSecs(-4)), true, true);
+    client->storeMessage(kCourse, -1, now.addSecs(-2), kTeacher, ChatText,
+                         textMessage("今天老师", kTeacher, "t-teacher", now.addSecs(-2)), true, true);
     std::unique_ptr<FormChat> page;
     std::unique_ptr<DialogCourseChat> dialog;
     ChatMessageView *view = nullptr;

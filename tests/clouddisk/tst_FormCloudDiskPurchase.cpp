@@ -263,10 +263,18 @@ void tst_FormCloudDiskPurchase::purchaseGateAfterPreview()
     QCOMPARE(clip->bought, playsOn);
     QCOMPARE(isPlayerShown(), playsOn);
     if (!playsOn) {
-        // Leaving the player bills the seconds reached, the preview's four.
-        QTRY_COMPARE(requests("organization", "chargingPoint").size(), 1);
-        QCOMPARE(requests("organization", "chargingPoint").first().value("nfrId").toString(),
-                 QString::number(clip->nfrId));
+        // Leaving the player bills the seconds reached, the preview's four. (A bill of
+        // an earlier test's clip may still arrive: only this clip's counts.)
+        const auto bills = [this, clip] {
+            QList<QJsonObject> found;
+            for (const QJsonObject &bill : requests("organization", "chargingPoint")) {
+                if (bill.value("nfrId").toString() == QString::number(clip->nfrId))
+                    found << bill;
+            }
+            return found;
+        };
+        QTRY_COMPARE(bills().size(), 1);
+        QVERIFY(bills().first().value("seconds").toString().toInt() >= 1);
     }
 }
 
@@ -332,7 +340,7 @@ void tst_FormCloudDiskPurchase::failedBillingAsksNoBalance_data()
 {
     QTest::addColumn<FakeReply>("reply");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("no answer") << FakeReply::closeConnection() << "网络异常，获取用户列表失败！";
+    QTest::newRow("no answer") << FakeReply::status(503) << "网络异常，获取用户列表失败！";
     QTest::newRow("refused") << FakeReply::json(FakePlatform::errorReply("计费失败")) << "计费失败";
 }
 

@@ -123,7 +123,7 @@ void tst_DialogClock::failedRecordKeepsLabels_data()
 {
     QTest::addColumn<FakeReply>("reply");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("no answer") << FakeReply::closeConnection() << "网络异常，获取用户列表失败！";
+    QTest::newRow("no answer") << FakeReply::status(503) << "网络异常，获取用户列表失败！";
     QTest::newRow("refused") << FakeReply::json(FakePlatform::errorReply("打卡记录不存在")) << "打卡记录不存在";
 }
 

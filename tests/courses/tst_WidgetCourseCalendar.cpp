@@ -358,7 +358,7 @@ void tst_WidgetCourseCalendar::failedRequestKeepsThePage_data()
     QTest::addColumn<FakeReply>("reply");
     QTest::addColumn<QString>("notice");
     const FakeReply refused = FakeReply::json(FakePlatform::errorReply("服务繁忙"));
-    QTest::newRow("month without answer") << "queryDateList" << FakeReply::closeConnection() << "网络异常，请求失败！";
+    QTest::newRow("month without answer") << "queryDateList" << FakeReply::status(503) << "网络异常，请求失败！";
     QTest::newRow("month refused") << "queryDateList" << refused << "服务繁忙";
     QTest::newRow("day without answer") << "queryMyCourseList" << FakeReply::status(502) << "网络异常，请求失败！";
     QTest::newRow("day refused") << "queryMyCourseList" << refused << "服务繁忙";

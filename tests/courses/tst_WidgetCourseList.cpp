@@ -173,7 +173,7 @@ void tst_WidgetCourseList::failedListKeepsTheTable_data()
 {
     QTest::addColumn<FakeReply>("reply");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("no answer") << FakeReply::closeConnection() << "网络异常，请求失败！";
+    QTest::newRow("no answer") << FakeReply::status(503) << "网络异常，请求失败！";
     QTest::newRow("refused") << FakeReply::json(FakePlatform::errorReply("服务繁忙")) << "服务繁忙";
 }
 

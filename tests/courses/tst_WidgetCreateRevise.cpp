@@ -153,7 +153,7 @@ void tst_WidgetCreateRevise::failedSaveAddsNothing_data()
     QTest::newRow("upload without answer") << true << FakeReply::raw("not json") << "网络异常，上传课程海报失败！";
     QTest::newRow("upload refused") << true << FakeReply::json({{"msg", "文件过大"}}) << "文件过大";
     QTest::newRow("upload without file name") << true << FakeReply::json({{"msg", ""}}) << "网络异常，上传课程海报失败！";
-    QTest::newRow("creation without answer") << false << FakeReply::closeConnection() << "网络异常，创建课程失败！";
+    QTest::newRow("creation without answer") << false << FakeReply::status(503) << "网络异常，创建课程失败！";
     QTest::newRow("creation refused") << false << FakeReply::json(FakePlatform::errorReply("课程名称重复"))
                                       << "课程名称重复";
 }

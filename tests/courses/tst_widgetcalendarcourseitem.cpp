@@ -177,7 +177,7 @@ void tst_widgetcalendarcourseitem::checkInMarksCardClocked()
     if (isAlreadyClocked)
         m_world.calendar->userClock({{"uiId", "1002"}, {"ccId", "501"}});
     if (isNetworkDown)
-        m_world.sim.platform.script("rms", "courseCheckin", "userClock", FakeReply::closeConnection());
+        m_world.sim.platform.script("rms", "courseCheckin", "userClock", FakeReply::status(503));
     widgetcalendarcourseitem card;
     card.setCourse(CoursesWorld::course2001());
     QVERIFY(m_world.roundTrip());

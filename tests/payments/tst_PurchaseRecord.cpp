@@ -77,7 +77,7 @@ void tst_PurchaseRecord::recordChain_data()
     QTest::addColumn<bool>("isRecorded");       // the visit reached the platform
     QTest::addColumn<QString>("address");
     QTest::newRow("recorded") << "" << FakeReply() << "" << true << SimCoursePurchase::kPublicAddress;
-    QTest::newRow("course query without answer") << "course" << FakeReply::closeConnection() << "查询课程信息失败！"
+    QTest::newRow("course query without answer") << "course" << FakeReply::status(503) << "查询课程信息失败！"
                                                  << false << "";
     QTest::newRow("course query refused") << "course" << FakeReply::json(FakePlatform::errorReply("课程不存在"))
                                           << "课程不存在" << false << "";

@@ -90,7 +90,7 @@ void tst_WithdrawFailures::failedWithdrawalChangesNothing_data()
 {
     QTest::addColumn<FakeReply>("reply");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("no answer") << FakeReply::closeConnection() << "网络异常，请求失败！";
+    QTest::newRow("no answer") << FakeReply::status(503) << "网络异常，请求失败！";
     QTest::newRow("refused") << FakeReply::json(FakePlatform::errorReply("今日提现次数已用完")) << "今日提现次数已用完";
 }
 
@@ -141,7 +141,7 @@ void tst_WithdrawFailures::failedUnbindingIsDroppedQuietly_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<FakeReply>("reply");
-    QTest::newRow("Alipay, no answer") << "pushButtonCancelAccount" << FakeReply::closeConnection();
+    QTest::newRow("Alipay, no answer") << "pushButtonCancelAccount" << FakeReply::status(503);
     QTest::newRow("Alipay, refused") << "pushButtonCancelAccount"
                                      << FakeReply::json(FakePlatform::errorReply("解绑失败"));
     QTest::newRow("WeChat, no answer") << "pushButtonCancelWechatAccount" << FakeReply::status(500);

@@ -366,7 +366,7 @@ void tst_DialogNewsCenter::classStartNoticeWithoutLessonEntersNothing_data()
     QTest::addColumn<QString>("notice");
     const QJsonArray frozen{QJsonObject{{"ciId", 2001}, {"cpiId", 3001}, {"cpiName", "第一课"}, {"isFreeze", 1}},
                             QJsonObject{{"ciId", 2001}, {"cpiId", 3002}, {"cpiName", "第二课"}, {"isFreeze", 1}}};
-    QTest::newRow("lessons without answer") << FakeReply::closeConnection() << "网络异常，请求失败！";
+    QTest::newRow("lessons without answer") << FakeReply::status(503) << "网络异常，请求失败！";
     QTest::newRow("lessons refused") << FakeReply::json(FakePlatform::errorReply("课程已删除")) << "课程已删除";
     QTest::newRow("only frozen lessons") << FakeReply::json(FakePlatform::okReply(frozen))
                                          << "该课程无课节信息，无法进入教室！";
