@@ -9,7 +9,7 @@ namespace ClockWindow {
 
 // True when `now` lies outside the window from `begin` to `end`. The hour of an end is
 // read from its first two characters and the minute from its last two; a part that is
-// no number counts as 0, as the platform's own clients read it.
+// no number counts as 0.
 bool isOutside(const QTime &now, const QString &begin, const QString &end);
 
 } // namespace ClockWindow
