@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries, the outside layers and their tests with AddressSanitizer and
-# UBSan (leaks detected) into build-asan/, through ccache, and runs those tests. Any
+# UBSan (leaks detected) into build-san/ (scripts/sanitizer-tree.sh, shared with the fuzz
+# targets), through ccache, and runs those tests. Any
 # report fails the run; known noise of system libraries is listed, narrowly, in
 # tests/sanitizer/lsan.supp.
 set -euo pipefail
@@ -8,15 +9,16 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
 . scripts/ccache-env.sh
+. scripts/sanitizer-tree.sh
 
 # The test folders of the libraries and the outside layers; the program's own folders
 # would build the whole client twice.
 labels='^(rtlink|movie_deck|media_player|lessontape|vz8media|sdlguard|os|screengrab|msgwire)$'
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKUVO_SANITIZE=ON >/dev/null
-mapfile -t tests < <(cd build-asan && ctest -N -L "$labels" | sed -n 's/^ *Test *#[0-9]*: *//p')
+configure_sanitizer_tree
+mapfile -t tests < <(cd "$san_tree" && ctest -N -L "$labels" | sed -n 's/^ *Test *#[0-9]*: *//p')
 [ "${#tests[@]}" -gt 0 ] || { echo "sanitize: no tests found" >&2; exit 1; }
-cmake --build build-asan --target "${tests[@]}" \
+cmake --build "$san_tree" --target "${tests[@]}" \
   ${CMAKE_BUILD_PARALLEL_LEVEL:+--parallel $CMAKE_BUILD_PARALLEL_LEVEL}
 
 # A report ends the process with a failure: ASan and LSan do so by themselves, UBSan
@@ -25,7 +27,7 @@ cmake --build build-asan --target "${tests[@]}" \
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-cd build-asan
+cd "$san_tree"
 rm -f Testing/Temporary/FirstRunTest.log
 status=0
 ../scripts/run-ctest.sh -L "$labels" -j "$(nproc)" ${KUVO_SANITIZE_CTEST_ARGS:-} || status=$?
