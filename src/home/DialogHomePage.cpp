@@ -8,6 +8,7 @@
 #include "core/FilterDrag.h"
 #include "core/ForOneLogin.h"
 #include "core/LoginState.h"
+#include "core/Money.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "home/AnswerRowList.h"
@@ -82,7 +83,8 @@ void DialogHomePage::setupForm()
     setAttribute(Qt::WA_DeleteOnClose);
     slot_load_head_img();
     UpdateBalance();
-    ui->labelUserIncome->setText(QString::number(g_dUserIncome, 'g', 6));
+    // The first income text is the short form, but to the fen: never an exponent.
+    ui->labelUserIncome->setText(Money::amountText(g_dUserIncome));
 
     ui->SWidgetAnswer->setCurrentWidget(ui->SWAPageFriend);
     ui->PButtonMoreFriends->setText(QStringLiteral("查找……"));
