@@ -76,7 +76,10 @@ void write(std::vector<std::uint8_t> &out, std::uint8_t flags, std::uint64_t gra
     put_le(h + 18, sequence, 4);
     put_le(h + 22, 0, 4);
     h[26] = static_cast<std::uint8_t>(values.size());
-    std::memcpy(h + header_size, values.data(), values.size());
+    // A page without lacing values (the end-of-stream page) has no bytes to copy, and
+    // an empty vector's data() may be null, which memcpy must never be given.
+    if (!values.empty())
+        std::memcpy(h + header_size, values.data(), values.size());
     for (const auto &packet : packets)
         out.insert(out.end(), packet.begin(), packet.end());
     put_le(out.data() + start + 22, crc(out.data() + start, out.size() - start), 4);

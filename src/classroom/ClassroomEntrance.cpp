@@ -17,8 +17,8 @@ constexpr int kFriendChat = 1;
 
 } // namespace
 
-ClassroomEntrance::ClassroomEntrance(QObject *parent)
-    : QObject(parent)
+ClassroomEntrance::ClassroomEntrance(QObject *caller)
+    : m_caller(caller)
 {
 }
 
@@ -46,11 +46,14 @@ void ClassroomEntrance::enterByCourse(int ciId, int cpiId, bool Temporary, int p
 
 void ClassroomEntrance::slot_queryCpiListByCiId_reply_finished(QJsonObject obj, void *)
 {
+    if (!m_caller) {
+        endAttempt();
+        return;
+    }
     const QString error = PlatformRequest::failureText(obj, QStringLiteral("网络异常，请求失败！"));
     if (!error.isEmpty()) {
         ReplyNotice::show(error);
-        emit signal_clssrm_enter_finished();
-        emit signal_entry_over();
+        endAttempt();
         return;
     }
     m_JoinInfo.takeLessonFrom(obj.value("body").toArray());
@@ -75,9 +78,9 @@ void ClassroomEntrance::postJoin()
 
 void ClassroomEntrance::slot_joinClass_reply(QJsonObject obj, void *)
 {
-    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，进入教室失败！"))) {
-        emit signal_clssrm_enter_finished();
-        emit signal_entry_over();
+    if (!m_caller || ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，进入教室失败！"))
+        || !m_caller) {
+        endAttempt();
         return;
     }
     m_JoinInfo.takeJoinReply(obj.value("body").toObject());
@@ -91,4 +94,12 @@ void ClassroomEntrance::slot_joinClass_reply(QJsonObject obj, void *)
     classroom->exec();
     delete classroom;
     emit signal_entry_over();
+    deleteLater();
+}
+
+void ClassroomEntrance::endAttempt()
+{
+    emit signal_clssrm_enter_finished();
+    emit signal_entry_over();
+    deleteLater();
 }

@@ -4,22 +4,30 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 
 struct CoursePeriodInfo;
 
 // The one road into a live classroom. A course card, a message-centre item or a chat
-// makes one per click (with itself as parent) and calls one of the two entries. The
-// entrance asks for the lessons when it must, joins the class on the platform, runs
+// makes one per click (naming itself as the caller) and calls one of the two entries.
+// The entrance asks for the lessons when it must, joins the class on the platform, runs
 // the classroom window modally and deletes it when it returns.
 // signal_clssrm_enter_finished says once per attempt that the caller's enter control
 // may work again: after a failure was shown, or right before the classroom runs.
 // signal_entry_over follows once the attempt has returned whole: after the failure
-// notice closed, or after the classroom closed; until then the entrance must live.
+// notice closed, or after the classroom closed.
+//
+// The entrance owns itself and deletes itself (later) after signal_entry_over: the
+// caller may be deleted while the classroom runs (a login elsewhere deletes the home
+// window from inside the classroom's loop, a chat row is replaced), and the entrance
+// must outlive the classroom it runs. Connect its signals with the caller as context,
+// so that they reach nobody once the caller is gone. A caller gone before the classroom
+// opens ends the attempt quietly: no notice, no classroom.
 class ClassroomEntrance : public QObject
 {
     Q_OBJECT
 public:
-    explicit ClassroomEntrance(QObject *parent);
+    explicit ClassroomEntrance(QObject *caller);
 
     // Only the chat page calls it, before entering a temporary classroom:
     // 1 friend chat, 2 course chat.
@@ -39,7 +47,10 @@ public slots:
 
 private:
     void postJoin();
+    // Ends the attempt: both signals, then the entrance goes.
+    void endAttempt();
 
+    QPointer<QObject> m_caller;
     int m_EntryKind = 0;
     int m_PendingPartner = -1;
     ClassroomJoinInfo m_JoinInfo;

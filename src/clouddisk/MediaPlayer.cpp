@@ -3,6 +3,7 @@
 #include "clouddisk/MediaFrameScaler.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 MediaPlayer::MediaPlayer(const QString &path, const QSize &displaySize)
     : m_pScaler(new MediaFrameScaler(displaySize)), m_displaySize(displaySize), m_strPath(path)
@@ -110,9 +111,11 @@ void MediaPlayer::play_progress(unsigned current, unsigned total)
         return;
     postFromPlayer([this, current, total] {
         const quint64 generation = m_generation;
+        const QPointer<MediaPlayer> self(this);
         emit signal_progress(int(current), int(total));
-        // A receiver of the last report may have stopped the player already.
-        if (current == total && isCurrent(generation))
+        // A receiver of the last report may have stopped the player already, or deleted
+        // it with its window (a purchase refused after a preview).
+        if (current == total && self && isCurrent(generation))
             slot_finished();
     });
 }

@@ -4,6 +4,7 @@
 #include "core/ChatMessageType.h"
 #include "core/DialogTip.h"
 #include "core/LoginState.h"
+#include "core/ReplyNotice.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -125,6 +126,5 @@ void ForOneLogin::showLoggedInElsewhere()
 {
     if (!g_pDialogTip)
         return;
-    g_pDialogTip->SetTipContent("账号在其他地方登录！", QString(), QString(), 0, false);
-    g_pDialogTip->exec();
+    ReplyNotice::showShared(QStringLiteral("账号在其他地方登录！"), 0);
 }

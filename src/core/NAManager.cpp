@@ -13,10 +13,25 @@
 
 #include <memory>
 
+namespace {
+int transferTimeoutOverrideMs = 0;  // GUI thread only; 0: kTransferTimeoutMs
+} // namespace
+
 NAManager::NAManager(QObject *parent)
     : QNetworkAccessManager(parent)
 {
+    setTransferTimeout(transferTimeoutMs());
     connect(this, &QNetworkAccessManager::finished, this, &NAManager::slot_reply_finished);
+}
+
+void NAManager::setTransferTimeoutMs(int ms)
+{
+    transferTimeoutOverrideMs = qMax(0, ms);
+}
+
+int NAManager::transferTimeoutMs()
+{
+    return transferTimeoutOverrideMs > 0 ? transferTimeoutOverrideMs : kTransferTimeoutMs;
 }
 
 void NAManager::Request(const QString &strUrl, const QString &strBody, int nMode,

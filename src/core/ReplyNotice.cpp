@@ -2,6 +2,7 @@
 
 #include "core/DialogTip.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/PlatformRequest.h"
 
 namespace ReplyNotice {
@@ -11,7 +12,7 @@ namespace {
 void run(DialogTip &box, const QString &text, int closeMs)
 {
     box.SetTipContent(text, QString(), QString(), closeMs, true);
-    box.exec();
+    ModalRun::run(box);
 }
 
 QString failureOf(const QJsonObject &reply, const QString &networkText)
@@ -35,7 +36,9 @@ void showInputCheck(const QString &text)
 
 void showShared(const QString &text, int closeMs)
 {
-    if (g_pDialogTip)
+    // A shared box already open holds a question or another notice: filling it again
+    // would replace that text and end its run as "cancel", losing the answer.
+    if (g_pDialogTip && !g_pDialogTip->isVisible())
         run(*g_pDialogTip, text, closeMs);
     else
         show(text, closeMs);
@@ -61,7 +64,7 @@ bool confirm(const QString &text)
 {
     DialogTip box;
     box.SetTipContent(text, QStringLiteral("确定"), QStringLiteral("取消"), 0, true);
-    return box.exec() == 1;
+    return ModalRun::run(box) == 1;
 }
 
 } // namespace ReplyNotice

@@ -4,7 +4,9 @@
 #include <QString>
 
 // The one way the windows tell the user about a failed request or a refused input: a
-// message box without buttons that closes by itself, run modally.
+// message box without buttons that closes by itself, run modally. Every notice and
+// question closes on a login elsewhere (ModalRun): a slot that shows one must not touch
+// its object afterwards unless a ModalRun guard says it still lives.
 namespace ReplyNotice {
 
 // How long a notice stays: the account forms' own input checks, platform replies.
@@ -17,8 +19,8 @@ void show(const QString &text, int closeMs = kReplyMs);
 // A local input check failed: its notice in a box of its own, for kInputCheckMs.
 void showInputCheck(const QString &text);
 
-// In the application's shared box g_pDialogTip, or in a box of its own while there is
-// none yet.
+// In the application's shared box g_pDialogTip; in a box of its own while there is none
+// yet or while the shared box is open (a question in it keeps its text and its answer).
 void showShared(const QString &text, int closeMs = kReplyMs);
 
 // The failure a platform reply reports (PlatformRequest::failureText): `networkText`

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
 
@@ -14,17 +15,24 @@ class QWidget;
 class RowKeeper : public QObject
 {
 public:
-    // A hold for the lifetime of a scope.
+    // A hold for the lifetime of a scope. A hold keeps the row through a list rebuilt
+    // under it, not through the deletion of the window around the list (a login
+    // elsewhere): then the keeper is gone at the end of the scope, and nothing is
+    // released.
     class Hold
     {
     public:
         explicit Hold(RowKeeper *keeper) : m_keeper(keeper) { m_keeper->hold(); }
-        ~Hold() { m_keeper->release(); }
+        ~Hold()
+        {
+            if (m_keeper)
+                m_keeper->release();
+        }
         Hold(const Hold &) = delete;
         Hold &operator=(const Hold &) = delete;
 
     private:
-        RowKeeper *m_keeper;
+        QPointer<RowKeeper> m_keeper;
     };
 
     // A child of `row`.

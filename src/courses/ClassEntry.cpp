@@ -1,7 +1,7 @@
 #include "courses/ClassEntry.h"
 
-#include "core/ForOneLogin.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/ReplyNotice.h"
 #include "core/RowKeeper.h"
 #include "courses/DialogSelectLesson.h"
@@ -42,33 +42,37 @@ QList<CoursePeriodInfo> ClassEntry::usableLessons(const QJsonObject &reply)
     return lessons;
 }
 
-std::optional<CoursePeriodInfo> ClassEntry::chooseLesson(const QJsonObject &reply)
+std::optional<CoursePeriodInfo> ClassEntry::chooseLesson(const QJsonObject &reply, const QObject *owner)
 {
+    const ModalRun run(owner);
     if (ReplyNotice::showFailure(reply)) {
-        endHere();
+        if (!run.isOwnerGone())
+            endHere();
         return std::nullopt;
     }
     m_lessons = usableLessons(reply);
     if (m_lessons.isEmpty()) {
         ReplyNotice::showShared(QStringLiteral("该课程无课节信息，无法进入教室！"));
-        endHere();
+        if (!run.isOwnerGone())
+            endHere();
         return std::nullopt;
     }
     // Only the teacher chooses; everyone else enters the first usable lesson.
     if (g_nUserId == m_tiId && m_lessons.size() > 1)
-        return askTeacher();
+        return askTeacher(owner);
     return m_lessons.first();
 }
 
-std::optional<CoursePeriodInfo> ClassEntry::askTeacher()
+std::optional<CoursePeriodInfo> ClassEntry::askTeacher(const QObject *owner)
 {
     DialogSelectLesson dialog;
-    if (g_pForOneLogin)
-        QObject::connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &dialog, &DialogSelectLesson::slot_SelfLogin);
     dialog.setLessons(m_lessons);
     if (m_mask)
         m_mask(true);
-    const bool isChosen = dialog.exec() == QDialog::Accepted;
+    const ModalRun run(owner);
+    const bool isChosen = run.exec(dialog) == QDialog::Accepted;
+    if (run.isOwnerGone())
+        return std::nullopt;
     const int row = dialog.currentRow();
     std::optional<CoursePeriodInfo> chosen;
     if (isChosen && row >= 0 && row < m_lessons.size())
@@ -80,10 +84,11 @@ std::optional<CoursePeriodInfo> ClassEntry::askTeacher()
     return chosen;
 }
 
-void ClassEntry::handOver(ClassroomEntrance *entrance, const CoursePeriodInfo &lesson)
+void ClassEntry::handOver(ClassroomEntrance *entrance, const QObject *owner, const CoursePeriodInfo &lesson)
 {
-    // The widget keeps living until the classroom it opened has closed.
-    QObject::connect(entrance, &ClassroomEntrance::signal_entry_over, entrance, [this] { releaseKeeper(); });
+    // A retired row keeps living until the classroom it opened has closed; a row deleted
+    // with its whole window meanwhile hears nothing more.
+    QObject::connect(entrance, &ClassroomEntrance::signal_entry_over, owner, [this] { releaseKeeper(); });
     entrance->joinClass(m_ciId, lesson, false);
 }
 

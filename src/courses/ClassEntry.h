@@ -41,16 +41,18 @@ public:
     PlatformRequest start(QAbstractButton *enterButton, int ciId, int tiId);
 
     // The lesson reply. Shows what failed, or chooses a lesson and hands it to a new
-    // ClassroomEntrance with `widget` as parent, whose end reaches `finishedSlot`.
+    // ClassroomEntrance with `widget` as its caller, whose end reaches `finishedSlot`.
+    // The notices and the choice run modally: when `widget` (which owns this entry) is
+    // deleted meanwhile, nothing more happens.
     template <typename Widget>
     void takeLessons(const QJsonObject &reply, Widget *widget, void (Widget::*finishedSlot)())
     {
-        const std::optional<CoursePeriodInfo> lesson = chooseLesson(reply);
+        const std::optional<CoursePeriodInfo> lesson = chooseLesson(reply, widget);
         if (!lesson)
             return;
         auto *entrance = new ClassroomEntrance(widget);
         QObject::connect(entrance, &ClassroomEntrance::signal_clssrm_enter_finished, widget, finishedSlot);
-        handOver(entrance, *lesson);
+        handOver(entrance, widget, *lesson);
     }
 
     // The entrance ended the entry: the button works again.
@@ -65,10 +67,10 @@ public:
 
 private:
     // The lesson to hand over; none when the entry ended here (a failure, no lesson, the
-    // choice cancelled), the button then enabled.
-    std::optional<CoursePeriodInfo> chooseLesson(const QJsonObject &reply);
-    std::optional<CoursePeriodInfo> askTeacher();
-    void handOver(ClassroomEntrance *entrance, const CoursePeriodInfo &lesson);
+    // choice cancelled), the button then enabled, or when `owner` went meanwhile.
+    std::optional<CoursePeriodInfo> chooseLesson(const QJsonObject &reply, const QObject *owner);
+    std::optional<CoursePeriodInfo> askTeacher(const QObject *owner);
+    void handOver(ClassroomEntrance *entrance, const QObject *owner, const CoursePeriodInfo &lesson);
     void endHere();
     void releaseKeeper();
 

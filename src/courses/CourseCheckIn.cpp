@@ -1,8 +1,8 @@
 #include "courses/CourseCheckIn.h"
 
 #include "core/Clock.h"
-#include "core/ForOneLogin.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/ReplyNotice.h"
 #include "core/RowKeeper.h"
 #include "courses/ClockWindow.h"
@@ -49,7 +49,8 @@ void CourseCheckIn::takeWindow(const QJsonObject &reply)
     std::optional<RowKeeper::Hold> hold;
     if (m_keeper)
         hold.emplace(m_keeper);
-    if (ReplyNotice::showSharedFailure(reply, QStringLiteral("网络异常，获取用户列表失败！")))
+    const ModalRun run(m_keeper);
+    if (ReplyNotice::showSharedFailure(reply, QStringLiteral("网络异常，获取用户列表失败！")) || run.isOwnerGone())
         return;
     const QJsonObject body = reply.value("body").toObject();
     if (ClockWindow::isOutside(Clock::timeOfDay(), body.value("ccBeginTime").toString(),
@@ -63,11 +64,12 @@ std::optional<PlatformRequest> CourseCheckIn::askToClock()
     if (m_keeper)
         hold.emplace(m_keeper);
     DialogClock dialog(m_isClockedIn, m_ccId, nullptr);
-    if (g_pForOneLogin)
-        QObject::connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &dialog, &DialogClock::slot_SelfLogin);
     if (m_mask)
         m_mask(true);
-    const bool isAccepted = dialog.exec() == QDialog::Accepted;
+    const ModalRun run(m_keeper);
+    const bool isAccepted = run.exec(dialog) == QDialog::Accepted;
+    if (run.isOwnerGone())
+        return std::nullopt;
     if (m_mask)
         m_mask(false);
     if (!isAccepted)
@@ -81,7 +83,8 @@ void CourseCheckIn::takeClock(const QJsonObject &reply)
     std::optional<RowKeeper::Hold> hold;
     if (m_keeper)
         hold.emplace(m_keeper);
-    if (ReplyNotice::showFailure(reply))
+    const ModalRun run(m_keeper);
+    if (ReplyNotice::showFailure(reply) || run.isOwnerGone())
         return;
     showClockedIn(true);
 }

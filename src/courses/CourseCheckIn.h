@@ -27,6 +27,9 @@ public:
     // The row's mask signal: true before the dialog runs, false after.
     using MaskSignal = std::function<void(bool)>;
 
+    // `keeper`: the row's keeper, a child of the row that owns this check-in. The dialog
+    // and the notices run modally; once the keeper is gone, so is the row, and nothing
+    // after the run touches this check-in.
     CourseCheckIn(RowKeeper *keeper, MaskSignal mask);
 
     // The row's button, once its form is built.

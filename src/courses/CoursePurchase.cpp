@@ -1,22 +1,24 @@
 #include "courses/CoursePurchase.h"
 
-#include "core/ForOneLogin.h"
-#include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "courses/CourseInfo.h"
 #include "courses/CourseMembership.h"
 #include "payments/DialogBuyCourse.h"
 
 namespace CoursePurchase {
 
-bool run(const CourseInfo &course, const MaskSignal &mask, const std::function<void()> &onClose)
+bool run(const QObject *opener, const CourseInfo &course, const MaskSignal &mask,
+         const std::function<void()> &onClose)
 {
     DialogBuyCourse dialog(course, 0, nullptr);
     mask(true);
+    // The opener as context: a dialog closed after the opener went reaches nobody.
     if (onClose)
-        QObject::connect(&dialog, &DialogBuyCourse::Signal_ColseShowMask, &dialog, onClose);
-    if (g_pForOneLogin)
-        QObject::connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &dialog, &DialogBuyCourse::slot_SelfLogin);
-    const bool isBought = dialog.exec() == QDialog::Accepted;
+        QObject::connect(&dialog, &DialogBuyCourse::Signal_ColseShowMask, opener, onClose);
+    const ModalRun purchase(opener);
+    const bool isBought = purchase.exec(dialog) == QDialog::Accepted;
+    if (purchase.isOwnerGone())
+        return false;
     if (isBought)
         CourseMembership::enter(course);
     mask(false);

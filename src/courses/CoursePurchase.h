@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QObject;
 struct CourseInfo;
 
 // Buying a course from a course card or a search row: the purchase dialog runs modally
@@ -13,6 +14,9 @@ namespace CoursePurchase {
 using MaskSignal = std::function<void(bool)>;
 
 // True when the course was bought. `onClose` runs when the dialog says it closes.
-bool run(const CourseInfo &course, const MaskSignal &mask, const std::function<void()> &onClose = {});
+// `opener` owns `course`, `mask` and `onClose`: when a login elsewhere deletes it during
+// the run, the result is false and none of them is touched again.
+bool run(const QObject *opener, const CourseInfo &course, const MaskSignal &mask,
+         const std::function<void()> &onClose = {});
 
 } // namespace CoursePurchase

@@ -139,7 +139,7 @@ void WidgetCourse::slot_PButtonJoin_reply(QJsonObject obj, void *)
 
 void WidgetCourse::on_PButtonBuy_clicked()
 {
-    if (!CoursePurchase::run(m_info, [this](bool isShown) { emit Signal_ShowMask(isShown); }))
+    if (!CoursePurchase::run(this, m_info, [this](bool isShown) { emit Signal_ShowMask(isShown); }))
         return;
     showMember();
     emit signal_course_answer_list_added(m_info.ciId);

@@ -4,9 +4,9 @@
 #include "chat/StoredPicture.h"
 #include "core/Clock.h"
 #include "core/DataCenter.h"
-#include "core/ForOneLogin.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "core/RowKeeper.h"
@@ -103,10 +103,12 @@ void WidgetCourseListItem::on_pushButtonEditCourse_clicked()
 {
     const RowKeeper::Hold hold(m_keeper);
     DialogModifyClassInfo dialog(m_course, nullptr);
-    if (g_pForOneLogin)
-        connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &dialog, &DialogModifyClassInfo::slot_SelfLogin);
     emit signal_SubMark(true);
-    if (dialog.exec() == QDialog::Accepted) {
+    const ModalRun run(this);
+    const int result = run.exec(dialog);
+    if (run.isOwnerGone())
+        return;
+    if (result == QDialog::Accepted) {
         m_course = dialog.courseValues();
         showTexts();
         DataCenter::instance()->updateCourse(m_course.ciId, m_course.ciName, m_course.ciCoverImg, m_course.tiId,
@@ -118,7 +120,8 @@ void WidgetCourseListItem::on_pushButtonEditCourse_clicked()
 void WidgetCourseListItem::on_pushButtonDeleteCourse_clicked()
 {
     const RowKeeper::Hold hold(m_keeper);
-    if (!ReplyNotice::confirm(QStringLiteral("确定要删除该课程吗？")))
+    const ModalRun run(this);
+    if (!ReplyNotice::confirm(QStringLiteral("确定要删除该课程吗？")) || run.isOwnerGone())
         return;
     PlatformRequest("rms", "course", "saveOrUpdate",
                     {{"ciStatus", "0"}, {"flag", "2"}, {"ciId", QString::number(m_course.ciId)}})
@@ -128,7 +131,8 @@ void WidgetCourseListItem::on_pushButtonDeleteCourse_clicked()
 void WidgetCourseListItem::slot_reply_course_delete(QJsonObject obj, void *)
 {
     const RowKeeper::Hold hold(m_keeper);
-    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，创建课程失败！")))
+    const ModalRun run(this);
+    if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，创建课程失败！")) || run.isOwnerGone())
         return;
     DataCenter::instance()->removeCourse(JsonNumber::toInt(obj.value("body").toObject().value("ciId")));
     emit signal_modify_course_complete();

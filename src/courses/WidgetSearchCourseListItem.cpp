@@ -98,7 +98,7 @@ void WidgetSearchCourseListItem::on_pushButtonBuyCourse_clicked()
 {
     const RowKeeper::Hold hold(m_keeper);
     const bool isBought = CoursePurchase::run(
-        m_course, [this](bool isShown) { emit Signal_ShowMask(isShown); }, [this] { Solt_ColseShowMask(); });
+        this, m_course, [this](bool isShown) { emit Signal_ShowMask(isShown); }, [this] { Solt_ColseShowMask(); });
     if (!isBought)
         return;
     showJoined();

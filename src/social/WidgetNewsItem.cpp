@@ -4,6 +4,7 @@
 #include "classroom/ClassroomEntrance.h"
 #include "core/ForOneLogin.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "social/DialogFriend.h"
@@ -209,10 +210,10 @@ void WidgetNewsItem::showUserCard()
         connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &card, &DialogFriend::slot_SelfLogin);
     card.setUserInfo(cardUser, m_notice.courseId);
     m_isCardOpen = true;
-    QPointer<WidgetNewsItem> self(this);
-    const int result = card.exec();
+    const ModalRun run(this);
+    const int result = run.exec(card);
     // A login elsewhere closes the home window, and its message centre with this row.
-    if (!self)
+    if (run.isOwnerGone())
         return;
     m_isCardOpen = false;
     if (result == QDialog::Accepted && card.result() == QStringLiteral("answer"))
@@ -251,8 +252,10 @@ void WidgetNewsItem::slot_enter_classroom()
 
 void WidgetNewsItem::slot_queryCpiListByCiId_reply_finished(QJsonObject obj, void *)
 {
+    const ModalRun run(this);
     if (ReplyNotice::showFailure(obj, PlatformRequest::networkFailure())) {
-        m_isEnteringClass = false;
+        if (!run.isOwnerGone())
+            m_isEnteringClass = false;
         return;
     }
     m_lessons.clear();
@@ -268,7 +271,8 @@ void WidgetNewsItem::slot_queryCpiListByCiId_reply_finished(QJsonObject obj, voi
     }
     if (m_lessons.isEmpty()) {
         ReplyNotice::showShared(QStringLiteral("该课程无课节信息，无法进入教室！"));
-        m_isEnteringClass = false;
+        if (!run.isOwnerGone())
+            m_isEnteringClass = false;
         return;
     }
     enterClass(ciId);
@@ -277,9 +281,8 @@ void WidgetNewsItem::slot_queryCpiListByCiId_reply_finished(QJsonObject obj, voi
 void WidgetNewsItem::enterClass(int ciId)
 {
     m_entrance = new ClassroomEntrance(this);
-    // The entrance runs the classroom inside its reply slot; it goes once that slot has
-    // returned to this loop, and only then is the row free again.
-    connect(m_entrance, &ClassroomEntrance::signal_clssrm_enter_finished, m_entrance.data(), &QObject::deleteLater);
+    // The entrance runs the classroom inside its reply slot and goes once the classroom
+    // has closed; only then is the row free again.
     connect(m_entrance, &QObject::destroyed, this, &WidgetNewsItem::endClassEntry);
     m_entrance->joinClass(ciId, m_lessons.first(), false);
 }

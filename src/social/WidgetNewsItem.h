@@ -92,6 +92,6 @@ private:
     QList<CoursePeriodInfo> m_lessons;   // unfrozen lessons of the last lesson query
     bool m_isCardOpen = false;
     bool m_isEnteringClass = false;      // from the lesson query until its entrance is gone
-    QPointer<ClassroomEntrance> m_entrance;   // child
+    QPointer<ClassroomEntrance> m_entrance;   // owns itself; gone once the classroom closed
     bool m_isReleased = false;
 };

@@ -64,6 +64,10 @@ void FakeHttpConnection::processBuffered()
 
         const FakeReply reply = m_responder(request);
         const bool keepsAlive = request.keepsAlive();
+        if (reply.isNeverSent) {
+            m_isWaitingForReply = true;  // for good: nothing more is read or answered
+            return;
+        }
         if (reply.delayMs <= 0) {
             deliver(reply, keepsAlive);
             continue;

@@ -33,6 +33,13 @@ FakeReply FakeReply::closeConnection()
     return reply;
 }
 
+FakeReply FakeReply::never()
+{
+    FakeReply reply;
+    reply.isNeverSent = true;
+    return reply;
+}
+
 FakeReply FakeReply::cutOff(const QByteArray &bytes)
 {
     FakeReply reply = raw(bytes, QByteArrayLiteral("application/octet-stream"));

@@ -4,13 +4,15 @@
 #include <QJsonObject>
 
 // What the fake platform answers to one request: a JSON object, raw bytes, an HTTP
-// error status, a closed connection or a cut-off body; each optionally after a delay.
+// error status, a closed connection, a cut-off body or nothing at all; each optionally
+// after a delay.
 struct FakeReply
 {
     int httpStatus = 200;
     QByteArray contentType = QByteArrayLiteral("application/json;charset=UTF-8");
     QByteArray body;
     bool closesConnection = false;  // close without an answer
+    bool isNeverSent = false;       // the connection stays open and silent: a stalled server
     int announcedLength = -1;       // above the body's size: the body is cut off
     int delayMs = 0;
 
@@ -19,6 +21,9 @@ struct FakeReply
                          const QByteArray &contentType = QByteArrayLiteral("text/plain"));
     static FakeReply status(int httpStatus);
     static FakeReply closeConnection();
+    // No answer ever: the request hangs until the client gives up on it. Later requests
+    // on the same connection wait behind it, as behind a stalled server.
+    static FakeReply never();
     // Announces twice the bytes, sends these and closes: a transfer broken midway.
     static FakeReply cutOff(const QByteArray &bytes);
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPointer>
+
+class QDialog;
+
+// Modal runs inside slots. A login elsewhere closes the home window, and the home window
+// is deleted with everything in it from inside the innermost event loop: the widget whose
+// slot runs a dialog can be gone when exec() returns. So every modal run of the client
+// goes through here:
+//
+//     const ModalRun run(this);                  // the object whose code runs the modal
+//     const int result = run.exec(dialog);       // rejected on a login elsewhere
+//     if (run.isOwnerGone())
+//         return;                                // nothing of `this` may be touched
+//
+// exec() rejects the dialog on signal_SelfLogin, so no run outlives the login; the notices
+// and questions of ReplyNotice run through it too, and a slot that shows one guards itself
+// with a ModalRun the same way. A dialog run here is a local without a parent, or a child
+// of an object that outlives the run: a parent deleted under the run would delete it.
+// GUI thread only.
+class ModalRun
+{
+public:
+    // `owner`: the object that the code after the run touches.
+    explicit ModalRun(const QObject *owner);
+
+    // Runs `dialog` modally and returns exec()'s result; a login elsewhere ends it as
+    // rejected, also while the dialog itself would refuse to close.
+    int exec(QDialog &dialog) const;
+    bool isOwnerGone() const { return !m_owner; }
+
+    // The same run for code with no object of its own to guard.
+    static int run(QDialog &dialog);
+
+private:
+    QPointer<const QObject> m_owner;
+};
