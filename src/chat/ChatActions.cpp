@@ -13,6 +13,7 @@
 #include "core/DownloadZt.h"
 #include "core/HfileDialog.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "core/UploadZt.h"
@@ -65,10 +66,10 @@ bool ChatActions::pickAndSendPicture(const QString &caption)
 {
     HfileDialog picker(QStringLiteral("getOpenFileName"), caption, g_strHomePath,
                        QStringLiteral("图片(*.png *.jpg *.jpeg)"));
-    connect(this, &ChatActions::signal_SelfLogin, &picker, &HfileDialog::slot_SelfLogin);
-    picker.exec();
+    const ModalRun run(this);
+    run.exec(picker);
     const QString path = picker.m_Content;
-    if (path.isEmpty())
+    if (path.isEmpty() || run.isOwnerGone())
         return false;
     g_strHomePath = path.left(path.lastIndexOf(QLatin1Char('/')));
     if (QFileInfo(path).size() > kMaxPictureBytes) {
@@ -222,9 +223,8 @@ void ChatActions::showSelectedImage(const ChatMessageView &view)
         return;
     const WidgetChatMsgListItem &row = *selected;
     DialogShowRawImage viewer;
-    connect(this, &ChatActions::signal_SelfLogin, &viewer, &DialogShowRawImage::slot_SelfLogin);
     viewer.showChatImage(static_cast<int>(m_chat.room), row.senderId(), row.contentText());
-    viewer.exec();
+    ModalRun::run(viewer);
 }
 
 // The picture is fetched into the chat cache when it is not there yet and then copied:
@@ -240,10 +240,10 @@ void ChatActions::saveSelectedImage(const ChatMessageView &view, const QString &
     HfileDialog picker(QStringLiteral("getSaveFileName"), QStringLiteral("图片另存为"),
                        QStringLiteral("./%1").arg(file.completeBaseName()),
                        QStringLiteral("%1(*.%2)").arg(filterPrefix, file.suffix()));
-    connect(this, &ChatActions::signal_SelfLogin, &picker, &HfileDialog::slot_SelfLogin);
-    picker.exec();
+    const ModalRun run(this);
+    run.exec(picker);
     const QString chosen = picker.m_Content;
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || run.isOwnerGone())
         return;
     if (cached.isEmpty()) {
         ReplyNotice::show(kSaveFailed);

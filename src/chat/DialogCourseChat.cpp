@@ -10,8 +10,8 @@
 #include "core/ChatMessageType.h"
 #include "core/Global.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/ReplyNotice.h"
-#include "home/DialogHomePage.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -181,11 +181,12 @@ void DialogCourseChat::on_PButtonAccurate_clicked()
         return;
     }
     dialogAccurateCalendar calendar;
-    if (g_pHomePage)
-        connect(g_pHomePage, &DialogHomePage::signal_SelfLogin, &calendar, &dialogAccurateCalendar::slot_SelfLogin);
-    connect(this, &DialogCourseChat::signal_SelfLogin, &calendar, &QDialog::reject);
     calendar.setUsers(m_listMembers);
-    if (calendar.exec() != QDialog::Accepted) {
+    const ModalRun run(this);
+    const int result = run.exec(calendar);
+    if (run.isOwnerGone())
+        return;
+    if (result != QDialog::Accepted) {
         m_PButtonAccurate->setChecked(m_bAccurateView);
         return;
     }
@@ -291,9 +292,9 @@ void DialogCourseChat::on_PButtonVoice_clicked()
     }
     const ChatActions::Chat recordedFor = m_actions->chat();
     VoiceChatDlg recorder;
-    connect(this, &DialogCourseChat::signal_SelfLogin, &recorder, &QDialog::reject);
+    const ModalRun run(this);
     // A voice goes only to the chat it was recorded for, which may have changed meanwhile.
-    if (recorder.exec() == QDialog::Accepted && m_actions->chat() == recordedFor)
+    if (run.exec(recorder) == QDialog::Accepted && !run.isOwnerGone() && m_actions->chat() == recordedFor)
         m_actions->sendVoice(recorder.filePath(), recorder.duration());
 }
 

@@ -9,8 +9,8 @@
 #include "classroom_tools/ClassOutScreenshot.h"
 #include "core/ChatClient.h"
 #include "core/ChatMessageType.h"
-#include "core/ForOneLogin.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -281,11 +281,12 @@ void FormChat::on_PButtonAccurate_clicked()
         return;
     }
     dialogAccurateCalendar calendar;
-    if (g_pForOneLogin)
-        connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &calendar, &dialogAccurateCalendar::slot_SelfLogin);
     emit Signal_ShowMask(true);
     calendar.setUsers(m_listMembers);
-    const bool accepted = calendar.exec() == QDialog::Accepted;
+    const ModalRun run(this);
+    const bool accepted = run.exec(calendar) == QDialog::Accepted;
+    if (run.isOwnerGone())
+        return;
     emit Signal_ShowMask(false);
     if (!accepted)
         return;

@@ -2,6 +2,7 @@
 #include "FormChat.h"
 
 #include "chat/ChatActions.h"
+#include "core/ModalRun.h"
 
 #include "payments/DialogGiveGift.h"
 
@@ -14,8 +15,10 @@ void FormChat::on_PButtonGift_clicked()
         receivers << member.uiId;
     DialogGiveGift gift(receivers, nullptr);
     emit Signal_ShowMask(true);
-    connect(this, &FormChat::signal_SelfLogin, &gift, &QDialog::reject);
-    const bool accepted = gift.exec() == QDialog::Accepted;
+    const ModalRun run(this);
+    const bool accepted = run.exec(gift) == QDialog::Accepted;
+    if (run.isOwnerGone())
+        return;
     emit Signal_ShowMask(false);
     if (accepted)
         sendGift(gift.receiverId(), gift.giftCount(), gift.selectedGiftName(), gift.selectedGiftId(),

@@ -8,6 +8,7 @@
 #include "chat/WidgetCourseChatMemberItem.h"
 #include "classroom/ClassroomEntrance.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "social/DialogFriend.h"
@@ -147,8 +148,11 @@ void FormChat::slot_show_profile()
     DialogFriend card;
     emit Signal_ShowMask(true);
     card.setUserInfo(id, m_nTargetId);
-    connect(this, &FormChat::signal_SelfLogin, &card, &DialogFriend::slot_SelfLogin);
-    if (card.exec() == QDialog::Accepted && card.result() == QStringLiteral("answer"))
+    const ModalRun run(this);
+    const bool isAccepted = run.exec(card) == QDialog::Accepted;
+    if (run.isOwnerGone())
+        return;
+    if (isAccepted && card.result() == QStringLiteral("answer"))
         emit signal_redirect_friend_chat(id);
     emit Signal_ShowMask(false);
 }
@@ -158,11 +162,12 @@ void FormChat::slot_add_2_course()
     if (m_nTargetId <= 0)
         return;
     DialogMoveInOut moving;
-    connect(this, &FormChat::signal_SelfLogin, &moving, &QDialog::reject);
     emit Signal_ShowMask(true);
     moving.setCourse(m_nTargetId);
-    moving.exec();
-    emit Signal_ShowMask(false);
+    const ModalRun run(this);
+    run.exec(moving);
+    if (!run.isOwnerGone())
+        emit Signal_ShowMask(false);
 }
 
 void FormChat::slot_remove_friend()

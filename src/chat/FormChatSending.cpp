@@ -8,6 +8,7 @@
 #include "chat/DialogSendFriendCourseMsg.h"
 #include "chat/VoiceChatDlg.h"
 #include "core/ChatMessageType.h"
+#include "core/ModalRun.h"
 #include "core/ReplyNotice.h"
 
 #include <QLabel>
@@ -66,8 +67,10 @@ void FormChat::on_PButtonVoice_clicked()
     const ChatActions::Chat recordedFor = m_actions->chat();
     VoiceChatDlg recorder;
     emit Signal_ShowMask(true);
-    connect(this, &FormChat::signal_SelfLogin, &recorder, &QDialog::reject);
-    const bool accepted = recorder.exec() == QDialog::Accepted;
+    const ModalRun run(this);
+    const bool accepted = run.exec(recorder) == QDialog::Accepted;
+    if (run.isOwnerGone())
+        return;
     emit Signal_ShowMask(false);
     // A voice goes only to the chat it was recorded for, which may have gone meanwhile.
     if (accepted && m_actions->chat() == recordedFor)
@@ -89,16 +92,20 @@ void FormChat::on_PButtonNotice_clicked()
     if (m_nChatType == CourseChat) {
         DialogCourseNotify notice;
         emit Signal_ShowMask(true);
-        connect(this, &FormChat::signal_SelfLogin, &notice, &QDialog::reject);
-        if (notice.exec() == QDialog::Accepted)
+        const ModalRun run(this);
+        const bool accepted = run.exec(notice) == QDialog::Accepted;
+        if (run.isOwnerGone())
+            return;
+        if (accepted)
             m_actions->sendText(notice.noticeText(), ChatNoticeCard);
         emit Signal_ShowMask(false);
     } else if (m_nChatType == FriendChat) {
         DialogSendFriendCourseMsg notices;
-        connect(this, &FormChat::signal_SelfLogin, &notices, &DialogSendFriendCourseMsg::slot_SelfLogin);
         emit Signal_ShowMask(true);
         notices.showFriends();
-        notices.exec();
-        emit Signal_ShowMask(false);
+        const ModalRun run(this);
+        run.exec(notices);
+        if (!run.isOwnerGone())
+            emit Signal_ShowMask(false);
     }
 }

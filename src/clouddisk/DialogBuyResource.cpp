@@ -5,6 +5,7 @@
 #include "clouddisk/ResourceNode.h"
 #include "core/FilterDrag.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/Money.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
@@ -256,7 +257,7 @@ void DialogBuyResource::on_pushButtonRecharge_clicked()
 {
     reject();
     DialogGiftChargeCenter recharge(nullptr);
-    recharge.exec();
+    ModalRun::run(recharge);
 }
 
 void DialogBuyResource::slot_SelfLogin()

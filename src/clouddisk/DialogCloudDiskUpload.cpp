@@ -8,6 +8,7 @@
 #include "clouddisk/ResourceTree.h"
 #include "core/HfileDialog.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/NAManager.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
@@ -74,8 +75,7 @@ void DialogCloudDiskUpload::slot_query_user_traffic_packet_gb(QJsonObject obj, v
 void DialogCloudDiskUpload::on_pushButtonBrowseFile_clicked()
 {
     HfileDialog picker(QStringLiteral("getOpenFileName"), QStringLiteral("打开文件"), g_strHomePath, kFilter, nullptr);
-    connect(this, &DialogCloudDiskUpload::signal_SelfLogin, &picker, &HfileDialog::slot_SelfLogin);
-    picker.exec();
+    ModalRun::run(picker);
     const QString path = picker.m_Content;
     if (path.isEmpty())
         return;

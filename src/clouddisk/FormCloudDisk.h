@@ -165,6 +165,7 @@ private:
 
     // FormCloudDiskPlayback.cpp.
     bool purchaseAllows(ResourceNode *node);
+    // False when the node was not bought, or when this page went during the purchase.
     bool buy(ResourceNode *node, bool withMask);
     bool balanceAllowsPlaying() const;
     void play(ResourceNode *node, int kind);

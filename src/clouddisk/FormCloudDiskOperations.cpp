@@ -3,6 +3,7 @@
 
 #include "ui_FormCloudDisk.h"
 
+#include "core/ModalRun.h"
 #include "core/ReplyNotice.h"
 #include "core/PlatformRequest.h"
 #include "clouddisk/CloudDiskRules.h"
@@ -61,7 +62,9 @@ QList<ResourceNode *> FormCloudDisk::confirmedMarks(bool filesOnly, const QStrin
         ReplyNotice::show(noneText);
         return {};
     }
-    return ReplyNotice::confirm(question) ? marked : QList<ResourceNode *>();
+    const ModalRun run(this);
+    const bool isConfirmed = ReplyNotice::confirm(question);
+    return isConfirmed && !run.isOwnerGone() ? marked : QList<ResourceNode *>();
 }
 
 QString FormCloudDisk::idList(const QList<ResourceNode *> &nodes)
@@ -95,9 +98,11 @@ void FormCloudDisk::detachReplied(const QJsonObject &obj, ResourceNode *folder)
 
 int FormCloudDisk::runModal(QDialog &dialog)
 {
-    connect(this, &FormCloudDisk::signal_SelfLogin, &dialog, &QDialog::reject);
     emit Signal_ShowMask(true);
-    const int result = dialog.exec();
+    const ModalRun run(this);
+    const int result = run.exec(dialog);
+    if (run.isOwnerGone())
+        return QDialog::Rejected;
     emit Signal_ShowMask(false);
     return result;
 }
@@ -218,12 +223,17 @@ void FormCloudDisk::on_pushButtonAuthorize_clicked()
         return;
     }
     emit Signal_ShowMask(true);
+    const ModalRun run(this);
     const int index = chooseCourse();
+    if (run.isOwnerGone())
+        return;
     if (index >= 0) {
         const CourseRootItem &course = m_courseRoots.at(index);
         const QList<ResourceNode *> marked =
             confirmedMarks(true, QStringLiteral("没有选中需要授权的文件！"),
                            QStringLiteral("确定要将所选文件或文件夹\n授权到“%1”吗?").arg(course.ciName));
+        if (run.isOwnerGone())
+            return;
         if (!marked.isEmpty()) {
             sendBatch("grantCloud",
                       {{"nfrIds", idList(marked)}, {"flag", "1"}, {"ciId", QString::number(course.ciId)},
@@ -238,8 +248,8 @@ int FormCloudDisk::chooseCourse()
 {
     DialogSelectCourse picker;
     picker.setCourses(m_courseRoots);
-    connect(this, &FormCloudDisk::signal_SelfLogin, &picker, &QDialog::reject);
-    if (picker.exec() != kAccepted || !isCourseIndex(picker.selectedCourseIndex()))
+    const ModalRun run(this);
+    if (run.exec(picker) != kAccepted || run.isOwnerGone() || !isCourseIndex(picker.selectedCourseIndex()))
         return -1;
     return picker.selectedCourseIndex();
 }
@@ -369,11 +379,7 @@ void FormCloudDisk::on_pushButtonUpload_clicked()
         return;
     DialogCloudDiskUpload dialog;
     dialog.setParentFolder(m_pCurrentFolder);
-    connect(this, &FormCloudDisk::signal_SelfLogin, &dialog, &DialogCloudDiskUpload::slot_SelfLogin);
-    emit Signal_ShowMask(true);
-    const int result = dialog.exec();
-    emit Signal_ShowMask(false);
-    if (result != kAccepted || !dialog.resourceNode() || !m_pCurrentFolder)
+    if (runModal(dialog) != kAccepted || !dialog.resourceNode() || !m_pCurrentFolder)
         return;
     const int type = dialog.resourceNode()->nfrType;
     if (!m_strTypeFilter.isEmpty() && !m_strTypeFilter.contains(QString::number(type)))

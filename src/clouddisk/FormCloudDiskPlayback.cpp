@@ -6,10 +6,10 @@
 
 #include "clouddisk/DialogBuyResource.h"
 #include "clouddisk/ResourceTree.h"
-#include "core/ForOneLogin.h"
 #include "core/Global.h"
 #include "core/HfileDialog.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/Money.h"
 #include "core/NAManager.h"
 #include "core/PlatformRequest.h"
@@ -94,11 +94,13 @@ bool FormCloudDisk::purchaseAllows(ResourceNode *node)
 bool FormCloudDisk::buy(ResourceNode *node, bool withMask)
 {
     DialogBuyResource dialog(node, nullptr);
-    if (g_pForOneLogin)
-        connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &dialog, &DialogBuyResource::slot_SelfLogin);
     if (withMask)
         emit Signal_ShowMask(true);
-    const int result = dialog.exec();
+    const ModalRun run(this);
+    const int result = run.exec(dialog);
+    // A login elsewhere deletes this page, and `node` with it, under the run.
+    if (run.isOwnerGone())
+        return false;
     if (withMask)
         emit Signal_ShowMask(false);
     if (result != QDialog::Accepted)
@@ -129,9 +131,9 @@ bool FormCloudDisk::save(ResourceNode *node)
     const QString name = QString::fromStdString(os::bareFileName(node->nfrName.toStdString()));
     HfileDialog picker(QStringLiteral("getSaveFileName"), QStringLiteral("文件另存为"), QStringLiteral("./%1").arg(name),
                        QStringLiteral("文件 (*.%1)").arg(suffix), nullptr);
-    connect(this, &FormCloudDisk::signal_SelfLogin, &picker, &HfileDialog::slot_SelfLogin);
-    picker.exec();
-    if (picker.m_Content.isEmpty())
+    const ModalRun run(this);
+    run.exec(picker);
+    if (picker.m_Content.isEmpty() || run.isOwnerGone())
         return false;
     QString path = picker.m_Content;
     if (!suffix.isEmpty() && !path.endsWith(QLatin1Char('.') + suffix))
@@ -196,7 +198,11 @@ void FormCloudDisk::slot_preview_finished()
         return;
     }
     ui->widgetPlayer->pauseIfPlaying(false);
-    if (buy(node, false))
+    const ModalRun run(this);
+    const bool isBought = buy(node, false);
+    if (run.isOwnerGone())
+        return;
+    if (isBought)
         ui->widgetPlayer->resumeIfPaused();
     else
         ui->stackedWidget->setCurrentWidget(ui->pageMyCloudDisk);

@@ -4,25 +4,37 @@
 #include "core/LoginState.h"
 
 #include <QDialog>
+#include <QMetaObject>
 
-ModalRun::ModalRun(const QObject *owner)
-    : m_owner(owner)
+namespace {
+
+// The dialogs' own ending on a login elsewhere is the slot of this name; looked up by
+// name so that a dialog run through a QDialog reference keeps it.
+constexpr const char *kOwnEnding = "slot_SelfLogin()";
+
+void endOnLoginElsewhere(QDialog &dialog)
 {
+    const int ownEnding = dialog.metaObject()->indexOfSlot(kOwnEnding);
+    if (ownEnding >= 0)
+        dialog.metaObject()->method(ownEnding).invoke(&dialog, Qt::DirectConnection);
+    // done() and not reject(): the dialog's window and login are gone, so it closes even
+    // while its own reject() waits for a request; the late reply finds no receiver.
+    dialog.done(QDialog::Rejected);
 }
 
-int ModalRun::exec(QDialog &dialog) const
-{
-    return run(dialog);
-}
+} // namespace
 
 int ModalRun::run(QDialog &dialog)
 {
-    // The dialog as context: the connection ends with the dialog, and before the first
-    // login there is no watch to connect. done() and not reject(): a dialog that refuses
-    // to close while its request is on the way (an edit being saved) must close all the
-    // same, for its window and its login are gone; the late reply finds no receiver.
-    if (g_pForOneLogin)
-        QObject::connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &dialog,
-                         [&dialog] { dialog.done(QDialog::Rejected); });
-    return dialog.exec();
+    // The dialog as context: the connection ends with the dialog. Before the first login
+    // there is no watch to connect.
+    QMetaObject::Connection watch;
+    if (g_pForOneLogin) {
+        watch = QObject::connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &dialog,
+                                 [&dialog] { endOnLoginElsewhere(dialog); });
+    }
+    const int result = dialog.exec();
+    // A box that runs again and again (the shared notice) gathers no watches.
+    QObject::disconnect(watch);
+    return result;
 }

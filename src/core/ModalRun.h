@@ -3,6 +3,7 @@
 #include <QPointer>
 
 class QDialog;
+class QObject;
 
 // Modal runs inside slots. A login elsewhere closes the home window, and the home window
 // is deleted with everything in it from inside the innermost event loop: the widget whose
@@ -10,11 +11,11 @@ class QDialog;
 // goes through here:
 //
 //     const ModalRun run(this);                  // the object whose code runs the modal
-//     const int result = run.exec(dialog);       // rejected on a login elsewhere
+//     const int result = run.exec(dialog);       // ended on a login elsewhere
 //     if (run.isOwnerGone())
 //         return;                                // nothing of `this` may be touched
 //
-// exec() rejects the dialog on signal_SelfLogin, so no run outlives the login; the notices
+// exec() ends the dialog on signal_SelfLogin, so no run outlives the login; the notices
 // and questions of ReplyNotice run through it too, and a slot that shows one guards itself
 // with a ModalRun the same way. A dialog run here is a local without a parent, or a child
 // of an object that outlives the run: a parent deleted under the run would delete it.
@@ -23,11 +24,13 @@ class ModalRun
 {
 public:
     // `owner`: the object that the code after the run touches.
-    explicit ModalRun(const QObject *owner);
+    explicit ModalRun(const QObject *owner) : m_owner(owner) {}
 
-    // Runs `dialog` modally and returns exec()'s result; a login elsewhere ends it as
-    // rejected, also while the dialog itself would refuse to close.
-    int exec(QDialog &dialog) const;
+    // Runs `dialog` modally and returns exec()'s result. A login elsewhere first calls
+    // the dialog's own slot_SelfLogin() when it has that slot (a picker ends its outside
+    // program, a card closes what it opened), then ends the dialog as rejected, also
+    // when the dialog itself would refuse to close (an edit being saved).
+    int exec(QDialog &dialog) const { return run(dialog); }
     bool isOwnerGone() const { return !m_owner; }
 
     // The same run for code with no object of its own to guard.

@@ -1,6 +1,7 @@
 #include "NAManager.h"
 
 #include "RequestText.h"
+#include "TransferTimeout.h"
 
 #include <QDebug>
 #include <QFile>
@@ -13,26 +14,13 @@
 
 #include <memory>
 
-namespace {
-int transferTimeoutOverrideMs = 0;  // GUI thread only; 0: kTransferTimeoutMs
-} // namespace
-
 NAManager::NAManager(QObject *parent)
     : QNetworkAccessManager(parent)
 {
-    setTransferTimeout(transferTimeoutMs());
+    setTransferTimeout(TransferTimeout::ms());
     connect(this, &QNetworkAccessManager::finished, this, &NAManager::slot_reply_finished);
 }
 
-void NAManager::setTransferTimeoutMs(int ms)
-{
-    transferTimeoutOverrideMs = qMax(0, ms);
-}
-
-int NAManager::transferTimeoutMs()
-{
-    return transferTimeoutOverrideMs > 0 ? transferTimeoutOverrideMs : kTransferTimeoutMs;
-}
 
 void NAManager::Request(const QString &strUrl, const QString &strBody, int nMode,
                         void *pUserData, const QString &strSavePath)

@@ -9,7 +9,7 @@
 //     QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished)
 // Signals arrive on the GUI thread. Build URLs and bodies with PlatformApi.
 //
-// No request waits for ever: a transfer that moves no byte for transferTimeoutMs() is
+// No request waits for ever: a transfer that moves no byte for TransferTimeout::ms() is
 // aborted and ends as a failed request (the empty object, the null picture), so the
 // caller's ordinary failure path runs and its busy state ends. The clock restarts with
 // every byte sent or received, so a long upload or download that keeps moving is never
@@ -34,16 +34,7 @@ public:
     static constexpr int ModeFormPost = 0;  // reply: a JSON object
     static constexpr int ModeGet = 1;       // reply: a picture and bytes, or a saved file
 
-    // How long a transfer may move no byte: room for a slow mobile link and a busy
-    // server, short enough that a user is not left before a dead button.
-    static constexpr int kTransferTimeoutMs = 30000;
-
     explicit NAManager(QObject *parent = nullptr);
-
-    // The time-out of requests started from now on (tests shorten it); 0 restores
-    // kTransferTimeoutMs.
-    static void setTransferTimeoutMs(int ms);
-    static int transferTimeoutMs();
 
     // Starts one request. Mode 0 posts the body as a form, its JSON part from the first
     // "{" on percent-encoded. Mode 1 gets the URL into memory, or, with a save path,

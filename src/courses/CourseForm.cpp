@@ -1,3 +1,4 @@
+#include "core/ModalRun.h"
 #include "courses/CourseForm.h"
 
 #include "core/Clock.h"
@@ -8,7 +9,6 @@
 #include "core/PlatformApi.h"
 #include "core/ReplyNotice.h"
 #include "courses/WidgetPosterCut.h"
-#include "home/DialogHomePage.h"
 
 #include <QAbstractButton>
 #include <QDateEdit>
@@ -58,11 +58,11 @@ void CourseForm::pickPoster(bool fit)
 {
     HfileDialog picker(QStringLiteral("getOpenFileName"), QStringLiteral("选择图片文件"), g_strHomePath,
                        QStringLiteral("图片(*.png *.jpg *.jpeg)"));
-    if (g_pHomePage)
-        QObject::connect(g_pHomePage, &DialogHomePage::signal_SelfLogin, &picker, &HfileDialog::slot_SelfLogin);
-    picker.exec();
+    // The form's widgets go with the page that owns this form.
+    const ModalRun run(m_fields.cutter);
+    run.exec(picker);
     const QString path = picker.m_Content;
-    if (path.isEmpty())
+    if (path.isEmpty() || run.isOwnerGone())
         return;
     g_strHomePath = path.left(path.lastIndexOf(QLatin1Char('/')));
     if (!m_fields.cutter->loadImage(m_fields.large->width(), m_fields.large->height(), path, fit))

@@ -8,6 +8,7 @@
 #include "core/ChatRecordRow.h"
 #include "core/DataCenter.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "home/AnswerRowList.h"
@@ -246,12 +247,11 @@ void DialogHomePage::on_PButtonInvite_clicked()
     constexpr int kFreeMessages = 10;
     constexpr double kYuanPerMessage = 0.1;
     const auto dialog = std::make_unique<DialogInviteFriends>();
-    connect(this, &DialogHomePage::signal_SelfLogin, dialog.get(), &DialogInviteFriends::slot_SelfLogin);
     slot_ShowMarkDialog_clicked(true);
     dialog->setAccountInfo(static_cast<int>(g_dBalance), kFreeMessages, kYuanPerMessage);
-    QPointer<DialogHomePage> self(this);
-    dialog->exec();
+    const ModalRun run(this);
+    run.exec(*dialog);
     // A login elsewhere may have closed this window meanwhile; the dialog is ours to delete.
-    if (self)
+    if (!run.isOwnerGone())
         slot_ShowMarkDialog_clicked(false);
 }

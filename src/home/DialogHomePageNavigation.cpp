@@ -3,8 +3,8 @@
 #include "ui_DialogHomePage.h"
 
 #include "classroom_tools/DialogEquipmentTesting.h"
-#include "core/ForOneLogin.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/WindowMask.h"
 #include "social/DialogNewsCenter.h"
 
@@ -226,10 +226,10 @@ void DialogHomePage::on_PButtonNews_clicked()
     ui->labelReadFlag->hide();
     ui->SWAPageChatting->StopVoicePlay();
     slot_ShowMarkDialog_clicked(true);
-    QPointer<DialogHomePage> self(this);
     m_isNewsCenterRunning = true;
-    m_pNewsCenter->exec();
-    if (!self)
+    const ModalRun run(this);
+    run.exec(*m_pNewsCenter);
+    if (run.isOwnerGone())
         return;
     m_isNewsCenterRunning = false;
     slot_ShowMarkDialog_clicked(false);
@@ -242,14 +242,12 @@ void DialogHomePage::on_PButtonSet_clicked()
         return;
     const std::unique_ptr<DialogEquipmentTesting> dialog(new DialogEquipmentTesting);
     m_pEquipmentTesting = dialog.get();
-    if (g_pForOneLogin)
-        connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, dialog.get(), &DialogEquipmentTesting::slot_SelfLogin);
     ui->SWAPageChatting->StopVoicePlay();
     slot_ShowMarkDialog_clicked(true);
-    QPointer<DialogHomePage> self(this);
-    dialog->exec();
+    const ModalRun run(this);
+    run.exec(*dialog);
     // A login elsewhere may have closed this window meanwhile; the dialog is ours to delete.
-    if (self)
+    if (!run.isOwnerGone())
         slot_ShowMarkDialog_clicked(false);
 }
 

@@ -3,14 +3,13 @@
 
 #include "core/DataCenter.h"
 #include "core/DialogTip.h"
-#include "core/ForOneLogin.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "home/DialogHomePage.h"
 #include "social/DialogFriend.h"
 #include "social/DialogMoveInOut.h"
 
 #include <QEvent>
-#include <QPointer>
 
 WidgetMenu::WidgetMenu(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::WidgetMenu>())
@@ -25,12 +24,12 @@ WidgetMenu::~WidgetMenu() = default;
 
 void WidgetMenu::on_pbRemoveFriend_clicked()
 {
-    QPointer<WidgetMenu> self(this);
     const int friendId = m_nFriendId;
     DialogTip ask;
     ask.SetTipContent(QStringLiteral("确定要将%1从好友列表移出吗？").arg(DataCenter::instance()->userName(friendId)),
                       QStringLiteral("确定"), QString(), 0, false);
-    if (ask.exec() != QDialog::Accepted || !self)
+    const ModalRun run(this);
+    if (run.exec(ask) != QDialog::Accepted || run.isOwnerGone())
         return;
     DataCenter::instance()->batchDeleteFriend(friendId);
     hide();
@@ -38,15 +37,13 @@ void WidgetMenu::on_pbRemoveFriend_clicked()
 
 void WidgetMenu::on_pbAdd2Course_clicked()
 {
-    QPointer<WidgetMenu> self(this);
     DialogMoveInOut dialog;
-    if (auto *home = qobject_cast<DialogHomePage *>(parentWidget()))
-        connect(home, &DialogHomePage::signal_SelfLogin, &dialog, &DialogMoveInOut::slot_SelfLogin);
     emit signal_SubMark(true);
     dialog.setCourse(-1);
-    dialog.exec();
+    const ModalRun run(this);
+    run.exec(dialog);
     // A forced logout closes the home window, and this menu with it, while the dialog runs.
-    if (!self)
+    if (run.isOwnerGone())
         return;
     emit signal_SubMark(false);
     hide();
@@ -54,15 +51,12 @@ void WidgetMenu::on_pbAdd2Course_clicked()
 
 void WidgetMenu::on_pbViewProfile_clicked()
 {
-    QPointer<WidgetMenu> self(this);
     DialogFriend card;
-    // A login elsewhere ends the session: the card must not stay usable for it.
-    if (g_pForOneLogin)
-        connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &card, &DialogFriend::slot_SelfLogin);
     emit signal_SubMark(true);
     card.setUserInfo(m_nFriendId, -1);
-    card.exec();
-    if (!self)
+    const ModalRun run(this);
+    run.exec(card);
+    if (run.isOwnerGone())
         return;
     emit signal_SubMark(false);
     hide();

@@ -1,4 +1,5 @@
 // The purchase dialog's frame: form, course summary, coupons and the amount to pay.
+#include "core/ModalRun.h"
 #include "payments/DialogBuyCourse.h"
 #include "ui_DialogBuyCourse.h"
 
@@ -162,7 +163,7 @@ void DialogBuyCourse::on_PButtonRecharge_clicked()
 {
     reject();
     DialogGiftChargeCenter recharge;
-    recharge.exec();
+    ModalRun::run(recharge);
 }
 
 void DialogBuyCourse::on_PButtonClose_clicked()

@@ -1,3 +1,4 @@
+#include "core/ModalRun.h"
 #include "payments/DialogGiveGift.h"
 #include "ui_DialogGiveGift.h"
 
@@ -221,7 +222,7 @@ void DialogGiveGift::on_PButtonRecharge_clicked()
 {
     reject();
     DialogGiftChargeCenter recharge;
-    recharge.exec();
+    ModalRun::run(recharge);
 }
 
 void DialogGiveGift::slot_SelfLogin()

@@ -1,7 +1,7 @@
+#include "core/ModalRun.h"
 #include "payments/FormRechargeCenter.h"
 #include "ui_FormRechargeCenter.h"
 
-#include "core/ForOneLogin.h"
 #include "core/LoginState.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
@@ -202,18 +202,18 @@ void FormRechargeCenter::slot_query_order_status(QJsonObject obj, void *tag)
     m_poll->stop();
     ui->labelTimeLeaps->setText(QString::number(kCountdownSeconds));
     m_countdown = kCountdownSeconds;
-    showPaidNotice(m_poll->amount());
     ui->labelAppPayType->setText(PayWays::appText(payWay()));
     PaymentRequests::userBalance().send(this, &FormRechargeCenter::slot_query_userInfo);
+    // Last: a login elsewhere may delete this page while the notice runs.
+    showPaidNotice(m_poll->amount());
 }
 
 void FormRechargeCenter::showPaidNotice(const QString &amount)
 {
-    DialogShowMessage notice(this);
-    if (g_pForOneLogin)
-        connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &notice, &DialogShowMessage::slot_SelfLogin);
+    // No parent: the page may be deleted under the run, and with it a child notice.
+    DialogShowMessage notice(nullptr);
     notice.setAmount(amount.toDouble());
-    notice.exec();
+    ModalRun::run(notice);
 }
 
 void FormRechargeCenter::slot_query_userInfo(QJsonObject obj, void *)

@@ -1,9 +1,9 @@
+#include "core/ModalRun.h"
 #include "payments/MyOrderItem.h"
 #include "ui_MyOrderItem.h"
 
 #include "core/LoginState.h"
 #include "core/Money.h"
-#include "home/DialogHomePage.h"
 #include "payments/DialogContinueOrderPay.h"
 
 MyOrderItem::MyOrderItem(QWidget *parent)
@@ -42,10 +42,12 @@ void MyOrderItem::on_pushButtonRemove_clicked()
 void MyOrderItem::on_pushButtonContinue_clicked()
 {
     DialogContinueOrderPay payment(m_noOrderid, m_noMoney);
-    if (g_pHomePage)
-        connect(g_pHomePage, &DialogHomePage::signal_SelfLogin, &payment, &DialogContinueOrderPay::slot_SelfLogin);
     emit Signal_SubShowMask(true);
-    if (payment.exec() == QDialog::Accepted)
+    const ModalRun run(this);
+    const bool isPaid = run.exec(payment) == QDialog::Accepted;
+    if (run.isOwnerGone())
+        return;
+    if (isPaid)
         emit signal_my_order_item_paid(m_noId);
     emit Signal_SubShowMask(false);
 }

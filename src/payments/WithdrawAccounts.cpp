@@ -1,9 +1,9 @@
 // The withdrawal page's accounts: the bound Alipay and WeChat accounts, binding Alipay,
 // unbinding either, and a WeChat binding the platform reports.
+#include "core/ModalRun.h"
 #include "payments/Withdraw.h"
 #include "ui_Withdraw.h"
 
-#include "core/DialogTip.h"
 #include "core/LoginState.h"
 #include "core/NAManager.h"
 #include "core/PlatformRequest.h"
@@ -150,11 +150,8 @@ void Withdraw::on_pushButtonSave_clicked()
         ReplyNotice::showShared(QStringLiteral("真实姓名为空"));
         return;
     }
-    if (!g_pDialogTip)
-        return;
-    g_pDialogTip->SetTipContent(QStringLiteral("确认支付宝账户信息？"), QStringLiteral("确定"), QStringLiteral("取消"), 0,
-                                true);
-    if (g_pDialogTip->exec() != QDialog::Accepted)
+    const ModalRun run(this);
+    if (!ReplyNotice::confirm(QStringLiteral("确认支付宝账户信息？")) || run.isOwnerGone())
         return;
     userChange({{"alipayAccount", ui->lineEditAccount->text()},
                 {"alipayImg", ui->lineEditName->text()},

@@ -1,3 +1,4 @@
+#include "core/ModalRun.h"
 #include "social/DialogFriend.h"
 #include "ui_DialogFriend.h"
 
@@ -140,8 +141,7 @@ void DialogFriend::on_pushButtonGrant_clicked()
 {
     DialogCloudDisk picker(true);
     picker.showGrantFor(m_nUserId);
-    connect(this, &DialogFriend::signal_SelfLogin, &picker, &DialogCloudDisk::slot_SelfLogin);
-    picker.exec();
+    ModalRun::run(picker);
 }
 
 void DialogFriend::slot_SelfLogin()

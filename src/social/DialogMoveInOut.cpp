@@ -1,3 +1,4 @@
+#include "core/ModalRun.h"
 #include "social/DialogMoveInOut.h"
 #include "ui_DialogMoveInOut.h"
 
@@ -8,7 +9,6 @@
 #include "core/LoginState.h"
 #include "core/ReplyNotice.h"
 
-#include <QPointer>
 
 namespace {
 
@@ -186,8 +186,8 @@ void DialogMoveInOut::on_PButtonMoveOut_clicked()
         ReplyNotice::show(QStringLiteral("请选择需要移出的成员！"));
         return;
     }
-    QPointer<DialogMoveInOut> self(this);
-    if (!ReplyNotice::confirm(QStringLiteral("是否移出用户?")) || !self)
+    const ModalRun run(this);
+    if (!ReplyNotice::confirm(QStringLiteral("是否移出用户?")) || run.isOwnerGone())
         return;
     DataCenter *data = DataCenter::instance();
     data->batchRemoveUser(ciId, ids, g_nUserId, kMovedInJoinType, kRemoveFlag);
@@ -210,7 +210,7 @@ void DialogMoveInOut::refreshAfterChange(const QString &success)
     showRowsOf(ui->CBoxMyCourse->currentIndex());
     DialogTip box;
     box.SetTipContent(success, QStringLiteral("确定"), QString(), kSuccessCloseMs, false);
-    box.exec();
+    ModalRun::run(box);
 }
 
 void DialogMoveInOut::slot_SelfLogin()

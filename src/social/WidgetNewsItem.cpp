@@ -2,7 +2,6 @@
 #include "ui_WidgetNewsItem.h"
 
 #include "classroom/ClassroomEntrance.h"
-#include "core/ForOneLogin.h"
 #include "core/LoginState.h"
 #include "core/ModalRun.h"
 #include "core/PlatformRequest.h"
@@ -206,9 +205,8 @@ void WidgetNewsItem::showUserCard()
         return;
     const int cardUser = m_notice.otherParty(g_nUserId);
     DialogFriend card;
-    if (g_pForOneLogin)
-        connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &card, &DialogFriend::slot_SelfLogin);
-    card.setUserInfo(cardUser, m_notice.courseId);
+    card.setUserInfo
+(cardUser, m_notice.courseId);
     m_isCardOpen = true;
     const ModalRun run(this);
     const int result = run.exec(card);

@@ -3,15 +3,14 @@
 
 #include "chat/StoredPicture.h"
 #include "core/DialogTip.h"
-#include "core/ForOneLogin.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "home/DialogHomePage.h"
 #include "social/DialogFriend.h"
 #include "social/PhoneMask.h"
 
-#include <QPointer>
 
 namespace {
 
@@ -75,10 +74,10 @@ void WidgetSearchFriend::slot_GetHead(QPixmap pixmap, void *)
 
 void WidgetSearchFriend::slot_PButtonAddFriend_clicked()
 {
-    QPointer<WidgetSearchFriend> self(this);
     DialogTip ask;
     ask.SetTipContent(QStringLiteral("确认添加此用户为好友吗?"), QStringLiteral("确定"), QStringLiteral("取消"), 0, true);
-    if (ask.exec() != QDialog::Accepted || !self)
+    const ModalRun run(this);
+    if (run.exec(ask) != QDialog::Accepted || run.isOwnerGone())
         return;
     ui->PButtonAddFriend->setEnabled(false);
     const QJsonObject params{{"applyStatus", "1"},
@@ -118,15 +117,13 @@ void WidgetSearchFriend::on_pbName_clicked()
 
 void WidgetSearchFriend::showUserCard()
 {
-    QPointer<WidgetSearchFriend> self(this);
     DialogFriend card;
-    if (g_pForOneLogin)
-        connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &card, &DialogFriend::slot_SelfLogin);
     card.setUserInfo(m_nUserId, -1);
     emit signal_UpShowMark(true);
-    card.exec();
+    const ModalRun run(this);
+    run.exec(card);
     // A forced logout may have closed the home window and this row with it.
-    if (self)
+    if (!run.isOwnerGone())
         emit signal_UpShowMark(false);
 }
 

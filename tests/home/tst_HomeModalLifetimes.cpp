@@ -1,0 +1,365 @@
+// The home window against the simulator's platform while a login of the account
+// elsewhere arrives in the middle of a modal run, and while the platform stops
+// answering: every run ends, the client is back at the login window, nothing touches
+// what the logout deleted (the sanitizer pass runs this test), and every busy state
+// ends with the ordinary failure text.
+
+#include "account/DialogLogin.h"
+#include "chat/FormChat.h"
+#include "clouddisk/FormCloudDisk.h"
+#include "clouddisk/WidgetCloudResourceItem.h"
+#include "core/ChatClient.h"
+#include "core/DataCenter.h"
+#include "core/DialogTip.h"
+#include "core/ForOneLogin.h"
+#include "core/LoginState.h"
+#include "core/TransferTimeout.h"
+#include "core/PlatformApi.h"
+#include "courses/WidgetCourse.h"
+#include "courses/WidgetCourseListItem.h"
+#include "home/DialogHomePage.h"
+#include "home/WidgetCourseLeft.h"
+#include "social/WidgetNewsItem.h"
+
+#include "FakeMessageServer/FakeMessageServer.h"
+#include "FakePlatform/FakePlatform.h"
+#include "SimDataSet.h"
+#include "SimServices.h"
+
+#include "ModalCloser.h"
+#include "NoticeRecorder.h"
+#include "TestMain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QSettings>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Long enough for a loaded machine under a sanitizer; a modal that shows at all shows
+// well within it.
+constexpr int kModalLimitMs = 60000;
+// The stalled requests' time-out: far below the product's, far above a reply's trip.
+constexpr int kStallTimeOutMs = 1500;
+
+template <typename Widget>
+Widget *waitForChild(QObject *parent, const std::function<bool(Widget *)> &isWanted)
+{
+    Widget *found = nullptr;
+    const auto look = [&] {
+        for (Widget *child : parent->findChildren<Widget *>()) {
+            if (isWanted(child)) {
+                found = child;
+                return true;
+            }
+        }
+        return false;
+    };
+    QTest::qWaitFor(look, kModalLimitMs);
+    return found;
+}
+
+QAbstractButton *buttonIn(QObject *parent, const char *name)
+{
+    return parent ? parent->findChild<QAbstractButton *>(name) : nullptr;
+}
+
+} // namespace
+
+class tst_HomeModalLifetimes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loginElsewhereDuringModalReturnsToLogin_data();
+    void loginElsewhereDuringModalReturnsToLogin();
+    void stalledRequestEndsItsBusyState_data();
+    void stalledRequestEndsItsBusyState();
+
+private:
+    void clickButton(const char *name);
+    // Runs `action` on the next modal that shows, or fails the test when none shows.
+    void onNextModal(const ModalCloser::Action &action);
+    // Opens the modal of a table row; its first modal reaches `inModal`.
+    void openModal(const QString &which);
+    WidgetCourseListItem *myCourseRow(int ciId);
+    FormCloudDisk *cloudDiskWithMarked(const QString &name);
+
+    SimDataSet m_seed;
+    FakePlatform m_platform;
+    FakeMessageServer m_messages;
+    std::unique_ptr<SimServices> m_services;
+    QPointer<DialogHomePage> m_home;
+};
+
+void tst_HomeModalLifetimes::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_seed.load(qEnvironmentVariable("KUVO_SOURCE_DIR") + "/tools/platform-sim/seed.json", &error),
+             qPrintable(error));
+    m_services = std::make_unique<SimServices>(m_seed);
+    m_services->install(m_platform);
+    m_platform.setSignKeyWords(PlatformApi::signKeyWords());
+    QVERIFY(m_platform.listen());
+    QVERIFY(m_messages.listen());
+
+    g_strServerIp = m_platform.hostAndPort();
+    g_strUdsServerIp = m_platform.hostAndPort();
+    g_strChatServerHost = "127.0.0.1";
+    g_nChatServerPort = m_messages.port();
+    g_strAppDataPath = QDir::homePath() + "/AppData/Local/KuvoRuVuvuza/";
+    g_pSettings = new QSettings(g_strAppDataPath + "config.ini", QSettings::IniFormat);
+    g_pDialogTip = new DialogTip;
+    g_nUserId = 1001;
+    g_strNickName = "王老师";
+    g_strUserPwd = "teacher123";
+    g_strHeadImg = "/image/default.png";
+    g_dBalance = 500;
+}
+
+void tst_HomeModalLifetimes::init()
+{
+    m_platform.clearRequests();
+    m_platform.clearScripts();
+    m_home = new DialogHomePage;
+    g_pHomePage = m_home;
+    m_home->show();
+    QTRY_COMPARE_WITH_TIMEOUT(m_home->findChildren<WidgetCourseLeft *>().size(), 2, kModalLimitMs);
+    QVERIFY(g_pForOneLogin);
+}
+
+void tst_HomeModalLifetimes::cleanup()
+{
+    TransferTimeout::setMs(0);
+    m_platform.clearScripts();
+    delete m_home;
+    delete g_pLoginDialog;
+    g_pLoginDialog = nullptr;
+    ChatClient::logoutReset();
+    DataCenter::clearFriends();
+}
+
+void tst_HomeModalLifetimes::clickButton(const char *name)
+{
+    QAbstractButton *button = buttonIn(m_home, name);
+    QVERIFY2(button, name);
+    button->click();
+}
+
+void tst_HomeModalLifetimes::onNextModal(const ModalCloser::Action &action)
+{
+    new ModalCloser(action, kModalLimitMs);
+}
+
+WidgetCourseListItem *tst_HomeModalLifetimes::myCourseRow(int ciId)
+{
+    clickButton("PButtonCourseList");
+    return waitForChild<WidgetCourseListItem>(
+        m_home, [ciId](WidgetCourseListItem *row) { return row->course().ciId == ciId; });
+}
+
+FormCloudDisk *tst_HomeModalLifetimes::cloudDiskWithMarked(const QString &name)
+{
+    clickButton("PButtonCloud");
+    auto *disk = m_home->findChild<FormCloudDisk *>();
+    WidgetCloudResourceItem *row = waitForChild<WidgetCloudResourceItem>(
+        disk, [&name](WidgetCloudResourceItem *item) { return item->isVisible() && item->nodeName() == name; });
+    if (row)
+        row->setChecked(true);
+    return disk;
+}
+
+void tst_HomeModalLifetimes::openModal(const QString &which)
+{
+    if (which == "course delete confirmation") {
+        if (WidgetCourseListItem *row = myCourseRow(2002))
+            buttonIn(row, "pushButtonDeleteCourse")->click();
+    } else if (which == "course edit while saving" || which == "check-in") {
+        if (WidgetCourseListItem *row = myCourseRow(2002))
+            buttonIn(row, which == "check-in" ? "pushButtonClock" : "pushButtonEditCourse")->click();
+    } else if (which == "class entry notice" || which == "classroom" || which == "purchase" || which == "recharge") {
+        clickButton("PButtonCourse");
+        const int ciId = which == "purchase" || which == "recharge" ? 2002 : 2001;
+        WidgetCourse *card =
+            waitForChild<WidgetCourse>(m_home, [ciId](WidgetCourse *course) { return course->info().ciId == ciId; });
+        if (card)
+            buttonIn(card, ciId == 2002 ? "PButtonBuy" : "PButtonEnterClassroom")->click();
+    } else if (which == "news centre class entry") {
+        clickButton("PButtonNews");
+    } else if (which == "gift") {
+        m_home->slot_wf_checked(1002);
+        clickButton("PButtonGift");
+    } else if (which == "upload") {
+        clickButton("PButtonCloud");
+        buttonIn(m_home->findChild<FormCloudDisk *>(), "pushButtonUpload")->click();
+    } else if (which == "move" || which == "rename") {
+        FormCloudDisk *disk = cloudDiskWithMarked("教案");
+        buttonIn(disk, which == "move" ? "pushButtonMove" : "pushButtonModify")->click();
+    } else if (which == "buy resource") {
+        clickButton("PButtonCloud");
+        auto *disk = m_home->findChild<FormCloudDisk *>();
+        disk->showList(FormCloudDisk::TeacherCarriage, false);
+        WidgetCloudResourceItem *row = waitForChild<WidgetCloudResourceItem>(
+            disk, [](WidgetCloudResourceItem *item) { return item->isVisible() && item->nodeName() == "因式分解讲义.pdf"; });
+        if (row)
+            QMetaObject::invokeMethod(disk, "slot_file_name_clicked", Q_ARG(ResourceNode *, row->resourceNode()));
+    } else {
+        QFAIL(qPrintable("no way to open " + which));
+    }
+}
+
+void tst_HomeModalLifetimes::loginElsewhereDuringModalReturnsToLogin_data()
+{
+    // before: what the row does inside its first modal before the login elsewhere comes
+    // (empty: nothing); modalClass: the modal the login elsewhere meets.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("modalClass");
+    QTest::newRow("course delete confirmation") << "" << "DialogTip";
+    // The course update never answers: the dialog waits for it and refuses "×".
+    QTest::newRow("course edit while saving") << "save" << "DialogModifyClassInfo";
+    QTest::newRow("check-in") << "" << "DialogClock";
+    // The lesson request fails: the entry's notice runs inside the card's reply slot.
+    QTest::newRow("class entry notice") << "" << "DialogTip";
+    // The teacher's classroom runs inside the entrance's reply slot, the course card
+    // that entered deleted under it.
+    QTest::newRow("classroom") << "" << "DialogClassroom";
+    // The centre's own run, then the lesson failure's notice inside a notice row.
+    QTest::newRow("news centre class entry") << "enter class" << "DialogTip";
+    QTest::newRow("purchase") << "" << "DialogBuyCourse";
+    QTest::newRow("recharge") << "recharge" << "DialogGiftChargeCenter";
+    QTest::newRow("gift") << "" << "DialogGiveGift";
+    QTest::newRow("upload") << "" << "DialogCloudDiskUpload";
+    QTest::newRow("move") << "" << "DialogCloudDiskMove";
+    QTest::newRow("rename") << "" << "DialogFolderNameModify";
+    QTest::newRow("buy resource") << "" << "DialogBuyResource";
+}
+
+void tst_HomeModalLifetimes::loginElsewhereDuringModalReturnsToLogin()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, modalClass);
+    const QString which = QTest::currentDataTag();
+    if (which == "class entry notice" || which == "news centre class entry")
+        m_platform.script("rms", "coursePeroid", "queryCpiListByCiId",
+                          FakeReply::json(FakePlatform::errorReply("课节查询失败")));
+    if (before == "save")
+        m_platform.script("rms", "course", "saveOrUpdate", FakeReply::never());
+
+    QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
+    QString metClass;
+    bool didModalEnd = false;
+    bool isHomeGoneWhileOpen = false;
+    const ModalCloser::Action endSession = [&](QWidget *modal) {
+        metClass = modal->metaObject()->className();
+        QPointer<QWidget> open(modal);
+        emit g_pForOneLogin->signal_SelfLogin();
+        // The worst case: the closed home window is destroyed before the modal's exec()
+        // has returned into the code that opened it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        isHomeGoneWhileOpen = !m_home;
+        didModalEnd = !open || open->isHidden();
+        if (open && !didModalEnd)
+            open->close();
+    };
+    if (before.isEmpty()) {
+        onNextModal(endSession);
+    } else {
+        onNextModal([&](QWidget *modal) {
+            if (before == "save") {
+                buttonIn(modal, "PButtonOk")->click();
+                QTRY_VERIFY_WITH_TIMEOUT(!m_platform.requests().isEmpty()
+                                             && m_platform.requests().last().method == "saveOrUpdate",
+                                         kModalLimitMs);
+                endSession(modal);
+                return;
+            }
+            onNextModal(endSession);
+            if (before == "recharge") {
+                buttonIn(modal, "PButtonRecharge")->click();
+            } else {
+                WidgetNewsItem *row = waitForChild<WidgetNewsItem>(
+                    modal, [](WidgetNewsItem *item) { return item->notice().courseId == 2001; });
+                QVERIFY(row);
+                QMetaObject::invokeMethod(row, "slot_enter_classroom");
+            }
+        });
+    }
+    openModal(which);
+    QTRY_VERIFY_WITH_TIMEOUT(!metClass.isEmpty(), kModalLimitMs);
+    QCOMPARE(metClass, modalClass);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_home, kModalLimitMs);
+    QVERIFY(isHomeGoneWhileOpen);
+    QVERIFY(didModalEnd);
+    QVERIFY(!g_pHomePage);
+    QVERIFY(g_pLoginDialog && g_pLoginDialog->isVisible());
+    QCOMPARE(lastWindowClosed.size(), 0);
+    // Whatever was left to run after the modal runs ran on what still lives.
+    QTest::qWait(0);
+}
+
+void tst_HomeModalLifetimes::stalledRequestEndsItsBusyState_data()
+{
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("failure");
+    // The course card's enter button, disabled until the lesson request has ended.
+    QTest::newRow("enter classroom") << "coursePeroid" << "queryCpiListByCiId" << "网络异常，请求失败！";
+    // The edit dialog: Save disabled and "×" refused while the update is on its way.
+    QTest::newRow("course edit") << "course" << "saveOrUpdate" << "网络异常，修改课程失败！";
+}
+
+void tst_HomeModalLifetimes::stalledRequestEndsItsBusyState()
+{
+    QFETCH(QString, service);
+    QFETCH(QString, method);
+    QFETCH(QString, failure);
+    TransferTimeout::setMs(kStallTimeOutMs);
+    m_platform.script("rms", service, method, FakeReply::never(), -1);
+    NoticeRecorder notices;
+    if (method == "queryCpiListByCiId") {
+        clickButton("PButtonCourse");
+        WidgetCourse *card =
+            waitForChild<WidgetCourse>(m_home, [](WidgetCourse *course) { return course->info().ciId == 2001; });
+        QVERIFY(card);
+        QAbstractButton *enter = buttonIn(card, "PButtonEnterClassroom");
+        enter->click();
+        QVERIFY(!enter->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(notices.texts().contains(failure), kModalLimitMs);
+        QTRY_VERIFY(enter->isEnabled());
+        return;
+    }
+    bool didClose = false;
+    bool wasSaveDisabled = false;
+    onNextModal([&](QWidget *modal) {
+        QAbstractButton *save = buttonIn(modal, "PButtonOk");
+        save->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_platform.requests().isEmpty() && m_platform.requests().last().method == method,
+                                 kModalLimitMs);
+        wasSaveDisabled = !save->isEnabled();
+        QTRY_VERIFY_WITH_TIMEOUT(notices.texts().contains(failure), kModalLimitMs);
+        QTRY_VERIFY(save->isEnabled());
+        buttonIn(modal, "PButtonClose")->click();
+        didClose = modal->isHidden();
+        if (!didClose)
+            modal->close();
+    });
+    WidgetCourseListItem *row = myCourseRow(2002);
+    QVERIFY(row);
+    buttonIn(row, "pushButtonEditCourse")->click();
+    QVERIFY(wasSaveDisabled);
+    QVERIFY(didClose);
+}
+
+KUVO_TEST_MAIN(tst_HomeModalLifetimes)
+
+#include "tst_HomeModalLifetimes.moc"
