@@ -208,8 +208,10 @@ void FormChat::on_PButtonTempClass_clicked()
 
 void FormChat::slot_openTempClass_reply(QJsonObject reply, void *)
 {
+    const ModalRun run(this);
     if (ReplyNotice::showSharedFailure(reply, QStringLiteral("网络异常，进入教室失败！"))) {
-        m_PButtonTempClass->setEnabled(true);
+        if (!run.isOwnerGone())
+            m_PButtonTempClass->setEnabled(true);
         return;
     }
     const QJsonValue ciId = reply.value(QStringLiteral("body")).toObject().value(QStringLiteral("ciId"));

@@ -46,13 +46,7 @@ void ClassroomEntrance::enterByCourse(int ciId, int cpiId, bool Temporary, int p
 
 void ClassroomEntrance::slot_queryCpiListByCiId_reply_finished(QJsonObject obj, void *)
 {
-    if (!m_caller) {
-        endAttempt();
-        return;
-    }
-    const QString error = PlatformRequest::failureText(obj, QStringLiteral("网络异常，请求失败！"));
-    if (!error.isEmpty()) {
-        ReplyNotice::show(error);
+    if (!m_caller || ReplyNotice::showFailure(obj, QStringLiteral("网络异常，请求失败！"))) {
         endAttempt();
         return;
     }
@@ -78,8 +72,7 @@ void ClassroomEntrance::postJoin()
 
 void ClassroomEntrance::slot_joinClass_reply(QJsonObject obj, void *)
 {
-    if (!m_caller || ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，进入教室失败！"))
-        || !m_caller) {
+    if (!m_caller || ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，进入教室失败！"))) {
         endAttempt();
         return;
     }

@@ -27,7 +27,9 @@
 
 namespace {
 
-constexpr int kStepMs = 20000;  // a step of two real links on a busy machine
+// A step of two real links on a busy machine under a sanitizer (several times slower
+// than a quiet one); every wait ends at its event, so only a hang reaches it.
+constexpr int kStepMs = 60000;
 
 // One member program (classroom_member) and what it printed.
 class Member

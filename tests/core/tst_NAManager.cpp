@@ -1,6 +1,7 @@
 #include "core/LoginState.h"
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
+#include "core/TransferTimeout.h"
 
 #include "FakePlatform/FakePlatform.h"
 #include "TestMain.h"
@@ -109,6 +110,8 @@ void TestNAManager::init()
     m_platform->setSignKeyWords(PlatformApi::signKeyWords());
     g_strServerIp = m_platform->hostAndPort();
     g_strUdsServerIp = m_platform->hostAndPort();
+    // Long above a reply's trip on a loaded machine, short enough for a test to wait.
+    TransferTimeout::setMs(3000);
 }
 
 template<typename Start>
@@ -165,6 +168,8 @@ void TestNAManager::formReplyReachesCallerOnce_data()
     QTest::newRow("HTTP error status") << FakeReply::status(500) << QJsonObject();
     QTest::newRow("closed without answer") << FakeReply::closeConnection() << QJsonObject();
     QTest::newRow("late object") << FakeReply::json(object).delayed(200) << object;
+    // A stalled server: the time-out ends the request as one that got no answer.
+    QTest::newRow("never answered") << FakeReply::never() << QJsonObject();
 }
 
 void TestNAManager::formReplyReachesCallerOnce()

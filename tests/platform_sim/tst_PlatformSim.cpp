@@ -230,7 +230,12 @@ void TestPlatformSim::programPointsClientConfigAtItself()
     simulator.start(qEnvironmentVariable("KUVO_BIN_DIR") + "/platform-sim",
                     {"--port-file", portPath, "--client-config", configPath});
     QVERIFY(simulator.waitForStarted(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(portPath).size() > 0, 10000);
+    // The port file is the program's word that it listens; its start under a sanitizer on
+    // a loaded machine takes many times a quiet start, so the limit only catches a hang.
+    constexpr int kListeningLimitMs = 120000;
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(portPath).size() > 0 || simulator.state() != QProcess::Running,
+                             kListeningLimitMs);
+    QVERIFY2(simulator.state() == QProcess::Running, qPrintable(simulator.readAllStandardError()));
 
     QFile portFile(portPath);
     QVERIFY(portFile.open(QIODevice::ReadOnly));
