@@ -215,7 +215,7 @@ void FormChat::slot_openTempClass_reply(QJsonObject reply, void *)
         return;
     }
     const QJsonValue ciId = reply.value(QStringLiteral("body")).toObject().value(QStringLiteral("ciId"));
-    auto *entrance = new ClassroomEntrance(this);
+    auto *entrance = ClassroomEntrance::forCaller(this);
     connect(entrance, &ClassroomEntrance::signal_clssrm_enter_finished, this, &FormChat::slot_clssrm_enter_finished);
     entrance->setCourseId(m_nChatType);
     entrance->enterByCourse(ciId.isString() ? ciId.toString().toInt() : ciId.toInt(), -1, true, m_nTargetId);

@@ -138,7 +138,7 @@ void WidgetChatMsgNotification::slot_reply_query_course_info(QJsonObject obj, vo
 void WidgetChatMsgNotification::on_pushButtonEnter_clicked()
 {
     m_pushButtonEnter->setEnabled(false);
-    auto *entrance = new ClassroomEntrance(this);
+    auto *entrance = ClassroomEntrance::forCaller(this);
     connect(entrance, &ClassroomEntrance::signal_clssrm_enter_finished, this,
             &WidgetChatMsgNotification::slot_clssrm_enter_finished);
     entrance->enterByCourse(m_courseId, m_lessonId, m_isTemporary, -1);

@@ -22,6 +22,13 @@ ClassroomEntrance::ClassroomEntrance(QObject *caller)
 {
 }
 
+ClassroomEntrance *ClassroomEntrance::forCaller(QObject *caller)
+{
+    auto *entrance = new ClassroomEntrance(caller);
+    connect(entrance, &ClassroomEntrance::signal_entry_over, entrance, &QObject::deleteLater);
+    return entrance;
+}
+
 void ClassroomEntrance::setCourseId(int kind)
 {
     m_EntryKind = kind;
@@ -87,12 +94,10 @@ void ClassroomEntrance::slot_joinClass_reply(QJsonObject obj, void *)
     classroom->exec();
     delete classroom;
     emit signal_entry_over();
-    deleteLater();
 }
 
 void ClassroomEntrance::endAttempt()
 {
     emit signal_clssrm_enter_finished();
     emit signal_entry_over();
-    deleteLater();
 }

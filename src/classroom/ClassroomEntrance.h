@@ -17,17 +17,19 @@ struct CoursePeriodInfo;
 // signal_entry_over follows once the attempt has returned whole: after the failure
 // notice closed, or after the classroom closed.
 //
-// The entrance owns itself and deletes itself (later) after signal_entry_over: the
-// caller may be deleted while the classroom runs (a login elsewhere deletes the home
-// window from inside the classroom's loop, a chat row is replaced), and the entrance
-// must outlive the classroom it runs. Connect its signals with the caller as context,
-// so that they reach nobody once the caller is gone. A caller gone before the classroom
+// The caller is no parent: it may be deleted while the classroom runs (a login
+// elsewhere deletes the home window from inside the classroom's loop, a chat row is
+// replaced), and the entrance must outlive the classroom it runs. A click makes one
+// with forCaller(), owned by itself. Connect its signals with the caller as context, so
+// that they reach nobody once the caller is gone. A caller gone before the classroom
 // opens ends the attempt quietly: no notice, no classroom.
 class ClassroomEntrance : public QObject
 {
     Q_OBJECT
 public:
     explicit ClassroomEntrance(QObject *caller);
+    // A new entrance that deletes itself (later) after signal_entry_over.
+    static ClassroomEntrance *forCaller(QObject *caller);
 
     // Only the chat page calls it, before entering a temporary classroom:
     // 1 friend chat, 2 course chat.
@@ -47,7 +49,7 @@ public slots:
 
 private:
     void postJoin();
-    // Ends the attempt: both signals, then the entrance goes.
+    // Ends the attempt: both signals.
     void endAttempt();
 
     QPointer<QObject> m_caller;

@@ -50,7 +50,7 @@ public:
         const std::optional<CoursePeriodInfo> lesson = chooseLesson(reply, widget);
         if (!lesson)
             return;
-        auto *entrance = new ClassroomEntrance(widget);
+        auto *entrance = ClassroomEntrance::forCaller(widget);
         QObject::connect(entrance, &ClassroomEntrance::signal_clssrm_enter_finished, widget, finishedSlot);
         handOver(entrance, widget, *lesson);
     }

@@ -278,7 +278,7 @@ void WidgetNewsItem::slot_queryCpiListByCiId_reply_finished(QJsonObject obj, voi
 
 void WidgetNewsItem::enterClass(int ciId)
 {
-    m_entrance = new ClassroomEntrance(this);
+    m_entrance = ClassroomEntrance::forCaller(this);
     // The entrance runs the classroom inside its reply slot and goes once the classroom
     // has closed; only then is the row free again.
     connect(m_entrance, &QObject::destroyed, this, &WidgetNewsItem::endClassEntry);

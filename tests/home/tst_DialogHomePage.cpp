@@ -2,27 +2,8 @@
 
 void tst_DialogHomePage::initTestCase()
 {
-    QString error;
-    QVERIFY2(m_seed.load(qEnvironmentVariable("KUVO_SOURCE_DIR") + "/tools/platform-sim/seed.json", &error),
-             qPrintable(error));
-    m_services = std::make_unique<SimServices>(m_seed);
-    m_services->install(m_platform);
-    m_platform.setSignKeyWords(PlatformApi::signKeyWords());
-    QVERIFY(m_platform.listen());
-    QVERIFY(m_messages.listen());
-
-    g_strServerIp = m_platform.hostAndPort();
-    g_strUdsServerIp = m_platform.hostAndPort();
-    g_strChatServerHost = "127.0.0.1";
-    g_nChatServerPort = m_messages.port();
-    g_strAppDataPath = QDir::homePath() + "/AppData/Local/KuvoRuVuvuza/";
-    g_pSettings = new QSettings(g_strAppDataPath + "config.ini", QSettings::IniFormat);
-    g_pDialogTip = new DialogTip;
-    g_nUserId = 1001;
-    g_strNickName = "王老师";
-    g_strUserPwd = "teacher123";
-    g_strHeadImg = "/image/default.png";
-    g_dBalance = 500;
+    const QString error = startHomeWorld(m_seed, m_platform, m_messages, m_services);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     g_dUserIncome = 128.5;
 }
 

@@ -35,6 +35,8 @@
 #include "SimDataSet.h"
 #include "SimServices.h"
 
+#include "HomeWorld.h"
+
 #include "FakePicker.h"
 #include "ModalCloser.h"
 #include "TestMain.h"

@@ -14,7 +14,6 @@
 #include "core/ForOneLogin.h"
 #include "core/LoginState.h"
 #include "core/TransferTimeout.h"
-#include "core/PlatformApi.h"
 #include "courses/WidgetCourse.h"
 #include "courses/WidgetCourseListItem.h"
 #include "home/DialogHomePage.h"
@@ -26,16 +25,16 @@
 #include "SimDataSet.h"
 #include "SimServices.h"
 
+#include "HomeWorld.h"
 #include "ModalCloser.h"
 #include "NoticeRecorder.h"
 #include "TestMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
-#include <QSettings>
 #include <QtTest>
 
 #include <functional>
@@ -93,6 +92,8 @@ private:
     // Opens the modal of a table row; its first modal reaches `inModal`.
     void openModal(const QString &which);
     WidgetCourseListItem *myCourseRow(int ciId);
+    // The card of a course among the answer area's course search results.
+    WidgetCourse *courseCard(int ciId, const QString &searchText);
     FormCloudDisk *cloudDiskWithMarked(const QString &name);
 
     SimDataSet m_seed;
@@ -104,27 +105,8 @@ private:
 
 void tst_HomeModalLifetimes::initTestCase()
 {
-    QString error;
-    QVERIFY2(m_seed.load(qEnvironmentVariable("KUVO_SOURCE_DIR") + "/tools/platform-sim/seed.json", &error),
-             qPrintable(error));
-    m_services = std::make_unique<SimServices>(m_seed);
-    m_services->install(m_platform);
-    m_platform.setSignKeyWords(PlatformApi::signKeyWords());
-    QVERIFY(m_platform.listen());
-    QVERIFY(m_messages.listen());
-
-    g_strServerIp = m_platform.hostAndPort();
-    g_strUdsServerIp = m_platform.hostAndPort();
-    g_strChatServerHost = "127.0.0.1";
-    g_nChatServerPort = m_messages.port();
-    g_strAppDataPath = QDir::homePath() + "/AppData/Local/KuvoRuVuvuza/";
-    g_pSettings = new QSettings(g_strAppDataPath + "config.ini", QSettings::IniFormat);
-    g_pDialogTip = new DialogTip;
-    g_nUserId = 1001;
-    g_strNickName = "王老师";
-    g_strUserPwd = "teacher123";
-    g_strHeadImg = "/image/default.png";
-    g_dBalance = 500;
+    const QString error = startHomeWorld(m_seed, m_platform, m_messages, m_services);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void tst_HomeModalLifetimes::init()
@@ -168,6 +150,15 @@ WidgetCourseListItem *tst_HomeModalLifetimes::myCourseRow(int ciId)
         m_home, [ciId](WidgetCourseListItem *row) { return row->course().ciId == ciId; });
 }
 
+WidgetCourse *tst_HomeModalLifetimes::courseCard(int ciId, const QString &searchText)
+{
+    clickButton("PButtonAnswer");
+    clickButton("PButtonAnswerCourse");
+    m_home->findChild<QLineEdit *>("LEditAnswerFind")->setText(searchText);
+    clickButton("PButtonAnswerFind");
+    return waitForChild<WidgetCourse>(m_home, [ciId](WidgetCourse *course) { return course->info().ciId == ciId; });
+}
+
 FormCloudDisk *tst_HomeModalLifetimes::cloudDiskWithMarked(const QString &name)
 {
     clickButton("PButtonCloud");
@@ -188,12 +179,9 @@ void tst_HomeModalLifetimes::openModal(const QString &which)
         if (WidgetCourseListItem *row = myCourseRow(2002))
             buttonIn(row, which == "check-in" ? "pushButtonClock" : "pushButtonEditCourse")->click();
     } else if (which == "class entry notice" || which == "classroom" || which == "purchase" || which == "recharge") {
-        clickButton("PButtonCourse");
-        const int ciId = which == "purchase" || which == "recharge" ? 2002 : 2001;
-        WidgetCourse *card =
-            waitForChild<WidgetCourse>(m_home, [ciId](WidgetCourse *course) { return course->info().ciId == ciId; });
-        if (card)
-            buttonIn(card, ciId == 2002 ? "PButtonBuy" : "PButtonEnterClassroom")->click();
+        const bool isPurchase = which == "purchase" || which == "recharge";
+        if (WidgetCourse *card = isPurchase ? courseCard(2002, "几何") : courseCard(2001, "数学"))
+            buttonIn(card, isPurchase ? "PButtonBuy" : "PButtonEnterClassroom")->click();
     } else if (which == "news centre class entry") {
         clickButton("PButtonNews");
     } else if (which == "gift") {
@@ -327,9 +315,7 @@ void tst_HomeModalLifetimes::stalledRequestEndsItsBusyState()
     m_platform.script("rms", service, method, FakeReply::never(), -1);
     NoticeRecorder notices;
     if (method == "queryCpiListByCiId") {
-        clickButton("PButtonCourse");
-        WidgetCourse *card =
-            waitForChild<WidgetCourse>(m_home, [](WidgetCourse *course) { return course->info().ciId == 2001; });
+        WidgetCourse *card = courseCard(2001, "数学");
         QVERIFY(card);
         QAbstractButton *enter = buttonIn(card, "PButtonEnterClassroom");
         enter->click();
