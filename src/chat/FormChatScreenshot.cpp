@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
 #include "core/ReplyNotice.h"
@@ -82,8 +83,9 @@ void FormChat::slot_cutting_selected(int nIndex)
     const bool hidesHome = nIndex == 1 && g_pHomePage;
     if (hidesHome)
         g_pHomePage->hide();
-    m_pScreenshot->exec();
-    if (hidesHome)
+    const ModalRun run(this);
+    run.exec(*m_pScreenshot);
+    if (hidesHome && !run.isOwnerGone() && g_pHomePage)
         g_pHomePage->show();
 }
 

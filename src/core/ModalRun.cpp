@@ -4,6 +4,7 @@
 #include "core/LoginState.h"
 
 #include <QDialog>
+#include <QMetaMethod>
 #include <QMetaObject>
 
 namespace {
