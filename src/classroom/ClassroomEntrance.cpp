@@ -8,6 +8,7 @@
 #include "home/DialogHomePage.h"
 #include "core/ReplyNotice.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QJsonArray>
 
@@ -24,7 +25,9 @@ ClassroomEntrance::ClassroomEntrance(QObject *caller)
 
 ClassroomEntrance *ClassroomEntrance::forCaller(QObject *caller)
 {
+    // The application outlives every classroom; the entrance goes after its attempt.
     auto *entrance = new ClassroomEntrance(caller);
+    entrance->setParent(QCoreApplication::instance());
     connect(entrance, &ClassroomEntrance::signal_entry_over, entrance, &QObject::deleteLater);
     return entrance;
 }

@@ -28,7 +28,8 @@ class ClassroomEntrance : public QObject
     Q_OBJECT
 public:
     explicit ClassroomEntrance(QObject *caller);
-    // A new entrance that deletes itself (later) after signal_entry_over.
+    // A new entrance, a child of the application, that deletes itself (later) after
+    // signal_entry_over.
     static ClassroomEntrance *forCaller(QObject *caller);
 
     // Only the chat page calls it, before entering a temporary classroom:

@@ -132,8 +132,13 @@ void tst_ClassEntry::entry()
     QTest::mouseClick(enter, Qt::LeftButton);
     QVERIFY(!enter->isEnabled());
     QTest::mouseClick(enter, Qt::LeftButton);   // ignored while the entry runs
+    // The entrance belongs to the application, not to the card: it must outlive the
+    // card's classroom. Its lesson is set before its join request goes out.
+    int joinedLesson = -1;
     if (enteredLesson != -1) {
-        QTRY_VERIFY(card.findChild<ClassroomEntrance *>());
+        QTRY_VERIFY(qApp->findChild<ClassroomEntrance *>());
+        QVERIFY(!card.findChild<ClassroomEntrance *>());
+        joinedLesson = qApp->findChild<ClassroomEntrance *>()->joinInfo().cpiId;
         QVERIFY(!enter->isEnabled());
     }
     QTRY_VERIFY(enter->isEnabled());
@@ -142,8 +147,7 @@ void tst_ClassEntry::entry()
     QCOMPARE(m_world.requests("coursePeroid", "queryCpiListByCiId").first().value("ciId").toString(), QString("2001"));
     QCOMPARE(shownRows, rows);
     QCOMPARE(notices.texts(), notice.isEmpty() ? QStringList() : QStringList{notice});
-    auto *entrance = card.findChild<ClassroomEntrance *>();
-    QCOMPARE(entrance ? entrance->joinInfo().cpiId : -1, enteredLesson);
+    QCOMPARE(joinedLesson, enteredLesson);
     QCOMPARE(m_world.requests("course", "joinClass").size(), enteredLesson != -1 ? 1 : 0);
     const QList<QVariant> expectedMasks = rows.isEmpty() ? QList<QVariant>() : QList<QVariant>{true, false};
     QList<QVariant> shownMasks;
