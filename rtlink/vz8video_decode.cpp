@@ -1,6 +1,7 @@
 #include "vz8video_decode.h"
 
 #include "media_event.h"
+#include "picture_trace.h"
 
 #include "os/tick.h"
 #include "vz8color.h"
@@ -18,9 +19,9 @@ constexpr unsigned pacing_wait_ms = 30;
 } // namespace
 
 vz8video_decode::vz8video_decode(callback_fn callback, void *user, unsigned user_id,
-                                 int media_type, std::size_t queue_bound)
+                                 int media_type, std::size_t queue_bound, clock_fn clock)
     : m_callback(callback), m_user(user), m_userId(user_id), m_mediaType(media_type),
-      m_queueBound(queue_bound ? queue_bound : 1)
+      m_queueBound(queue_bound ? queue_bound : 1), m_clock(clock ? clock : &os::tickMs)
 {
     m_decoder = vz8video_dec::create(on_decoded, this, VIDEO_TYPE_H264);
     m_isRunning = true;
@@ -46,7 +47,7 @@ void vz8video_decode::push(const encoded_frame &frame)
             ++m_droppedCount;
             m_isWaitingForKey = true;
         }
-        m_queue.push_back(frame);
+        m_queue.push_back({frame, m_clock()});
     }
     m_work.post();
 }
@@ -58,13 +59,13 @@ std::size_t vz8video_decode::dropped_count() const
 }
 
 // The oldest frame the decoder can use; after a drop, delta frames go until a key frame.
-std::optional<encoded_frame> vz8video_decode::take()
+std::optional<vz8video_decode::queued_frame> vz8video_decode::take()
 {
     vz8mutex_lock lock(m_queueMutex);
     while (!m_queue.empty()) {
-        encoded_frame frame = std::move(m_queue.front());
+        queued_frame frame = std::move(m_queue.front());
         m_queue.pop_front();
-        if (m_isWaitingForKey && !frame.is_key) {
+        if (m_isWaitingForKey && !frame.frame.is_key) {
             ++m_droppedCount;
             continue;
         }
@@ -74,25 +75,38 @@ std::optional<encoded_frame> vz8video_decode::take()
     return std::nullopt;
 }
 
+std::size_t vz8video_decode::skipped_count() const
+{
+    return m_skippedCount;
+}
+
+bool vz8video_decode::is_front_behind() const
+{
+    vz8mutex_lock lock(m_queueMutex);
+    return m_queue.size() >= 2 && m_clock() - m_queue.front().queued_at_ms >= behind_ms;
+}
+
+// A decoder that is behind does not wait: the pictures it would spread are not shown.
 void vz8video_decode::pace(std::uint32_t &taken_at_ms)
 {
-    const std::uint32_t now = os::tickMs();
-    if (now - taken_at_ms < burst_gap_ms)
+    const std::uint32_t now = m_clock();
+    if (now - taken_at_ms < burst_gap_ms && !is_front_behind())
         m_pacing.wait(pacing_wait_ms);
     taken_at_ms = now;
 }
 
 void vz8video_decode::run()
 {
-    std::uint32_t taken_at_ms = os::tickMs();
+    std::uint32_t taken_at_ms = m_clock();
     while (m_isRunning) {
         m_work.wait();
         if (!m_isRunning)
             break;
         pace(taken_at_ms);
-        std::optional<encoded_frame> frame = take();
-        if (frame && m_decoder)
-            m_decoder->decode(frame->bytes.get(), static_cast<unsigned>(frame->length));
+        m_isDecodingBehind = is_front_behind();
+        std::optional<queued_frame> taken = take();
+        if (taken && m_decoder)
+            m_decoder->decode(taken->frame.bytes.get(), static_cast<unsigned>(taken->frame.length));
     }
 }
 
@@ -102,6 +116,12 @@ void vz8video_decode::on_decoded(const unsigned char *const planes[3], const int
                                  int width, int height, void *user)
 {
     auto *self = static_cast<vz8video_decode *>(user);
+    if (self->m_isDecodingBehind) {
+        ++self->m_skippedCount;
+        if (picture_trace *tracer = picture_trace::installed())
+            tracer->picture_skipped(self->m_userId);
+        return;
+    }
     unsigned char *pixels = new (std::nothrow) unsigned char[static_cast<std::size_t>(width) * height * 3];
     if (!pixels)
         return;

@@ -60,19 +60,28 @@ int scale(const unsigned char *const srcPlanes[4], const int srcStrides[4], AVPi
     return 0;
 }
 
-int packedToI420(const unsigned char *packed, AVPixelFormat format, int width, int height, int bytesPerLine,
-                 unsigned char *i420, int dstWidth, int dstHeight)
+// Any picture to contiguous I420 of dstWidth x dstHeight.
+int toI420(const unsigned char *const srcPlanes[4], const int srcStrides[4], AVPixelFormat srcFormat, int width,
+           int height, unsigned char *i420, int dstWidth, int dstHeight)
 {
-    if (!packed || !i420 || !validSize(dstWidth, dstHeight))
+    if (!i420 || !validSize(dstWidth, dstHeight))
         return -1;
-    const unsigned char *srcPlanes[4] = {packed, nullptr, nullptr, nullptr};
-    const int srcStrides[4] = {bytesPerLine, 0, 0, 0};
     vz8i420_layout layout = vz8i420_layout_of(dstWidth, dstHeight);
     unsigned char *dstPlanes[4] = {i420 + layout.offsets[0], i420 + layout.offsets[1], i420 + layout.offsets[2],
                                    nullptr};
     const int dstStrides[4] = {layout.strides[0], layout.strides[1], layout.strides[2], 0};
-    return scale(srcPlanes, srcStrides, format, width, height, dstPlanes, dstStrides, AV_PIX_FMT_YUV420P,
+    return scale(srcPlanes, srcStrides, srcFormat, width, height, dstPlanes, dstStrides, AV_PIX_FMT_YUV420P,
                  dstWidth, dstHeight);
+}
+
+int packedToI420(const unsigned char *packed, AVPixelFormat format, int width, int height, int bytesPerLine,
+                 unsigned char *i420, int dstWidth, int dstHeight)
+{
+    if (!packed)
+        return -1;
+    const unsigned char *srcPlanes[4] = {packed, nullptr, nullptr, nullptr};
+    const int srcStrides[4] = {bytesPerLine, 0, 0, 0};
+    return toI420(srcPlanes, srcStrides, format, width, height, i420, dstWidth, dstHeight);
 }
 
 } // namespace
@@ -97,6 +106,16 @@ int yuv4202bgr24(const unsigned char *const planes[3], const int strides[3], uns
     const int dstStrides[4] = {width * 3, 0, 0, 0};
     return scale(srcPlanes, srcStrides, AV_PIX_FMT_YUV420P, width, height, dstPlanes, dstStrides,
                  AV_PIX_FMT_BGR24, width, height);
+}
+
+int yuv420_scale(const unsigned char *const planes[3], const int strides[3], int width, int height,
+                 unsigned char *i420, int dst_width, int dst_height)
+{
+    if (!planes || !strides)
+        return -1;
+    const unsigned char *srcPlanes[4] = {planes[0], planes[1], planes[2], nullptr};
+    const int srcStrides[4] = {strides[0], strides[1], strides[2], 0};
+    return toI420(srcPlanes, srcStrides, AV_PIX_FMT_YUV420P, width, height, i420, dst_width, dst_height);
 }
 
 int rgb242i420(const unsigned char *rgb24, unsigned char *i420, int width, int height, int bytes_per_line)

@@ -1,4 +1,5 @@
 #include "FakeMcu/FakeMcu.h"
+#include "picture_trace.h"
 
 #include "ShippedProfiles.h"
 #include "TestMain.h"
@@ -6,6 +7,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -94,6 +96,22 @@ struct Repairs
     int byFec() const { return int(lost.size() - resent.size()); }
 };
 
+// Counts the pictures that the links let go on purpose: camera frames that a newer one
+// overtook before the encoder, decoded pictures not shown because the decoder was behind.
+// Only these may be missing at the student; a loss on the way must be repaired.
+class PicturesLetGo : public picture_trace
+{
+public:
+    PicturesLetGo() { picture_trace::install(this); }
+    ~PicturesLetGo() override { picture_trace::install(nullptr); }
+    void frame_dropped(int) override { ++m_count; }
+    void picture_skipped(unsigned) override { ++m_count; }
+    int count() const { return m_count; }
+
+private:
+    std::atomic<int> m_count{0};
+};
+
 std::vector<long> numbersOf(const std::vector<ShownFrame> &frames)
 {
     std::vector<long> numbers;
@@ -118,6 +136,7 @@ private:
 
 void TestTwoClientsEndToEnd::studentSeesEveryTeacherFrameThroughLossAndReordering()
 {
+    PicturesLetGo letGo;
     FakeMcu mcu;
     QVERIFY(mcu.start());
     mcu.setMediaFaults({5, 0, 5, 0, 20261217});
@@ -132,10 +151,15 @@ void TestTwoClientsEndToEnd::studentSeesEveryTeacherFrameThroughLossAndReorderin
     QTRY_VERIFY_WITH_TIMEOUT(int(student.framesOf(teacherId).size()) >= framesWanted, 20000);
     const std::vector<long> shown = numbersOf(student.framesOf(teacherId));
 
-    // Every picture is the teacher's test pattern, and none is missing or out of order.
+    // Every picture is the teacher's test pattern, none is out of order, and none is
+    // missing but those the links let go on purpose (none on a machine with time to spare).
     QVERIFY2(shown.front() >= 0, "the first picture is not the test pattern");
-    for (std::size_t i = 1; i < shown.size(); ++i)
-        QVERIFY2(shown[i] == shown[i - 1] + 1, qPrintable(QString("picture %1 follows %2").arg(shown[i]).arg(shown[i - 1])));
+    long missing = 0;
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        QVERIFY2(shown[i] > shown[i - 1], qPrintable(QString("picture %1 follows %2").arg(shown[i]).arg(shown[i - 1])));
+        missing += shown[i] - shown[i - 1] - 1;
+    }
+    QVERIFY2(missing <= letGo.count(), qPrintable(QString("%1 pictures missing, %2 let go").arg(missing).arg(letGo.count())));
     // The teacher's own preview showed the same pictures.
     const std::vector<long> preview = numbersOf(room.teacher.callbacks.framesOf(teacherId));
     QVERIFY(std::find(preview.begin(), preview.end(), shown.back()) != preview.end());

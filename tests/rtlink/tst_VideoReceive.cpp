@@ -14,6 +14,7 @@
 #include "MediaPort.h"
 #include "TestMain.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -165,6 +166,7 @@ private slots:
     void repairsAndDecodesStream();
     void decoderFallsBehindToNextKeyFrame();
     void decoderSpreadsBurst();
+    void decoderBehindShowsNewestPicture();
 };
 
 // A camera stream through the media port: frame 1 loses its only media datagram (its
@@ -257,6 +259,48 @@ void TestVideoReceive::decoderFallsBehindToNextKeyFrame()
     decoder.push(shared(frames[7]));
     QTRY_COMPARE(int(events.pictures().size()), 2);
     QVERIFY(std::abs(events.pictures().back().grey - shownGrey(180)) <= 8);
+}
+
+namespace {
+
+// The decoder's clock, stepped by the test.
+std::atomic<std::uint32_t> decoderNowMs{1000};
+std::uint32_t decoderClock()
+{
+    return decoderNowMs;
+}
+
+} // namespace
+
+// The decoder is held on its first picture while seven frames come, two of them long
+// before the rest: once free it decodes them all (each is the reference of the next) but
+// shows none that waited behind_ms while a newer one waited behind it, so the picture
+// catches up instead of trailing. The five that came together are shown, paced.
+void TestVideoReceive::decoderBehindShowsNewestPicture()
+{
+    const std::vector<int> levels{40, 60, 80, 100, 120, 140, 160, 180};
+    const std::vector<EncodedFrame> frames = encodeGreys(levels);
+    QCOMPARE(frames.size(), levels.size());
+    MediaEvents events;
+    vz8semaphore gate;
+    events.gate = &gate;
+    decoderNowMs = 1000;
+    vz8video_decode decoder(MediaEvents::record, &events, remote_user, 1, vz8video_decode::default_queue_bound,
+                            decoderClock);
+    decoder.push(shared(frames[0]));
+    QTRY_COMPARE(int(events.pictures().size()), 1);
+    decoder.push(shared(frames[1]));
+    decoder.push(shared(frames[2]));
+    decoderNowMs += vz8video_decode::behind_ms;
+    for (std::size_t i = 3; i < frames.size(); ++i)
+        decoder.push(shared(frames[i]));
+    gate.post();
+    QTRY_COMPARE(int(events.pictures().size()), 6);
+    QCOMPARE(int(decoder.skipped_count()), 2);
+    QCOMPARE(int(decoder.dropped_count()), 0);
+    const std::vector<MediaEvents::Picture> pictures = events.pictures();
+    QVERIFY(std::abs(pictures[1].grey - shownGrey(levels[3])) <= 8);
+    QVERIFY(std::abs(pictures.back().grey - shownGrey(levels.back())) <= 8);
 }
 
 // Three frames pushed at once: the decoder spreads them rather than flashing them by.
