@@ -8,8 +8,15 @@
 //     one member asks for every camera that comes; once pictures of STREAMS members
 //     arrive it measures its own processor time for SECONDS and prints
 //     "cpu SECONDS wall SECONDS pictures N".
+//   bench_rtlink_member send-numbered ... / watch ...
+//     the same, and each picture's number is read off the test pattern: the senders
+//     print "preview USER NUMBER TICK" for their own pictures when they end, the student
+//     "shown USER NUMBER TICK" for each picture of the measurement before its cpu line.
 #include "RecordingCallbacks.h"
 #include "TestPatternCamera.h"
+#include "TestPatternReader.h"
+
+#include "os/tick.h"
 
 #include "vz8media.h"
 
@@ -38,17 +45,37 @@ constexpr unsigned room_id = 500;
 constexpr int camera_type = 1;
 constexpr int step_timeout_ms = 10000;
 
-// Counts the pictures of each member and gives every buffer back at once.
+// A picture a member was shown or previewed: whose, which number, when.
+struct numbered_picture
+{
+    unsigned user_id;
+    long number;
+    std::uint32_t tick_ms;
+};
+
+// Counts the pictures of each member and gives every buffer back at once; when asked,
+// reads each picture's number first.
 class counting_callbacks : public RecordingCallbacks
 {
 public:
     std::atomic<Rtlink *> link{nullptr};
+    std::atomic<bool> readsNumbers{false};
+    std::atomic<bool> isMeasuring{true};
 
-    void video_data(int, int, unsigned char *bgr, unsigned user_id, int) override
+    void video_data(int width, int height, unsigned char *bgr, unsigned user_id, int) override
     {
+        const std::uint32_t tick = os::tickMs();
+        const long number = readsNumbers ? reader_for(width, height).readDigits(bgr) : -1;
         link.load()->free_buffer(bgr);
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_pictures[user_id];
+        if (readsNumbers && isMeasuring)
+            m_numbered.push_back({user_id, number, tick});
+    }
+    std::vector<numbered_picture> numbered() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_numbered;
     }
     int members_seen() const
     {
@@ -65,9 +92,29 @@ public:
     }
 
 private:
+    // Pictures of every stream come on the stream's own decoding thread; a reader only
+    // reads, so the threads share it.
+    const TestPatternReader &reader_for(int width, int height)
+    {
+        std::lock_guard<std::mutex> lock(m_readersMutex);
+        std::unique_ptr<TestPatternReader> &reader = m_readers[{width, height}];
+        if (!reader)
+            reader = std::make_unique<TestPatternReader>(width, height);
+        return *reader;
+    }
+
     mutable std::mutex m_mutex;
     std::map<unsigned, long> m_pictures;
+    std::vector<numbered_picture> m_numbered;
+    std::mutex m_readersMutex;
+    std::map<std::pair<int, int>, std::unique_ptr<TestPatternReader>> m_readers;
 };
+
+void print_numbered(const char *what, const std::vector<numbered_picture> &pictures)
+{
+    for (const numbered_picture &p : pictures)
+        std::printf("%s %u %ld %u\n", what, p.user_id, p.number, p.tick_ms);
+}
 
 struct member
 {
@@ -112,12 +159,14 @@ bool enter_folder_with_profiles(QTemporaryDir &folder, int width, int height, in
         && QDir::setCurrent(folder.path());
 }
 
-int send(std::uint16_t port, unsigned first_id, int count)
+int send(std::uint16_t port, unsigned first_id, int count, bool numbered)
 {
     askForTestPatternCamera();
     std::vector<std::unique_ptr<member>> members;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         members.push_back(std::make_unique<member>(first_id + unsigned(i), port));
+        members.back()->callbacks.readsNumbers = numbered;
+    }
     auto all_joined = [&] {
         for (const auto &m : members) {
             if (!m->link || !m->joined())
@@ -143,12 +192,18 @@ int send(std::uint16_t port, unsigned first_id, int count)
     std::fflush(stdout);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
-    return QCoreApplication::exec();
+    const int code = QCoreApplication::exec();
+    for (const auto &m : members)
+        print_numbered("preview", m->callbacks.numbered());
+    std::fflush(stdout);
+    return code;
 }
 
-int view(std::uint16_t port, unsigned id, int streams, int seconds)
+int view(std::uint16_t port, unsigned id, int streams, int seconds, bool numbered)
 {
     member viewer(id, port);
+    viewer.callbacks.readsNumbers = numbered;
+    viewer.callbacks.isMeasuring = false;
     if (!viewer.link || !QTest::qWaitFor([&] { return viewer.joined(); }, step_timeout_ms)) {
         std::fprintf(stderr, "not joined\n");
         return 1;
@@ -177,11 +232,14 @@ int view(std::uint16_t port, unsigned id, int streams, int seconds)
         return 1;
     }
     QTest::qWait(1000); // every decoder past its start
+    viewer.callbacks.isMeasuring = true;
     const double cpu_before = cpu_seconds();
     const long pictures_before = viewer.callbacks.pictures();
     QElapsedTimer wall;
     wall.start();
     QTest::qWait(seconds * 1000);
+    viewer.callbacks.isMeasuring = false;
+    print_numbered("shown", viewer.callbacks.numbered());
     std::printf("cpu %.3f wall %.3f pictures %ld\n", cpu_seconds() - cpu_before, wall.elapsed() / 1000.0,
                 viewer.callbacks.pictures() - pictures_before);
     return 0;
@@ -194,19 +252,20 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTemporaryDir folder;
-    if (args.size() == 8 && args[1] == "send") {
+    if (args.size() == 8 && (args[1] == "send" || args[1] == "send-numbered")) {
         if (!enter_folder_with_profiles(folder, args[5].toInt(), args[6].toInt(), args[7].toInt()))
             return 1;
         vz8media_init();
-        const int code = send(quint16(args[2].toUInt()), args[3].toUInt(), args[4].toInt());
+        const int code = send(quint16(args[2].toUInt()), args[3].toUInt(), args[4].toInt(), args[1] == "send-numbered");
         vz8media_destroy();
         return code;
     }
-    if (args.size() == 6 && args[1] == "view") {
+    if (args.size() == 6 && (args[1] == "view" || args[1] == "watch")) {
         if (!enter_folder_with_profiles(folder, 320, 240, 15))
             return 1;
         vz8media_init();
-        const int code = view(quint16(args[2].toUInt()), args[3].toUInt(), args[4].toInt(), args[5].toInt());
+        const int code = view(quint16(args[2].toUInt()), args[3].toUInt(), args[4].toInt(), args[5].toInt(),
+                              args[1] == "watch");
         vz8media_destroy();
         return code;
     }

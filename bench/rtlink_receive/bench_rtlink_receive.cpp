@@ -2,8 +2,11 @@
 // random loss against the best the parity scheme allows, datagrams a second through the
 // media receiver and a video receiver (no decoding) against a plain receive loop on the
 // same kind of socket, glass-to-glass latency between two links through the fake MCU in
-// the smallest profile and at 1280x720, 30 fps, and the processor time a student takes
-// for six 640x360 cameras against one.
+// the smallest profile and at 1280x720, 30 fps (on free cores, and on two cores with and
+// without a busy loop on one of them), the latency of six 640x360 cameras at a student on
+// two cores with and without the busy loop, and the processor time a student takes for
+// six cameras against one.
+#include "busy_cores.h"
 #include "fec_recovery.h"
 #include "glass_latency.h"
 #include "receive_throughput.h"
@@ -27,7 +30,9 @@ const int fec_rounds = 400;
 const int throughput_datagrams = 120000;
 const int throughput_runs = 3;
 const int latency_frames = 75; // five seconds of the smallest profile
-const int big_latency_frames = 150; // five seconds at 30 fps
+const int pressure_seconds = 30;
+// The processor is short when the pictures of the busy run miss these.
+const double goal_p90_ms = 200, goal_max_ms = 400;
 // The first big profile, which a teacher alone in video mode 1 sends; made 30 fps here.
 const int big_width = 1280, big_height = 720, big_fps = 30;
 const int viewer_seconds = 5;
@@ -76,7 +81,77 @@ void print_latency()
 {
     std::printf("Glass-to-glass latency (camera capture and encoding to the remote picture):\n");
     print_latency_line("320x240 at 15 fps", measure_glass_to_glass(latency_frames), 15);
-    print_latency_line("1280x720 at 30 fps", measure_glass_to_glass_big(big_latency_frames, big_width), big_fps);
+}
+
+QString goal_verdict(double p90_ms, double max_ms)
+{
+    return p90_ms <= goal_p90_ms && max_ms <= goal_max_ms ? "met" : "NOT met";
+}
+
+// The big camera on free cores, then on two cores without and with a busy loop beside it.
+void print_pressure(busy_cores &cores)
+{
+    std::printf("Camera 1280x720 at 30 fps to the remote picture, %d s each; two cores are %s:\n", pressure_seconds,
+                qPrintable(cores.pair()));
+    const latency_figures free_cores = measure_glass_to_glass_big(pressure_seconds);
+    cores.pin();
+    const latency_figures two_cores = measure_glass_to_glass_big(pressure_seconds);
+    cores.start_busy_loop();
+    const latency_figures one_free = measure_glass_to_glass_big(pressure_seconds);
+    cores.stop_busy_loop();
+    cores.unpin();
+    const latency_figures *runs[] = {&free_cores, &two_cores, &one_free};
+    std::printf("  %-24s %18s %18s %18s\n", "", "free cores", "two cores", "two cores, 1 busy");
+    auto row = [&](const char *what, auto value) {
+        std::printf("  %-24s", what);
+        for (const latency_figures *run : runs)
+            std::printf(" %18s", run->error.isEmpty() ? qPrintable(value(*run)) : "not measured");
+        std::printf("\n");
+    };
+    row("pictures", [](const latency_figures &l) { return QString::number(l.frames); });
+    row("median ms", [](const latency_figures &l) { return QString::number(l.median_ms, 'f', 0); });
+    row("90% ms", [](const latency_figures &l) { return QString::number(l.p90_ms, 'f', 0); });
+    row("max ms", [](const latency_figures &l) { return QString::number(l.max_ms, 'f', 0); });
+    row("delivered fps", [](const latency_figures &l) { return QString::number(l.delivered_fps, 'f', 1); });
+    for (const latency_figures *run : runs) {
+        if (!run->error.isEmpty())
+            std::printf("  not measured: %s\n", qPrintable(run->error));
+    }
+    std::printf("  fps by 5 s:  free [%s]; two cores [%s]; one busy [%s]\n", qPrintable(free_cores.fps_by_slice),
+                qPrintable(two_cores.fps_by_slice), qPrintable(one_free.fps_by_slice));
+    std::printf("  widths:      free [%s]; two cores [%s]; one busy [%s]\n", qPrintable(free_cores.sizes),
+                qPrintable(two_cores.sizes), qPrintable(one_free.sizes));
+    std::printf("  goal with one core busy (90%% <= %.0f ms, max <= %.0f ms): %s\n", goal_p90_ms, goal_max_ms,
+                qPrintable(goal_verdict(one_free.p90_ms, one_free.max_ms)));
+}
+
+// Six cameras from a process on the other cores to a student on the two cores.
+void print_six_streams(busy_cores &cores)
+{
+    std::printf("Student receiving six 640x360 cameras at 15 fps on cores %s, %d s each (senders on %s):\n",
+                qPrintable(cores.pair()), pressure_seconds, qPrintable(cores.others().isEmpty() ? "the same" : cores.others()));
+    viewer_setup setup;
+    setup.streams = 6;
+    setup.seconds = pressure_seconds;
+    setup.isNumbered = true;
+    setup.viewer_cores = cores.pair();
+    setup.sender_cores = cores.others();
+    for (bool isBusy : {false, true}) {
+        if (isBusy)
+            cores.start_busy_loop();
+        const viewer_figures v = measure_viewer(setup);
+        cores.stop_busy_loop();
+        const char *what = isBusy ? "one core busy" : "two cores free";
+        if (!v.error.isEmpty()) {
+            std::printf("  %s: not measured: %s\n", what, qPrintable(v.error));
+            continue;
+        }
+        std::printf("  %-15s %d pictures: median %.0f ms, 90%% %.0f ms, max %.0f ms; median first 5 s %.0f ms, "
+                    "last 5 s %.0f ms; slowest stream %.1f fps; %.0f%% of one core%s\n",
+                    what, v.latencies, v.median_ms, v.p90_ms, v.max_ms, v.first_median_ms, v.last_median_ms,
+                    v.slowest_stream_fps, 100 * v.cpu_seconds / v.wall_seconds,
+                    isBusy ? qPrintable(" (goal " + goal_verdict(v.p90_ms, v.max_ms) + ")") : "");
+    }
 }
 
 void print_viewer_cpu()
@@ -84,7 +159,10 @@ void print_viewer_cpu()
     std::printf("Student receiving 640x360 cameras at 15 fps (%d s, its own process):\n", viewer_seconds);
     double one_stream = 0;
     for (int streams : {1, 6}) {
-        const viewer_figures v = measure_viewer_cpu(streams, viewer_seconds);
+        viewer_setup setup;
+        setup.streams = streams;
+        setup.seconds = viewer_seconds;
+        const viewer_figures v = measure_viewer(setup);
         if (!v.error.isEmpty()) {
             std::printf("  %d camera(s): not measured: %s\n", streams, qPrintable(v.error));
             continue;
@@ -123,10 +201,21 @@ int main(int argc, char **argv)
         return 1;
     }
     vz8media_init();
-    print_fec();
-    print_throughput();
-    print_latency();
-    print_viewer_cpu();
+    busy_cores cores;
+    const QStringList only = app.arguments().mid(1); // parts to run, all when none named
+    auto runs = [&](const char *part) { return only.isEmpty() || only.contains(part); };
+    if (runs("fec"))
+        print_fec();
+    if (runs("throughput"))
+        print_throughput();
+    if (runs("latency"))
+        print_latency();
+    if (runs("pressure"))
+        print_pressure(cores);
+    if (runs("streams"))
+        print_six_streams(cores);
+    if (runs("cpu"))
+        print_viewer_cpu();
     vz8media_destroy();
     return 0;
 }

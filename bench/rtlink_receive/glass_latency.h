@@ -10,11 +10,15 @@ struct latency_figures
     double median_ms = 0;
     double p90_ms = 0;
     double max_ms = 0;
-    QString error; // empty when measured
+    double delivered_fps = 0; // pictures shown a second over the measurement
+    QString fps_by_slice;     // pictures a second in each slice of five seconds
+    QString sizes;            // the picture widths shown, each with the second it began
+    QString error;            // empty when measured
 };
 
 // The class in scene 1, where the camera sends the smallest profile.
 latency_figures measure_glass_to_glass(int frames);
 // The class in scene 2 with the teacher alone in video mode 1, where the camera sends
-// its first big profile: pictures of `width` pixels are measured.
-latency_figures measure_glass_to_glass_big(int frames, int width);
+// its first big profile (or a step of it when the processor is short): the pictures of
+// `seconds` from a second after the first big one are measured, whatever their size.
+latency_figures measure_glass_to_glass_big(int seconds);

@@ -29,11 +29,14 @@ class PatternFrameCallbacks : public RecordingCallbacks
 {
 public:
     std::atomic<Rtlink *> link{nullptr};
+    // Reads only the digits: pictures the sender scaled count too (see TestPatternReader).
+    std::atomic<bool> readsDigitsOnly{false};
 
     void video_data(int width, int height, unsigned char *bgr, unsigned userId, int) override
     {
         const std::uint32_t tick = os::tickMs();
-        const long number = readerFor(width, height).read(bgr);
+        const TestPatternReader &reader = readerFor(width, height);
+        const long number = readsDigitsOnly ? reader.readDigits(bgr) : reader.read(bgr);
         link.load()->free_buffer(bgr);
         QMutexLocker lock(&m_framesMutex);
         m_frames.push_back({userId, number, tick, width});

@@ -25,11 +25,17 @@ public:
     // The picture number, or -1 when the picture is not the test pattern.
     long read(const unsigned char *bgr) const
     {
-        const std::vector<int> luma = lumaOf(bgr);
-        unsigned number = 0;
-        for (int position = 0; position < 8; ++position)
-            number = number * 10 + bestDigit(luma, position);
+        const std::vector<int> luma = lumaOf(bgr, m_height);
+        const unsigned number = digits(luma);
         return meanDifference(luma, lumaOfPattern(number)) <= maxMeanDifference ? long(number) : -1;
+    }
+
+    // The picture number from its digits alone, unchecked: also for a pattern that the
+    // sender scaled to this size, whose ramp no longer matches, and cheap enough for a
+    // measurement that must not take the processor it measures.
+    long readDigits(const unsigned char *bgr) const
+    {
+        return long(digits(lumaOf(bgr, std::min(m_height, cell() * 9))));
     }
 
 private:
@@ -42,10 +48,19 @@ private:
         return std::vector<int>(i420.begin(), i420.begin() + m_width * m_height);
     }
 
-    // Video-range luma of each pixel (the decoder's conversion reversed, approximately).
-    std::vector<int> lumaOf(const unsigned char *bgr) const
+    unsigned digits(const std::vector<int> &luma) const
     {
-        std::vector<int> luma(size_t(m_width) * m_height);
+        unsigned number = 0;
+        for (int position = 0; position < 8; ++position)
+            number = number * 10 + bestDigit(luma, position);
+        return number;
+    }
+
+    // Video-range luma of each pixel of the first `rows` rows (the decoder's conversion
+    // reversed, approximately).
+    std::vector<int> lumaOf(const unsigned char *bgr, int rows) const
+    {
+        std::vector<int> luma(size_t(m_width) * rows);
         for (size_t i = 0; i < luma.size(); ++i) {
             const unsigned char *p = bgr + 3 * i;
             luma[i] = 16 + (25 * p[0] + 129 * p[1] + 66 * p[2] + 128) / 256;
