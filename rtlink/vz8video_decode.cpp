@@ -83,7 +83,11 @@ std::size_t vz8video_decode::skipped_count() const
 bool vz8video_decode::is_front_behind() const
 {
     vz8mutex_lock lock(m_queueMutex);
-    return m_queue.size() >= 2 && m_clock() - m_queue.front().queued_at_ms >= behind_ms;
+    if (m_queue.size() < 2)
+        return false;
+    const queued_frame &front = m_queue.front();
+    const std::int32_t span_ms = static_cast<std::int32_t>(m_queue.back().frame.timestamp - front.frame.timestamp);
+    return m_clock() - front.queued_at_ms >= behind_ms || span_ms >= static_cast<std::int32_t>(behind_span_ms);
 }
 
 // A decoder that is behind does not wait: the pictures it would spread are not shown.

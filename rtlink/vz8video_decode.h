@@ -16,9 +16,10 @@ class vz8video_dec;
 // the link as BGR24 frame events tagged with the stream's user and media type. Frames
 // taken up less than 20 ms apart are spread by 30 ms, so a burst does not flash by. A
 // decoder that falls behind shows the newest picture: a frame that waited behind_ms or
-// more for the decoder while a newer one waits behind it is decoded (the next frames
-// build on it) but neither converted, shown nor paced, so a short processor leaves the
-// picture current instead of building a backlog. The queue is bounded besides: past it
+// more for the decoder, or that a waiting frame follows by behind_span_ms or more of
+// stream time (a stall upstream ended in a burst), is decoded (the next frames build on
+// it) but neither converted, shown nor paced, so a short processor leaves the picture
+// current instead of building a backlog. The queue is bounded besides: past it
 // the oldest frames go and decoding resumes at the next key frame, since the frames
 // after a gap would only decode into damaged pictures.
 class vz8video_decode : public lthread
@@ -32,6 +33,9 @@ public:
     // decoder's own delay: the frames that a repaired loss held back come at once and are
     // taken up within the pacing of their burst, so they are still shown.
     static constexpr std::uint32_t behind_ms = 150;
+    // Stream time from the frame in hand to the newest waiting one from which the decoder
+    // counts as behind, ms: above the bursts that repairs of lost datagrams leave.
+    static constexpr std::uint32_t behind_span_ms = 300;
 
     using clock_fn = std::uint32_t (*)();
 
@@ -62,7 +66,7 @@ private:
 
     std::optional<queued_frame> take();
     void pace(std::uint32_t &taken_at_ms);
-    // Whether the frame at the front waited behind_ms or more and another waits behind it.
+    // Whether the frame at the front is behind (see above) with another waiting behind it.
     bool is_front_behind() const;
 
     const callback_fn m_callback;

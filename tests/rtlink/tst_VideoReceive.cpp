@@ -166,6 +166,7 @@ private slots:
     void repairsAndDecodesStream();
     void decoderFallsBehindToNextKeyFrame();
     void decoderSpreadsBurst();
+    void decoderBehindShowsNewestPicture_data();
     void decoderBehindShowsNewestPicture();
 };
 
@@ -272,12 +273,27 @@ std::uint32_t decoderClock()
 
 } // namespace
 
-// The decoder is held on its first picture while seven frames come, two of them long
-// before the rest: once free it decodes them all (each is the reference of the next) but
-// shows none that waited behind_ms while a newer one waited behind it, so the picture
-// catches up instead of trailing. The five that came together are shown, paced.
+// The decoder is held on its first picture while seven frames come. Once free it decodes
+// them all (each is the reference of the next) but shows none that is behind while a
+// newer one waits: one that waited behind_ms for the decoder, or one that the newest
+// follows by behind_span_ms of stream time. So the picture catches up instead of
+// trailing; the rest are shown, paced.
+void TestVideoReceive::decoderBehindShowsNewestPicture_data()
+{
+    QTest::addColumn<unsigned>("waitAfterTwoMs");  // decoder clock moved after frames 1 and 2 came
+    QTest::addColumn<unsigned>("frameSpacingMs"); // stream time between frames
+    QTest::addColumn<int>("skipped");
+    QTest::newRow("two frames waited behind_ms") << vz8video_decode::behind_ms << 0u << 2;
+    // Frames 1 and 2 are 360 and 300 ms older than frame 7, frame 3 is 240 ms older.
+    QTest::newRow("a burst spanning more than behind_span_ms") << 0u << 60u << 2;
+    QTest::newRow("a repair's burst within the span is all shown") << 0u << 40u << 0;
+}
+
 void TestVideoReceive::decoderBehindShowsNewestPicture()
 {
+    QFETCH(unsigned, waitAfterTwoMs);
+    QFETCH(unsigned, frameSpacingMs);
+    QFETCH(int, skipped);
     const std::vector<int> levels{40, 60, 80, 100, 120, 140, 160, 180};
     const std::vector<EncodedFrame> frames = encodeGreys(levels);
     QCOMPARE(frames.size(), levels.size());
@@ -287,19 +303,24 @@ void TestVideoReceive::decoderBehindShowsNewestPicture()
     decoderNowMs = 1000;
     vz8video_decode decoder(MediaEvents::record, &events, remote_user, 1, vz8video_decode::default_queue_bound,
                             decoderClock);
-    decoder.push(shared(frames[0]));
+    auto push = [&](std::size_t i) {
+        encoded_frame frame = shared(frames[i]);
+        frame.timestamp = 5000 + std::uint32_t(i) * frameSpacingMs;
+        decoder.push(frame);
+    };
+    push(0);
     QTRY_COMPARE(int(events.pictures().size()), 1);
-    decoder.push(shared(frames[1]));
-    decoder.push(shared(frames[2]));
-    decoderNowMs += vz8video_decode::behind_ms;
+    push(1);
+    push(2);
+    decoderNowMs += waitAfterTwoMs;
     for (std::size_t i = 3; i < frames.size(); ++i)
-        decoder.push(shared(frames[i]));
+        push(i);
     gate.post();
-    QTRY_COMPARE(int(events.pictures().size()), 6);
-    QCOMPARE(int(decoder.skipped_count()), 2);
+    QTRY_COMPARE(int(events.pictures().size()), int(levels.size()) - skipped);
+    QCOMPARE(int(decoder.skipped_count()), skipped);
     QCOMPARE(int(decoder.dropped_count()), 0);
     const std::vector<MediaEvents::Picture> pictures = events.pictures();
-    QVERIFY(std::abs(pictures[1].grey - shownGrey(levels[3])) <= 8);
+    QVERIFY(std::abs(pictures[1].grey - shownGrey(levels[std::size_t(1 + skipped)])) <= 8);
     QVERIFY(std::abs(pictures.back().grey - shownGrey(levels.back())) <= 8);
 }
 
