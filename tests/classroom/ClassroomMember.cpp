@@ -14,7 +14,8 @@
 // "later SECONDS" moves the window's clock ahead, "draw" takes a pen and draws a line
 // across the board, "board PATH" saves the pixels of the board's drawing area to PATH
 // once no board message waits and no picture loads and prints "board PATH", "report"
-// prints "report " and the window's state as one line of JSON. Questions are answered with OK, notices are
+// prints "report " and the window's state as one line of JSON; other lines go to the
+// commands a program built from this one adds (MemberExtraCommands.h). Questions are answered with OK, notices are
 // closed and printed as "notice <text>". "closed" follows the end of the classroom, and
 // the program ends.
 #include "classroom/ClassroomEntrance.h"
@@ -31,6 +32,7 @@
 #include "ToneMicrophone.h"
 #include "vz8capture.h"
 #include "BoardTestKit.h"
+#include "MemberExtraCommands.h"
 #include "MemberSide.h"
 #include "ModalCloser.h"
 
@@ -299,6 +301,8 @@ void run(const QString &command)
         saveBoard(command.section(' ', 1));
     else if (command.startsWith("later "))
         laterClock().moveAhead(command.section(' ', 1).toLongLong());
+    else
+        runExtraCommand(command);
 }
 
 // The test-pattern camera is the last one the machine lists; no second camera.

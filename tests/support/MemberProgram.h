@@ -28,6 +28,8 @@ public:
     // Sends "report" and returns the object of the "report <JSON>" line that answers it;
     // empty when none comes within `timeoutMs`.
     QJsonObject report(int timeoutMs = 5000);
+    // The program's process id; 0 when it does not run.
+    qint64 processId() const { return m_process.processId(); }
 
 private:
     QTemporaryDir m_home;

@@ -1,0 +1,6 @@
+#include "MemberExtraCommands.h"
+
+bool runExtraCommand(const QString &)
+{
+    return false;
+}
