@@ -10,7 +10,7 @@ std::vector<SoakTraffic::Command> SoakTraffic::due(qint64 elapsedMs)
     std::vector<Command> commands;
     for (int k = 0; k < kKindCount; ++k) {
         const Kind &kind = kKinds[k];
-        const qint64 periodMs = kind.busyPeriodMs / kRateFactor;
+        const qint64 periodMs = kind.busyPeriodMs / m_rateFactor;
         // Kinds start staggered by a share of their period, so that they do not all fall
         // on one tick.
         while ((m_given[k] + 1) * periodMs + periodMs * k / kKindCount <= elapsedMs) {

@@ -4,15 +4,16 @@
 
 #include <vector>
 
-// The traffic of a soak class at twenty times a busy class's rate. A busy class (what a
-// lively lesson of one teacher and a few students makes): the teacher draws a stroke
-// every 3 s, writes a words picture and turns a page every minute, undoes every 30 s and
-// clears every 2 minutes; each member writes a chat message every 30 s and sends a
-// picture every 2 minutes. The runner asks at each tick what came due since the last.
+// The traffic of a soak class at a multiple of a busy class's rate (twenty by default). A
+// busy class (what a lively lesson of one teacher and a few students makes): the teacher
+// draws a stroke every 3 s, writes a words picture and turns a page every minute, undoes
+// every 30 s and clears every 2 minutes; each member writes a chat message every 30 s and
+// sends a picture every 2 minutes. The runner asks at each tick what came due since the
+// last.
 class SoakTraffic
 {
 public:
-    static constexpr int kRateFactor = 20;
+    static constexpr int kDefaultRateFactor = 20;
 
     struct Command
     {
@@ -20,7 +21,7 @@ public:
         QByteArray line;
     };
 
-    explicit SoakTraffic(int members) : m_members(members) {}
+    SoakTraffic(int members, int rateFactor) : m_members(members), m_rateFactor(rateFactor > 0 ? rateFactor : 1) {}
 
     // The commands due by `elapsedMs` that were not given yet, in time order per kind.
     std::vector<Command> due(qint64 elapsedMs);
@@ -36,5 +37,6 @@ private:
     static constexpr int kKindCount = 7;
 
     const int m_members;
+    const int m_rateFactor;
     qint64 m_given[kKindCount] = {}; // occurrences given of each kind
 };

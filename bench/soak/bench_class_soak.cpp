@@ -11,6 +11,7 @@
 //
 //   bench_class_soak [MINUTES]        (10 by default)
 //   bench_class_soak --seconds SECONDS
+//   ... --rate FACTOR                 a multiple of a busy class's traffic other than 20
 //
 // Exits 0 when every check holds.
 #include "SoakMember.h"
@@ -116,9 +117,9 @@ struct MemoryTrack
 
 // The class at speed for `durationMs`: the traffic's commands as they come due, and each
 // member's resident memory every few seconds.
-void runTraffic(Members &members, qint64 durationMs, std::vector<MemoryTrack> &memory)
+void runTraffic(Members &members, qint64 durationMs, int rateFactor, std::vector<MemoryTrack> &memory)
 {
-    SoakTraffic traffic(int(members.size()));
+    SoakTraffic traffic(int(members.size()), rateFactor);
     QElapsedTimer clock;
     clock.start();
     qint64 nextSampleMs = 0;
@@ -283,13 +284,25 @@ void checkRecording(SoakWorld &world, SoakMember &teacher, double recordedSecond
                                 .arg(r.headerSeconds).arg(r.spanSeconds, 0, 'f', 1).arg(recordedSeconds, 0, 'f', 1));
 }
 
-qint64 durationMs(const QStringList &arguments)
+struct RunOptions
 {
+    qint64 durationMs = 10 * 60000;
+    int rateFactor = SoakTraffic::kDefaultRateFactor;
+};
+
+RunOptions runOptions(QStringList arguments)
+{
+    RunOptions options;
+    const int rate = int(arguments.indexOf("--rate"));
+    if (rate > 0 && rate + 1 < arguments.size()) {
+        options.rateFactor = arguments.at(rate + 1).toInt();
+        arguments.erase(arguments.begin() + rate, arguments.begin() + rate + 2);
+    }
     if (arguments.size() >= 3 && arguments.at(1) == "--seconds")
-        return arguments.at(2).toLongLong() * 1000;
-    if (arguments.size() >= 2)
-        return arguments.at(1).toLongLong() * 60000;
-    return 10 * 60000;
+        options.durationMs = arguments.at(2).toLongLong() * 1000;
+    else if (arguments.size() >= 2)
+        options.durationMs = arguments.at(1).toLongLong() * 60000;
+    return options;
 }
 
 } // namespace
@@ -300,9 +313,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     qRegisterMetaType<FakeRecordingCentre::StoredRecording>();
-    const qint64 runMs = durationMs(app.arguments());
-    if (runMs <= 0 || qEnvironmentVariableIsEmpty("KUVO_BIN_DIR")) {
-        std::fprintf(stderr, "usage: KUVO_BIN_DIR=... KUVO_SOURCE_DIR=... bench_class_soak [MINUTES | --seconds N]\n");
+    const RunOptions options = runOptions(app.arguments());
+    const qint64 runMs = options.durationMs;
+    if (runMs <= 0 || options.rateFactor <= 0 || qEnvironmentVariableIsEmpty("KUVO_BIN_DIR")) {
+        std::fprintf(stderr, "usage: KUVO_BIN_DIR=... KUVO_SOURCE_DIR=... bench_class_soak [MINUTES | --seconds N] "
+                             "[--rate FACTOR]\n");
         return 2;
     }
     SoakWorld world;
@@ -315,8 +330,9 @@ int main(int argc, char **argv)
     members.push_back(std::make_unique<SoakMember>(world, SoakWorld::kTeacher));
     for (unsigned student : SoakWorld::kStudents)
         members.push_back(std::make_unique<SoakMember>(world, student));
-    std::printf("Soak class of %lld s: teacher %u, students %u and %u; 5%% loss and reordering\n", runMs / 1000,
-                SoakWorld::kTeacher, SoakWorld::kStudents[0], SoakWorld::kStudents[1]);
+    std::printf("Soak class of %lld s at %d times a busy class's traffic: teacher %u, students %u and %u; 5%% loss "
+                "and reordering\n",
+                runMs / 1000, options.rateFactor, SoakWorld::kTeacher, SoakWorld::kStudents[0], SoakWorld::kStudents[1]);
     const QString notEntered = enterClass(world, members);
     if (!notEntered.isEmpty()) {
         std::fprintf(stderr, "bench_class_soak: %s\n", qPrintable(notEntered));
@@ -325,7 +341,7 @@ int main(int argc, char **argv)
     QElapsedTimer recorded;
     recorded.start();
     std::vector<MemoryTrack> memory(members.size());
-    runTraffic(members, runMs, memory);
+    runTraffic(members, runMs, options.rateFactor, memory);
     QTest::qWait(3000); // the last messages on their way
 
     Verdicts verdicts;
