@@ -141,6 +141,9 @@ void DialogFriend::on_pushButtonGrant_clicked()
 {
     DialogCloudDisk picker(true);
     picker.showGrantFor(m_nUserId);
+    // The friend menu ends the card by its own slot, not by the login signal: the card
+    // passes that on to its picker.
+    connect(this, &DialogFriend::signal_SelfLogin, &picker, &DialogCloudDisk::slot_SelfLogin);
     ModalRun::run(picker);
 }
 
