@@ -61,8 +61,8 @@ QString maskedPhone(const QString &phone)
 
 DialogBuyResource::DialogBuyResource(ResourceNode *resource, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogBuyResource>()),
-      m_pPoll(new QrPayPoll(kPollPeriodMs, kPollWindowMs, this)), m_pPayWays(new QButtonGroup(this)),
-      m_pResource(resource)
+      m_pPoll(new QrPayPoll(QrPayPoll::kDialogPeriodMs, QrPayPoll::kDialogWindowMs, this)),
+      m_pPayWays(new QButtonGroup(this)), m_pResource(resource)
 {
     ui->setupUi(this);
     applyStyle();

@@ -23,9 +23,6 @@ class DialogBuyResource : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int kPollPeriodMs = 8000;
-    static constexpr qint64 kPollWindowMs = 60000;
-
     // `resource` is read only and outlives the dialog.
     explicit DialogBuyResource(ResourceNode *resource, QWidget *parent = nullptr);
     ~DialogBuyResource() override;

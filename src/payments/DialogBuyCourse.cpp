@@ -21,13 +21,11 @@
 
 namespace {
 const QString kCouponFailure = QStringLiteral("网络异常，获取用户列表失败！");
-constexpr int kPollPeriodMs = 8000;
-constexpr qint64 kPollWindowMs = 60000;
 }
 
 DialogBuyCourse::DialogBuyCourse(const CourseInfo &course, int orderId, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogBuyCourse>()), m_nOrderId(orderId), m_course(course),
-      m_poll(new QrPayPoll(kPollPeriodMs, kPollWindowMs, this))
+      m_poll(new QrPayPoll(QrPayPoll::kDialogPeriodMs, QrPayPoll::kDialogWindowMs, this))
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);

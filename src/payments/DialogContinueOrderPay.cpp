@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kPollPeriodMs = 8000;
-constexpr qint64 kPollWindowMs = 60000;
 const QString kBalanceFailure = QStringLiteral("网络异常，获取用户列表失败！");
 // The tag a balance payment's reply carries; QR payments carry their watch's tag.
 char kBalancePayment;
@@ -26,7 +24,7 @@ char kBalancePayment;
 
 DialogContinueOrderPay::DialogContinueOrderPay(const QString &orderNo, double price, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogContinueOrderPay>()),
-      m_poll(new QrPayPoll(kPollPeriodMs, kPollWindowMs, this))
+      m_poll(new QrPayPoll(QrPayPoll::kDialogPeriodMs, QrPayPoll::kDialogWindowMs, this))
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);

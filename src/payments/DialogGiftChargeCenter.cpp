@@ -12,16 +12,9 @@
 #include <QJsonArray>
 #include <limits>
 
-namespace {
-
-constexpr int kPollPeriodMs = 8000;
-constexpr qint64 kPollWindowMs = 60000;
-
-} // namespace
-
 DialogGiftChargeCenter::DialogGiftChargeCenter(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogGiftChargeCenter>()),
-      m_poll(new QrPayPoll(kPollPeriodMs, kPollWindowMs, this))
+      m_poll(new QrPayPoll(QrPayPoll::kDialogPeriodMs, QrPayPoll::kDialogWindowMs, this))
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_TranslucentBackground);

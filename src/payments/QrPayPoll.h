@@ -25,6 +25,11 @@ public:
     // Milliseconds of a steady clock.
     using Clock = std::function<qint64()>;
 
+    // The purchase and order-payment dialogs ask for their order's status every 8 s and
+    // wait a minute for the payer.
+    static constexpr int kDialogPeriodMs = 8000;
+    static constexpr qint64 kDialogWindowMs = 60000;
+
     // `windowMs`: polling is over once more than that has passed since the code came.
     QrPayPoll(int periodMs, qint64 windowMs, QObject *parent = nullptr);
 

@@ -230,7 +230,7 @@ void tst_DialogBuyResource::qrPaidOnTheThirdPoll()
     script("mbs", "orders", "queryList", paidReply());
     QSignalSpy finished(dialog.get(), &QDialog::finished);
     for (int poll = 1; poll <= 3; ++poll) {
-        m_nowMs += DialogBuyResource::kPollPeriodMs;
+        m_nowMs += QrPayPoll::kDialogPeriodMs;
         tick(*dialog);
         QTRY_COMPARE(requestCount("queryList"), poll);
     }
@@ -245,7 +245,7 @@ void tst_DialogBuyResource::qrTimesOut()
     auto dialog = openDialog();
     qrOrder(*dialog);
     script("mbs", "orders", "queryList", unpaid());
-    m_nowMs += DialogBuyResource::kPollWindowMs;
+    m_nowMs += QrPayPoll::kDialogWindowMs;
     tick(*dialog);   // exactly the window: still waiting
     QVERIFY(dialog->poll().isRunning());
     m_nowMs += 1;
@@ -264,7 +264,7 @@ void tst_DialogBuyResource::qrPaidDuringTheTimeOutNotice()
     // The last status query finds the order paid while the time-out notice is up.
     script("mbs", "orders", "queryList", paidReply());
     QSignalSpy finished(dialog.get(), &QDialog::finished);
-    m_nowMs += DialogBuyResource::kPollWindowMs + 4000;
+    m_nowMs += QrPayPoll::kDialogWindowMs + 4000;
     tick(*dialog);
     QVERIFY(finished.count() == 1 || finished.wait(5000));
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
