@@ -127,12 +127,14 @@ void FormChat::connectCourseGroup(bool isOn)
     disconnect(client, &ChatClient::signal_course_chat_msg_received, this, &FormChat::slot_course_chat_msg_received);
     disconnect(client, &ChatClient::signal_course_chat_msg_loaded, this, &FormChat::slot_course_chat_msg_loaded);
     disconnect(data, &DataCenter::signal_courseMember_changed, this, &FormChat::slot_courseMember_changed);
+    disconnect(data, &DataCenter::signal_courseMembers_loaded, this, &FormChat::slot_courseMembers_loaded);
     disconnect(data, &DataCenter::signal_remove_from_course, this, &FormChat::slot_courseMember_remove_from_course);
     if (!isOn)
         return;
     connect(client, &ChatClient::signal_course_chat_msg_received, this, &FormChat::slot_course_chat_msg_received);
     connect(client, &ChatClient::signal_course_chat_msg_loaded, this, &FormChat::slot_course_chat_msg_loaded);
     connect(data, &DataCenter::signal_courseMember_changed, this, &FormChat::slot_courseMember_changed);
+    connect(data, &DataCenter::signal_courseMembers_loaded, this, &FormChat::slot_courseMembers_loaded);
     connect(data, &DataCenter::signal_remove_from_course, this, &FormChat::slot_courseMember_remove_from_course);
 }
 
@@ -306,6 +308,14 @@ void FormChat::slot_courseMember_changed(int ciId)
     if (ciId != m_nTargetId)
         return;
     showMembers(DataCenter::instance()->courseMembers(ciId));
+}
+
+// Members that arrive after the chat was opened count as if they had been there: the
+// panel, the gift receivers, the one-day view's names and the teacher's buttons.
+void FormChat::slot_courseMembers_loaded(int ciId)
+{
+    if (ciId == m_nTargetId)
+        applyCourseMembers();
 }
 
 // Only the open course's removal ends the chat; the home window hears of every one.

@@ -81,6 +81,7 @@ public slots:
                                        QJsonObject obj);
     void slot_course_chat_msg_loaded(int ciId, int index);
     void slot_courseMember_changed(int ciId);
+    void slot_courseMembers_loaded(int ciId);
     void slot_courseMember_remove_from_course(int ciId);
 
     // Menus and members.

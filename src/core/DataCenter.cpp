@@ -84,8 +84,15 @@ void DataCenter::addCourse(int ciId, const QString &ciName, const QString &ciCov
     course.ciCoverImg = ciCoverImg;
     course.tiId = tiId;
     course.nickName = nickName;
+    const bool hasMembers = m_earlyMembers.contains(ciId);
+    if (hasMembers) {
+        course.members = m_earlyMembers.take(ciId);
+        course.membersLoaded = true;
+    }
     m_courses.insert(ciId, course);
     m_courseIdList.append(ciId);
+    if (hasMembers)
+        emit signal_courseMembers_loaded(ciId);
 }
 
 bool DataCenter::updateCourse(int ciId, const QString &ciName, const QString &ciCoverImg,
@@ -105,6 +112,7 @@ void DataCenter::removeCourse(int ciId)
 {
     m_courses.remove(ciId);
     m_courseIdList.removeOne(ciId);
+    m_earlyMembers.remove(ciId);
 }
 
 CourseEntry *DataCenter::courseEntry(int ciId)
@@ -125,11 +133,18 @@ QList<int> &DataCenter::courseIdList()
 
 void DataCenter::setCourseMembers(int ciId, const QList<CourseMember> &members)
 {
-    CourseEntry *course = courseEntry(ciId);
-    if (!course)
+    if (ciId < 0)
         return;
+    CourseEntry *course = courseEntry(ciId);
+    if (!course) {
+        m_earlyMembers.insert(ciId, members);
+        return;
+    }
+    const bool wasLoaded = course->membersLoaded;
     course->members = members;
     course->membersLoaded = true;
+    if (!wasLoaded)
+        emit signal_courseMembers_loaded(ciId);
 }
 
 QList<CourseMember> DataCenter::courseMembers(int ciId) const

@@ -74,7 +74,7 @@ public:
     QList<int> &friendIds();
     bool isFriend(int uiId) const;
 
-    // Courses, in the order added.
+    // Courses, in the order added. A course added after its members arrived takes them.
     void addCourse(int ciId, const QString &ciName, const QString &ciCoverImg, int tiId,
                    const QString &nickName);
     bool updateCourse(int ciId, const QString &ciName, const QString &ciCoverImg, int tiId,
@@ -83,6 +83,8 @@ public:
     CourseEntry *courseEntry(int ciId);
     QString courseName(int ciId) const;
     QList<int> &courseIdList();
+    // The members of a course as the platform listed them. Those of a course not cached
+    // yet wait for its addCourse; a negative id (a reply without rows) is ignored.
     void setCourseMembers(int ciId, const QList<CourseMember> &members);
     QList<CourseMember> courseMembers(int ciId) const;
     CourseRole memberRole(int ciId, int uiId) const;
@@ -119,6 +121,9 @@ signals:
     void signal_queryDetailUserInfo_finished(bool result, QString errMsg);
     void signal_queryGrantNumber_finished(bool result, QString errMsg);
     void signal_courseMember_changed(int ciId);
+    // A cached course has its members for the first time (setCourseMembers, or addCourse
+    // taking the members that came first).
+    void signal_courseMembers_loaded(int ciId);
     void signal_courseMember_added(int ciId);
     void signal_courseMember_removed(int ciId);
     void signal_friend_removed(int friendId);
@@ -149,5 +154,6 @@ private:
     QList<int> m_assistCourseIds;
     QList<int> m_friendIds;
     QList<int> m_courseIdList;
+    QMap<int, QList<CourseMember>> m_earlyMembers;   // of courses not cached yet
     QStringList m_keywords;   // unique, never empty, longest first
 };

@@ -151,8 +151,9 @@ void WidgetCourseList::updatePageButtons()
                     ui->labelPageCount);
 }
 
-void WidgetCourseList::slot_remove_deleted_course()
+void WidgetCourseList::slot_remove_deleted_course(int ciId)
 {
+    emit signal_course_deleted(ciId);
     emit signal_update_calendar();
 }
 

@@ -43,13 +43,16 @@ public:
     static int statusCodeOf(const QString &text, int current);
 
 signals:
+    // A row's course was deleted: first the course, so the lists that hold it drop it,
+    // then the reload the list page asks for.
+    void signal_course_deleted(int ciId);
     void signal_update_calendar();
 
 private slots:
     void slot_init();
     void slot_query_my_course_list_reply_finished(QJsonObject obj, void *);
     void slot_refresh_table_widget();
-    void slot_remove_deleted_course();
+    void slot_remove_deleted_course(int ciId);
     void slot_pushButtonPageNumber_clicked(int index);
     void on_pushButtonFirstPage_clicked();
     void on_pushButtonPrevPage_clicked();

@@ -134,8 +134,9 @@ void WidgetCourseListItem::slot_reply_course_delete(QJsonObject obj, void *)
     const ModalRun run(this);
     if (ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，创建课程失败！")) || run.isOwnerGone())
         return;
-    DataCenter::instance()->removeCourse(JsonNumber::toInt(obj.value("body").toObject().value("ciId")));
-    emit signal_modify_course_complete();
+    const int ciId = JsonNumber::toInt(obj.value("body").toObject().value("ciId"));
+    DataCenter::instance()->removeCourse(ciId);
+    emit signal_modify_course_complete(ciId);
 }
 
 void WidgetCourseListItem::on_pushButtonEnterQuestion_clicked()

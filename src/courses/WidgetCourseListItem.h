@@ -32,8 +32,8 @@ public:
 
 signals:
     void signal_enter_course_answer_chat(int courseId);
-    // The course was deleted.
-    void signal_modify_course_complete();
+    // The course of that id was deleted.
+    void signal_modify_course_complete(int ciId);
     // True before a modal dialog of the row opens, false after it closed.
     void signal_SubMark(bool bState);
 

@@ -121,6 +121,8 @@ void DialogHomePage::connectPages()
     connect(ui->pushButtonMyOrder, &QPushButton::clicked, ui->pageMyOrder, &FormMyOrder::slot_showMyOrder);
 
     connect(ui->SWRBPageWCR, &WidgetCreateRevise::signal_AddCourse, this, &DialogHomePage::slot_AddCourse);
+    connect(ui->SWRBPageCourseList, &WidgetCourseList::signal_course_deleted, this,
+            &DialogHomePage::slot_course_deleted);
     connect(ui->SWRBPageCourseList, &WidgetCourseList::signal_update_calendar, this,
             &DialogHomePage::slot_update_calendar_Course);
     connect(ui->PButtonMoreCourses, &QPushButton::clicked, this, &DialogHomePage::slot_PButtonMoreCourses_clicked);

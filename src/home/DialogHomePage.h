@@ -81,6 +81,7 @@ public slots:
     void slot_update_couse_list(int nCourseId);
     void slot_course_answer_list_added(int ciId);
     void slot_remove_from_course(int ciId);
+    void slot_course_deleted(int ciId);
     void slot_AddCourse(QJsonObject obj);
     void slot_update_calendar_Course();
     void slot_PButtonAnswerCourse_clicked();

@@ -130,6 +130,16 @@ void DialogHomePage::slot_remove_from_course(int ciId)
     selectFirstRow(*m_courseList, m_nCurCourseId, &DialogHomePage::slot_wcl_checked);
 }
 
+// A deleted course leaves the answer list and its room while the page shown stays; the
+// course tab no longer comes back to it.
+void DialogHomePage::slot_course_deleted(int ciId)
+{
+    ChatClient::instance()->leaveRoom(ciId);
+    m_courseList->remove(ciId);
+    if (m_nCurCourseId == ciId)
+        m_nCurCourseId = -1;
+}
+
 void DialogHomePage::slot_wcl_checked(int CourseId)
 {
     m_nCurCourseId = CourseId;

@@ -103,6 +103,8 @@ private slots:
     void goingToAFriendMarksTheChatLeft();
     void memberSearchIsCaseSensitive();
     void memberChangeRefreshesThePanel();
+    void membersArrivingLateFillTheChat_data();
+    void membersArrivingLateFillTheChat();
     void temporaryClassroomRequests_data();
     void temporaryClassroomRequests();
     void screenshotSentAndFiled();
@@ -677,6 +679,48 @@ void tst_FormChat::memberChangeRefreshesThePanel()
     emit data->signal_remove_from_course(kCourse);
     QCOMPARE(m_page->chatType(), int(FormChat::NoChat));
     QCOMPARE(removed.size(), 2);
+}
+
+void tst_FormChat::membersArrivingLateFillTheChat_data()
+{
+    QTest::addColumn<int>("ciId");
+    QTest::addColumn<bool>("isCourseFirst");
+    QTest::newRow("members after the chat opened") << 2101 << true;
+    QTest::newRow("the course cached after its members") << 2102 << false;
+}
+
+// A course chat opened before its members are known shows none; once they come the chat
+// has them as if they had been there: the panel, the gift receivers and, for its teacher,
+// the notice and temporary classroom buttons.
+void tst_FormChat::membersArrivingLateFillTheChat()
+{
+    QFETCH(int, ciId);
+    QFETCH(bool, isCourseFirst);
+    DataCenter *data = DataCenter::instance();
+    const QList<CourseMember> members{
+        {kTeacher, CourseRole::Teacher}, {kStudent, CourseRole::Student}, {kAssistant, CourseRole::Assistant}};
+    if (isCourseFirst)
+        data->addCourse(ciId, "物理竞赛", "", kTeacher, "王老师");
+    else
+        data->setCourseMembers(ciId, members);
+    m_page->switchChat(FormChat::CourseChat, ciId);
+    auto *number = m_page->findChild<QLabel *>("labelNumber");
+    auto *notice = m_page->findChild<QPushButton *>("PButtonNotice");
+    QCOMPARE(number->text(), QString("(0)"));
+    // An uncached course leaves the buttons as the page had them.
+    QCOMPARE(notice->isHidden(), isCourseFirst);
+
+    if (isCourseFirst)
+        data->setCourseMembers(ciId, members);
+    else
+        data->addCourse(ciId, "物理竞赛", "", kTeacher, "王老师");
+    QCOMPARE(number->text(), QString("(3)"));
+    QCOMPARE(m_page->findChild<QListWidget *>("listViewMemberList")->count(), 3);
+    QCOMPARE(m_page->members().size(), 3);
+    QCOMPARE(m_page->giftReceivers().size(), 2);
+    QVERIFY(!notice->isHidden());
+    QVERIFY(!m_page->findChild<QPushButton *>("PButtonTempClass")->isHidden());
+    data->removeCourse(ciId);
 }
 
 void tst_FormChat::temporaryClassroomRequests_data()

@@ -28,6 +28,8 @@ private slots:
     void friendsKeepOneIdAndTheLatestTexts();
     void coursesKeepTheirFirstEntry();
     void lookupsOfUnknownIdsMakeNothing();
+    void membersFindTheirCourse_data();
+    void membersFindTheirCourse();
     void rolesFromJoinTypes_data();
     void rolesFromJoinTypes();
     void picturesAreCachedByUrl();
@@ -81,6 +83,7 @@ void tst_DataCenter::initTestCase()
         return [this, name](int id) { m_signals << QString("%1(%2)").arg(name).arg(id); };
     };
     connect(m_center, &DataCenter::signal_courseMember_changed, this, record("changed"));
+    connect(m_center, &DataCenter::signal_courseMembers_loaded, this, record("loaded"));
     connect(m_center, &DataCenter::signal_courseMember_added, this, record("added"));
     connect(m_center, &DataCenter::signal_courseMember_removed, this, record("removed"));
     connect(m_center, &DataCenter::signal_remove_from_course, this, record("removeFromCourse"));
@@ -172,6 +175,53 @@ void tst_DataCenter::lookupsOfUnknownIdsMakeNothing()
     QCOMPARE(m_center->courseName(131), QString());
     QCOMPARE(m_center->userName(131), QString());
     QVERIFY(!m_center->userInfo(131));
+}
+
+void tst_DataCenter::membersFindTheirCourse_data()
+{
+    QTest::addColumn<int>("ciId");
+    QTest::addColumn<QStringList>("steps");    // course, members, other members, remove
+    QTest::addColumn<int>("memberCount");      // -1: never loaded
+    QTest::addColumn<QStringList>("reported");
+    QTest::newRow("members after the course") << 141 << QStringList{"course", "members"} << 2
+                                              << QStringList{"loaded(141)"};
+    QTest::newRow("members before the course") << 142 << QStringList{"members", "course"} << 2
+                                               << QStringList{"loaded(142)"};
+    QTest::newRow("a later list is no first load") << 143 << QStringList{"members", "course", "other members"}
+                                                   << 1 << QStringList{"loaded(143)"};
+    QTest::newRow("a course removed before it came") << 144 << QStringList{"members", "remove", "course"} << -1
+                                                     << QStringList();
+    QTest::newRow("a reply without rows names no course") << -1 << QStringList{"members", "course"} << -1
+                                                          << QStringList();
+}
+
+// The members of a course may arrive before the course list that caches it: the course
+// takes them when it comes, and whoever shows them hears of it once.
+void tst_DataCenter::membersFindTheirCourse()
+{
+    QFETCH(int, ciId);
+    QFETCH(QStringList, steps);
+    QFETCH(int, memberCount);
+    QFETCH(QStringList, reported);
+    m_signals.clear();
+    for (const QString &step : steps) {
+        if (step == "course")
+            m_center->addCourse(ciId, "物理", "/p.png", 1001, "王老师");
+        else if (step == "members")
+            m_center->setCourseMembers(ciId, {{1001, CourseRole::Teacher}, {1002, CourseRole::Student}});
+        else if (step == "other members")
+            m_center->setCourseMembers(ciId, {{1001, CourseRole::Teacher}});
+        else
+            m_center->removeCourse(ciId);
+    }
+    const CourseEntry *entry = m_center->courseEntry(ciId);
+    QVERIFY(entry);
+    QCOMPARE(entry->ciName, QString("物理"));
+    QCOMPARE(entry->membersLoaded, memberCount >= 0);
+    QCOMPARE(entry->members.size(), qMax(memberCount, 0));
+    QCOMPARE(m_center->memberRole(ciId, 1001), memberCount > 0 ? CourseRole::Teacher : CourseRole::None);
+    QCOMPARE(m_signals, reported);
+    m_center->removeCourse(ciId);
 }
 
 void tst_DataCenter::rolesFromJoinTypes_data()

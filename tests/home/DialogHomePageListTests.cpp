@@ -419,3 +419,69 @@ void tst_DialogHomePage::leavingTheLastCourseShowsThePlaceHolders()
     clickButton("PButtonAnswerCourse");
     QCOMPARE(currentPage(m_home, "SWidgetAnswer"), QString("SWAPagePlaceHolder"));
 }
+
+void tst_DialogHomePage::deletedCourseLeavesTheAnswerList()
+{
+    // A course of the teacher's without students: its my-course row offers deletion.
+    const int ciId = m_seed.addCourse(QJsonObject{{"ciName", "暑期衔接"}, {"tiId", 1001}, {"ciCoverImg", ""},
+                                                  {"ciPrice", "0"}, {"markingPrice", "0"},
+                                                  {"beginDate", "2026-12-01"}, {"endDate", "2027-01-31"},
+                                                  {"members", QJsonArray()}, {"lessons", QJsonArray()}});
+    m_home->slot_course_answer_list_added(ciId);
+    QTRY_VERIFY(rowOf(m_home.data(), ciId, &WidgetCourseLeft::courseId));
+    QVERIFY(ChatClient::instance()->hasRoom(ciId));
+    // Its chat is the last course chat opened.
+    m_home->slot_wcl_checked(ciId);
+    clickButton("PButtonCourseList");
+    const auto rowOfCourse = [this, ciId]() -> WidgetCourseListItem * {
+        for (WidgetCourseListItem *row : m_home->findChildren<WidgetCourseListItem *>()) {
+            if (row->course().ciId == ciId)
+                return row;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(rowOfCourse());
+    NoticeRecorder notices;
+    notices.acceptConfirmations(true);
+    auto *remove = rowOfCourse()->findChild<QPushButton *>("pushButtonDeleteCourse");
+    QVERIFY(!remove->isHidden());
+    remove->click();
+
+    QTRY_VERIFY(!rowOf(m_home.data(), ciId, &WidgetCourseLeft::courseId));
+    QVERIFY(!ChatClient::instance()->hasRoom(ciId));
+    QVERIFY(!DataCenter::instance()->courseEntry(ciId));
+    QCOMPARE(m_home->findChild<QWidget *>("SAWContentsCourse")->height(), 2 * AnswerRowList::kRowHeight);
+    // The user stays on the list, which reloads without the course.
+    QCOMPARE(currentPage(m_home, "SWidgetRightBottom"), QString("SWRBPageCourseList"));
+    QTRY_VERIFY(!rowOfCourse());
+    // The course tab opens a course that is still there.
+    clickButton("PButtonAnswerCourse");
+    auto *chat = m_home->findChild<FormChat *>("SWAPageChatting");
+    QVERIFY(chat->isCurrentChat(FormChat::CourseChat, 2001));
+    QVERIFY(m_seed.course(ciId).isEmpty());
+}
+
+// A login opens the home window, which asks for its courses' members at once, and then
+// asks for the course list that caches the courses: the members come first.
+void tst_DialogHomePage::membersAskedBeforeTheLoginsCourseListShow()
+{
+    QTRY_COMPARE(requestsOf("queryUserListByCiId").size(), 2);
+    QVERIFY(roundTrip());
+    DataCenter *data = DataCenter::instance();
+    QVERIFY(!data->courseEntry(2001));
+    QObject login;
+    AnswerCourseList::request().send(&login, [](QJsonObject reply) { AnswerCourseList::apply(reply); });
+    QTRY_VERIFY(data->courseEntry(2001));
+
+    m_home->slot_wcl_checked(2001);
+    auto *chat = m_home->findChild<FormChat *>("SWAPageChatting");
+    QCOMPARE(chat->findChild<QLabel *>("labelNumber")->text(), QString("(3)"));
+    QCOMPARE(chat->members().size(), 3);
+    // The teacher's own tools of the course chat.
+    QVERIFY(!chat->findChild<QPushButton *>("PButtonNotice")->isHidden());
+    // The other tests start without cached courses, as the home window does.
+    for (int ciId : {2001, 2002})
+        data->removeCourse(ciId);
+    data->setTeachingCourseIds({});
+    data->setAssistCourseIds({});
+}

@@ -55,6 +55,15 @@ QList<FakeRequest> tst_DialogHomePage::requestsOf(const QString &method) const
     return matching;
 }
 
+bool tst_DialogHomePage::roundTrip()
+{
+    QObject receiver;
+    bool isAnswered = false;
+    PlatformRequest("aas", "user", "getUserInfoById", {{"uiId", QString::number(g_nUserId)}})
+        .send(&receiver, [&isAnswered](QJsonObject) { isAnswered = true; });
+    return QTest::qWaitFor([&isAnswered] { return isAnswered; }, 5000);
+}
+
 void tst_DialogHomePage::showsSeededListsWithUnreadCounts()
 {
     WidgetFriend *student = rowOf(m_home.data(), 1002, &WidgetFriend::friendId);

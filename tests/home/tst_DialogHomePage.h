@@ -2,6 +2,7 @@
 
 // The home window's test fixture, shared by its two test sources.
 
+#include "account/AnswerCourseList.h"
 #include "account/DialogLogin.h"
 #include "account/StoredTicket.h"
 #include "account/FormPersonalProfile.h"
@@ -14,6 +15,7 @@
 #include "core/ForOneLogin.h"
 #include "core/LoginState.h"
 #include "core/PlatformApi.h"
+#include "core/PlatformRequest.h"
 #include "core/Singleton.h"
 #include "core/WindowMask.h"
 #include "courses/WidgetCourse.h"
@@ -39,6 +41,7 @@
 
 #include "FakePicker.h"
 #include "ModalCloser.h"
+#include "NoticeRecorder.h"
 #include "TestMain.h"
 
 #include <QApplication>
@@ -155,12 +158,16 @@ private slots:
     void courseMadeOnTheCreationPageShowsInBothLists();
     void courseJoiningTwiceGetsOneRow();
     void leavingTheLastCourseShowsThePlaceHolders();
+    void deletedCourseLeavesTheAnswerList();
+    void membersAskedBeforeTheLoginsCourseListShow();
 
 private:
     void clickButton(const char *name);
     void openFriendMenu(int friendId);
     bool isDimmed() const;
     QList<FakeRequest> requestsOf(const QString &method) const;
+    // Waits for the answer to a request sent now, and so for those sent before it.
+    static bool roundTrip();
 
     SimDataSet m_seed;
     FakePlatform m_platform;
