@@ -230,16 +230,19 @@ void DialogNewsCenter::applyStyle()
         "QWidget#WidgetTop{background-color:#333333; border-top-left-radius:10px; border-top-right-radius:10px;}");
     ui->LabelTitle->setStyleSheet("color:white; font: 12pt \"黑体\"; margin-left:12px;");
     ui->PButtonClose->setStyleSheet("color:white; font: 14pt \"宋体\"; border:none;");
+    // The bottom's children take their looks from the bottom's one sheet: a child's own
+    // sheet, set after its parent's sheet, never reaches a scroll bar whose looks were
+    // read before the child was first shown.
     ui->WidgetBottom->setStyleSheet(
         "QWidget#WidgetBottom{background-color:white; border-bottom-left-radius:10px;"
-        " border-bottom-right-radius:10px;}");
-    ui->SAreaNews->setStyleSheet(
-        "QScrollArea{background:transparent; border:none;}"
-        "QScrollBar:vertical{width:4px; background:transparent; margin:0px; border:none;}"
-        "QScrollBar::handle:vertical{background:#eaeaea; border-radius:2px; min-height:20px;}"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{height:0px; border:none;"
-        " subcontrol-origin:margin;}"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background:transparent;}");
-    ui->SAWContentsNews->setStyleSheet("QWidget#SAWContentsNews{background:transparent;}");
-    ui->PButtonMore->setStyleSheet("font: 12px \"黑体\"; border:none;");
+        " border-bottom-right-radius:10px;}"
+        "QScrollArea#SAreaNews{background:transparent; border:none;}"
+        "QScrollArea#SAreaNews QScrollBar:vertical{width:4px; background:transparent; margin:0px; border:none;}"
+        "QScrollArea#SAreaNews QScrollBar::handle:vertical{background:#eaeaea; border-radius:2px; min-height:20px;}"
+        "QScrollArea#SAreaNews QScrollBar::add-line:vertical, QScrollArea#SAreaNews QScrollBar::sub-line:vertical"
+        "{height:0px; border:none; subcontrol-origin:margin;}"
+        "QScrollArea#SAreaNews QScrollBar::add-page:vertical, QScrollArea#SAreaNews QScrollBar::sub-page:vertical"
+        "{background:transparent;}"
+        "QWidget#SAWContentsNews{background:transparent;}"
+        "QPushButton#PButtonMore{font: 12px \"黑体\"; border:none;}");
 }

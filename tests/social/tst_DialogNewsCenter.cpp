@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 
 Q_DECLARE_METATYPE(FakeReply)
 
@@ -55,6 +56,7 @@ private slots:
     void classStartNoticeWithoutLessonEntersNothing();
     void rechargeEntryClosesTheCentre();
     void rowOutlivesItsOpenCard();
+    void thinScrollBarFollowsTheList();
 
 private:
     // Opens the centre from the home window (loading page 1) and keeps it open,
@@ -419,3 +421,21 @@ void tst_DialogNewsCenter::rowOutlivesItsOpenCard()
 
 KUVO_TEST_MAIN(tst_DialogNewsCenter)
 #include "tst_DialogNewsCenter.moc"
+
+// The list scrolls by a 4 px bar whose light handle stands where the list is: at the top
+// of the bar while the first notices show, at its bottom at the end of the list.
+void tst_DialogNewsCenter::thinScrollBarFollowsTheList()
+{
+    openCentre();
+    QScrollBar *bar = m_centre->findChild<QScrollArea *>("SAreaNews")->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(bar->width(), 4);
+    const QColor handle("#eaeaea");
+    const auto colourAt = [bar](int y) { return bar->grab().toImage().pixelColor(1, y); };
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(colourAt(2), handle);
+    QVERIFY(colourAt(bar->height() - 3) != handle);
+    bar->setValue(bar->maximum());
+    QCOMPARE(colourAt(bar->height() - 3), handle);
+    QVERIFY(colourAt(2) != handle);
+}
