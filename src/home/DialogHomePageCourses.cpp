@@ -118,6 +118,10 @@ void DialogHomePage::slot_reply_course_answer_list_added(QJsonObject obj, void *
     const int ciId = course.value("ciId").toInt();
     if (m_courseList->row(ciId))
         return;
+    // A course joined after the login is one of the user's now: its chat reads the course
+    // and the members from the data centre.
+    DataCenter::instance()->addCourse(ciId, course.value("ciName").toString(), course.value("ciCoverImg").toString(),
+                                      course.value("tiId").toInt(), course.value("nickName").toString());
     addCourseRow(course);
     joinRoom(ciId);
     queryCourseMembers(ciId);

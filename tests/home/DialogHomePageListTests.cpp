@@ -485,3 +485,20 @@ void tst_DialogHomePage::membersAskedBeforeTheLoginsCourseListShow()
     data->setTeachingCourseIds({});
     data->setAssistCourseIds({});
 }
+
+// A course that joins the answer list after the login (an accepted application, a
+// notice) is cached with its members, so its chat lists them.
+void tst_DialogHomePage::courseJoinedLaterShowsItsMembers()
+{
+    m_home->slot_course_answer_list_added(2003);
+    QTRY_VERIFY(rowOf(m_home.data(), 2003, &WidgetCourseLeft::courseId));
+    DataCenter *data = DataCenter::instance();
+    QVERIFY(data->courseEntry(2003));
+    QCOMPARE(data->courseEntry(2003)->tiId, 1011);
+    QTRY_VERIFY(data->courseEntry(2003)->membersLoaded);
+    m_home->slot_wcl_checked(2003);
+    auto *chat = m_home->findChild<FormChat *>("SWAPageChatting");
+    QCOMPARE(chat->findChild<QLabel *>("labelNumber")->text(), QString("(2)"));
+    QCOMPARE(data->memberRole(2003, 1011), CourseRole::Teacher);
+    data->removeCourse(2003);
+}

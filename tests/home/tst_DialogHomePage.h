@@ -160,6 +160,7 @@ private slots:
     void leavingTheLastCourseShowsThePlaceHolders();
     void deletedCourseLeavesTheAnswerList();
     void membersAskedBeforeTheLoginsCourseListShow();
+    void courseJoinedLaterShowsItsMembers();
 
 private:
     void clickButton(const char *name);
