@@ -106,6 +106,9 @@ int DialogClassroom::secondsSinceClassStart() const
 void DialogClassroom::commitTeachingAnalysis()
 {
     m_TeacherClassSeconds = secondsSinceClassStart();
+    // The count closes the records of the members present at the stop; the students'
+    // records are measured up to it, whether or not the teacher's report can go.
+    const MemberPresence::LeaveCounts leaving = m_pUserList->recordTimes(lessonBegin(), lessonEnd());
     const WidgetUser *teacher = m_pUserList->findUserWidget(g_nClassingUserId);
     if (!teacher) {
         ReplyNotice::showShared(QStringLiteral("老师信息不存在，无法提交上课数据！"));
@@ -117,7 +120,6 @@ void DialogClassroom::commitTeachingAnalysis()
         m_QuestionsAsked = counts.second;
     }
     const QDateTime now = Clock::now();
-    const MemberPresence::LeaveCounts leaving = m_pUserList->recordTimes(lessonBegin(), lessonEnd());
     QJsonObject params{{"niId", id(m_JoinInfo.niId)},
                        {"uiId", id(teacher->m_UserId)},
                        {"nssUsername", teacher->m_NickName},

@@ -57,6 +57,7 @@ private slots:
     void studentRecordsParseBackAsSigned();
     void failedReportsAreShown_data();
     void failedReportsAreShown();
+    void missingTeacherRowSkipsOnlyTheTeachersReport();
 
 private:
     DialogClassroom *openTeacher(bool isTemporary, const ClassroomJoinInfo &info);
@@ -66,6 +67,8 @@ private:
     QStringList billed() const;
     // The methods of the class reports sent so far.
     QStringList reportsSent() const;
+    // The students' records of the one students' report sent, by user id.
+    QMap<QString, QJsonObject> studentRecords() const;
 
     ClassroomWorld m_world;
     ClassroomDriver m_driver{m_world};
@@ -187,6 +190,18 @@ QStringList tst_ClassroomReports::reportsSent() const
     // Sent one after the other, they may arrive in any order.
     sent.sort();
     return sent;
+}
+
+QMap<QString, QJsonObject> tst_ClassroomReports::studentRecords() const
+{
+    QMap<QString, QJsonObject> byUser;
+    const QList<FakeRequest> reports = m_world.requestsOf("saveByStopClass");
+    if (reports.size() != 1)
+        return byUser;
+    const QString listText = reports.first().params.value("networkStudyStatisList").toString();
+    for (const QJsonValue &record : QJsonDocument::fromJson(listText.toUtf8()).array())
+        byUser.insert(record.toObject().value("uiId").toString(), record.toObject());
+    return byUser;
 }
 
 void tst_ClassroomReports::billsOnePeriodAtATime_data()
@@ -341,9 +356,7 @@ void tst_ClassroomReports::studentRecordsParseBackAsSigned()
     const QString listText = request.params.value("networkStudyStatisList").toString();
     const QJsonArray records = QJsonDocument::fromJson(listText.toUtf8()).array();
     QCOMPARE(QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact)), listText);
-    QMap<QString, QJsonObject> byUser;
-    for (const QJsonValue &record : records)
-        byUser.insert(record.toObject().value("uiId").toString(), record.toObject());
+    const QMap<QString, QJsonObject> byUser = studentRecords();
     QCOMPARE(byUser.keys(), (QStringList{"1002", "1003"}));
     const QJsonObject student = byUser.value("1002");
     const QJsonObject expected{{"nssUsername", QStringLiteral("李\"同]学")}, {"nssPhone", "13800000002"},
@@ -401,6 +414,40 @@ void tst_ClassroomReports::failedReportsAreShown()
         return QSet<QString>(sent.begin(), sent.end()).size();
     };
     QTRY_COMPARE(kinds(), 3);
+}
+
+// Without the runner's row the teacher's report stays out with its notice; the lesson
+// record and the students' records still go, and the students are measured up to the
+// stop as always: the assistant who left halfway has his 300 s, not 600.
+void tst_ClassroomReports::missingTeacherRowSkipsOnlyTheTeachersReport()
+{
+    ClassroomJoinInfo info = m_world.courseJoinInfo();
+    info.ciFrom = 2;
+    info.cpiBeginTime = lessonTime(-600);
+    info.cpiEndTime = lessonTime(3600);
+    QVERIFY(openTeacher(false, info));
+    step("start");
+    step("wait 300");
+    step("leave 1003");
+    step("wait 300");
+    delete m_driver.row(kTeacher);
+    QVERIFY(!m_driver.row(kTeacher));
+    NoticeRecorder notices;
+    notices.acceptConfirmations(true);
+    m_world.link()->clearCalls();
+    m_driver.button("PButtonStartClass")->click();
+    QTRY_VERIFY(m_world.link()->calls().contains(QString("stop_class(%1)").arg(kTeacher)));
+    m_world.link()->fire([](vz8mcu2ui &ui) { ui.stop_class_ack(0); });
+    ClassroomDriver::settle();
+
+    QTRY_COMPARE(notices.texts(), (QStringList{"您确定要停课吗？", "老师信息不存在，无法提交上课数据！"}));
+    QTRY_COMPARE(reportsSent(), (QStringList{"coursePeroid/saveOrUpdate", "networkStudy/saveByStopClass"}));
+    QCOMPARE(m_world.reports()->lessonRecords().last().value("cpiLong").toString(), QString("600"));
+    const QMap<QString, QJsonObject> byUser = studentRecords();
+    QCOMPARE(byUser.keys(), (QStringList{"1002", "1003"}));
+    QCOMPARE(byUser.value("1002").value("realTime").toString(), QString("600"));
+    QCOMPARE(byUser.value("1003").value("realTime").toString(), QString("300"));
+    QCOMPARE(byUser.value("1003").value("userCheckin").toString(), QString("2"));
 }
 
 KUVO_TEST_MAIN(tst_ClassroomReports)
