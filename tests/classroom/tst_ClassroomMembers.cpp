@@ -142,35 +142,44 @@ void tst_ClassroomMembers::operationsTellTheRoom_data()
     QTest::addColumn<QByteArray>("request");  // the parameters besides cjuId, flag and sign
     QTest::addColumn<QByteArray>("command");  // into the course room
     QTest::addColumn<QString>("inRoom");      // over the media link
+    QTest::addColumn<QStringList>("closed");  // the member's streams this window ends
+    // The removed member's cameras and microphone end here at once, whatever his own
+    // window does with the command.
     QTest::newRow("teacher removes the student")
         << kTeacher << "remove" << kStudent << QByteArray(R"({"isBlack":"1"})")
         << QByteArray(R"({"typeId":"60","reviceUserId":"1002","content":"\"李同学\"已被请出教室","roomId":"2001",)"
                       R"("sendUserId":"1001","sendUsername":"王老师"})")
-        << "";
+        << "" << QStringList{"close_media(1002,1)", "close_media(1002,8)", "close_media(1002,2)"};
+    QTest::newRow("assistant removes the student")
+        << kAssistant << "remove" << kStudent << QByteArray(R"({"isBlack":"1"})")
+        << QByteArray(R"({"typeId":"60","reviceUserId":"1002","content":"\"李同学\"已被请出教室","roomId":"2001",)"
+                      R"("sendUserId":"1003","sendUsername":"赵助教"})")
+        << "" << QStringList{"close_media(1002,1)", "close_media(1002,8)", "close_media(1002,2)"};
     QTest::newRow("assistant forbids the student")
         << kAssistant << "forbid" << kStudent << QByteArray(R"({"isShutup":"1"})")
         << QByteArray(R"({"typeId":"61","reviceUserId":"1002","content":"Y","roomId":"2001","sendUserId":"1003",)"
                       R"("sendUsername":"赵助教"})")
-        << "";
+        << "" << QStringList();
     QTest::newRow("teacher allows the student")
         << kTeacher << "allow" << kStudent << QByteArray(R"({"isShutup":"0"})")
         << QByteArray(R"({"typeId":"61","reviceUserId":"1002","content":"N","roomId":"2001","sendUserId":"1001",)"
                       R"("sendUsername":"王老师"})")
-        << "";
+        << "" << QStringList();
     QTest::newRow("teacher lifts his own ban")
         << kTeacher << "allow" << kTeacher << QByteArray(R"({"isShutup":"0"})")
         << QByteArray(R"({"typeId":"61","reviceUserId":"1001","content":"N","roomId":"2001","sendUserId":"1001",)"
                       R"("sendUsername":"王老师"})")
-        << "";
+        << "" << QStringList();
     QTest::newRow("teacher makes the student an assistant")
         << kTeacher << "promote" << kStudent << QByteArray(R"({"cjuType":"4"})") << QByteArray()
-        << R"(send_to_all({"acceptUserId":"1002","content":"Y","typeId":"53"}))";
+        << R"(send_to_all({"acceptUserId":"1002","content":"Y","typeId":"53"}))" << QStringList();
     QTest::newRow("teacher makes the assistant a student")
         << kTeacher << "demote" << kAssistant << QByteArray(R"({"cjuType":"1"})") << QByteArray()
-        << R"(send_to_all({"acceptUserId":"1003","content":"N","typeId":"53"}))";
+        << R"(send_to_all({"acceptUserId":"1003","content":"N","typeId":"53"}))" << QStringList();
     QTest::newRow("assistant rewards the student")
         << kAssistant << "reward" << kStudent << QByteArray(R"({"awardTotal":"1"})") << QByteArray()
-        << R"(send_to_all({"acceptUserId":"1002","acceptUsername":"李同学","sendUserId":"1003","typeId":"204"}))";
+        << R"(send_to_all({"acceptUserId":"1002","acceptUsername":"李同学","sendUserId":"1003","typeId":"204"}))"
+        << QStringList();
 }
 
 void tst_ClassroomMembers::operationsTellTheRoom()
@@ -181,6 +190,7 @@ void tst_ClassroomMembers::operationsTellTheRoom()
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, command);
     QFETCH(QString, inRoom);
+    QFETCH(QStringList, closed);
     DialogClassroom *window = openInClass(operator_);
     QVERIFY(window);
     WidgetUser *row = m_driver.row(member);
@@ -205,6 +215,7 @@ void tst_ClassroomMembers::operationsTellTheRoom()
         QCOMPARE(memberCommands(), QList<QJsonObject>());
     }
     QCOMPARE(notices.texts(), QStringList());
+    QCOMPARE(m_world.link()->callsStartingWith("close_media"), closed);
     if (operation == "promote" || operation == "demote")
         QCOMPARE(row->m_Identity, operation == "promote" ? 4 : 1);
     if (operation == "reward") {
