@@ -1,5 +1,7 @@
 #include "ClassroomDriver.h"
 #include "ClassroomWorld.h"
+#include "FakePicker.h"
+#include "NoticeRecorder.h"
 
 #include "blackboard/WidgetBlackboard.h"
 #include "blackboard/WidgetGraffitiAdapt.h"
@@ -8,14 +10,20 @@
 #include "core/DialogTip.h"
 #include "core/LoginState.h"
 
+#include "FakeFileServer/FakeFileServer.h"
 #include "TestMain.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -62,6 +70,8 @@ private slots:
     void blackWhiteAsksBeforeEmptying();
     void scaleShowsDrag();
     void userListRunsWhileChecked();
+    void sharedPictureGoesToEveryBoard_data();
+    void sharedPictureGoesToEveryBoard();
 
 private:
     // The student's window in the teacher's class of `scene`; the holder of the right when
@@ -70,18 +80,27 @@ private:
     WidgetBlackboard *board() const { return m_world.window()->findChild<WidgetBlackboard *>("WidgetBoard"); }
     // The board shows page `page` of `pages` of the document "a-b", uploaded by the teacher.
     void showPage(int page, int pages);
+    // The board messages 72 sent: document pages and shared pictures.
     QList<QJsonObject> sentPages() const;
     bool isShown(const QString &name) const { return !m_driver.widget(qPrintable(name))->isHidden(); }
     QStringList shownOf(const QStringList &names) const;
 
     ClassroomWorld m_world;
     ClassroomDriver m_driver{m_world};
+    FakePicker m_picker;
+    QTemporaryDir m_files;
+    std::unique_ptr<FakeFileServer> m_fileServer;
 };
 
 void tst_ClassroomBoardControls::initTestCase()
 {
     QString error;
     QVERIFY2(m_world.start(&error), qPrintable(error));
+    QVERIFY(m_picker.isInstalled());
+    m_fileServer = std::make_unique<FakeFileServer>(m_files.filePath("store"));
+    QVERIFY(m_fileServer->listen());
+    g_strFileServerHost = "127.0.0.1";
+    g_nFileServerPort = m_fileServer->port();
 }
 
 void tst_ClassroomBoardControls::cleanup()
@@ -383,6 +402,65 @@ void tst_ClassroomBoardControls::userListRunsWhileChecked()
     QCOMPARE(shownModal, static_cast<QWidget *>(m_world.window()->userList()));
     QVERIFY(wasCheckedWhileOpen);
     QVERIFY(!button->isChecked());
+}
+
+void tst_ClassroomBoardControls::sharedPictureGoesToEveryBoard_data()
+{
+    QTest::addColumn<QString>("picked");  // the file the user picks; empty: he cancels
+    QTest::addColumn<quint32>("uploadFailure");  // the file server's error code; 0: it stores
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("isShared");
+    QTest::newRow("picture") << "照片.png" << 0u << "" << true;
+    QTest::newRow("cancelled") << "" << 0u << "" << false;
+    QTest::newRow("no picture") << "notes.png" << 0u << "图片加载失败！" << false;
+    QTest::newRow("upload refused") << "照片.png" << 5u << "图片上传失败！" << false;
+}
+
+// The holder picks a picture with the outside picker: it goes to the file server and
+// every board hears of it; the picker's folder is where the next pick starts.
+void tst_ClassroomBoardControls::sharedPictureGoesToEveryBoard()
+{
+    QFETCH(QString, picked);
+    QFETCH(quint32, uploadFailure);
+    QFETCH(QString, notice);
+    QFETCH(bool, isShared);
+    const QString folder = m_files.filePath("pictures");
+    QVERIFY(QDir().mkpath(folder));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(folder + "/照片.png", "PNG"));
+    QFile notes(folder + "/notes.png");
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("not a picture") > 0);
+    notes.close();
+    FakePicker::answer(picked.isEmpty() ? QString() : folder + "/" + picked);
+    m_fileServer->setScript({0, 0, uploadFailure});
+    g_strHomePath = m_files.path();
+    QVERIFY(openStudent(true));
+    QVERIFY(isShown("PButtonSharePicture"));
+    m_world.link()->clearCalls();
+    QSignalSpy stored(m_fileServer.get(), &FakeFileServer::uploadStored);
+    NoticeRecorder notices;
+
+    m_driver.button("PButtonSharePicture")->click();
+
+    if (isShared) {
+        QTRY_COMPARE(sentPages().size(), 1);
+        const QJsonObject shared = sentPages().first();
+        QCOMPARE(shared.value("fileType").toString(), QString("2"));
+        QCOMPARE(shared.value("fileUploaderUserId").toString(), QString("1002"));
+        // The other boards fetch it from the file server under the name it was stored by.
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().at(1).toUInt(), quint32(kStudent));
+        QCOMPARE(shared.value("fileName").toString(), stored.first().at(2).toString());
+        QVERIFY(shared.value("fileName").toString().endsWith(".png"));
+    } else if (!notice.isEmpty()) {
+        QTRY_COMPARE(notices.texts(), QStringList{notice});
+    }
+    QTest::qWait(200);
+    QCOMPARE(sentPages().size(), isShared ? 1 : 0);
+    QCOMPARE(notices.texts(), notice.isEmpty() ? QStringList() : QStringList{notice});
+    QCOMPARE(g_strHomePath, picked.isEmpty() ? m_files.path() : folder);
+    FakePicker::answer(QString());
 }
 
 KUVO_TEST_MAIN(tst_ClassroomBoardControls)
