@@ -81,11 +81,19 @@ void FormChat::slot_cutting_selected(int nIndex)
         m_pScreenshot->setGeometry(screen->geometry());
     m_pScreenshot->hideShareBox();
     const bool hidesHome = nIndex == 1 && g_pHomePage;
-    if (hidesHome)
+    if (hidesHome) {
         g_pHomePage->hide();
+        ScreenshotSelection::waitUntilOffScreen(g_pHomePage);
+    }
+    // The screen before the selection's grey sheet and frame show over it.
+    m_pScreenshot->freezeScreen();
     const ModalRun run(this);
     run.exec(*m_pScreenshot);
-    if (hidesHome && !run.isOwnerGone() && g_pHomePage)
+    if (run.isOwnerGone())
+        return;
+    if (m_pScreenshot)
+        m_pScreenshot->thawScreen();
+    if (hidesHome && g_pHomePage)
         g_pHomePage->show();
 }
 
@@ -102,8 +110,7 @@ void FormChat::slot_Screenshot(QRect rt, bool IfShare, bool IfSave)
     const QString folder = g_strAppDataPath + QStringLiteral("graffiti_temp/");
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("%1.png").arg(Clock::now().toSecsSinceEpoch());
-    QScreen *screen = QGuiApplication::primaryScreen();
-    const QPixmap shot = screen ? screen->grabWindow(0, rt.x(), rt.y(), rt.width(), rt.height()) : QPixmap();
+    const QPixmap shot = m_pScreenshot->shot(rt);
     if (!shot.isNull())
         shot.toImage().convertToFormat(QImage::Format_RGB888).save(path, "PNG");
     if (!IfSave) {

@@ -595,9 +595,10 @@ private:
     int m_RecordFolderId = -1;
     bool m_CutForChat = false;  // the screenshot being taken goes to the classroom chat
     std::vector<std::unique_ptr<CloudRootFolders::Screenshot>> m_ScreenshotUploads;
+    // The selection running now freezes the screen for its shot, and forgets it after.
     void freezeScreen(ScreenshotSelection &selection);
     void thawScreen(ScreenshotSelection &selection);
-    QPixmap m_ScreenPicture;  // the screen under the selection running now; null between shots
+    ScreenshotSelection *m_pRunningSelection = nullptr;  // null between shots
     // DialogClassroomRecording.cpp
 public slots:
     void slot_CBoxRecord_clicked(bool checked);
@@ -671,7 +672,6 @@ private:
     void showToolPopups(QObject *watched);
     void applyPopups(const ToolPopups::Change &change, const QAbstractButton *hoveredButton);
     void runScreenshot(bool isMinimized);
-    void waitUntilOffScreen();
     void shareChatPicture(const QString &picturePath, int uploaderId);
     // Follows the own row's forbid button while the chat runs.
     void applyChatLock();

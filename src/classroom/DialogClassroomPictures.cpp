@@ -21,9 +21,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QJsonArray>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -32,15 +30,6 @@ namespace {
 void logReply(const char *path, const QJsonObject &reply)
 {
     qDebug().noquote() << QString::fromLatin1(path) + QStringLiteral("obj=") + MaskLogText(reply);
-}
-
-// The primary screen's picture of `rect`; null without a screen or for an empty rectangle.
-QPixmap grabScreen(const QRect &rect)
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen || rect.isEmpty())
-        return QPixmap();
-    return screen->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height());
 }
 
 } // namespace
@@ -101,19 +90,18 @@ void DialogClassroom::slot_ClassCutPic()
     thawScreen(cut);
 }
 
-// The selection's area of the screen before the selection shows over it: the picture it
-// shows under its sheet and the one its shot is cut from, so that neither the grey sheet
-// nor its frame can get into what is saved, shared or filed.
+// The selection's area of the screen before the selection shows over it: so that neither
+// the grey sheet nor its frame can get into what is saved, shared or filed.
 void DialogClassroom::freezeScreen(ScreenshotSelection &selection)
 {
-    m_ScreenPicture = grabScreen(selection.geometry());
-    selection.setScreenPicture(m_ScreenPicture);
+    selection.freezeScreen();
+    m_pRunningSelection = &selection;
 }
 
 void DialogClassroom::thawScreen(ScreenshotSelection &selection)
 {
-    m_ScreenPicture = QPixmap();
-    selection.setScreenPicture(QPixmap());
+    selection.thawScreen();
+    m_pRunningSelection = nullptr;
 }
 
 void DialogClassroom::slot_Screenshot(QRect rt, bool IfShare, bool IfSave)
@@ -141,9 +129,8 @@ void DialogClassroom::slot_Screenshot(QRect rt, bool IfShare, bool IfSave)
 // picture came or it cannot be written.
 QString DialogClassroom::saveScreenshot(const QRect &rt) const
 {
-    // A rectangle of the selection, whose top left is the frozen picture's; without a
-    // selection (or its picture) the screen of now.
-    const QPixmap shot = m_ScreenPicture.isNull() || rt.isEmpty() ? grabScreen(rt) : m_ScreenPicture.copy(rt);
+    // A rectangle of the running selection; without one, of the screen now.
+    const QPixmap shot = m_pRunningSelection ? m_pRunningSelection->shot(rt) : ScreenshotSelection::grabScreen(rt);
     const QString folder = BoardFiles::tempFolder();
     if (shot.isNull() || !QDir().mkpath(folder))
         return QString();

@@ -15,19 +15,9 @@
 #include "core/ChatClient.h"
 #include "core/LoginState.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QWindow>
-
-namespace {
-
-// How long a minimised window may take to leave the screen before its shot is taken.
-constexpr int kOffScreenWaitMs = 1000;
-
-} // namespace
 
 void DialogClassroom::connectPopups()
 {
@@ -120,7 +110,7 @@ void DialogClassroom::runScreenshot(bool isMinimized)
     m_pDialogScreenshot->setGeometry(rect());
     m_CutMinimized = isMinimized;
     if (isMinimized)
-        waitUntilOffScreen();
+        ScreenshotSelection::waitUntilOffScreen(this);
     if (m_IsLeft)
         return;  // left while the window went off the screen
     freezeScreen(*m_pDialogScreenshot);
@@ -128,21 +118,6 @@ void DialogClassroom::runScreenshot(bool isMinimized)
     thawScreen(*m_pDialogScreenshot);
     if (result == 0)
         showAgainUnlessLeft();
-}
-
-// The window system takes a minimised window off the screen in its own time; its handle
-// stops being exposed then. Waits for that, at most kOffScreenWaitMs.
-void DialogClassroom::waitUntilOffScreen()
-{
-    const QWindow *handle = windowHandle();
-    if (!handle)
-        return;
-    QElapsedTimer waited;
-    waited.start();
-    QTimer deadline;  // wakes the wait below when no event comes
-    deadline.start(kOffScreenWaitMs);
-    while (handle->isExposed() && !waited.hasExpired(kOffScreenWaitMs))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void DialogClassroom::slot_PButtonCloudShareVA_clicked()

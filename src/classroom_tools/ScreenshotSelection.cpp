@@ -3,10 +3,22 @@
 #include "classroom_tools/SelectionGeometry.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+constexpr int kOffScreenWaitMs = 1000;
+
+} // namespace
 
 ScreenshotSelection::ScreenshotSelection(QWidget *parent)
     : QDialog(parent)
@@ -56,6 +68,39 @@ void ScreenshotSelection::setScreenPicture(const QPixmap &picture)
 {
     m_ScreenPicture = picture;
     update();
+}
+
+void ScreenshotSelection::freezeScreen()
+{
+    setScreenPicture(grabScreen(geometry()));
+}
+
+QPixmap ScreenshotSelection::shot(const QRect &rt) const
+{
+    if (m_ScreenPicture.isNull() || rt.isEmpty())
+        return grabScreen(rt);
+    return m_ScreenPicture.copy(rt);
+}
+
+QPixmap ScreenshotSelection::grabScreen(const QRect &rect)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || rect.isEmpty())
+        return QPixmap();
+    return screen->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height());
+}
+
+void ScreenshotSelection::waitUntilOffScreen(const QWidget *window)
+{
+    const QWindow *handle = window ? window->windowHandle() : nullptr;
+    if (!handle)
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer deadline;  // wakes the wait below when no event comes
+    deadline.start(kOffScreenWaitMs);
+    while (handle->isExposed() && !waited.hasExpired(kOffScreenWaitMs))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void ScreenshotSelection::paintEvent(QPaintEvent *event)

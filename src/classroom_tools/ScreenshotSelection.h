@@ -9,11 +9,12 @@ class QLabel;
 class QPushButton;
 
 // A translucent sheet over the screen on which the user drags a rectangle, with a bar
-// under it to share or save the shot, cancel or confirm. It takes no picture: on confirm
-// it closes and then emits signal_Screenshot, and the receiver cuts the rectangle from
-// the picture of the screen it took before the sheet showed (the sheet shows that
-// picture under itself, so the user selects on what will be saved). The rectangle is in
-// window coordinates; the users place the window over the whole screen.
+// under it to share or save the shot, cancel or confirm. On confirm it closes and then
+// emits signal_Screenshot; the receiver takes shot() of the rectangle. The user places
+// the window over the screen (the rectangle is in window coordinates) and freezes the
+// screen before running it: the picture of the screen then, which the sheet shows under
+// itself, so the user selects on what will be saved, and which shots are cut from, so
+// neither the grey sheet nor its frame can get into them.
 // DialogScreenshot and ClassOutScreenshot differ only in their forms, flags and styles.
 // GUI thread only.
 class ScreenshotSelection : public QDialog
@@ -25,6 +26,21 @@ public:
     // The screen as it was before the sheet showed, drawn under the sheet at its top left;
     // a null picture shows the screen itself through the sheet.
     void setScreenPicture(const QPixmap &picture);
+    // Takes the picture of the screen under the window's geometry as the screen picture.
+    // Call it before the sheet shows, once everything that must not be in the shot has
+    // left the screen.
+    void freezeScreen();
+    // Drops the picture: the next run takes the screen anew.
+    void thawScreen() { setScreenPicture(QPixmap()); }
+    // The rectangle of the screen picture; without one, of the screen now.
+    QPixmap shot(const QRect &rt) const;
+
+    // The primary screen's picture of `rect`; null without a screen or for an empty
+    // rectangle.
+    static QPixmap grabScreen(const QRect &rect);
+    // The window system takes a hidden or minimised window off the screen in its own
+    // time: waits until the window is no longer exposed, at most a second.
+    static void waitUntilOffScreen(const QWidget *window);
 
 signals:
     void signal_Screenshot(QRect rt, bool IfShare, bool IfSave);

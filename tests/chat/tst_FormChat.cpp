@@ -12,17 +12,22 @@
 #include "FakePicker.h"
 #include "ModalCloser.h"
 #include "NoticeRecorder.h"
+#include "SelectionDrag.h"
 #include "TestMain.h"
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextEdit>
 
@@ -110,6 +115,7 @@ private slots:
     void screenshotSentAndFiled();
     void screenshotSizeInKb();
     void screenshotForALostCourseGoesNowhere();
+    void shotIsTheScreenBeforeTheSelectionShowed();
 
 private:
     QList<QJsonObject> sentSince(int before) const;
@@ -828,6 +834,48 @@ void tst_FormChat::screenshotForALostCourseGoesNowhere()
     QTRY_COMPARE_WITH_TIMEOUT(sentSince(before).size(), 1, kStepMs);
     QCOMPARE(sentSince(before).first().value("roomId").toString(), QString("888"));
     QCOMPARE(m_fakes.requestsOf("saveOrUpdate", "fileResource").size(), 0);
+}
+
+// The screen changes while the user selects (here a blue window comes up over the page;
+// on a desktop the selection's own grey sheet and frame do): the picture sent is the
+// screen the user saw when the selection opened.
+void tst_FormChat::shotIsTheScreenBeforeTheSelectionShowed()
+{
+    m_page->switchChat(FormChat::FriendChat, kStudent);
+    m_page->move(0, 0);
+    m_page->repaint();
+    const QDir folder(g_strAppDataPath + "graffiti_temp");
+    QDir(folder).removeRecursively();
+    const QPoint probe(120, 90);
+    const QRgb before = m_page->grab().toImage().pixel(probe);
+    const QRgb blue = qRgb(0, 0, 255);
+    QVERIFY(before != blue);
+    const auto screenAt = [](const QPoint &at) {
+        return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixel(0, 0);
+    };
+    QWidget cover(nullptr, Qt::FramelessWindowHint);
+    QPalette palette = cover.palette();
+    palette.setColor(QPalette::Window, QColor(blue));
+    cover.setPalette(palette);
+    cover.setAutoFillBackground(true);
+    const int sentBefore = m_fakes.messagesFrom(kTeacher).size();
+    QRgb underSelection = 0;
+    ModalCloser::whenShown([&](QWidget *selection) {
+        cover.setGeometry(0, 0, 400, 300);
+        cover.show();
+        cover.repaint();
+        underSelection = screenAt(probe);
+        dragAndConfirm(selection, {100, 80}, {160, 120});
+    });
+    m_page->slot_cutting_selected(0);
+
+    QCOMPARE(underSelection, blue);
+    QTRY_COMPARE_WITH_TIMEOUT(sentSince(sentBefore).size(), 1, kStepMs);
+    const QStringList files = folder.entryList({"*.png"}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QImage shot(folder.filePath(files.first()));
+    QCOMPARE(shot.size(), QSize(60, 40));
+    QCOMPARE(shot.pixel(probe - QPoint(100, 80)), before);
 }
 
 KUVO_TEST_MAIN(tst_FormChat)

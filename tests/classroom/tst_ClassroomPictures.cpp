@@ -9,12 +9,12 @@
 #include "core/LoginState.h"
 
 #include "ModalCloser.h"
+#include "SelectionDrag.h"
 #include "TestMain.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -269,16 +269,7 @@ void tst_ClassroomPictures::shotIsTheScreenBeforeTheSelectionShowed()
     ModalCloser::whenShown([&](QWidget *selection) {
         window->setStyleSheet("QWidget{background:rgb(0,0,255);}");
         window->repaint();
-        const auto mouse = [selection](QEvent::Type type, QPoint at) {
-            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-            QMouseEvent event(type, at, selection->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                              held, Qt::NoModifier);
-            QCoreApplication::sendEvent(selection, &event);
-        };
-        mouse(QEvent::MouseButtonPress, {100, 80});
-        mouse(QEvent::MouseMove, {160, 120});
-        mouse(QEvent::MouseButtonRelease, {160, 120});
-        selection->findChild<QPushButton *>("PButtonOk")->click();
+        dragAndConfirm(selection, {100, 80}, {160, 120});
     });
     window->slot_PButtonCutNormal_clicked();
 
