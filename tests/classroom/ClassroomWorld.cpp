@@ -32,10 +32,16 @@ ClassroomWorld::~ClassroomWorld()
     RtlinkFactory::install(RtlinkFactory::library());
 }
 
-bool ClassroomWorld::start(QString *error)
+bool ClassroomWorld::start(QString *error, Services services)
 {
     if (!seed.load(qEnvironmentVariable("KUVO_SOURCE_DIR") + "/tools/platform-sim/seed.json", error))
         return false;
+    // The classroom's own services below answer in place of the simulator's, so a test
+    // reads what it asked of them.
+    if (services == Services::WholeSimulator) {
+        m_wholeSimulator = std::make_unique<SimServices>(seed);
+        m_wholeSimulator->install(platform);
+    }
     m_courses = std::make_unique<SimCourses>(seed);
     m_courses->install(platform);
     m_classroom = std::make_unique<SimClassroom>(seed);

@@ -14,6 +14,7 @@
 #include "SimCourses.h"
 #include "SimDataSet.h"
 #include "SimPayments.h"
+#include "SimServices.h"
 
 #include <QList>
 #include <QPointer>
@@ -33,8 +34,12 @@ public:
     ClassroomWorld();
     ~ClassroomWorld();
 
+    // What the platform answers: the classroom's services only, or every service of the
+    // simulator under them, as a home window beside the classroom asks for.
+    enum class Services { Classroom, WholeSimulator };
+
     // Starts the fakes and points the login state at them; false with a reason.
-    bool start(QString *error);
+    bool start(QString *error, Services services = Services::Classroom);
     void login(int userId);
     // Course 2001, lesson 3001, as the platform answers the join.
     ClassroomJoinInfo courseJoinInfo() const;
@@ -66,6 +71,7 @@ public:
     SimCloudDisk *cloudDisk() const { return m_cloudDisk.get(); }
 
 private:
+    std::unique_ptr<SimServices> m_wholeSimulator;
     std::unique_ptr<SimCourses> m_courses;
     std::unique_ptr<SimClassroom> m_classroom;
     std::unique_ptr<SimPayments> m_payments;
