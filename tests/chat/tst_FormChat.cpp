@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -836,13 +835,17 @@ void tst_FormChat::screenshotForALostCourseGoesNowhere()
     QCOMPARE(m_fakes.requestsOf("saveOrUpdate", "fileResource").size(), 0);
 }
 
-// The screen changes while the user selects (here a blue window comes up over the page;
-// on a desktop the selection's own grey sheet and frame do): the picture sent is the
-// screen the user saw when the selection opened.
+// The screen changes while the user selects (here the part of the page under the
+// selection turns blue; on a desktop the selection's own grey sheet and frame come up):
+// the picture sent is the screen the user saw when the selection opened.
 void tst_FormChat::shotIsTheScreenBeforeTheSelectionShowed()
 {
     m_page->switchChat(FormChat::FriendChat, kStudent);
-    m_page->move(0, 0);
+    // The page over the whole screen, the picture of which the selection takes.
+    m_page->setWindowFlags(m_page->windowFlags() | Qt::FramelessWindowHint);
+    m_page->setGeometry(QGuiApplication::primaryScreen()->geometry());
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
     m_page->repaint();
     const QDir folder(g_strAppDataPath + "graffiti_temp");
     QDir(folder).removeRecursively();
@@ -850,26 +853,17 @@ void tst_FormChat::shotIsTheScreenBeforeTheSelectionShowed()
     const QRgb before = m_page->grab().toImage().pixel(probe);
     const QRgb blue = qRgb(0, 0, 255);
     QVERIFY(before != blue);
-    const auto screenAt = [](const QPoint &at) {
-        return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixel(0, 0);
-    };
-    QWidget cover(nullptr, Qt::FramelessWindowHint);
-    QPalette palette = cover.palette();
-    palette.setColor(QPalette::Window, QColor(blue));
-    cover.setPalette(palette);
-    cover.setAutoFillBackground(true);
+    QWidget *under = m_page->childAt(probe);
+    QVERIFY(under);
     const int sentBefore = m_fakes.messagesFrom(kTeacher).size();
-    QRgb underSelection = 0;
     ModalCloser::whenShown([&](QWidget *selection) {
-        cover.setGeometry(0, 0, 400, 300);
-        cover.show();
-        cover.repaint();
-        underSelection = screenAt(probe);
+        under->setStyleSheet("background:rgb(0,0,255);");
+        m_page->repaint();
         dragAndConfirm(selection, {100, 80}, {160, 120});
     });
     m_page->slot_cutting_selected(0);
 
-    QCOMPARE(underSelection, blue);
+    QCOMPARE(m_page->grab().toImage().pixel(probe), blue);  // what a grab after the selection gets
     QTRY_COMPARE_WITH_TIMEOUT(sentSince(sentBefore).size(), 1, kStepMs);
     const QStringList files = folder.entryList({"*.png"}, QDir::Files);
     QCOMPARE(files.size(), 1);
