@@ -103,6 +103,11 @@ void DialogClassroom::setStartState()
         panel->setParent(this);
         panel->hide();
     }
+    // The close bar is at least as wide as the form makes it, and wider where its controls
+    // need more: the live box's 102 px margin, the recording box's two 40 px margins and
+    // the 40 px of the minimise and close buttons leave the live caption too little of the
+    // form's width, and "直播" came out as "直".
+    ui->widgetClose->setMaximumWidth(QWIDGETSIZE_MAX);
     // The trophy notice names a member as another member's message gives it: plain text.
     ui->LabelTrophyTip->setTextFormat(Qt::PlainText);
     auto *scenes = new QButtonGroup(this);

@@ -31,7 +31,9 @@ private slots:
     void namedWidgetsExist();
     void buttonTextsTooltipsAndShortcuts_data();
     void buttonTextsTooltipsAndShortcuts();
-    void startStateHidesClassControls();
+    void startStateShowsOnlyWhatServesEveryone_data();
+    void startStateShowsOnlyWhatServesEveryone();
+    void startStateValues();
     void boardShowsBackgroundPage();
     void picturesShowAsGiven_data();
     void picturesShowAsGiven();
@@ -39,6 +41,9 @@ private slots:
     void textsShowAsGiven();
     void colourButtonsShowTheirColours_data();
     void colourButtonsShowTheirColours();
+    void captionsShowWhole_data();
+    void captionsShowWhole();
+    void barsShowAsGiven_data();
     void barsShowAsGiven();
 
 private:
@@ -156,23 +161,41 @@ void tst_DialogClassroomLayout::buttonTextsTooltipsAndShortcuts()
     QCOMPARE(button->isCheckable(), isCheckable);
 }
 
-void tst_DialogClassroomLayout::startStateHidesClassControls()
+void tst_DialogClassroomLayout::startStateShowsOnlyWhatServesEveryone_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("isHidden");
+    QTest::addColumn<bool>("isFloating");  // a pop-up panel over the window, out of the form's layouts
     for (const char *name : {"WidgetPictureTool", "PButtonSharePicture", "PButtonBlackWhite", "PButtonPen",
                              "PButtonWords", "PButtonToolCut", "PButtonRevoke", "PButtonToolClear", "PButtonLaser",
                              "PButtonShareDesktop", "PButtonCloudShareVA", "PButtonCloseShareVA", "PButtonAnswerMachine",
                              "WidgetMediaAll", "LabelDuration", "PButtonStartClass", "RButtonCoach", "RButtonTeaching",
                              "RButtonHighQuality", "LabelClassMode", "PButtonLeft", "PButtonRight", "CBoxByPass",
-                             "CBoxRecord", "WidgetPen", "WidgetWords", "WidgetHandup", "WidgetVPOperate",
-                             "WidgetOnlineAddress", "LabelTrophyTip", "WidgetCut"})
-        QVERIFY2(m_window->findChild<QWidget *>(name)->isHidden(), name);
-    // The pop-up panels float over the window.
-    for (const char *name : {"WidgetPen", "WidgetWords", "WidgetTool", "WidgetHandup", "WidgetVPOperate",
-                             "WidgetOnlineAddress", "LabelTrophyTip", "WidgetCut"})
-        QCOMPARE(m_window->findChild<QWidget *>(name)->parentWidget(), m_window);
+                             "CBoxRecord"})
+        QTest::newRow(name) << name << true << false;
+    for (const char *name : {"WidgetPen", "WidgetWords", "WidgetHandup", "WidgetVPOperate", "WidgetOnlineAddress",
+                             "LabelTrophyTip", "WidgetCut"})
+        QTest::newRow(name) << name << true << true;
+    QTest::newRow("WidgetTool") << "WidgetTool" << false << true;
+}
+
+void tst_DialogClassroomLayout::startStateShowsOnlyWhatServesEveryone()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, isHidden);
+    QFETCH(bool, isFloating);
+    auto *widget = m_window->findChild<QWidget *>(name);
+    QVERIFY2(widget, qPrintable(name));
+    QCOMPARE(widget->isHidden(), isHidden);
+    QCOMPARE(widget->isVisible(), !isHidden);
+    if (isFloating)
+        QCOMPARE(widget->parentWidget(), m_window);
+}
+
+void tst_DialogClassroomLayout::startStateValues()
+{
     QVERIFY(!m_window->findChild<QCheckBox *>("CBoxRecord")->isChecked());
     QVERIFY(m_window->findChild<QRadioButton *>("RButtonCoach")->isChecked());
-    QVERIFY(m_window->findChild<QWidget *>("WidgetTool")->isVisible());
     QCOMPARE(m_window->findChild<QLabel *>("LabelName")->text(), QString("初二数学提高班"));
     QCOMPARE(m_window->findChild<QSpinBox *>("SBoxPages")->maximum(), 1000);
     QCOMPARE(m_window->windowTitle(), QString("互动教室"));
@@ -380,27 +403,78 @@ void tst_DialogClassroomLayout::colourButtonsShowTheirColours()
     QCOMPARE(QColor(shown.pixel(place.left(), place.center().y())), frame);
 }
 
-// The player's time bar: blue before its handle, white after; the strip's scroll bar is
-// 10 px wide with a grey handle.
+void tst_DialogClassroomLayout::captionsShowWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"CBoxByPass", "CBoxRecord", "RButtonCoach", "RButtonTeaching", "RButtonHighQuality"})
+        QTest::newRow(name) << name;
+}
+
+// The title bar as the runner of a class sees it, every control shown: each caption gets
+// the width its text, indicator and margins take.
+void tst_DialogClassroomLayout::captionsShowWhole()
+{
+    QFETCH(QString, name);
+    const QStringList shownInClass{"CBoxByPass", "CBoxRecord", "PButtonStartClass", "RButtonCoach", "RButtonTeaching",
+                                   "RButtonHighQuality"};
+    QList<QWidget *> shown;
+    for (const QString &each : shownInClass) {
+        QWidget *control = m_window->findChild<QWidget *>(each);
+        if (control->isHidden()) {
+            control->show();
+            shown << control;
+        }
+    }
+    // The window at the form's size; on a desktop it is wider still.
+    const QSize size = m_window->size();
+    m_window->resize(1413, 905);
+    QWidget *bar = m_window->findChild<QWidget *>("WidgetTitle");
+    bar->layout()->activate();
+    for (QLayout *inner : bar->findChildren<QLayout *>())
+        inner->activate();
+    auto *caption = m_window->findChild<QAbstractButton *>(name);
+    QVERIFY2(caption, qPrintable(name));
+    const int width = caption->width();
+    const int needed = caption->sizeHint().width();
+    for (QWidget *control : shown)
+        control->hide();
+    m_window->resize(size);
+    QVERIFY2(width >= needed, qPrintable(QString("%1 px of %2").arg(width).arg(needed)));
+}
+
+void tst_DialogClassroomLayout::barsShowAsGiven_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("place");  // on the bar as the rows below set it up
+    QTest::addColumn<QColor>("colour");
+    // The player's time bar, 400 wide, at half: blue before its handle, white after.
+    QTest::newRow("time bar before its handle") << "SliderVPTime" << QPoint(40, 20) << QColor(32, 170, 231);
+    QTest::newRow("time bar after its handle") << "SliderVPTime" << QPoint(360, 20) << QColor(255, 255, 255);
+    // The strip's scroll bar, 100 high, a page as long as the range: its grey handle.
+    QTest::newRow("strip scroll bar") << "SAreaMedia" << QPoint(5, 10) << QColor(155, 155, 155);
+}
+
 void tst_DialogClassroomLayout::barsShowAsGiven()
 {
-    auto *slider = m_window->findChild<QSlider *>("SliderVPTime");
-    slider->resize(400, 40);
-    slider->setValue(50);
-    const QImage shown = slider->grab().toImage();
-    const int middle = shown.height() / 2;
-    QCOMPARE(QColor(shown.pixel(40, middle)), QColor(32, 170, 231));
-    QCOMPARE(QColor(shown.pixel(360, middle)), QColor(255, 255, 255));
-
-    auto *strip = m_window->findChild<QScrollArea *>("SAreaMedia");
-    QScrollBar *bar = strip->verticalScrollBar();
-    bar->ensurePolished();
-    QCOMPARE(bar->sizeHint().width(), 10);
-    bar->resize(10, 100);
-    bar->setRange(0, 100);
-    bar->setPageStep(100);
-    const QImage drawn = bar->grab().toImage();
-    QCOMPARE(QColor(drawn.pixel(5, 10)), QColor(155, 155, 155));
+    QFETCH(QString, name);
+    QFETCH(QPoint, place);
+    QFETCH(QColor, colour);
+    QWidget *bar = nullptr;
+    if (auto *slider = m_window->findChild<QSlider *>(name)) {
+        slider->resize(400, 40);
+        slider->setValue(50);
+        bar = slider;
+    } else if (auto *strip = m_window->findChild<QScrollArea *>(name)) {
+        QScrollBar *scrollBar = strip->verticalScrollBar();
+        scrollBar->ensurePolished();
+        QCOMPARE(scrollBar->sizeHint().width(), 10);
+        scrollBar->resize(10, 100);
+        scrollBar->setRange(0, 100);
+        scrollBar->setPageStep(100);
+        bar = scrollBar;
+    }
+    QVERIFY2(bar, qPrintable(name));
+    QCOMPARE(QColor(bar->grab().toImage().pixel(place)), colour);
 }
 
 KUVO_TEST_MAIN(tst_DialogClassroomLayout)
