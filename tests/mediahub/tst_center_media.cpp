@@ -121,6 +121,34 @@ private:
     bool m_isListening = false;
 };
 
+// A new centre object for the centre at `centrePort`; false unless it reports that it
+// connected.
+bool connectObject(quint16 centrePort, StatusReceiver &receiver, CentreObject &object)
+{
+    QSignalSpy statuses(&receiver, &StatusReceiver::reported);
+    object = makeCentreObject(receiver, centrePort);
+    return object && statuses.wait(5000) && statuses.first().first().toInt() == RECORD_MSG_CONNECTED;
+}
+
+// A centre on the test thread, answering as `script` says, and a centre object that
+// joined it as the classroom's member.
+struct ConnectedCentre
+{
+    FakeRecordingCentre centre{centreFolder()};
+    StatusReceiver receiver;
+    CentreObject object;
+
+    bool connect(const FakeRecordingCentre::Script &script = {})
+    {
+        if (!centre.listen())
+            return false;
+        centre.setScript(script);
+        QSignalSpy joined(&centre, &FakeRecordingCentre::joined);
+        return connectObject(centre.port(), receiver, object) && joined.count() == 1
+               && joined.first() == QVariantList({roomId, userId});
+    }
+};
+
 } // namespace
 
 class tst_center_media : public QObject
@@ -139,7 +167,6 @@ private slots:
     void unstoredRecordingStaysWithTheNewestThree();
 
 private:
-    bool connectTo(FakeRecordingCentre &centre, StatusReceiver &receiver, CentreObject &object);
     // Records `seconds` of pictures and tone with the clock stepped by hand.
     void record(center_media &object, ManualMicrophone &microphone, int seconds);
 
@@ -149,16 +176,6 @@ private:
 void tst_center_media::init()
 {
     QDir(recordingsFolder()).removeRecursively();
-}
-
-bool tst_center_media::connectTo(FakeRecordingCentre &centre, StatusReceiver &receiver, CentreObject &object)
-{
-    QSignalSpy statuses(&receiver, &StatusReceiver::reported);
-    QSignalSpy joined(&centre, &FakeRecordingCentre::joined);
-    object = makeCentreObject(receiver, centre.port());
-    if (!object || !statuses.wait(5000) || statuses.first().first().toInt() != RECORD_MSG_CONNECTED)
-        return false;
-    return joined.count() == 1 && joined.first() == QVariantList({roomId, userId});
 }
 
 void tst_center_media::record(center_media &object, ManualMicrophone &microphone, int seconds)
@@ -212,10 +229,8 @@ void tst_center_media::recordingPastAMinuteIsDescribedAndStored()
     CentreOnItsOwnThread centre(centreFolder());
     QVERIFY(centre.isListening());
     StatusReceiver receiver;
-    QSignalSpy connected(&receiver, &StatusReceiver::reported);
-    CentreObject object = makeCentreObject(receiver, centre.port());
-    QVERIFY(object && connected.wait(5000));
-    QCOMPARE(connected.first().first().toInt(), int(RECORD_MSG_CONNECTED));
+    CentreObject object;
+    QVERIFY(connectObject(centre.port(), receiver, object));
     ManualMicrophone microphone(1000);
     record(*object, microphone, 62);
     QCOMPARE(recordingFiles().size(), 1);
@@ -248,11 +263,10 @@ void tst_center_media::recordingPastAMinuteIsDescribedAndStored()
 
 void tst_center_media::livePicturesReachTheWatchAddress()
 {
-    FakeRecordingCentre centre(centreFolder());
-    QVERIFY(centre.listen());
-    StatusReceiver receiver;
-    CentreObject object;
-    QVERIFY(connectTo(centre, receiver, object));
+    ConnectedCentre connected;
+    QVERIFY(connected.connect());
+    FakeRecordingCentre &centre = connected.centre;
+    CentreObject &object = connected.object;
     QSignalSpy started(&centre, &FakeRecordingCentre::liveStarted);
     QSignalSpy pictures(&centre, &FakeRecordingCentre::livePictureArrived);
     QSignalSpy stopped(&centre, &FakeRecordingCentre::liveStopped);
@@ -283,7 +297,7 @@ void tst_center_media::livePicturesReachTheWatchAddress()
     broken.close();
     object->start_live(centre.pushAddress("room12", "k").toUtf8().constData());
     object->put_picture(QFile::encodeName(path).constData());
-    QSignalSpy statuses(&receiver, &StatusReceiver::reported);
+    QSignalSpy statuses(&connected.receiver, &StatusReceiver::reported);
     QVERIFY(!pictures.wait(500));
     QCOMPARE(statuses.count(), 0);
 }
@@ -293,14 +307,12 @@ void tst_center_media::livePicturesReachTheWatchAddress()
 // the broadcast up as lost half a minute after it started.
 void tst_center_media::liveBroadcastAsksTheCentreWhileSending()
 {
-    FakeRecordingCentre centre(centreFolder());
-    QVERIFY(centre.listen());
-    StatusReceiver receiver;
-    CentreObject object;
-    QVERIFY(connectTo(centre, receiver, object));
-    QSignalSpy statuses(&receiver, &StatusReceiver::reported);
-    QSignalSpy pings(&centre, &FakeRecordingCentre::pinged);
-    object->start_live(centre.pushAddress("room12", "k").toUtf8().constData());
+    ConnectedCentre connected;
+    QVERIFY(connected.connect());
+    CentreObject &object = connected.object;
+    QSignalSpy statuses(&connected.receiver, &StatusReceiver::reported);
+    QSignalSpy pings(&connected.centre, &FakeRecordingCentre::pinged);
+    object->start_live(connected.centre.pushAddress("room12", "k").toUtf8().constData());
     // A board picture every 300 ms, as a class hands them over (every second) and more.
     const QString path = m_dir.filePath("record_picture.jpg");
     QVERIFY(!saveBoardPicture(path, 90).isEmpty());
@@ -370,16 +382,13 @@ void tst_center_media::unstoredRecordingStaysWithTheNewestThree()
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write("VQMR") == 4);
         QVERIFY(old.setFileTime(now.addSecs(-3600 * age), QFileDevice::FileModificationTime));
     }
-    FakeRecordingCentre centre(centreFolder());
-    QVERIFY(centre.listen());
-    centre.setScript({0, drops ? 0u : 2u, drops});
-    StatusReceiver receiver;
-    CentreObject object;
-    QVERIFY(connectTo(centre, receiver, object));
+    ConnectedCentre connected;
+    QVERIFY(connected.connect({0, drops ? 0u : 2u, drops}));
+    CentreObject &object = connected.object;
     ManualMicrophone microphone(1000);
     record(*object, microphone, 3);
 
-    QSignalSpy statuses(&receiver, &StatusReceiver::reported);
+    QSignalSpy statuses(&connected.receiver, &StatusReceiver::reported);
     const QByteArray description("nfrName=12_1,nfrDesc=short,nfrPrice=0,uiId=7,nrfParentId=33,cpiId=5");
     object->upload_record(description.constData(), description.size());
     QVERIFY(statuses.wait(5000));
@@ -389,7 +398,7 @@ void tst_center_media::unstoredRecordingStaysWithTheNewestThree()
     const QStringList kept = recordingFiles();
     QCOMPARE(kept.size(), 3);
     QVERIFY(kept.contains("old1.vqmr") && kept.contains("old2.vqmr"));
-    QVERIFY(centre.storedRecordings().isEmpty());
+    QVERIFY(connected.centre.storedRecordings().isEmpty());
     QDirIterator left(centreFolder(), QDir::Files, QDirIterator::Subdirectories);
     QVERIFY(!left.hasNext()); // a broken upload leaves nothing behind at the centre
 }
