@@ -12,13 +12,12 @@
 #include "ProvinceCityTables.h"
 #include "core/DataCenter.h"
 #include "core/DialogTip.h"
-#include "core/ForOneLogin.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 
 #include <QCalendarWidget>
 #include <QDate>
 #include <QFile>
-#include <QPointer>
 #include <QToolButton>
 
 namespace {
@@ -151,8 +150,10 @@ void FormPersonalProfile::on_lineEditUsername_editingFinished()
     if (name == g_strNickName)
         return;
     if (!DataCenter::instance()->checkKeywords(name)) {
+        const ModalRun run(this);
         ReplyNotice::show(QStringLiteral("昵称非法，请检查！"));
-        ui->lineEditUsername->setText(g_strNickName);
+        if (!run.isOwnerGone())
+            ui->lineEditUsername->setText(g_strNickName);
         return;
     }
     AccountRequest::updateUser(g_nUserId, {{"nickName", name}})
@@ -161,11 +162,13 @@ void FormPersonalProfile::on_lineEditUsername_editingFinished()
 
 void FormPersonalProfile::slot_modify_username_reply_finished(QJsonObject obj, void *)
 {
+    const ModalRun run(this);
     if (!ReplyNotice::showFailure(obj)) {
         g_strNickName = ui->lineEditUsername->text();
         return;
     }
-    ui->lineEditUsername->setText(g_strNickName);
+    if (!run.isOwnerGone())
+        ui->lineEditUsername->setText(g_strNickName);
 }
 
 int FormPersonalProfile::selectedSex() const
@@ -202,8 +205,10 @@ void FormPersonalProfile::on_pushButtonSave_clicked()
 
 void FormPersonalProfile::slot_modify_personal_profile_reply_finished(QJsonObject obj, void *)
 {
+    const ModalRun run(this);
     if (ReplyNotice::showFailure(obj)) {
-        ui->pushButtonSave->setEnabled(true);
+        if (!run.isOwnerGone())
+            ui->pushButtonSave->setEnabled(true);
         return;
     }
     g_nSex = selectedSex();
@@ -216,20 +221,19 @@ void FormPersonalProfile::slot_modify_personal_profile_reply_finished(QJsonObjec
     DialogTip box;
     box.SetTipContent(QStringLiteral("保存成功！"), QStringLiteral("确定"), QString(),
                       ReplyNotice::kReplyMs, false);
-    box.exec();
-    ui->pushButtonSave->setEnabled(true);
+    run.exec(box);
+    if (!run.isOwnerGone())
+        ui->pushButtonSave->setEnabled(true);
 }
 
 // Runs one of the page's dialogs under the home window's mask; true when accepted.
 bool FormPersonalProfile::runDialog(QDialog &dialog)
 {
-    if (g_pForOneLogin)
-        connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, &dialog, &QDialog::reject);
     emit Signal_ShowMask(true);
-    QPointer<FormPersonalProfile> self(this);
-    const bool isAccepted = dialog.exec() == QDialog::Accepted;
+    const ModalRun run(this);
+    const bool isAccepted = run.exec(dialog) == QDialog::Accepted;
     // A login elsewhere may have closed the home window, and this page with it.
-    if (!self)
+    if (run.isOwnerGone())
         return false;
     emit Signal_ShowMask(false);
     return isAccepted;

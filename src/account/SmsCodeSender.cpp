@@ -27,7 +27,8 @@ void SmsCodeSender::slot_get_verify_number_reply_finished(QJsonObject obj, void 
         PlatformRequest::failureText(obj, QStringLiteral("网络异常，获取验证码失败！"));
     if (failure.isEmpty())
         return;
-    ReplyNotice::show(m_wording ? m_wording(failure) : failure);
+    // Told last: after the notice this sender may be gone with its window.
     if (m_button)
         m_button->stop();
+    ReplyNotice::show(m_wording ? m_wording(failure) : failure);
 }

@@ -3,11 +3,12 @@
 
 #include "blackboard/BoardGeometry.h"
 #include "classroom/RoomMessage.h"
-#include "core/DialogTip.h"
 #include "core/DownloadZt.h"
 #include "core/LoginState.h"
+#include "core/ReplyNotice.h"
 #include "core/UploadZt.h"
 
+#include <QDialog>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTextEdit>
@@ -129,9 +130,9 @@ void GraffitiSurface::ToolClear()
 {
     if (m_Shapes.isEmpty())
         return;
-    DialogTip question;
-    question.SetTipContent(QStringLiteral("清空后无法恢复！"), QStringLiteral("确定"), QStringLiteral("取消"), 0, true);
-    if (question.exec() != 1)
+    // The question belongs to the board's window: it ends unanswered with the classroom.
+    if (!ReplyNotice::ask(QStringLiteral("清空后无法恢复！"), QStringLiteral("确定"), QStringLiteral("取消"),
+                          qobject_cast<QDialog *>(window())))
         return;
     m_WordsEditor->hide();
     m_Shapes.clear();

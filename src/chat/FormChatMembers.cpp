@@ -97,8 +97,12 @@ void FormChat::on_lineEditCondition_returnPressed()
 void FormChat::on_pushButtonSearch_clicked()
 {
     const QString condition = m_lineEditCondition->text().trimmed();
-    if (condition.isEmpty())
+    if (condition.isEmpty()) {
+        const ModalRun run(this);
         ReplyNotice::show(QStringLiteral("请输入搜索条件！"));
+        if (run.isOwnerGone())
+            return;
+    }
     QList<CourseMember> found;
     DataCenter *data = DataCenter::instance();
     for (const CourseMember &member : m_listMembers) {

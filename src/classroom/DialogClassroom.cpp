@@ -20,7 +20,6 @@
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
 #include "core/Clock.h"
-#include "core/DialogTip.h"
 #include "core/LoginState.h"
 #include "home/DialogHomePage.h"
 #include "core/ReplyNotice.h"
@@ -44,13 +43,6 @@ constexpr int kLeaveFallbackMs = 5000;  // the window closes this long after lea
 int setting(const char *key)
 {
     return g_pSettings ? g_pSettings->value(key, 0).toInt() : 0;
-}
-
-// Asks a question with the shared box; true for OK.
-bool ask(const QString &text, const QString &okCaption, const QString &cancelCaption)
-{
-    g_pDialogTip->SetTipContent(text, okCaption, cancelCaption, 0, true);
-    return g_pDialogTip->exec() == 1;
 }
 
 } // namespace
@@ -292,15 +284,21 @@ void DialogClassroom::slot_SelfLogin()
         SendVideoBilling(false, true);
         return;
     }
-    endRecordingUntold();
-    slot_PButtonClose_clicked();
+    leaveAfterLoginElsewhere();
 }
 
 void DialogClassroom::slot_SelfLogin_reply(QJsonObject obj, void *)
 {
     qDebug() << "DialogClassroom::slot_SelfLogin_reply:obj=" << obj;
+    leaveAfterLoginElsewhere();
+}
+
+// Nothing is asked: a question still open (whether to leave) ends unanswered, and a new
+// one would outlast the login.
+void DialogClassroom::leaveAfterLoginElsewhere()
+{
     endRecordingUntold();
-    slot_PButtonClose_clicked();
+    leaveClassroom();
 }
 
 // Every window of the classroom that may run modally goes with it: a pen overlay or a
@@ -323,6 +321,17 @@ void DialogClassroom::slot_rejectClassroom()
     if (g_pHomePage)
         g_pHomePage->show();
     reject();
+}
+
+// A question of the classroom, in a box of its own: a notice that comes meanwhile cannot
+// take it over, and a login elsewhere or the end of the classroom ends it unanswered
+// (false). The classroom outlives its questions: its entrance deletes it only after its
+// own modal run has returned, and that run lies below every question's.
+bool DialogClassroom::ask(const QString &text, const QString &okCaption, const QString &cancelCaption)
+{
+    if (m_IsLeft)
+        return false;
+    return ReplyNotice::ask(text, okCaption, cancelCaption, this);
 }
 
 // After a modal run of the pen overlay or a screenshot: back on the screen, unless the

@@ -378,7 +378,9 @@ private:
     void leaveRoomWithMessage();
     void closeClassroom(bool isRemoved);
     void showAgainUnlessLeft();
+    bool ask(const QString &text, const QString &okCaption, const QString &cancelCaption);
     void leaveClassroom();
+    void leaveAfterLoginElsewhere();
     // DialogClassroomStyle.cpp
     void applyStyle();
     void setStartState();

@@ -7,7 +7,6 @@
 
 #include "blackboard/WidgetBlackboard.h"
 #include "classroom_tools/DialogUserList.h"
-#include "core/DialogTip.h"
 #include "core/HfileDialog.h"
 #include "core/LoginState.h"
 
@@ -152,9 +151,7 @@ void DialogClassroom::slot_PButtonBlackWhite_clicked()
     qDebug() << "DialogClassroom::slot_PButtonBlackWhite_clicked";
     if (ui->WidgetBoard->isEmpty())
         return;
-    g_pDialogTip->SetTipContent(QStringLiteral("切换黑板会清理掉所有板书痕迹，是否继续执行？"), QStringLiteral("确定"),
-                                QStringLiteral("取消"), 0, true);
-    if (g_pDialogTip->exec() != 1)
+    if (!ask(QStringLiteral("切换黑板会清理掉所有板书痕迹，是否继续执行？"), QStringLiteral("确定"), QStringLiteral("取消")))
         return;
     ui->WidgetPictureTool->hide();
     emit signal_PButtonBlackWhite_clicked();

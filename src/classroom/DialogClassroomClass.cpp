@@ -15,7 +15,6 @@
 #include "classroom_tools/WidgetUser.h"
 #include "core/ChatClient.h"
 #include "core/Clock.h"
-#include "core/DialogTip.h"
 #include "core/LoginState.h"
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
@@ -102,9 +101,7 @@ void DialogClassroom::StartStopClass(bool IfStart, bool IfStopTip)
             ui->PButtonStartClass->setChecked(true);
             return;
         }
-        g_pDialogTip->SetTipContent(QStringLiteral("您确定要停课吗？"), QStringLiteral("确定"), QStringLiteral("取消"), 0,
-                                    true);
-        if (g_pDialogTip->exec() != 1) {
+        if (!ask(QStringLiteral("您确定要停课吗？"), QStringLiteral("确定"), QStringLiteral("取消"))) {
             ui->PButtonStartClass->setChecked(true);
             return;
         }
@@ -127,8 +124,7 @@ bool DialogClassroom::askToKeepRecording()
 {
     if (!ui->CBoxRecord->isChecked() && !ui->CBoxByPass->isChecked())
         return false;
-    g_pDialogTip->SetTipContent(QStringLiteral("是否保存录像？"), QStringLiteral("是"), QStringLiteral("否"), 0, true);
-    if (g_pDialogTip->exec() != 1)
+    if (!ask(QStringLiteral("是否保存录像？"), QStringLiteral("是"), QStringLiteral("否")))
         return false;
     endRecordingAsked();
     return true;

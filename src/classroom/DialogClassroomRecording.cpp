@@ -9,7 +9,6 @@
 #include "classroom/DialogRecordUpload.h"
 #include "classroom/RecordingRules.h"
 #include "core/Clock.h"
-#include "core/DialogTip.h"
 #include "core/LoginState.h"
 #include "core/PlatformApi.h"
 #include "core/PlatformRequest.h"
@@ -191,9 +190,7 @@ void DialogClassroom::slot_queryDetail_reply(QJsonObject obj, void *)
             .send(this, &DialogClassroom::slot_getRbuIpAndPort_zb_reply);
         return;
     }
-    g_pDialogTip->SetTipContent(QStringLiteral("你尚未购买直播功能，请前往网站进行购买！"), QStringLiteral("确定"),
-                                QStringLiteral("取消"), 0, true);
-    if (g_pDialogTip->exec() == 1)
+    if (ask(QStringLiteral("你尚未购买直播功能，请前往网站进行购买！"), QStringLiteral("确定"), QStringLiteral("取消")))
         QDesktopServices::openUrl(RecordingRules::purchasePage(PlatformApi::webHost(), m_JoinInfo.niId, g_nUserId));
     restoreBox(ui->CBoxByPass);
 }

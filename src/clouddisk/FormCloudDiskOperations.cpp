@@ -127,9 +127,10 @@ void FormCloudDisk::on_pushButtonConfirm_clicked()
     const QString problem = CloudDiskRules::folderNameProblem(m_pCurrentFolder, ui->lineEditFolderName->text(), tooShort,
                                                               QStringLiteral("课程名称非法，请检查！"));
     if (!problem.isEmpty()) {
-        ReplyNotice::show(problem);
+        // Before the notice: after it the page may be gone with a closed home window.
         if (problem == tooShort)
             ui->lineEditFolderName->clear();
+        ReplyNotice::show(problem);
         return;
     }
     if (!m_pCurrentFolder)

@@ -87,8 +87,9 @@ void WidgetCloudResourceItem::slot_GetDownFile(QString strFileName, void *node)
 void WidgetCloudResourceItem::endConversionEarly(ResourceNode *node, const QString &text)
 {
     offerRetry(node);
-    ReplyNotice::show(text);
+    // Told last: the row may be gone with a closed home window after the notice.
     emit signal_is_file_transforming(node, false);
+    ReplyNotice::show(text);
 }
 
 void WidgetCloudResourceItem::offerRetry(ResourceNode *node)
@@ -190,10 +191,12 @@ void WidgetCloudResourceItem::slot_submit_transform_record_reply_finished(QJsonO
     addUniqueEntry(node, body.value(QStringLiteral("ciId")).toInt(), body.value(QStringLiteral("uiId")).toInt(),
                    body.value(QStringLiteral("transformStartName")).toString(),
                    body.value(QStringLiteral("transformCount")).toInt());
-    ReplyNotice::show(node->nfrName + QStringLiteral(" 转换成功!"), kDoneNoticeMs);
     if (node == m_pNode) {
         ui->progressBar->hide();
         ui->labelProgress->hide();
     }
+    const QString done = node->nfrName + QStringLiteral(" 转换成功!");
     emit signal_is_file_transforming(node, false);
+    // Told last: the row may be gone with a closed home window after the notice.
+    ReplyNotice::show(done, kDoneNoticeMs);
 }

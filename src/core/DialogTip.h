@@ -13,6 +13,7 @@ namespace Ui { class DialogTip; }
 // content and closes under the newer settings).
 class DialogTip : public QDialog
 {
+    Q_OBJECT
 public:
     explicit DialogTip(QWidget *parent = nullptr);
     ~DialogTip() override;

@@ -5,6 +5,8 @@
 #include "core/ModalRun.h"
 #include "core/PlatformRequest.h"
 
+#include <QDialog>
+
 namespace ReplyNotice {
 
 namespace {
@@ -62,8 +64,18 @@ bool showSharedFailure(const QJsonObject &reply, const QString &networkText)
 
 bool confirm(const QString &text)
 {
+    return ask(text, QStringLiteral("确定"), QStringLiteral("取消"));
+}
+
+bool ask(const QString &text, const QString &okCaption, const QString &cancelCaption, QDialog *over)
+{
     DialogTip box;
-    box.SetTipContent(text, QStringLiteral("确定"), QStringLiteral("取消"), 0, true);
+    box.SetTipContent(text, okCaption, cancelCaption, 0, true);
+    if (over) {
+        const auto endUnanswered = [&box] { box.done(QDialog::Rejected); };
+        QObject::connect(over, &QDialog::finished, &box, endUnanswered);
+        QObject::connect(over, &QObject::destroyed, &box, endUnanswered);
+    }
     return ModalRun::run(box) == 1;
 }
 

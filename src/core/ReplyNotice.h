@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QString>
 
+class QDialog;
+
 // The one way the windows tell the user about a failed request or a refused input: a
 // message box without buttons that closes by itself, run modally. Every notice and
 // question closes on a login elsewhere (ModalRun): a slot that shows one must not touch
@@ -33,5 +35,10 @@ bool showSharedFailure(const QJsonObject &reply, const QString &networkText = QS
 // A question with "确定" and "取消" in a box of its own, without time-out; true when
 // the user pressed "确定".
 bool confirm(const QString &text);
+
+// A question with the given captions in a box of its own, without time-out; true when
+// the user pressed the first. A question that belongs to the window `over` also ends,
+// unanswered, when that window closes or goes.
+bool ask(const QString &text, const QString &okCaption, const QString &cancelCaption, QDialog *over = nullptr);
 
 } // namespace ReplyNotice

@@ -26,8 +26,11 @@ PlatformRequest send(QAbstractButton *applyButton, int ciId)
 
 void takeReply(const QJsonObject &reply, QAbstractButton *applyButton, AfterFailure afterFailure)
 {
-    if (ReplyNotice::showSharedFailure(reply, QStringLiteral("网络异常，发送加入课程申请失败！"))) {
+    const QString failure = PlatformRequest::failureText(reply, QStringLiteral("网络异常，发送加入课程申请失败！"));
+    if (!failure.isEmpty()) {
+        // Told last: the button may be gone with a closed home window after the notice.
         applyButton->setEnabled(afterFailure == AfterFailure::EnableAgain);
+        ReplyNotice::showShared(failure);
         return;
     }
     showPending(applyButton);

@@ -7,6 +7,7 @@
 #include "core/LoginState.h"
 #include "core/Money.h"
 #include "core/PlatformApi.h"
+#include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "courses/WidgetPosterCut.h"
 
@@ -123,13 +124,14 @@ std::optional<QString> CourseForm::takeUpload(const QJsonObject &reply)
     if (!m_isSaving)
         return std::nullopt;
     const QString cover = reply.value("filename").toString();
-    if (ReplyNotice::showFailure(reply, kUploadFailed)) {
+    QString failure = PlatformRequest::failureText(reply, kUploadFailed);
+    if (failure.isEmpty() && cover.isEmpty())
+        failure = kUploadFailed;
+    if (!failure.isEmpty()) {
+        // Ended before the notice: after it the owner may be gone with a closed home
+        // window, and this form with it.
         endSave();
-        return std::nullopt;
-    }
-    if (cover.isEmpty()) {
-        ReplyNotice::show(kUploadFailed);
-        endSave();
+        ReplyNotice::show(failure);
         return std::nullopt;
     }
     return cover;

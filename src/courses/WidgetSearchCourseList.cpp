@@ -96,9 +96,12 @@ void WidgetSearchCourseList::slot_reply_bycourse(QJsonObject obj, void *order)
 {
     // The course ordered rides with the request: a reply names no other course's room.
     const int ciId = static_cast<int>(reinterpret_cast<quintptr>(order));
-    const bool isFailure = ReplyNotice::showSharedFailure(obj, QStringLiteral("网络异常，获取用户列表失败！"));
-    if (m_freeOrders.answered(ciId, !isFailure) && !isFailure)
+    const QString failure = PlatformRequest::failureText(obj, QStringLiteral("网络异常，获取用户列表失败！"));
+    if (m_freeOrders.answered(ciId, failure.isEmpty()) && failure.isEmpty())
         CourseMembership::joinRoom(ciId);
+    // Told last: the list may be gone with a closed home window after the notice.
+    if (!failure.isEmpty())
+        ReplyNotice::showShared(failure);
 }
 
 void WidgetSearchCourseList::slot_Forward_ShowMark(bool bState)

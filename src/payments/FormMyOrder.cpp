@@ -233,9 +233,12 @@ void FormMyOrder::slot_my_order_item_paid(int)
 
 void FormMyOrder::slot_delete_order_reply_finished(QJsonObject obj, void *noIdTag)
 {
-    const bool isRefused = ReplyNotice::showFailure(obj) || obj.value("code").toVariant().toInt() != 0;
-    if (isRefused) {
+    const QString failure = PlatformRequest::failureText(obj, PlatformRequest::networkFailure());
+    if (!failure.isEmpty() || obj.value("code").toVariant().toInt() != 0) {
         rebuild(Rebuild::CurrentPage);
+        // Told last: the page may be gone with a closed home window after the notice.
+        if (!failure.isEmpty())
+            ReplyNotice::show(failure);
         return;
     }
     const int noId = noIdOf(noIdTag);

@@ -7,6 +7,7 @@
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
 #include "core/PlatformRequest.h"
+#include "core/ModalRun.h"
 #include "core/ReplyNotice.h"
 #include "home/DialogHomePage.h"
 #include "payments/PaymentRequests.h"
@@ -124,8 +125,12 @@ void Withdraw::slot_reply_withdraw_money(QJsonObject obj, void *)
     if (!PaymentRequests::isConfirmed(obj, PlatformRequest::networkFailure(),
                                       QStringLiteral("提现请求失败，请重新提交！")))
         return;
+    const ModalRun run(this);
     ReplyNotice::showShared(ui->radioAlipay->isChecked() ? QStringLiteral("支付宝提现请求已提交!")
                                                          : QStringLiteral("微信提现请求已提交!"));
+    // A login elsewhere may have closed the home window, and this page with it.
+    if (run.isOwnerGone())
+        return;
     requeryRecords();
     sendRelogin();
 }

@@ -210,7 +210,6 @@ void Withdraw::unbindReplied(const QJsonObject &obj, bool isAlipay)
     if (!PlatformRequest::failureText(obj).isEmpty() || !PaymentRequests::isCodeZero(obj))
         return;
     storeAccounts(obj.value("body").toObject(), false);
-    ReplyNotice::show(QStringLiteral("取消绑定成功！"));
     if (isAlipay) {
         ui->lineEditAccount->clear();
         ui->lineEditName->clear();
@@ -219,6 +218,8 @@ void Withdraw::unbindReplied(const QJsonObject &obj, bool isAlipay)
     if (!isWechatBound() && !isAlipay)
         ui->stackedWidgetWeChat->setCurrentWidget(ui->pageQRCode);
     showRadioTexts();
+    // Told last: the page may be gone with a closed home window after the notice.
+    ReplyNotice::show(QStringLiteral("取消绑定成功！"));
 }
 
 void Withdraw::showRadioTexts()

@@ -35,13 +35,13 @@ const QStringList kPictureTools{"PButtonScale", "PButtonDrag", "PButtonRotate", 
                                 "PButtonNext",  "SBoxPages",   "LabelPage",     "PButtonGo"};
 
 // Answers the next question box with OK (true) or cancel, and records that one came.
-void answerNextBox(bool isOk, bool *asked)
+void answerNextBox(bool isOk, QString *question)
 {
-    QTimer::singleShot(0, [isOk, asked] {
-        auto *box = dynamic_cast<DialogTip *>(QApplication::activeModalWidget());
+    QTimer::singleShot(0, [isOk, question] {
+        auto *box = qobject_cast<DialogTip *>(QApplication::activeModalWidget());
         if (!box)
             return;
-        *asked = true;
+        *question = box->findChild<QLabel *>("LabelContent")->text();
         isOk ? box->accept() : box->reject();
     });
 }
@@ -361,15 +361,12 @@ void tst_ClassroomBoardControls::blackWhiteAsksBeforeEmptying()
     }
     emit board()->signal_PictureIfCanNotOriginal(false);
     QVERIFY(isShown("WidgetPictureTool"));
-    bool wasAsked = false;
-    answerNextBox(isOk, &wasAsked);
+    QString question;
+    answerNextBox(isOk, &question);
     QTest::mouseClick(m_driver.button("PButtonBlackWhite"), Qt::LeftButton);
-    QCOMPARE(wasAsked, asked);
+    QCOMPARE(question, asked ? QString("切换黑板会清理掉所有板书痕迹，是否继续执行？") : QString());
     QCOMPARE(isShown("WidgetPictureTool"), !emptied);
     QCOMPARE(board()->isEmpty(), !hasDrawing || emptied);
-    if (wasAsked)
-        QCOMPARE(g_pDialogTip->findChild<QLabel *>("LabelContent")->text(),
-                 QString("切换黑板会清理掉所有板书痕迹，是否继续执行？"));
 }
 
 // The own size lets the picture be dragged; fitted again, the drag button goes.

@@ -1,17 +1,22 @@
 #include "ClassroomDriver.h"
 #include "ClassroomWorld.h"
+#include "ModalCloser.h"
 #include "NoticeRecorder.h"
 
 #include "classroom/DialogClassroom.h"
 #include "classroom_tools/WidgetUser.h"
 #include "core/ChatClient.h"
+#include "core/ForOneLogin.h"
 #include "core/LoginState.h"
 
 #include "TestMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -41,6 +46,8 @@ private slots:
     void removedMemberLeavesWithoutLeaveQuestion_data();
     void removedMemberLeavesWithoutLeaveQuestion();
     void frozenClassroomStopsOwnClassFirst();
+    void openQuestionEndsWithItsClassroom_data();
+    void openQuestionEndsWithItsClassroom();
     void staffChangeReadsMembersAgain_data();
     void staffChangeReadsMembersAgain();
     void demotedRunnerStopsItsClass_data();
@@ -206,6 +213,57 @@ void tst_ClassroomCommands::frozenClassroomStopsOwnClassFirst()
     QVERIFY(m_driver.sentMessages().last().contains(R"("typeId":"310")"));
     QTRY_COMPARE_WITH_TIMEOUT(rejected.count(), 1, 7000);
     QCOMPARE(notices.texts(), QStringList{"教室已被冻结！"});
+}
+
+void tst_ClassroomCommands::openQuestionEndsWithItsClassroom_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QStringList>("sent");
+    // The window goes at once, without telling the room.
+    QTest::newRow("frozen") << "frozen" << QStringList();
+    // The window leaves the room without asking again.
+    QTest::newRow("login elsewhere") << "login elsewhere"
+                                     << QStringList{R"(send_to_all({"sendUserId":"1002","typeId":"310"}))"};
+}
+
+// "您确定要退出教室吗？" is open when the classroom ends: the question ends unanswered
+// with it, nothing more is asked, and the classroom goes its way.
+void tst_ClassroomCommands::openQuestionEndsWithItsClassroom()
+{
+    QFETCH(QString, end);
+    QFETCH(QStringList, sent);
+    if (!g_pForOneLogin)
+        g_pForOneLogin = new ForOneLogin;
+    DialogClassroom *window = openStudent();
+    QVERIFY(window);
+    // As the home window passes it on: before the question's own watch.
+    connect(g_pForOneLogin, &ForOneLogin::signal_SelfLogin, window, &DialogClassroom::slot_SelfLogin);
+    QSignalSpy rejected(window, &QDialog::rejected);
+    m_world.link()->clearCalls();
+    QStringList asked;
+    bool wasLeftOpen = false;
+    ModalCloser::whenShown([&](QWidget *question) {
+        asked << question->findChild<QLabel *>("LabelContent")->text();
+        const QPointer<QWidget> open(question);
+        if (end == "frozen") {
+            ModalCloser::reject();  // "教室已被冻结！"
+            window->slot_room_cmd_msg_received(kCourseRoom, 0, 401, object(R"({"typeId":"401","roomId":2001})"));
+        } else {
+            emit g_pForOneLogin->signal_SelfLogin();
+        }
+        wasLeftOpen = open && open->isVisible();
+        if (wasLeftOpen)
+            question->close();
+    });
+    window->close();
+    QCOMPARE(asked, QStringList{"您确定要退出教室吗？"});
+    QVERIFY(!wasLeftOpen);
+    QCOMPARE(m_driver.sentMessages(), sent);
+    QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == window);
+    if (end == "frozen")
+        QCOMPARE(rejected.count(), 1);
+    else
+        QVERIFY(!window->findChild<QPushButton *>("PButtonClose")->isEnabled());
 }
 
 void tst_ClassroomCommands::staffChangeReadsMembersAgain_data()

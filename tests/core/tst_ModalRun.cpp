@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -51,6 +52,8 @@ private slots:
     void ownEndingRunsFirst();
     void ownerDeletedDuringTheRunIsSeen();
     void noticeDuringAnOpenQuestionKeepsTheAnswer();
+    void questionEndsWithItsWindow_data();
+    void questionEndsWithItsWindow();
 
 private:
     std::unique_ptr<ForOneLogin> m_watch;
@@ -158,6 +161,35 @@ void tst_ModalRun::noticeDuringAnOpenQuestionKeepsTheAnswer()
     QVERIFY(wasOwnBox);
     QCOMPARE(noticeBoxText, QString("录播中心连接成功！"));
     QCOMPARE(questionText, QString("您确定要停课吗？"));
+}
+
+void tst_ModalRun::questionEndsWithItsWindow_data()
+{
+    QTest::addColumn<bool>("isDeleted");
+    QTest::newRow("window closes") << false;
+    QTest::newRow("window goes") << true;
+}
+
+// A question of a window (a classroom's "是否保存录像？") while that window ends: the
+// question ends unanswered with it. A box left open would get "是" after a while.
+void tst_ModalRun::questionEndsWithItsWindow()
+{
+    QFETCH(bool, isDeleted);
+    auto *window = new QDialog;
+    window->show();
+    QString asked;
+    ModalCloser::whenShown([&](QWidget *box) {
+        asked = box->findChild<QLabel *>("LabelContent")->text();
+        QTimer::singleShot(1000, box, [box] { box->findChild<QPushButton *>("PButtonOk")->click(); });
+        if (isDeleted)
+            delete window;
+        else
+            window->reject();
+    });
+    QVERIFY(!ReplyNotice::ask("是否保存录像？", "是", "否", window));
+    QCOMPARE(asked, QString("是否保存录像？"));
+    if (!isDeleted)
+        delete window;
 }
 
 KUVO_TEST_MAIN(tst_ModalRun)
