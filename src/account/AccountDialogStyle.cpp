@@ -3,7 +3,7 @@
 namespace {
 // Disabled buttons need the rules with names: a plain ":disabled" rule would lose to
 // the enabled colours of the named rules.
-const char kStyle[] = R"(
+const char kAccountDialogStyleStyle[] = R"(
 QWidget#widgetBack { background: white; }
 QWidget#widgetTop { background: black; }
 QWidget#widgetTop QLabel#LabelTitle, QWidget#widgetTop QPushButton#pushButtonClose { color: white; border: none; }
@@ -23,5 +23,5 @@ QLineEdit:focus { border-bottom: 1px solid rgb(0, 200, 255); }
 
 QString AccountDialogStyle(const QString &extra)
 {
-    return QString::fromUtf8(kStyle) + extra;
+    return QString::fromUtf8(kAccountDialogStyleStyle) + extra;
 }

@@ -10,7 +10,7 @@
 #include "core/LoginState.h"
 
 namespace {
-constexpr int kMinPasswordLength = 6;
+constexpr int kModifyMinPasswordLength = 6;
 } // namespace
 
 DialogModifyPassword::DialogModifyPassword(QWidget *parent)
@@ -51,7 +51,7 @@ void DialogModifyPassword::on_lineEditRepeatNewPassword_textChanged(const QStrin
 
 void DialogModifyPassword::noticeShortPassword(const QString &text)
 {
-    const QString problem = AccountRules::passwordProblem(text, kMinPasswordLength);
+    const QString problem = AccountRules::passwordProblem(text, kModifyMinPasswordLength);
     if (!text.isEmpty() && !problem.isEmpty())
         ReplyNotice::showInputCheck(problem);
 }
@@ -72,7 +72,7 @@ void DialogModifyPassword::on_pushButtonSubmit_clicked()
     const QString newPassword = ui->lineEditInputNewPassword->text();
     const QString repeated = ui->lineEditRepeatNewPassword->text();
     for (const QString &password : {oldPassword, newPassword, repeated}) {
-        const QString problem = AccountRules::passwordProblem(password, kMinPasswordLength);
+        const QString problem = AccountRules::passwordProblem(password, kModifyMinPasswordLength);
         if (!problem.isEmpty()) {
             ReplyNotice::showInputCheck(problem);
             return;

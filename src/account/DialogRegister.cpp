@@ -19,10 +19,10 @@
 #include <QRegExpValidator>
 
 namespace {
-constexpr int kMinCodeLength = 4;
-constexpr int kMinNickNameLength = 2;
+constexpr int kRegisterMinCodeLength = 4;
+constexpr int kRegisterMinNickNameLength = 2;
 // The platform takes passwords of 4 characters, whatever the placeholder asks for.
-constexpr int kMinPasswordLength = 4;
+constexpr int kRegisterMinPasswordLength = 4;
 
 // The failure a reply reports, in this form's wording; empty for a success.
 QString failureShown(const QJsonObject &reply)
@@ -102,7 +102,7 @@ void DialogRegister::on_lineEditInputPhoneNO_editingFinished()
 // An empty field is too short as well.
 void DialogRegister::noticePasswordProblem(const QString &password)
 {
-    const QString problem = AccountRules::passwordProblem(password, kMinPasswordLength);
+    const QString problem = AccountRules::passwordProblem(password, kRegisterMinPasswordLength);
     if (!problem.isEmpty())
         ReplyNotice::showInputCheck(problem);
 }
@@ -121,7 +121,7 @@ void DialogRegister::on_lineEditRepeatPassword_editingFinished()
 
 void DialogRegister::on_lineEditInputVerifyNO_textChanged()
 {
-    if (ui->lineEditInputVerifyNO->text().length() >= kMinCodeLength)
+    if (ui->lineEditInputVerifyNO->text().length() >= kRegisterMinCodeLength)
         CheckRegEnable();
 }
 
@@ -140,7 +140,7 @@ bool DialogRegister::checkInput()
     const QString name = ui->lineEditInputName->text();
     const QString password = ui->lineEditInputPassword->text();
     const QString repeated = ui->lineEditRepeatPassword->text();
-    if (name.length() < kMinNickNameLength) {
+    if (name.length() < kRegisterMinNickNameLength) {
         ReplyNotice::showInputCheck(QStringLiteral("昵称长度2-11位，请检查后重新输入！"));
         return false;
     }
@@ -148,9 +148,9 @@ bool DialogRegister::checkInput()
         ReplyNotice::showShared(QStringLiteral("昵称非法，请检查！"));
         return false;
     }
-    QString problem = AccountRules::passwordProblem(password, kMinPasswordLength);
+    QString problem = AccountRules::passwordProblem(password, kRegisterMinPasswordLength);
     if (problem.isEmpty())
-        problem = AccountRules::passwordProblem(repeated, kMinPasswordLength);
+        problem = AccountRules::passwordProblem(repeated, kRegisterMinPasswordLength);
     if (!problem.isEmpty()) {
         ReplyNotice::showInputCheck(problem);
         return false;

@@ -18,7 +18,7 @@
 #include <QPainter>
 
 namespace {
-const char kStyle[] = R"(
+const char kDialogRegisterSuccessStyle[] = R"(
 QWidget#widgetBack { background: white; border-radius: 4px; }
 QLabel#labelSuccess { color: #02C7FE; font-size: 20px; }
 QWidget[coupon="true"] { border-image: url(":/res/register/天降红包背景.png"); }
@@ -36,7 +36,7 @@ DialogRegisterSuccess::DialogRegisterSuccess(QWidget *parent)
     setFont(font);
     for (QWidget *card : {ui->widgetCoupon1, ui->widgetCoupon2, ui->widgetCoupon3})
         card->setProperty("coupon", true);
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(QString::fromUtf8(kDialogRegisterSuccessStyle));
     connect(ui->pushButtonClose, &QPushButton::clicked, this, &QDialog::reject);
     SetupFramelessWindow(this);
 }

@@ -14,8 +14,8 @@
 #include <QPainter>
 
 namespace {
-constexpr int kMinCodeLength = 4;
-constexpr int kMinPasswordLength = 6;
+constexpr int kResetMinCodeLength = 4;
+constexpr int kResetMinPasswordLength = 6;
 
 // Reset's disabled buttons are a darker grey than the other account forms'.
 const char kResetStyle[] = R"(
@@ -75,7 +75,7 @@ void DialogResetPassword::on_lineEditInputPhoneNO_editingFinished()
 
 void DialogResetPassword::on_lineEditInputVerifyNO_textChanged()
 {
-    if (ui->lineEditInputVerifyNO->text().length() >= kMinCodeLength)
+    if (ui->lineEditInputVerifyNO->text().length() >= kResetMinCodeLength)
         CheckResetEnable();
 }
 
@@ -87,7 +87,7 @@ void DialogResetPassword::on_lineEditRepeatPassword_textChanged(const QString &)
 // Shows the length notice a non-empty password text deserves; true when it showed one.
 bool DialogResetPassword::showLengthFailure(const QString &text)
 {
-    const QString problem = AccountRules::passwordProblem(text, kMinPasswordLength);
+    const QString problem = AccountRules::passwordProblem(text, kResetMinPasswordLength);
     if (problem.isEmpty())
         return false;
     ReplyNotice::showInputCheck(problem);

@@ -18,7 +18,7 @@
 #include <QFileInfo>
 
 namespace {
-const char kStyle[] = R"(
+const char kDialogSettingPhotoStyle[] = R"(
 QWidget#widgetBack { background: white; }
 QWidget#widgetTop { background: black; border-top-left-radius: 6px; border-top-right-radius: 6px; }
 QLabel#LabelTitle, QPushButton#pushButtonClose { color: white; border: none; }
@@ -39,7 +39,7 @@ DialogSettingPhoto::DialogSettingPhoto(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogSettingPhoto>())
 {
     ui->setupUi(this);
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(QString::fromUtf8(kDialogSettingPhotoStyle));
     // The grid lines lie over the cutter.
     for (QLabel *line : {ui->label_11, ui->label_12, ui->label_14, ui->label_15}) {
         line->setParent(ui->widgetFile);

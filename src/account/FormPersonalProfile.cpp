@@ -21,13 +21,13 @@
 #include <QToolButton>
 
 namespace {
-constexpr int kMinNickNameLength = 2;
+constexpr int kProfileMinNickNameLength = 2;
 constexpr int kMaxSignatureLength = 200;
 constexpr int kMale = 1;
 constexpr int kFemale = 2;
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-const char kStyle[] = R"(
+const char kFormPersonalProfileStyle[] = R"(
 QWidget#FormPersonalProfile { background: white; }
 QLineEdit#lineEditUsername:disabled { border: none; background: transparent; color: black; }
 QPushButton#pushButtonModifyUserName { border: none; image: url(":/res/personal_profile/edit.png"); }
@@ -57,7 +57,7 @@ FormPersonalProfile::~FormPersonalProfile() = default;
 void FormPersonalProfile::applyStyle()
 {
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(QString::fromUtf8(kFormPersonalProfileStyle));
 }
 
 void FormPersonalProfile::fillFromLoginState()
@@ -140,7 +140,7 @@ void FormPersonalProfile::on_pushButtonModifyUserName_clicked()
 void FormPersonalProfile::on_lineEditUsername_editingFinished()
 {
     const QString name = ui->lineEditUsername->text();
-    if (name.length() < kMinNickNameLength) {
+    if (name.length() < kProfileMinNickNameLength) {
         ReplyNotice::show(nickNameTooShort());
         return;
     }
@@ -179,7 +179,7 @@ int FormPersonalProfile::selectedSex() const
 void FormPersonalProfile::on_pushButtonSave_clicked()
 {
     const QString name = ui->lineEditUsername->text();
-    if (name.length() < kMinNickNameLength) {
+    if (name.length() < kProfileMinNickNameLength) {
         ReplyNotice::show(nickNameTooShort());
         return;
     }

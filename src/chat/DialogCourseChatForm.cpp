@@ -30,7 +30,7 @@ const QString kListStyle = QStringLiteral(
     "QScrollBar::handle:vertical{background:rgb(234, 234, 234);border-radius:2px;}"
     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}");
 
-QPushButton *toolButton(const QString &name, const QString &base, const QString &tip, QWidget *parent)
+QPushButton *courseChatToolButton(const QString &name, const QString &base, const QString &tip, QWidget *parent)
 {
     return ChatToolButtons::make(name, QStringLiteral(":/res/classroom/chat/"), base, tip, parent);
 }
@@ -125,17 +125,17 @@ QWidget *DialogCourseChat::buildToolBar()
     auto *row = new QHBoxLayout(bar);
     row->setSpacing(10);
     row->setContentsMargins(10, 0, 0, 0);
-    row->addWidget(toolButton(QStringLiteral("PButtonPicture"), QStringLiteral("image"), QStringLiteral("图片"), bar));
-    row->addWidget(toolButton(QStringLiteral("PButtonCut"), QStringLiteral("cutting"), QStringLiteral("剪切"), bar));
-    row->addWidget(toolButton(QStringLiteral("PButtonVoice"), QStringLiteral("voice"), QStringLiteral("语音"), bar));
-    m_PButtonAccurate = toolButton(QStringLiteral("PButtonAccurate"), QStringLiteral("search_msg"),
+    row->addWidget(courseChatToolButton(QStringLiteral("PButtonPicture"), QStringLiteral("image"), QStringLiteral("图片"), bar));
+    row->addWidget(courseChatToolButton(QStringLiteral("PButtonCut"), QStringLiteral("cutting"), QStringLiteral("剪切"), bar));
+    row->addWidget(courseChatToolButton(QStringLiteral("PButtonVoice"), QStringLiteral("voice"), QStringLiteral("语音"), bar));
+    m_PButtonAccurate = courseChatToolButton(QStringLiteral("PButtonAccurate"), QStringLiteral("search_msg"),
                                    QStringLiteral("精准查看"), bar);
     m_PButtonAccurate->setCheckable(true);
     m_PButtonAccurate->setStyleSheet(ChatToolButtons::pictureStyle(
         QStringLiteral(":/res/classroom/chat/"), QStringLiteral("search_msg.png"), QStringLiteral("search_hover.png")));
     row->addWidget(m_PButtonAccurate);
-    row->addWidget(toolButton(QStringLiteral("PButtonClearDisplay"), QStringLiteral("clear"), QStringLiteral("清空"), bar));
-    m_PButtonLock = toolButton(QStringLiteral("PButtonLock"), QStringLiteral("unlock"), QStringLiteral("消息锁定"), bar);
+    row->addWidget(courseChatToolButton(QStringLiteral("PButtonClearDisplay"), QStringLiteral("clear"), QStringLiteral("清空"), bar));
+    m_PButtonLock = courseChatToolButton(QStringLiteral("PButtonLock"), QStringLiteral("unlock"), QStringLiteral("消息锁定"), bar);
     m_PButtonLock->setCheckable(true);
     m_PButtonLock->setStyleSheet(m_PButtonLock->styleSheet()
                                  + QStringLiteral("QPushButton:checked{border-image: url(:/res/classroom/chat/lock.png);}"

@@ -27,7 +27,7 @@ const QString kListStyle = QStringLiteral(
 
 const QString kFolder = QStringLiteral(":/res/home_page/chat/");
 
-QPushButton *toolButton(const QString &name, const QString &base, const QString &tip, QWidget *parent)
+QPushButton *chatToolButton(const QString &name, const QString &base, const QString &tip, QWidget *parent)
 {
     return ChatToolButtons::make(name, kFolder, base, tip, parent);
 }
@@ -147,20 +147,20 @@ QWidget *FormChat::buildToolRow()
     tools->setMaximumHeight(40);
     auto *row = new QHBoxLayout(tools);
     row->setSpacing(14);
-    row->addWidget(toolButton(QStringLiteral("PButtonPicture"), QStringLiteral("image"), QStringLiteral("图片"), tools));
-    m_PButtonCut = toolButton(QStringLiteral("PButtonCut"), QStringLiteral("cutting"), QStringLiteral("剪切"), tools);
+    row->addWidget(chatToolButton(QStringLiteral("PButtonPicture"), QStringLiteral("image"), QStringLiteral("图片"), tools));
+    m_PButtonCut = chatToolButton(QStringLiteral("PButtonCut"), QStringLiteral("cutting"), QStringLiteral("剪切"), tools);
     row->addWidget(m_PButtonCut);
-    row->addWidget(toolButton(QStringLiteral("PButtonVoice"), QStringLiteral("voice"), QStringLiteral("语音"), tools));
-    row->addWidget(toolButton(QStringLiteral("PButtonGift"), QStringLiteral("gift"), QStringLiteral("礼物"), tools));
-    m_PButtonNotice = toolButton(QStringLiteral("PButtonNotice"), QStringLiteral("notification"),
+    row->addWidget(chatToolButton(QStringLiteral("PButtonVoice"), QStringLiteral("voice"), QStringLiteral("语音"), tools));
+    row->addWidget(chatToolButton(QStringLiteral("PButtonGift"), QStringLiteral("gift"), QStringLiteral("礼物"), tools));
+    m_PButtonNotice = chatToolButton(QStringLiteral("PButtonNotice"), QStringLiteral("notification"),
                                  QStringLiteral("通知"), tools);
     row->addWidget(m_PButtonNotice);
-    m_PButtonAccurate = toolButton(QStringLiteral("PButtonAccurate"), QStringLiteral("search_msg"),
+    m_PButtonAccurate = chatToolButton(QStringLiteral("PButtonAccurate"), QStringLiteral("search_msg"),
                                    QStringLiteral("精准查看"), tools);
     setAccurateLook(false);
     row->addWidget(m_PButtonAccurate);
-    row->addWidget(toolButton(QStringLiteral("PButtonClear"), QStringLiteral("clear"), QStringLiteral("清空消息"), tools));
-    m_PButtonLock = toolButton(QStringLiteral("PButtonLock"), QStringLiteral("unlock"), QStringLiteral("锁定消息"), tools);
+    row->addWidget(chatToolButton(QStringLiteral("PButtonClear"), QStringLiteral("clear"), QStringLiteral("清空消息"), tools));
+    m_PButtonLock = chatToolButton(QStringLiteral("PButtonLock"), QStringLiteral("unlock"), QStringLiteral("锁定消息"), tools);
     m_PButtonLock->setCheckable(true);
     m_PButtonLock->setStyleSheet(m_PButtonLock->styleSheet()
                                  + QStringLiteral("QPushButton:checked{border-image:url(:/res/home_page/chat/lock.png);}"

@@ -14,6 +14,7 @@
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
 #include "core/ChatClient.h"
+#include "core/ChatMessageType.h"
 #include "core/Clock.h"
 #include "core/LoginState.h"
 #include "core/NAManager.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kFriendRoomId = 888;
 constexpr int kTemporaryClassSeconds = 900;   // a temporary classroom closes after 15 minutes
 constexpr int kHeartbeatsPerMonitoring = 24;  // one monitoring picture every two minutes
 constexpr int kTopMediaTiles = 7;
@@ -34,10 +34,6 @@ constexpr int kTopMediaMinWidth = 150;
 constexpr int kTopMediaHeight = 150;
 constexpr int kTopMediaMargin = 260;
 
-QString id(int value)
-{
-    return QString::number(value);
-}
 
 } // namespace
 
@@ -92,7 +88,7 @@ void DialogClassroom::StartStopClass(bool IfStart, bool IfStopTip)
         if (g_pTeacherAnswer)
             g_pTeacherAnswer->resetAnswers();
         PlatformRequest("rms", "course", "openClass",
-                        {{"ciId", id(g_nRoomId)}, {"cpiId", id(m_JoinInfo.cpiId)}, {"uiId", id(g_nUserId)}})
+                        {{"ciId", QString::number(g_nRoomId)}, {"cpiId", QString::number(m_JoinInfo.cpiId)}, {"uiId", QString::number(g_nUserId)}})
             .send(this, &DialogClassroom::slot_PButtonStartClass_reply);
         return;
     }
@@ -108,13 +104,13 @@ void DialogClassroom::StartStopClass(bool IfStart, bool IfStopTip)
     }
     if (m_JoinInfo.Temporary) {
         PlatformRequest("rms", "course", "stopTempClass",
-                        {{"ciId", id(g_nRoomId)}, {"flag", m_JoinInfo.CourseCalss ? "2" : "1"}, {"uiId", id(g_nUserId)}})
+                        {{"ciId", QString::number(g_nRoomId)}, {"flag", m_JoinInfo.CourseCalss ? "2" : "1"}, {"uiId", QString::number(g_nUserId)}})
             .send(this, &DialogClassroom::slot_StopTempClass_reply);
         return;
     }
     PlatformRequest("rms", "course", "stopClass",
-                    {{"ciId", id(g_nRoomId)}, {"cpiId", id(m_JoinInfo.cpiId)},
-                     {"isOnline", ui->CBoxByPass->isChecked() ? "1" : "0"}, {"uiId", id(g_nUserId)}})
+                    {{"ciId", QString::number(g_nRoomId)}, {"cpiId", QString::number(m_JoinInfo.cpiId)},
+                     {"isOnline", ui->CBoxByPass->isChecked() ? "1" : "0"}, {"uiId", QString::number(g_nUserId)}})
         .send(this, &DialogClassroom::slot_StopClass_reply);
 }
 
@@ -196,16 +192,16 @@ void DialogClassroom::slot_StopClass(int RoomId, int LessId, QString RoomName, b
 void DialogClassroom::sendClassCard(const QString &option, int RoomId, int LessId, const QString &RoomName,
                                     bool Temporary, bool CourseCalss)
 {
-    QJsonObject content{{"roomId", id(RoomId)},
+    QJsonObject content{{"roomId", QString::number(RoomId)},
                         {"courseName", RoomName},
-                        {"lessonId", id(LessId)},
+                        {"lessonId", QString::number(LessId)},
                         {"sendPhone", g_strPhone},
                         {"classroomType", Temporary ? "2" : "1"},
                         {"option", option}};
     if (option == QLatin1String("start"))
         content.insert("duration", "15");
     const bool isFriendClassroom = Temporary && !CourseCalss;
-    const int room = isFriendClassroom ? kFriendRoomId : RoomId;
+    const int room = isFriendClassroom ? int(FriendRoomId) : RoomId;
     const QJsonObject message = ChatClient::makeCourseMessage(room, isFriendClassroom ? m_JoinInfo.partnerId : -1, 110,
                                                               QString::fromUtf8(RoomMessage::write(content)),
                                                               g_nUserId, g_strHeadImg, g_strNickName);
@@ -233,7 +229,7 @@ void DialogClassroom::slot_get_classing_user_ack(int code, int uid)
     ui->WidgetMediaAll->show();
     ui->PButtonCloud->hide();
     for (int code : {RoomClassStateRequest, RoomBoardStateRequest, RoomBoardShapesRequest})
-        slot_sendMcuMsg(RoomMessage::fromUser(code, g_nUserId), id(uid));
+        slot_sendMcuMsg(RoomMessage::fromUser(code, g_nUserId), QString::number(uid));
     m_pUserList->FollowClasstypeChange();
     ChangeTopMedia();
     SetWidgetMediaAllDisplay();
@@ -274,7 +270,7 @@ void DialogClassroom::slot_get_class_state_ack(int state, int)
         for (QWidget *scene : std::initializer_list<QWidget *>{ui->RButtonCoach, ui->RButtonTeaching, ui->RButtonHighQuality})
             scene->show();
         StartStopClass(true, false);
-        PlatformRequest("rms", "course", "findCourseinfoById", {{"ciId", id(g_nRoomId)}})
+        PlatformRequest("rms", "course", "findCourseinfoById", {{"ciId", QString::number(g_nRoomId)}})
             .send(this, &DialogClassroom::slot_findCourseinfoById_reply);
     }
 }
@@ -402,7 +398,7 @@ void DialogClassroom::slot_THeartbeat_timeout()
         return;
     }
     PlatformRequest("rms", "course", "heartbeat",
-                    {{"ciId", id(g_nRoomId)}, {"cpiId", id(m_JoinInfo.cpiId)}, {"type", "1"}, {"uiId", id(g_nUserId)}})
+                    {{"ciId", QString::number(g_nRoomId)}, {"cpiId", QString::number(m_JoinInfo.cpiId)}, {"type", "1"}, {"uiId", QString::number(g_nUserId)}})
         .send(this, &DialogClassroom::slot_Heartbeat_reply);
     if (!isOwnClassRunning())
         return;

@@ -14,6 +14,7 @@
 #include "classroom_tools/WidgetUser.h"
 #include "core/ChatClient.h"
 #include "core/ChatMessageType.h"
+#include "core/CourseJoinType.h"
 #include "core/LoginState.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
@@ -22,13 +23,9 @@
 
 namespace {
 
-constexpr int kTeacher = 3;
-constexpr int kAssistant = 4;
-constexpr int kStudent = 1;
-
 bool isStaffRole(int identity)
 {
-    return identity == kTeacher || identity == kAssistant;
+    return identity == CourseJoinType::Teacher || identity == CourseJoinType::Assistant;
 }
 
 } // namespace
@@ -134,7 +131,7 @@ void DialogClassroom::applyStaffChange(const QJsonObject &obj, const QString &fa
     if (g_nClassingUserId == -1) {
         showStartControls(isStaffRole(own));
         setBackground(isStaffRole(own));
-    } else if (isOwnClassRunning() && own == kStudent) {
+    } else if (isOwnClassRunning() && own == CourseJoinType::Student) {
         ui->PButtonStartClass->setToolTip(QStringLiteral("开课"));
         ui->PButtonStartClass->setChecked(false);
         StartStopClass(false, false);

@@ -11,6 +11,7 @@
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
 #include "core/ChatClient.h"
+#include "core/ChatMessageType.h"
 #include "core/LoginState.h"
 #include "core/ReplyNotice.h"
 
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kMaxQueuedFrames = 10;  // the newest frames wait; older ones go back at once
-constexpr int kFriendRoomId = 888;
 
 // The library's pictures are BGR; the window shows RGB888.
 void swapRedAndBlue(unsigned char *data, int width, int height)
@@ -299,7 +299,7 @@ void DialogClassroom::sendStartCard(int enteringUserId)
                               {"duration", "15"},
                               {"option", "start"}};
     const bool isFriendClassroom = m_JoinInfo.Temporary && !m_JoinInfo.CourseCalss;
-    const int room = isFriendClassroom ? kFriendRoomId : m_JoinInfo.ciId;
+    const int room = isFriendClassroom ? int(FriendRoomId) : m_JoinInfo.ciId;
     const QJsonObject message = ChatClient::makeCourseMessage(
         room, isFriendClassroom ? m_JoinInfo.partnerId : -1, 110, QString::fromUtf8(RoomMessage::write(content)),
         g_nUserId, g_strHeadImg, g_strNickName);

@@ -31,15 +31,11 @@ const QString kYes = QStringLiteral("Y");
 const QString kNo = QStringLiteral("N");
 const QString kChangeMembership = QStringLiteral("2");
 
-QString id(int value)
-{
-    return QString::number(value);
-}
 
 // A change of one course membership; the platform answers with the changed record.
 PlatformRequest membershipChange(int cjuId, QJsonObject params)
 {
-    params.insert("cjuId", id(cjuId));
+    params.insert("cjuId", QString::number(cjuId));
     params.insert("flag", kChangeMembership);
     return PlatformRequest("rms", "courseJoinUser", "saveOrUpdate", params);
 }
@@ -111,7 +107,7 @@ QString DialogClassroom::rowName(int userId) const
 
 void DialogClassroom::sendMemberCommand(int code, int userId, const QString &content)
 {
-    const QJsonObject command = RoomCommand::memberCommand(code, id(userId), content, g_nRoomId, g_nUserId,
+    const QJsonObject command = RoomCommand::memberCommand(code, QString::number(userId), content, g_nRoomId, g_nUserId,
                                                            rowName(g_nUserId));
     ChatClient::instance()->sendMessage(unsigned(g_nRoomId), command, QStringLiteral("*"));
 }
@@ -173,7 +169,7 @@ void DialogClassroom::slot_wu_RevokePromote(int cjuId, bool bl)
         return;
     }
     const int role = bl ? MemberListRules::Assistant : MemberListRules::Student;
-    membershipChange(cjuId, {{"cjuType", id(role)}}).send(this, &DialogClassroom::slot_wu_RevokePromote_reply);
+    membershipChange(cjuId, {{"cjuType", QString::number(role)}}).send(this, &DialogClassroom::slot_wu_RevokePromote_reply);
 }
 
 void DialogClassroom::slot_wu_RevokePromote_reply(QJsonObject obj, void *)
@@ -188,7 +184,7 @@ void DialogClassroom::slot_wu_RevokePromote_reply(QJsonObject obj, void *)
         row->setIdentity(role);
     m_pUserList->WidgetUserSort();
     slot_sendMcuMsg(RoomMessage::make(RoomAssistantRole,
-                                      {{"acceptUserId", id(userId)},
+                                      {{"acceptUserId", QString::number(userId)},
                                        {"content", role == MemberListRules::Assistant ? kYes : kNo}}));
 }
 
@@ -199,7 +195,7 @@ void DialogClassroom::slot_wu_Reward(WidgetUser *wu)
         return;
     // The button waits for the answer, so one click gives one trophy.
     wu->setRewardEnabled(false);
-    membershipChange(wu->m_cjuId, {{"awardTotal", id(wu->m_AwardTotal + 1)}})
+    membershipChange(wu->m_cjuId, {{"awardTotal", QString::number(wu->m_AwardTotal + 1)}})
         .send(this, &DialogClassroom::slot_wu_Reward_reply, wu);
 }
 
@@ -224,7 +220,7 @@ void DialogClassroom::slot_wu_Reward_reply(QJsonObject obj, void *data)
             window->showTrophy(total);
     }
     const QJsonObject trophy = RoomMessage::fromUser(RoomTrophy, g_nUserId,
-                                                     {{"acceptUserId", id(userId)}, {"acceptUsername", row->m_NickName}});
+                                                     {{"acceptUserId", QString::number(userId)}, {"acceptUsername", row->m_NickName}});
     slot_sendMcuMsg(trophy);
     ListTrophyAdd(trophy);
     m_Statistics.countTrophy(userId);

@@ -10,22 +10,15 @@
 #include "classroom/WidgetMedia.h"
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
+#include "core/ChatMessageType.h"
+#include "core/CourseJoinType.h"
 #include "core/LoginState.h"
 
 #include <QDebug>
 
-namespace {
-
-constexpr int kFriendRoomId = 888;
-constexpr int kTeacher = 3;
-constexpr int kAssistant = 4;
-constexpr int kStudent = 1;
-
-} // namespace
-
 int DialogClassroom::GetChatRoomId() const
 {
-    return (m_JoinInfo.Temporary && !m_JoinInfo.CourseCalss) ? kFriendRoomId : g_nRoomId;
+    return (m_JoinInfo.Temporary && !m_JoinInfo.CourseCalss) ? int(FriendRoomId) : g_nRoomId;
 }
 
 void DialogClassroom::slot_sendMcuMsg(QJsonObject obj, QString RecvUId)
@@ -113,9 +106,9 @@ void DialogClassroom::onHandUp(const QJsonObject &obj)
 void DialogClassroom::onAssistantRole(const QJsonObject &obj)
 {
     const WidgetUser *sender = m_pUserList->findUserWidget(RoomMessage::number(obj, "sendUserId"));
-    if (!sender || sender->m_Identity != kTeacher)
+    if (!sender || sender->m_Identity != CourseJoinType::Teacher)
         return;
-    const int role = obj.value("content").toString() == QLatin1String("Y") ? kAssistant : kStudent;
+    const int role = obj.value("content").toString() == QLatin1String("Y") ? CourseJoinType::Assistant : CourseJoinType::Student;
     const int accepted = RoomMessage::number(obj, "acceptUserId");
     WidgetUser *row = m_pUserList->findUserWidget(accepted);
     if (!row)
@@ -126,8 +119,8 @@ void DialogClassroom::onAssistantRole(const QJsonObject &obj)
     if (accepted != g_nUserId)
         return;
     if (g_nClassingUserId == -1) {
-        showStartControls(role == kAssistant);
-    } else if (role == kStudent && isOwnClassRunning()) {
+        showStartControls(role == CourseJoinType::Assistant);
+    } else if (role == CourseJoinType::Student && isOwnClassRunning()) {
         ui->PButtonStartClass->setToolTip(QStringLiteral("开课"));
         ui->PButtonStartClass->setChecked(false);
         StartStopClass(false, false);
@@ -138,7 +131,7 @@ void DialogClassroom::onOperateGranted(const QJsonObject &obj)
 {
     const WidgetUser *sender = m_pUserList->findUserWidget(RoomMessage::number(obj, "sendUserId"));
     Rtlink *link = m_pRtlink;
-    if (sender && (sender->m_Identity == kTeacher || sender->m_Identity == kAssistant) && link)
+    if (sender && (sender->m_Identity == CourseJoinType::Teacher || sender->m_Identity == CourseJoinType::Assistant) && link)
         link->start_tag();
 }
 
@@ -148,7 +141,7 @@ void DialogClassroom::onTrophy(const QJsonObject &obj)
 {
     const int sender = RoomMessage::number(obj, "sendUserId");
     const WidgetUser *giver = m_pUserList->findUserWidget(sender);
-    if (sender != g_nClassingUserId && !(giver && giver->m_Identity == kAssistant)) {
+    if (sender != g_nClassingUserId && !(giver && giver->m_Identity == CourseJoinType::Assistant)) {
         qDebug() << "DialogClassroom::onTrophy:refused:sendUserId=" << sender;
         return;
     }

@@ -27,10 +27,6 @@ namespace {
 constexpr int kQrModulePixels = 8;
 constexpr int kConnectedTipMs = 1000;
 
-QString id(int value)
-{
-    return QString::number(value);
-}
 
 QString recordPicturePath()
 {
@@ -133,7 +129,7 @@ void DialogClassroom::slot_CBoxRecord_clicked(bool checked)
         return;
     }
     ui->CBoxRecord->setEnabled(false);
-    PlatformRequest("rms", "course", "getRbuIpAndPort", {{"ciId", id(g_nRoomId)}})
+    PlatformRequest("rms", "course", "getRbuIpAndPort", {{"ciId", QString::number(g_nRoomId)}})
         .send(this, &DialogClassroom::slot_getRbuIpAndPort_lx_reply);
 }
 
@@ -168,12 +164,12 @@ void DialogClassroom::slot_CBoxByPass_clicked(bool checked)
     }
     ui->CBoxByPass->setEnabled(false);
     if (checked) {
-        PlatformRequest("aas", "organization", "queryDetail", {{"niId", id(m_JoinInfo.niId)}})
+        PlatformRequest("aas", "organization", "queryDetail", {{"niId", QString::number(m_JoinInfo.niId)}})
             .send(this, &DialogClassroom::slot_queryDetail_reply);
         return;
     }
     PlatformRequest("rms", "course", "saveOrUpdate",
-                    {{"ciId", id(g_nRoomId)}, {"cpiId", id(m_JoinInfo.cpiId)}, {"flag", "2"}, {"isOnline", "0"}})
+                    {{"ciId", QString::number(g_nRoomId)}, {"cpiId", QString::number(m_JoinInfo.cpiId)}, {"flag", "2"}, {"isOnline", "0"}})
         .send(this, &DialogClassroom::slot_CBoxByPassClickedFalse_reply);
 }
 
@@ -186,7 +182,7 @@ void DialogClassroom::slot_queryDetail_reply(QJsonObject obj, void *)
         return;
     const QJsonValue hasOnline = obj.value("body").toObject().value("hasOnline");
     if (hasOnline.isDouble() && hasOnline.toDouble() == 1) {
-        PlatformRequest("rms", "course", "getRbuIpAndPort", {{"ciId", id(g_nRoomId)}})
+        PlatformRequest("rms", "course", "getRbuIpAndPort", {{"ciId", QString::number(g_nRoomId)}})
             .send(this, &DialogClassroom::slot_getRbuIpAndPort_zb_reply);
         return;
     }
@@ -204,8 +200,8 @@ void DialogClassroom::slot_getRbuIpAndPort_zb_reply(QJsonObject obj, void *)
         return;
     takeCentreAddress(obj);
     PlatformRequest("rms", "course", "saveOrUpdate",
-                    {{"ciId", id(g_nRoomId)},
-                     {"cpiId", id(m_JoinInfo.cpiId)},
+                    {{"ciId", QString::number(g_nRoomId)},
+                     {"cpiId", QString::number(m_JoinInfo.cpiId)},
                      {"flag", "2"},
                      {"isOnline", ui->CBoxByPass->isChecked() ? "1" : "0"}})
         .send(this, &DialogClassroom::slot_CBoxByPass_reply);

@@ -22,10 +22,6 @@ namespace {
 constexpr int kCourseFromClient = 2;
 constexpr int kHighestBillingType = 2;
 
-QString id(int value)
-{
-    return QString::number(value);
-}
 
 } // namespace
 
@@ -45,8 +41,8 @@ void DialogClassroom::SendVideoBilling(bool afterSceneChange, bool isForcedLogou
         connect(manager, replySignal, g_pHomePage, &DialogHomePage::slot_video_billing_reply);
     if (isForcedLogout)
         connect(manager, replySignal, this, &DialogClassroom::slot_SelfLogin_reply);
-    QJsonObject params{{"ciId", id(g_nRoomId)}, {"seconds", id(seconds)}, {"type", id(type)},
-                       {"personNum", id(m_PeakOnline)}, {"slNo", g_strDeviceId}};
+    QJsonObject params{{"ciId", QString::number(g_nRoomId)}, {"seconds", QString::number(seconds)}, {"type", QString::number(type)},
+                       {"personNum", QString::number(m_PeakOnline)}, {"slNo", g_strDeviceId}};
     manager->Request(PlatformApi::serviceUrl("aas"), PlatformApi::signedBody("aas", "organization", "chargingVideo", params),
                      NAManager::ModeFormPost, nullptr, QString());
 }
@@ -120,24 +116,24 @@ void DialogClassroom::commitTeachingAnalysis()
         m_QuestionsAsked = counts.second;
     }
     const QDateTime now = Clock::now();
-    QJsonObject params{{"niId", id(m_JoinInfo.niId)},
-                       {"uiId", id(teacher->m_UserId)},
+    QJsonObject params{{"niId", QString::number(m_JoinInfo.niId)},
+                       {"uiId", QString::number(teacher->m_UserId)},
                        {"nssUsername", teacher->m_NickName},
-                       {"ciId", id(g_nRoomId)},
+                       {"ciId", QString::number(g_nRoomId)},
                        {"ciName", m_JoinInfo.ciName},
-                       {"cpiId", id(m_JoinInfo.cpiId)},
+                       {"cpiId", QString::number(m_JoinInfo.cpiId)},
                        {"cpiName", m_JoinInfo.cpiName},
-                       {"realTime", id(m_TeacherClassSeconds)},
-                       {"stuCheckin", id(m_PeakOnline - 1)},
-                       {"stuLateNumber", id(leaving.lateComers)},
-                       {"stuAheadNumber", id(leaving.earlyLeavers)},
-                       {"wordUseTimes", id(m_Statistics.documents())},
-                       {"videosUseTimes", id(m_Statistics.media())},
-                       {"awardTimes", id(m_Statistics.trophies())},
-                       {"awardTotal", id(m_Statistics.trophyMembers())},
-                       {"handsupTimes", id(m_Statistics.handUps())},
-                       {"handsupTotal", id(m_Statistics.handUpMembers())},
-                       {"answerTimes", id(m_QuestionsAsked)},
+                       {"realTime", QString::number(m_TeacherClassSeconds)},
+                       {"stuCheckin", QString::number(m_PeakOnline - 1)},
+                       {"stuLateNumber", QString::number(leaving.lateComers)},
+                       {"stuAheadNumber", QString::number(leaving.earlyLeavers)},
+                       {"wordUseTimes", QString::number(m_Statistics.documents())},
+                       {"videosUseTimes", QString::number(m_Statistics.media())},
+                       {"awardTimes", QString::number(m_Statistics.trophies())},
+                       {"awardTotal", QString::number(m_Statistics.trophyMembers())},
+                       {"handsupTimes", QString::number(m_Statistics.handUps())},
+                       {"handsupTotal", QString::number(m_Statistics.handUpMembers())},
+                       {"answerTimes", QString::number(m_QuestionsAsked)},
                        {"answerRightPersents", ClassReport::rightAnswersText(m_RightAnswers)},
                        {"statisDate", now.date().toString("yyyy-MM-dd")},
                        {"flag", "1"}};
@@ -153,8 +149,8 @@ void DialogClassroom::commitTeachingAnalysis()
 void DialogClassroom::commitLessonInfoByPc()
 {
     PlatformRequest("rms", "coursePeroid", "saveOrUpdate",
-                    {{"ciId", id(g_nRoomId)}, {"cpiId", id(m_JoinInfo.cpiId)}, {"cpiName", m_JoinInfo.cpiName},
-                     {"cpiLong", id(secondsSinceClassStart())}, {"niId", id(m_JoinInfo.niId)}, {"flag", "2"}})
+                    {{"ciId", QString::number(g_nRoomId)}, {"cpiId", QString::number(m_JoinInfo.cpiId)}, {"cpiName", m_JoinInfo.cpiName},
+                     {"cpiLong", QString::number(secondsSinceClassStart())}, {"niId", QString::number(m_JoinInfo.niId)}, {"flag", "2"}})
         .send(this, &DialogClassroom::slot_reply_commit_pc_class_lesson_info);
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char *const kStyle = R"(
+const char *const kDialogRecordUploadStyle = R"(
 QWidget#widget { border-image: url(:/res/record_upload/录像上传背景.png); border-radius: 10px; background: white; }
 QTextEdit#TEditDescribe { border: 1px solid rgb(111, 111, 111); background: white; color: rgb(88, 88, 88); }
 QDoubleSpinBox#DSBoxPrice { background: transparent; border: 1px solid rgb(155, 155, 155); }
@@ -38,7 +38,7 @@ DialogRecordUpload::~DialogRecordUpload() = default;
 
 void DialogRecordUpload::applyStyle()
 {
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(QString::fromUtf8(kDialogRecordUploadStyle));
 }
 
 void DialogRecordUpload::setRecordName(const QString &name)

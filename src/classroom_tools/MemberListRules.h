@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CourseJoinType.h"
+
 #include <QVector>
 
 // The member list's rules, apart from its widgets: the display order of the rows and
@@ -8,10 +10,10 @@ class MemberListRules
 {
 public:
     // CourseJoinType codes as the rows hold them; 2 until the platform's record arrives.
-    static constexpr int Student = 1;
+    static constexpr int Student = CourseJoinType::Student;
     static constexpr int Unknown = 2;
-    static constexpr int Teacher = 3;
-    static constexpr int Assistant = 4;
+    static constexpr int Teacher = CourseJoinType::Teacher;
+    static constexpr int Assistant = CourseJoinType::Assistant;
     static constexpr int OtherStudent = 5;
 
     struct Member

@@ -36,5 +36,8 @@ public:
     static QString editProblem(const ResourceNode *folder, const ResourceNode *file, const QString &typedName,
                                const QString &extension, const QString &description, const QString &price);
 
+    // What a failed query of the user's balance shows (the platform's wording).
+    static QString balanceFailureText() { return QStringLiteral("网络异常，获取用户列表失败！"); }
+
     static constexpr qint64 kMaxPriceFen = 99999 * 100;
 };

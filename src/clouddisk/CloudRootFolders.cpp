@@ -12,10 +12,6 @@ constexpr int kPictureType = 5;
 constexpr int kBytesPerKb = 1024;
 const QString kRoot = QStringLiteral("0");
 
-QString id(int value)
-{
-    return QString::number(value);
-}
 
 PlatformRequest saveOrUpdate(const QJsonObject &params)
 {
@@ -38,7 +34,7 @@ QString CloudRootFolders::recordings()
 PlatformRequest CloudRootFolders::list(int uiId)
 {
     return PlatformRequest(QStringLiteral("fms"), QStringLiteral("fileResource"), QStringLiteral("queryCloudList"),
-                           {{"nfrType", id(kFolderType)}, {"parentId", kRoot}, {"uiId", id(uiId)}});
+                           {{"nfrType", QString::number(kFolderType)}, {"parentId", kRoot}, {"uiId", QString::number(uiId)}});
 }
 
 int CloudRootFolders::idOf(const QJsonArray &rows, const QString &name)
@@ -57,9 +53,9 @@ PlatformRequest CloudRootFolders::create(const QString &name, int uiId)
     return saveOrUpdate({{"flag", QStringLiteral("1")},
                          {"isGrant", QStringLiteral("1")},
                          {"nfrName", name},
-                         {"nfrType", id(kFolderType)},
+                         {"nfrType", QString::number(kFolderType)},
                          {"nrfParentId", kRoot},
-                         {"uiId", id(uiId)}});
+                         {"uiId", QString::number(uiId)}});
 }
 
 CloudRootFolders::Screenshot CloudRootFolders::screenshotOf(const QString &path)
@@ -75,10 +71,10 @@ PlatformRequest CloudRootFolders::fileScreenshot(const Screenshot &screenshot, c
                          {"isGrant", QStringLiteral("0")},
                          {"nfrName", screenshot.fileName},
                          {"nfrPrice", QStringLiteral("0")},
-                         {"nfrSize", id(screenshot.sizeKb)},
+                         {"nfrSize", QString::number(screenshot.sizeKb)},
                          {"nfrStatus", QStringLiteral("1")},
                          {"nfrTempPath", storedPath},
-                         {"nfrType", id(kPictureType)},
-                         {"nrfParentId", id(folderId)},
-                         {"uiId", id(uiId)}});
+                         {"nfrType", QString::number(kPictureType)},
+                         {"nrfParentId", QString::number(folderId)},
+                         {"uiId", QString::number(uiId)}});
 }

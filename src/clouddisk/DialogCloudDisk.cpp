@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kNoOutputNoticeMs = 5000;
 
-const char *const kStyle = R"(
+const char *const kDialogCloudDiskStyle = R"(
 QWidget#widgetTop { background: white; }
 QPushButton#PButtonClose { font: bold 16pt "宋体"; color: rgb(110, 111, 119); border: none; background: transparent; }
 QPushButton#pushButtonTeacherAuthorize, QPushButton#pushButtonOtherGrant {
@@ -60,7 +60,7 @@ DialogCloudDisk::~DialogCloudDisk() = default;
 
 void DialogCloudDisk::applyStyle()
 {
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(QString::fromUtf8(kDialogCloudDiskStyle));
 }
 
 FormCloudDisk *DialogCloudDisk::page() const

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kMaxDescriptionLength = 100;
 
-const char *const kStyle = R"(
+const char *const kDialogCloudDiskModifyStyle = R"(
 QLabel#label_6, QLabel#labelTips { color: #999999; }
 )";
 
@@ -34,7 +34,7 @@ DialogCloudDiskModify::~DialogCloudDiskModify() = default;
 
 void DialogCloudDiskModify::applyStyle()
 {
-    setStyleSheet(cloudFormDialogStyle() + QString::fromUtf8(kStyle));
+    setStyleSheet(cloudFormDialogStyle() + QString::fromUtf8(kDialogCloudDiskModifyStyle));
 }
 
 void DialogCloudDiskModify::setResource(ResourceNode *folder, ResourceNode *node)

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char *const kStyle = R"(
+const char *const kDialogCloudDiskMoveStyle = R"(
 QScrollArea { background: transparent; }
 QScrollBar:vertical { width: 4px; background: transparent; }
 QScrollBar::handle:vertical { background: rgb(200, 200, 200); border-radius: 2px; }
@@ -43,7 +43,7 @@ DialogCloudDiskMove::~DialogCloudDiskMove() = default;
 
 void DialogCloudDiskMove::applyStyle()
 {
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(QString::fromUtf8(kDialogCloudDiskMoveStyle));
 }
 
 bool DialogCloudDiskMove::hasVisibleParent(const ResourceNode *folder)

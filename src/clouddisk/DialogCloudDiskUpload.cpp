@@ -18,7 +18,7 @@
 
 namespace {
 
-const char *const kStyle = R"(
+const char *const kDialogCloudDiskUploadStyle = R"(
 QLabel#labelFilePath { border: 1px solid #2D9DFF; color: #444444; padding-left: 4px; }
 QPushButton#pushButtonBrowseFile { color: white; background: #2D9DFF; border-radius: 4px; }
 QLabel#label_6 { color: red; }
@@ -33,11 +33,6 @@ constexpr double kBytesPerGb = 1024.0 * 1024.0 * 1024.0;
 constexpr double kMinPayingBalance = 1.0;
 // The bar keeps the last per cent for the server's answer.
 constexpr qint64 kUploadPercentBeforeReply = 99;
-
-QString balanceFailureText()
-{
-    return QStringLiteral("网络异常，获取用户列表失败！");
-}
 
 } // namespace
 
@@ -62,12 +57,12 @@ void DialogCloudDiskUpload::applyStyle()
 {
     for (QWidget *styled : {ui->widgetTop, ui->widgetBody, ui->widgetBottom})
         styled->setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(cloudFormDialogStyle() + QString::fromUtf8(kStyle));
+    setStyleSheet(cloudFormDialogStyle() + QString::fromUtf8(kDialogCloudDiskUploadStyle));
 }
 
 void DialogCloudDiskUpload::slot_query_user_traffic_packet_gb(QJsonObject obj, void *)
 {
-    if (ReplyNotice::showSharedFailure(obj, balanceFailureText()))
+    if (ReplyNotice::showSharedFailure(obj, CloudDiskRules::balanceFailureText()))
         return;
     m_dFreeTraffic = obj.value(QStringLiteral("body")).toObject().value(QStringLiteral("balanceMemory")).toDouble();
 }
@@ -204,7 +199,7 @@ void DialogCloudDiskUpload::slot_reply_update_balance(QJsonObject obj, void *)
 {
     // The file is registered either way: the page gets it even when the balance could
     // not be read.
-    if (!ReplyNotice::showSharedFailure(obj, balanceFailureText())) {
+    if (!ReplyNotice::showSharedFailure(obj, CloudDiskRules::balanceFailureText())) {
         g_dBalance = obj.value(QStringLiteral("body")).toObject().value(QStringLiteral("blance")).toVariant().toDouble();
         if (g_pHomePage)
             g_pHomePage->UpdateBalance();

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char *const kStyle = R"(
+const char *const kDialogFolderNameModifyStyle = R"(
 QWidget#WidgetTop { background: #333333; border-top-left-radius: 10px; border-top-right-radius: 10px; }
 QLabel#LabelTitle { color: white; font: 12pt "黑体"; }
 QPushButton#PButtonClose { color: white; font: bold 16pt "宋体"; border: none; background: transparent; }
@@ -38,7 +38,7 @@ DialogFolderNameModify::~DialogFolderNameModify() = default;
 
 void DialogFolderNameModify::applyStyle()
 {
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(QString::fromUtf8(kDialogFolderNameModifyStyle));
 }
 
 void DialogFolderNameModify::setFolder(ResourceNode *parentFolder, ResourceNode *folder)

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char *const kStyle = R"(
+const char *const kDialogSelectCourseStyle = R"(
 QDialog#DialogSelectCourse { background: transparent; border-bottom-left-radius: 10px; border-bottom-right-radius: 10px; }
 QWidget#widgetTop { background: rgb(36, 36, 36); border-top-left-radius: 10px; border-top-right-radius: 10px; }
 QLabel#LabelTitle { color: white; font: 12pt "黑体"; }
@@ -31,7 +31,7 @@ DialogSelectCourse::DialogSelectCourse(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogSelectCourse>())
 {
     ui->setupUi(this);
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(QString::fromUtf8(kDialogSelectCourseStyle));
     prepareCloudDialog(*this, ui->pushButtonClose, ui->pushButtonCancel, ui->widgetTop);
     // A plain list view, so the style sheet's item height applies.
     ui->comboBox->setView(new QListView(ui->comboBox));

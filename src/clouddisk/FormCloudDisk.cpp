@@ -20,7 +20,7 @@ namespace {
 constexpr int kRowsPerPage = 10;
 constexpr int kPageButtons = 10;
 
-const char *const kStyle = R"(
+const char *const kFormCloudDiskStyle = R"(
 QWidget#FormCloudDisk { background: white; }
 QWidget#widgetHeader { background: rgb(245, 247, 250); }
 QWidget#widgetPageNumber QPushButton { color: #666666; background: white; border: 1px solid rgb(221, 221, 221); border-radius: 2px; }
@@ -65,7 +65,7 @@ FormCloudDisk::~FormCloudDisk() = default;
 void FormCloudDisk::applyStyle()
 {
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(QString::fromUtf8(kFormCloudDiskStyle));
 }
 
 void FormCloudDisk::setupRows()

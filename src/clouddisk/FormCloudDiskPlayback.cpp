@@ -1,5 +1,6 @@
 // The cloud-disk page: opening, playing and saving resources, and billing the seconds
 // played.
+#include "clouddisk/CloudDiskRules.h"
 #include "clouddisk/FormCloudDisk.h"
 
 #include "ui_FormCloudDisk.h"
@@ -24,11 +25,6 @@ namespace {
 
 // Audio and video play only for a balance above ten yuan, compared in fen.
 constexpr qint64 kPlayingBalanceFen = 1000;
-
-QString balanceFailureText()
-{
-    return QStringLiteral("网络异常，获取用户列表失败！");
-}
 
 // The suffix of the address's last path segment, without its dot; empty without one.
 QString suffixOf(const QString &playUrl)
@@ -250,7 +246,7 @@ void FormCloudDisk::billPlayedSeconds(int seconds)
 
 void FormCloudDisk::slot_reply_commit_media_billing_data(QJsonObject obj, void *)
 {
-    if (ReplyNotice::showSharedFailure(obj, balanceFailureText()))
+    if (ReplyNotice::showSharedFailure(obj, CloudDiskRules::balanceFailureText()))
         return;
     requestOwnBalance();
 }
@@ -264,7 +260,7 @@ void FormCloudDisk::requestOwnBalance()
 
 void FormCloudDisk::slot_reply_update_balance(QJsonObject obj, void *)
 {
-    if (ReplyNotice::showSharedFailure(obj, balanceFailureText()))
+    if (ReplyNotice::showSharedFailure(obj, CloudDiskRules::balanceFailureText()))
         return;
     g_dBalance = obj.value(QStringLiteral("body")).toObject().value(QStringLiteral("blance")).toVariant().toDouble();
     if (g_pHomePage)

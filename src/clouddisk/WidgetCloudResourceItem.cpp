@@ -11,7 +11,7 @@ namespace {
 
 const QString kDash = QStringLiteral("—");
 
-const char *const kStyle = R"(
+const char *const kWidgetCloudResourceItemStyle = R"(
 QPushButton#pushButtonName { font: 10pt "微软雅黑"; color: rgb(68, 68, 68); text-align: left; border: none; background: transparent; }
 QPushButton#pushButtonName:enabled:hover { color: #2D9DFF; }
 QProgressBar { background: white; border: 1px solid rgb(234, 234, 234); }
@@ -36,7 +36,7 @@ WidgetCloudResourceItem::~WidgetCloudResourceItem() = default;
 
 void WidgetCloudResourceItem::applyStyle()
 {
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(QString::fromUtf8(kWidgetCloudResourceItemStyle));
     ui->progressBar->hide();
     ui->labelProgress->hide();
 }

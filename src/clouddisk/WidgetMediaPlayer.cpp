@@ -11,7 +11,7 @@
 
 namespace {
 
-const char *const kStyle = R"(
+const char *const kWidgetMediaPlayerStyle = R"(
 QWidget#pageImagePlayer { border: 1px solid #e5e5e5; background: #f5f5f5; }
 QWidget#widgetContent, QLabel#labelImage { background: transparent; }
 QWidget#WidgetPictureTool { background: #F2F9FF; border-radius: 20px; border: 1px solid #e5e5e5; }
@@ -51,7 +51,7 @@ void WidgetMediaPlayer::applyStyle()
 {
     for (QWidget *styled : {ui->pageImagePlayer, ui->WidgetPictureTool})
         styled->setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromUtf8(kStyle));
+    setStyleSheet(QString::fromUtf8(kWidgetMediaPlayerStyle));
 }
 
 WidgetAudioVideoPlayer *WidgetMediaPlayer::audioVideoPlayer() const

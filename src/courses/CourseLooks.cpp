@@ -2,6 +2,7 @@
 
 #include "courses/CourseInfo.h"
 #include "courses/CourseRecord.h"
+#include "core/CourseJoinType.h"
 
 #include <QStringList>
 
@@ -10,9 +11,6 @@ namespace CourseLooks {
 namespace {
 
 constexpr int kNoRelation = 0;
-constexpr int kStudent = 1;
-constexpr int kTeacher = 3;
-constexpr int kAssistant = 4;
 constexpr int kOtherStudent = 5;
 constexpr int kNoApplication = 0;
 constexpr int kPendingApplication = 1;
@@ -33,8 +31,8 @@ Look searchRow(const CourseInfo &course, int userId)
 {
     if (isFree(course.ciPrice) && course.cjuType == kNoRelation)
         return Look::Joined;
-    if (course.cjuType == kStudent || course.cjuType == kTeacher || isAssistant(course.assistId, userId)
-        || course.cjuType == kAssistant)
+    if (course.cjuType == CourseJoinType::Student || course.cjuType == CourseJoinType::Teacher || isAssistant(course.assistId, userId)
+        || course.cjuType == CourseJoinType::Assistant)
         return Look::Joined;
     if (course.cjuType == kNoRelation && course.cajStatus == kPendingApplication)
         return Look::Pending;
@@ -46,9 +44,9 @@ Look searchRow(const CourseInfo &course, int userId)
 Look card(const CourseInfo &course)
 {
     switch (course.cjuType) {
-    case kStudent:
-    case kTeacher:
-    case kAssistant:
+    case CourseJoinType::Student:
+    case CourseJoinType::Teacher:
+    case CourseJoinType::Assistant:
     case kOtherStudent:
         return Look::Joined;
     case kNoRelation:

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int kColumns = 3;
-constexpr int kColumnWidth = 117;
-constexpr int kRowHeight = 100;
+constexpr int kGiftColumns = 3;
+constexpr int kGiftColumnWidth = 117;
+constexpr int kGiftRowHeight = 100;
 const QString kListFailure = QStringLiteral("网络异常，获取用户列表失败！");
 
 } // namespace
@@ -78,8 +78,8 @@ void DialogGiveGift::applyStyle()
 
 void DialogGiveGift::setUpTable()
 {
-    ui->tableWidget->setColumnCount(kColumns);
-    PlainTable::setUp(ui->tableWidget, kColumnWidth, kRowHeight);
+    ui->tableWidget->setColumnCount(kGiftColumns);
+    PlainTable::setUp(ui->tableWidget, kGiftColumnWidth, kGiftRowHeight);
 }
 
 void DialogGiveGift::slot_queryGiftList_finished(QJsonObject obj, void *)
@@ -96,23 +96,23 @@ void DialogGiveGift::refreshGiftTable()
 {
     if (m_gifts.isEmpty())
         return;
-    ui->tableWidget->setRowCount((m_gifts.size() + kColumns - 1) / kColumns);
+    ui->tableWidget->setRowCount((m_gifts.size() + kGiftColumns - 1) / kGiftColumns);
     for (int i = 0; i < m_gifts.size(); ++i) {
         auto *cell = new WidgetGiftListItem(this);
         cell->initData(i, m_gifts.at(i).sgiImg, m_gifts.at(i).sgiPrice);
         connect(this, &DialogGiveGift::signal_set_giftItem_checked, cell, &WidgetGiftListItem::setCheckState);
-        ui->tableWidget->setCellWidget(i / kColumns, i % kColumns, cell);
+        ui->tableWidget->setCellWidget(i / kGiftColumns, i % kGiftColumns, cell);
     }
     on_tableWidget_cellClicked(0, 0);
 }
 
 void DialogGiveGift::on_tableWidget_cellClicked(int row, int column)
 {
-    const int position = row * kColumns + column;
-    if (row < 0 || column < 0 || column >= kColumns || position >= m_gifts.size())
+    const int position = row * kGiftColumns + column;
+    if (row < 0 || column < 0 || column >= kGiftColumns || position >= m_gifts.size())
         return;
     for (int i = 0; i < m_gifts.size(); ++i) {
-        if (auto *cell = qobject_cast<WidgetGiftListItem *>(ui->tableWidget->cellWidget(i / kColumns, i % kColumns)))
+        if (auto *cell = qobject_cast<WidgetGiftListItem *>(ui->tableWidget->cellWidget(i / kGiftColumns, i % kGiftColumns)))
             cell->setNormal(i != position);
     }
     ui->labelGiftName->setText(m_gifts.at(position).sgiName);

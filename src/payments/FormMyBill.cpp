@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kRowHeight = 52;
+constexpr int kBillRowHeight = 52;
 constexpr int kTimeColumnWidth = 200;
 constexpr int kProcessColumnWidth = 600;
 
@@ -109,8 +109,8 @@ void FormMyBill::setUpTables()
         table->setFocusPolicy(Qt::NoFocus);
         table->horizontalHeader()->hide();
         table->verticalHeader()->hide();
-        table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-        table->verticalHeader()->setMinimumSectionSize(kRowHeight);
+        table->verticalHeader()->setDefaultSectionSize(kBillRowHeight);
+        table->verticalHeader()->setMinimumSectionSize(kBillRowHeight);
         table->setColumnWidth(0, kTimeColumnWidth);
         table->setColumnWidth(1, kProcessColumnWidth);
         table->horizontalHeader()->setStretchLastSection(true);

@@ -13,9 +13,9 @@
 #include <QJsonArray>
 
 namespace {
-constexpr int kColumnWidth = 520;
-constexpr int kRowHeight = 264;
-constexpr int kColumns = 2;
+constexpr int kCouponColumnWidth = 520;
+constexpr int kCouponRowHeight = 264;
+constexpr int kCouponColumns = 2;
 }
 
 FormMyCoupon::FormMyCoupon(QWidget *parent)
@@ -58,8 +58,8 @@ void FormMyCoupon::setUpTables()
 {
     for (QTableWidget *table : {ui->tableWidgetAll, ui->tableWidget, ui->tableWidgetUsed, ui->tableWidgetInvalid}) {
         table->setRowCount(2);
-        table->setColumnCount(kColumns);
-        PlainTable::setUp(table, kColumnWidth, kRowHeight);
+        table->setColumnCount(kCouponColumns);
+        PlainTable::setUp(table, kCouponColumnWidth, kCouponRowHeight);
     }
 }
 
@@ -221,7 +221,7 @@ void FormMyCoupon::refresh_file_list(int nPageNumber, eCouponType etpye)
         record.card->initData(record.ncId, record.ncName, record.ncType, record.courseNames, record.sucMoney,
                               record.ncScope, record.sucStatus, record.validDate);
         const int cell = i - first;
-        table->setCellWidget(cell / kColumns, cell % kColumns, record.card);
+        table->setCellWidget(cell / kCouponColumns, cell % kCouponColumns, record.card);
     }
 }
 

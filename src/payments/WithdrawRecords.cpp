@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kColumnWidth = 196;
-constexpr int kRowHeight = 55;
+constexpr int kRecordColumnWidth = 196;
+constexpr int kRecordRowHeight = 55;
 const QString kAuditing = QStringLiteral("审核中");
 
 QTableWidgetItem *cell(const QString &text, const QColor &colour)
@@ -35,7 +35,7 @@ QTableWidgetItem *cell(const QString &text, const QColor &colour)
 void Withdraw::setUpRecordTable()
 {
     ui->tableWidget->setColumnCount(5);
-    PlainTable::setUp(ui->tableWidget, kColumnWidth, kRowHeight);
+    PlainTable::setUp(ui->tableWidget, kRecordColumnWidth, kRecordRowHeight);
     // Three months of records may be more than the page holds.
     ui->tableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }

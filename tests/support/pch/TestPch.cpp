@@ -1,5 +1,0 @@
-// Only here to own a precompiled header that the tests reuse.
-int main()
-{
-    return 0;
-}
