@@ -1,16 +1,20 @@
 // One received stroke point on a full board: the pump applies the point and the board
 // paints, on a board holding 500 lines of 200 points each, against painting an empty
 // board; and the end of a line on that board. Each must fit well inside the pump's
-// 10 ms tick, or a burst of points would fall behind the operator.
+// 10 ms tick, or a burst of points would fall behind the operator. Then the intake: a
+// burst of points that arrive at once, applied by the running pump while the shown board
+// paints, against the same burst taken one message per tick.
 #include "blackboard/WidgetBlackboard.h"
 #include "blackboard/WidgetGraffitiAdapt.h"
 #include "core/LoginState.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +30,8 @@ constexpr int kPointsPerLine = 200;
 constexpr int kRepeats = 200;
 constexpr int kOperator = 1001;
 constexpr double kTickMs = WidgetBlackboard::kPumpIntervalMs;
+constexpr int kBurstLines = 30; // of kBurstPoints each: what a busy class sends in a few seconds
+constexpr int kBurstPoints = 14;
 
 QJsonObject strokePoint(const char *content, double x, double y)
 {
@@ -65,6 +71,27 @@ double lineEndMs(WidgetBlackboard &board)
     board.slot_TimerMcuJson_timeout();
     board.render(&target);
     return std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
+}
+
+// Milliseconds from a burst's arrival until the shown board applied all of it, with the
+// pump's tick budget `budgetMs`.
+double burstMs(int budgetMs)
+{
+    WidgetBlackboard board;
+    board.resize(1680, 810);
+    board.show();
+    board.setPumpBudgetMs(budgetMs);
+    QElapsedTimer took;
+    took.start();
+    for (int line = 0; line < kBurstLines; ++line) {
+        const double y = (line % 30) / 30.0;
+        board.slot_McuGraffiti(strokePoint("1", 0.1, y));
+        for (int point = 1; point < kBurstPoints - 1; ++point)
+            board.slot_McuGraffiti(strokePoint("2", 0.1 + 0.8 * point / kBurstPoints, y + 0.02 * (point % 3)));
+        board.slot_McuGraffiti(strokePoint("3", 0, 0));
+    }
+    (void)QTest::qWaitFor([&] { return board.pendingMessages().isEmpty(); }, 60000);
+    return double(took.elapsed());
 }
 
 double medianOf(std::vector<double> values)
@@ -112,5 +139,14 @@ int main(int argc, char *argv[])
     std::printf("the line ends on that board:               %8.3f ms\n", endMs);
     std::printf("ratio full / empty: %.2f; share of the %.0f ms tick: %.0f%%\n", fullMs / emptyMs, kTickMs,
                 100.0 * fullMs / kTickMs);
-    return fullMs < kTickMs && endMs < kTickMs ? 0 : 1;
+
+    const int burst = kBurstLines * kBurstPoints;
+    const double oneByOneMs = burstMs(0);
+    const double drainedMs = burstMs(WidgetBlackboard::kPumpBudgetMs);
+    std::printf("a burst of %d points, one per tick:           %8.0f ms (%.0f messages/s)\n", burst, oneByOneMs,
+                1000.0 * burst / oneByOneMs);
+    std::printf("the same burst, %d ms of each %.0f ms tick:      %8.0f ms (%.0f messages/s); ratio %.1f\n",
+                WidgetBlackboard::kPumpBudgetMs, kTickMs, drainedMs, 1000.0 * burst / drainedMs,
+                oneByOneMs / drainedMs);
+    return fullMs < kTickMs && endMs < kTickMs && drainedMs < oneByOneMs ? 0 : 1;
 }

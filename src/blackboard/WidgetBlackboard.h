@@ -20,8 +20,9 @@ namespace Ui { class WidgetBlackboard; }
 // The classroom's shared board. It holds the fitted surface WGA and the original-size
 // surface WGO inside the board area "WB", shows one of them, carries out the classroom's
 // board tools and applies the board messages of the room one at a time: every received
-// message waits in the queue, and a 10 ms pump applies the oldest one per tick, pausing
-// while a surface downloads a picture the message needs.
+// message waits in the queue, and a 10 ms pump applies them oldest first, as many per
+// tick as its time budget allows, pausing while a surface downloads a picture a message
+// needs.
 //
 // It meets the classroom window by signals only: messages come in through slot_McuGraffiti
 // and the board's own leave through signal_send_graffiti. A board takes messages only from
@@ -55,8 +56,14 @@ public:
     bool isEmpty() const;
     bool isOperable() const;
 
-    // The pump's tick: at most one message per tick.
+    // The pump's tick. A tick applies the waiting messages in arrival order until none is
+    // left, one of them pauses the pump for a download, or the tick has worked this long:
+    // a line is one message per point, and a board that took one message per tick would
+    // fall minutes behind a busy class. The rest of the interval is the window's.
     static constexpr int kPumpIntervalMs = 10;
+    static constexpr int kPumpBudgetMs = 8;
+    // For tests: a tick's budget other than kPumpBudgetMs; 0 applies one message per tick.
+    void setPumpBudgetMs(int budgetMs) { m_PumpBudgetMs = budgetMs; }
 
     int m_CurPage = 0;
     int m_TotalPageCount = 0;
@@ -137,6 +144,9 @@ private:
     bool m_Dragging = false;
     QPoint m_DragOffset;
     QTimer m_TimerMcuJson;
+    int m_PumpBudgetMs = kPumpBudgetMs;
+    // Counts the pump's pauses, so that a tick ends at a message that paused it.
+    int m_PumpPauses = 0;
     QList<QJsonObject> m_McuJsonList;
     QCursor m_LaserCursor;
     // The document base of the last page shown through a 72: a 71 answer tells a page by it.

@@ -1,4 +1,4 @@
-// The board's queue of received messages and the pump that applies them one per tick.
+// The board's queue of received messages and the pump that applies them in order.
 #include "blackboard/WidgetBlackboard.h"
 
 #include "ui_WidgetBlackboard.h"
@@ -11,6 +11,7 @@
 #include "core/LoginState.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -45,6 +46,8 @@ void WidgetBlackboard::slot_McuGraffiti(QJsonObject obj)
 
 void WidgetBlackboard::slot_TimerMcuJson_StartStop(bool IfStart)
 {
+    if (!IfStart)
+        ++m_PumpPauses;
     if (IfStart && !m_TimerMcuJson.isActive())
         m_TimerMcuJson.start(kPumpIntervalMs);
     else if (!IfStart && m_TimerMcuJson.isActive())
@@ -53,11 +56,18 @@ void WidgetBlackboard::slot_TimerMcuJson_StartStop(bool IfStart)
 
 void WidgetBlackboard::slot_TimerMcuJson_timeout()
 {
-    if (m_McuJsonList.isEmpty())
-        return;
-    const QJsonObject obj = m_McuJsonList.takeFirst();
-    qDebug() << "WidgetBlackboard::slot_TimerMcuJson_timeout:obj=" << obj;
-    applyMessage(obj);
+    QElapsedTimer worked;
+    worked.start();
+    const int pausesBefore = m_PumpPauses;
+    // Each message is applied completely before the next; one that pauses the pump for a
+    // download holds back the rest until the picture is there.
+    while (!m_McuJsonList.isEmpty() && m_PumpPauses == pausesBefore) {
+        const QJsonObject obj = m_McuJsonList.takeFirst();
+        qDebug() << "WidgetBlackboard::slot_TimerMcuJson_timeout:obj=" << obj;
+        applyMessage(obj);
+        if (worked.elapsed() >= m_PumpBudgetMs)
+            break;
+    }
 }
 
 void WidgetBlackboard::applyMessage(const QJsonObject &obj)

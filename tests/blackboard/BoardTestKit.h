@@ -61,6 +61,21 @@ inline void mouseAtScreen(QWidget *widget, QEvent::Type type, QPoint screen)
     QCoreApplication::sendEvent(widget, &event);
 }
 
+// The operator's n-th stroke, as a hand draws it: a pen colour the number picks, the pen,
+// and a line of twelve moves whose course the number decides, inside the fitted surface.
+inline void drawStroke(WidgetBlackboard &board, int n)
+{
+    QWidget *surface = board.adaptSurface();
+    const int w = qMax(surface->width() - 40, 40), h = qMax(surface->height() - 40, 40);
+    const QPoint from(20 + (n * 97) % w, 20 + (n * 53) % h), to(20 + (n * 61 + w / 2) % w, 20 + (n * 29 + h / 3) % h);
+    board.slot_BGPenColor_buttonReleased(n % 10);
+    board.slot_PButtonPen_clicked(true);
+    mouse(surface, QEvent::MouseButtonPress, from);
+    for (int i = 1; i <= 12; ++i)
+        mouse(surface, QEvent::MouseMove, from + (to - from) * i / 12 + QPoint(0, (i % 3) * 7));
+    mouse(surface, QEvent::MouseButtonRelease, to);
+}
+
 inline QString text(const QJsonObject &message)
 {
     return QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));

@@ -145,6 +145,8 @@ void tst_BoardPictures::pumpWaitsForAPictureDownload()
     QVERIFY(!storeOnServer(kOperator, "pic.png", {640, 480}).isEmpty());
     m_server->setScript({200, 0, 0});
     WidgetBlackboard &board = makeBoard(kSelf, kOperator);
+    // A tick long enough for all four: only the pause may hold the strokes back.
+    board.setPumpBudgetMs(60000);
     QSignalSpy operable(&board, &WidgetBlackboard::signal_GraffitiOperateIfEnable);
     const QString op = QString::number(kOperator);
     board.slot_McuGraffiti({{"typeId", "72"}, {"sendUserId", op}, {"fileType", "2"}, {"fileName", "pic.png"},

@@ -8,6 +8,7 @@
 #include "TestMain.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
@@ -37,7 +38,9 @@ private slots:
     void cleanup();
     void queuesOnlyFromAllowedSenders_data();
     void queuesOnlyFromAllowedSenders();
-    void pumpAppliesOneMessagePerTick();
+    void tickAppliesWhatWaitsWithinItsBudget_data();
+    void tickAppliesWhatWaitsWithinItsBudget();
+    void burstReachesTheOperatorsPictureSoon();
     void pumpStartsAndStopsOnce();
     void toolsSendTheirMessages_data();
     void toolsSendTheirMessages();
@@ -153,28 +156,72 @@ void tst_WidgetBlackboard::queuesOnlyFromAllowedSenders()
     QCOMPARE(board.pendingMessages().size(), isQueued ? 1 : 0);
 }
 
-// A burst is spread over the ticks: one message each, in arrival order.
-void tst_WidgetBlackboard::pumpAppliesOneMessagePerTick()
+void tst_WidgetBlackboard::tickAppliesWhatWaitsWithinItsBudget_data()
 {
+    QTest::addColumn<int>("budgetMs");
+    QTest::addColumn<int>("pendingAfterOneTick");
+    QTest::newRow("all that waits") << int(WidgetBlackboard::kPumpBudgetMs) << 0;
+    // A budget spent by the first message ends the tick: the window gets its turn.
+    QTest::newRow("budget spent at once") << 0 << 2;
+}
+
+// Three points of one line, from left to right: whatever the budget, they are applied in
+// arrival order and the line ends the same.
+void tst_WidgetBlackboard::tickAppliesWhatWaitsWithinItsBudget()
+{
+    QFETCH(int, budgetMs);
+    QFETCH(int, pendingAfterOneTick);
     WidgetBlackboard &board = makeBoard();
+    board.setPumpBudgetMs(budgetMs);
     const QString op = QString::number(kOperator);
-    for (const char *content : {"1", "2", "3"})
-        board.slot_McuGraffiti({{"typeId", "100"}, {"sendUserId", op}, {"content", content}, {"x", "0.5"}, {"y", "0.5"}});
+    const char *contents[] = {"1", "2", "3"};
+    for (int i = 0; i < 3; ++i)
+        board.slot_McuGraffiti({{"typeId", "100"}, {"sendUserId", op}, {"content", contents[i]},
+                                {"x", QString::number(0.2 * (i + 1))}, {"y", "0.5"}});
     board.slot_TimerMcuJson_timeout();
-    QCOMPARE(board.pendingMessages().size(), 2);
-    QCOMPARE(board.adaptSurface()->m_CurShape.points.size(), 1);
-    board.slot_TimerMcuJson_timeout();
-    board.slot_TimerMcuJson_timeout();
+    QCOMPARE(board.pendingMessages().size(), pendingAfterOneTick);
+    for (int tick = 0; tick < 3; ++tick)
+        board.slot_TimerMcuJson_timeout();
     QVERIFY(board.pendingMessages().isEmpty());
     QCOMPARE(board.adaptSurface()->m_Shapes.size(), 1);
-    board.slot_TimerMcuJson_timeout();
-    QCOMPARE(board.adaptSurface()->m_Shapes.size(), 1);
+    const QVector<QPointF> points = board.adaptSurface()->m_Shapes.first().points;
+    QVERIFY(points.size() >= 2);
+    QVERIFY(points.first().x() < points.last().x());
+}
 
-    // With the real timer the queue drains by itself.
-    for (const char *content : {"1", "2", "3"})
-        board.slot_McuGraffiti({{"typeId", "100"}, {"sendUserId", op}, {"content", content}});
-    board.slot_TimerMcuJson_StartStop(true);
-    QTRY_COMPARE(board.adaptSurface()->m_Shapes.size(), 2);
+// What a busy lesson sends in a few seconds, arriving at once (a late link, a stalled
+// window): the receiving board shows the operator's very picture in less than half the
+// time a board taking one message per tick needs at the least. Forty strokes of colours
+// that change and undos between them, so that a message applied out of order or twice,
+// or one lost, changes pixels.
+void tst_WidgetBlackboard::burstReachesTheOperatorsPictureSoon()
+{
+    g_nOperatorUserId = kSelf;
+    WidgetBlackboard &drawn = makeBoard();
+    for (int n = 1; n <= 40; ++n) {
+        drawStroke(drawn, n);
+        if (n % 7 == 0)
+            drawn.slot_PButtonRevoke_clicked();
+    }
+    QList<QJsonObject> burst;
+    for (const QList<QVariant> &call : *m_sent)
+        burst << call.at(0).toJsonObject();
+    QVERIFY(burst.size() > 500);
+    const QImage expected = drawn.grab().toImage();
+
+    g_nUserId = kStranger; // a student's board, taking the operator's messages
+    WidgetBlackboard receiver;
+    receiver.resize(drawn.size());
+    receiver.show();
+    QElapsedTimer took;
+    took.start();
+    for (const QJsonObject &message : burst)
+        receiver.slot_McuGraffiti(message);
+    const int oneByOneMs = burst.size() * WidgetBlackboard::kPumpIntervalMs;
+    QTRY_VERIFY_WITH_TIMEOUT(isIdle(receiver), oneByOneMs / 2);
+    qInfo("%d messages applied in %lld ms; one per tick takes %d ms at the least", int(burst.size()),
+          took.elapsed(), oneByOneMs);
+    QCOMPARE(receiver.grab().toImage(), expected);
 }
 
 void tst_WidgetBlackboard::pumpStartsAndStopsOnce()
