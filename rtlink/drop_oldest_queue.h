@@ -28,19 +28,6 @@ public:
         return is_full;
     }
 
-    // Appends an item only when there is room: the stream captures keep what waits and
-    // lose the newest. True when the item was taken.
-    bool try_push(T item)
-    {
-        vz8mutex_lock lock(m_itemsMutex);
-        if (m_items.size() >= m_bound) {
-            ++m_droppedCount;
-            return false;
-        }
-        m_items.push_back(std::move(item));
-        return true;
-    }
-
     std::optional<T> pop()
     {
         vz8mutex_lock lock(m_itemsMutex);

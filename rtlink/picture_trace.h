@@ -1,14 +1,15 @@
 #pragma once
 
 // Where a picture leaves a stream on purpose, for tests that must tell these from losses
-// on the way: the camera capture drops a frame that waited while a newer one came, and a
-// decoder that is behind does not show a picture. Nothing is traced unless a test
-// installs a tracer; process-wide, library-internal.
+// on the way: a camera or the screen drops a picture that waited while a newer one
+// came, and a decoder that is behind does not show a picture. Nothing is traced unless a
+// test installs a tracer; process-wide, library-internal.
 class picture_trace
 {
 public:
     virtual ~picture_trace() = default;
-    // Camera thread: a frame of the stream of `media_type` went before it was encoded.
+    // A camera's thread or the screen's put_frame caller: a picture of the stream of
+    // `media_type` went before it was encoded.
     virtual void frame_dropped(int media_type) = 0;
     // Decoding thread: a decoded picture of `user_id`'s stream was not shown.
     virtual void picture_skipped(unsigned user_id) = 0;

@@ -1,12 +1,13 @@
 #include "screen_capture.h"
 
+#include "picture_trace.h"
 #include "vz8color.h"
 #include "vz8media.h"
 
 #include <algorithm>
 
 screen_capture::screen_capture(int profile_width, int profile_height, int fps, int start_kbps)
-    : video_capture_base(4, start_kbps), m_profileWidth(profile_width),
+    : video_capture_base(media_type, start_kbps), m_profileWidth(profile_width),
       m_profileHeight(profile_height), m_fps(fps)
 {
 }
@@ -49,8 +50,10 @@ void screen_capture::put_frame(const unsigned char *rgb888, int width, int heigh
         return;
     screen_frame picture{{}, vz8media_tick(), width, height, bytes_per_line};
     picture.pixels.assign(rgb888, rgb888 + static_cast<size_t>(height) * bytes_per_line);
-    if (m_queue.try_push(std::move(picture)))
-        m_work.post();
+    if (m_queue.push(std::move(picture)))
+        if (picture_trace *tracer = picture_trace::installed())
+            tracer->frame_dropped(media_type);
+    m_work.post();
 }
 
 void screen_capture::run()

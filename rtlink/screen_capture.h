@@ -19,8 +19,8 @@ struct screen_frame
 };
 
 // The shared screen (media type 4). It has no device of its own: the window captures
-// the desktop and hands every picture to put_frame(). Pictures wait in a bounded queue
-// and are converted to I420, scaled down to fit the profile, and encoded on this
+// the desktop and hands every picture to put_frame(). A picture waits for the encoder
+// only until a newer one comes, and is converted to I420, scaled down to fit the profile, and encoded on this
 // object's thread; the rate follows the estimator and the MCU's network level, with
 // bands of its own and without touching the FEC share.
 class screen_capture : public video_capture_base
@@ -36,13 +36,16 @@ public:
     void stop() override;
     void set_format(int, int, int, int) override {}
     int set_rates(int, int, int) override { return -1; }
-    // Copies the picture and queues it; dropped when the queue is full or the picture
-    // is malformed (negative size, rows shorter than width * 3 bytes, over 16384 pixels
-    // a side). The caller's buffer is free again on return. Caller's thread.
+    // Copies the picture and queues it in place of one still waiting; dropped when it is
+    // malformed (negative size, rows shorter than width * 3 bytes, over 16384 pixels a
+    // side). The caller's buffer is free again on return. Caller's thread.
     void put_frame(const unsigned char *rgb888, int width, int height, int bytes_per_line) override;
 
-    // Pictures waiting for the encoder at most; a newer one is dropped.
-    static const size_t queue_limit = 6;
+    // Pictures waiting for the encoder at most: a picture that waits while a newer one
+    // comes is dropped, so a slow encoder costs pictures, never delay.
+    static const size_t queue_limit = 1;
+    // The media type of the shared screen.
+    static const int media_type = 4;
     // Longest side of a picture we take, pixels.
     static const int max_side = 16384;
 

@@ -1,3 +1,4 @@
+#include "picture_trace.h"
 #include "screen_capture.h"
 #include "vz8color.h"
 #include "vz8media.h"
@@ -8,6 +9,7 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -82,7 +84,7 @@ private slots:
     void cleanupTestCase() { vz8media_destroy(); }
     void scalesDownKeepingAspect_data();
     void scalesDownKeepingAspect();
-    void queueTakesSixWellFormedPictures();
+    void onlyTheNewestWellFormedPictureWaits();
     void screenReachesMcuScaled();
     void newSizeMakesNewEncoder();
     void netLevelStepsRate_data();
@@ -119,10 +121,29 @@ void TestScreenCapture::scalesDownKeepingAspect()
     QCOMPARE(h, encodeHeight);
 }
 
-// Not started, nothing takes pictures out: the seventh waits in vain, and pictures whose
-// rows are shorter than their width or whose size is negative are never taken.
-void TestScreenCapture::queueTakesSixWellFormedPictures()
+// Counts the pictures of the shared screen let go on purpose.
+class ScreenPicturesLetGo : public picture_trace
 {
+public:
+    ScreenPicturesLetGo() { picture_trace::install(this); }
+    ~ScreenPicturesLetGo() override { picture_trace::install(nullptr); }
+    void frame_dropped(int media_type) override { m_count += media_type == screen_capture::media_type; }
+    void picture_skipped(unsigned) override {}
+    int count() const { return m_count; }
+
+private:
+    std::atomic<int> m_count{0};
+};
+
+// Not started, nothing takes pictures out: pictures whose rows are shorter than their
+// width or whose size is negative are never taken, and of four good ones put meanwhile
+// only the newest waits. Once the encoder runs it is the one that reaches the MCU: a
+// screen shared from a slow machine shows what is on the screen now, not seconds ago.
+void TestScreenCapture::onlyTheNewestWellFormedPictureWaits()
+{
+    ScreenPicturesLetGo letGo;
+    QUdpSocket mcu;
+    QVERIFY(mcu.bind(QHostAddress(QHostAddress::LocalHost), 0));
     screen_capture screen(1280, 720, 10, 1000);
     const Bytes rgb = quarters(16, 8, 48);
     screen.put_frame(rgb.data(), 16, 8, 47);
@@ -130,9 +151,16 @@ void TestScreenCapture::queueTakesSixWellFormedPictures()
     screen.put_frame(rgb.data(), 16, -8, 48);
     screen.put_frame(nullptr, 16, 8, 48);
     QCOMPARE(screen.queued_pictures(), size_t(0));
-    for (int i = 0; i < 7; ++i)
-        screen.put_frame(rgb.data(), 16, 8, 48);
-    QCOMPARE(screen.queued_pictures(), size_t(6));
+    for (int width : {160, 176, 192, 208}) {
+        const Bytes picture = quarters(width, 120, width * 3);
+        screen.put_frame(picture.data(), width, 120, width * 3);
+    }
+    QCOMPARE(screen.queued_pictures(), size_t(1));
+    QCOMPARE(letGo.count(), 3);
+    screen.start("127.0.0.1", mcu.localPort(), 9, 2000, 600);
+    const Bytes frame = firstFrame(mcu);
+    QVERIFY(!frame.empty());
+    QCOMPARE(video_datagrams::decode(frame).width, 208);
 }
 
 // A 1024 x 768 picture with padded rows reaches the MCU as a 960 x 720 key frame of
@@ -169,12 +197,12 @@ void TestScreenCapture::newSizeMakesNewEncoder()
     screen_capture screen(1280, 720, 10, 1000);
     screen.start("127.0.0.1", mcu.localPort(), 9, 2000, 600);
     const Bytes small = quarters(160, 120, 480), wide = quarters(200, 120, 600);
-    for (int i = 0; i < 3; ++i)
-        screen.put_frame(small.data(), 160, 120, 480);
-    QTRY_COMPARE(screen.pictures_encoded(), 3);
-    screen.put_frame(wide.data(), 200, 120, 600);
-    screen.put_frame(wide.data(), 200, 120, 600);
-    QTRY_COMPARE(screen.pictures_encoded(), 5);
+    // One at a time: a picture put while another waits would take its place.
+    for (int i = 0; i < 5; ++i) {
+        const bool isWide = i >= 3;
+        screen.put_frame((isWide ? wide : small).data(), isWide ? 200 : 160, 120, isWide ? 600 : 480);
+        QTRY_COMPARE(screen.pictures_encoded(), i + 1);
+    }
     QCOMPARE(screen.encoders_made(), 2);
 }
 
