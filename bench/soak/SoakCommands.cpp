@@ -14,10 +14,15 @@
 //                      of the document "doc" (two pages), as the board's buttons do
 //   "chat N", "chatpic N"
 //                      the member's N-th text or picture message into the course's room
+//   "question N"       the teacher puts answer card N to the room (the one before ends);
+//                      a watching student answers each card with the letters that
+//                      answerLetters() gives
 //   "tally"            once the board commands given have run, prints "tally <JSON>": board
 //                      messages sent to each member and received, each as a count and a
 //                      running hash of the sequence, and those waiting on the board; chat
-//                      messages received from each member, with doubles
+//                      messages received from each member, with doubles; answer cards
+//                      put, and answers received from each member, with doubles and
+//                      answers other than the member's letters
 //   "grab COUNT PATH"  once COUNT board messages have arrived and the board is idle, saves
 //                      its pixels to PATH and prints "grabbed PATH"
 #include "MemberExtraCommands.h"
@@ -30,6 +35,8 @@
 #include "blackboard/WidgetGraffitiAdapt.h"
 #include "blackboard/WidgetGraffitiOriginal.h"
 #include "classroom/DialogClassroom.h"
+#include "classroom_tools/AnswerCardMessages.h"
+#include "classroom_tools/DialogStudentAnswer.h"
 #include "core/ChatClient.h"
 #include "core/ChatMessageType.h"
 #include "core/LoginState.h"
@@ -41,6 +48,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QPointer>
+#include <QPushButton>
 #include <QSet>
 #include <QTextEdit>
 #include <QTimer>
@@ -98,6 +106,9 @@ struct Tallies
     QMap<int, QSet<QString>> chatFrom; // contents by sender
     QMap<int, int> chatDoubled;        // by sender
     int chatSent = 0;
+    int questionsPut = 0;
+    QMap<int, QSet<int>> answersFrom;      // questions answered, by sender
+    QMap<int, int> answersDoubled, answersWrong; // by sender
     bool isWatching = false;
 };
 
@@ -146,6 +157,64 @@ void onChatReceived(uint roomId, uint sender, const QJsonObject &message)
     tallies().chatFrom[int(sender)].insert(content);
 }
 
+// The letters a member marks on answer card `question`: one or two, differing from
+// member to member and from card to card, so that an answer given to the wrong card or by
+// the wrong member shows.
+QString answerLetters(int question, int userId)
+{
+    const QString letters = "ABCDEF";
+    const int first = (question + userId) % 6, second = (question * 7 + userId * 3) % 6;
+    return first == second ? letters.mid(first, 1) : letters.mid(qMin(first, second), 1) + letters.mid(qMax(first, second), 1);
+}
+
+void onAnswerCardMessage(uint roomId, uint sender, uint question, uint type, const QJsonObject &message)
+{
+    if (roomId != kCourseRoom || type != uint(AnswerCardMessages::AnswerType))
+        return;
+    QSet<int> &answered = tallies().answersFrom[int(sender)];
+    if (answered.contains(int(question)))
+        ++tallies().answersDoubled[int(sender)];
+    answered.insert(int(question));
+    if (message.value("content").toString() != answerLetters(int(question), int(sender)))
+        ++tallies().answersWrong[int(sender)];
+}
+
+// A student's card, open on its own event loop: marked and submitted as a student would.
+// The window took the card's question before it opened the card.
+void answerOpenCard()
+{
+    auto *card = qobject_cast<DialogStudentAnswer *>(QApplication::activeModalWidget());
+    DialogClassroom *window = classroom();
+    if (!card || !card->isVisible() || !window)
+        return;
+    for (const QChar letter : answerLetters(window->currentQuestion().questionId, g_nUserId)) {
+        if (auto *button = card->findChild<QPushButton *>(QString("pushButton") + letter))
+            button->setChecked(true);
+    }
+    if (auto *submit = card->findChild<QPushButton *>("pushButtonSubmit"))
+        submit->click();
+}
+
+void putQuestion(int n)
+{
+    ChatClient *chat = ChatClient::instance();
+    if (n > 1)
+        chat->sendMessage(kCourseRoom, AnswerCardMessages::stop(g_nUserId, n - 1, int(kCourseRoom)), "*");
+    // No picture: the card shows none and fetches none.
+    chat->sendMessage(kCourseRoom, AnswerCardMessages::question(int(kCourseRoom), g_nUserId, n, "", 60, "AB"), "*");
+    ++tallies().questionsPut;
+}
+
+QJsonObject answersJson()
+{
+    QJsonObject answers;
+    for (auto it = tallies().answersFrom.cbegin(); it != tallies().answersFrom.cend(); ++it)
+        answers.insert(QString::number(it.key()), QJsonObject{{"received", it.value().size()},
+                                                              {"doubled", tallies().answersDoubled.value(it.key())},
+                                                              {"wrong", tallies().answersWrong.value(it.key())}});
+    return answers;
+}
+
 void watch(const QString &ids)
 {
     DialogClassroom *window = classroom();
@@ -167,6 +236,10 @@ void watch(const QString &ids)
                      [](uint roomId, QDateTime, uint sender, uint, const QJsonObject &message) {
                          onChatReceived(roomId, sender, message);
                      });
+    QObject::connect(chat, &ChatClient::signal_answer_chat_msg_received, &onAnswerCardMessage);
+    auto *cards = new QTimer(qApp);
+    QObject::connect(cards, &QTimer::timeout, &answerOpenCard);
+    cards->start(50);
     tallies().isWatching = true;
     say(QString("watching %1 %2").arg(surface->width()).arg(surface->height()));
 }
@@ -187,21 +260,9 @@ QJsonObject tally()
             {"boardSentCodes", countsJson(tallies().boardSentCodes)},
             {"boardReceivedCodes", countsJson(tallies().boardReceivedCodes)},
             {"chatFrom", chat},
-            {"chatSent", tallies().chatSent}};
-}
-
-// A stroke of twelve moves whose course the number decides, inside the board's area.
-void stroke(WidgetBlackboard &board, int n)
-{
-    QWidget *surface = board.adaptSurface();
-    const int w = qMax(surface->width() - 40, 40), h = qMax(surface->height() - 40, 40);
-    const QPoint from(20 + (n * 97) % w, 20 + (n * 53) % h), to(20 + (n * 61 + w / 2) % w, 20 + (n * 29 + h / 3) % h);
-    board.slot_BGPenColor_buttonReleased(n % 10);
-    board.slot_PButtonPen_clicked(true);
-    mouse(surface, QEvent::MouseButtonPress, from);
-    for (int i = 1; i <= 12; ++i)
-        mouse(surface, QEvent::MouseMove, from + (to - from) * i / 12 + QPoint(0, (i % 3) * 7));
-    mouse(surface, QEvent::MouseButtonRelease, to);
+            {"chatSent", tallies().chatSent},
+            {"questionsPut", tallies().questionsPut},
+            {"answersFrom", answersJson()}};
 }
 
 void words(WidgetBlackboard &board, int n)
@@ -305,7 +366,7 @@ void sayTallyWhenDone()
 bool runBoardCommand(WidgetBlackboard &surface, const QString &word, int n)
 {
     if (word == "stroke")
-        stroke(surface, n);
+        drawStroke(surface, n);
     else if (word == "words")
         words(surface, n);
     else if (word == "undo")
@@ -335,6 +396,8 @@ bool runExtraCommand(const QString &command)
         runBoardCommandsInTurn();
     } else if (word == "chat" || word == "chatpic") {
         sendChat(n, word == "chatpic");
+    } else if (word == "question") {
+        putQuestion(n);
     } else if (word == "tally") {
         sayTallyWhenDone();
     } else if (word == "grab") {

@@ -1,8 +1,13 @@
 #include "SoakTraffic.h"
 
+#include <cstring>
+
 const SoakTraffic::Kind SoakTraffic::kKinds[] = {
-    {"stroke", 3000, false}, {"words", 60000, false}, {"page", 60000, false},  {"undo", 30000, false},
-    {"clear", 120000, false}, {"chat", 30000, true},   {"chatpic", 120000, true},
+    {"stroke", 3000, false, Argument::Occurrence},     {"words", 60000, false, Argument::Occurrence},
+    {"page", 60000, false, Argument::PageInTurn},      {"undo", 30000, false, Argument::Occurrence},
+    {"clear", 120000, false, Argument::Occurrence},    {"question", 300000, false, Argument::Occurrence},
+    {"chat", 30000, true, Argument::Occurrence},       {"chatpic", 120000, true, Argument::Occurrence},
+    {"later", 60000, true, Argument::ClockStep},
 };
 
 std::vector<SoakTraffic::Command> SoakTraffic::due(qint64 elapsedMs)
@@ -16,7 +21,9 @@ std::vector<SoakTraffic::Command> SoakTraffic::due(qint64 elapsedMs)
         while ((m_given[k] + 1) * periodMs + periodMs * k / kKindCount <= elapsedMs) {
             const qint64 n = ++m_given[k];
             // A page turn shows the two pages in turn.
-            const qint64 argument = kind.word == QByteArray("page") ? 1 + n % 2 : n;
+            const qint64 argument = kind.argument == Argument::PageInTurn  ? 1 + n % 2
+                                    : kind.argument == Argument::ClockStep ? kClockStepSeconds
+                                                                           : n;
             const QByteArray line = QByteArray(kind.word) + ' ' + QByteArray::number(argument);
             if (!kind.isEveryMember) {
                 commands.push_back({0, line});
@@ -27,4 +34,23 @@ std::vector<SoakTraffic::Command> SoakTraffic::due(qint64 elapsedMs)
         }
     }
     return commands;
+}
+
+qint64 SoakTraffic::givenOf(const char *word) const
+{
+    for (int k = 0; k < kKindCount; ++k) {
+        if (std::strcmp(kKinds[k].word, word) == 0)
+            return m_given[k];
+    }
+    return 0;
+}
+
+int SoakTraffic::questionsPut() const
+{
+    return int(givenOf("question"));
+}
+
+qint64 SoakTraffic::clockMovedSeconds() const
+{
+    return givenOf("later") * kClockStepSeconds;
 }

@@ -1,16 +1,7 @@
 #pragma once
 
 #include "FakeFileServer/FakeFileServer.h"
-#include "FakeMcu/FakeMcu.h"
-#include "FakeMessageServer/FakeMessageServer.h"
-#include "FakePlatform/FakePlatform.h"
-#include "FakeRecordingCentre/FakeRecordingCentre.h"
-#include "SimClassroom.h"
-#include "SimCloudDisk.h"
-#include "SimCourses.h"
-#include "SimDataSet.h"
-#include "SimRecordings.h"
-
+#include "LiveClassServers.h"
 #include "MemberProgram.h"
 
 #include <QTemporaryDir>
@@ -20,11 +11,10 @@
 #include <mutex>
 #include <set>
 
-// The servers of a soak class on loopback: the platform with the simulator's course data
-// (course 2001, its student 1002 and a second student 1004), the message server, the file
-// server with a two-page document of the room, the recording centre, and the media server
-// losing and reordering 5% of the media datagrams. It counts the camera pictures it
-// forwards.
+// The servers of a soak class on loopback: those of a live class, with course 2001's
+// students 1002 and 1004, the media server losing and reordering 5% of the media
+// datagrams, and a file server with a two-page document of the room. It counts the camera
+// pictures the media server forwards.
 class SoakWorld
 {
 public:
@@ -43,23 +33,16 @@ public:
     int picturesFrom(unsigned from) const;
     int picturesForwarded(unsigned from, unsigned to) const;
 
-    FakeMcu mcu;
-    FakeRecordingCentre &centre() { return *m_centre; }
+    FakeRecordingCentre &centre() { return *m_servers.centre(); }
     quint16 fileServerPort() const { return m_files->port(); }
 
 private:
     void countPicture(const MediaForward &datagram);
+    QString storeDocument();
 
-    SimDataSet m_seed;
-    FakePlatform m_platform;
-    FakeMessageServer m_messages;
+    LiveClassServers m_servers;
     QTemporaryDir m_store;
     std::unique_ptr<FakeFileServer> m_files;
-    std::unique_ptr<SimCourses> m_courses;
-    std::unique_ptr<SimClassroom> m_classroom;
-    std::unique_ptr<SimCloudDisk> m_cloudDisk;
-    std::unique_ptr<SimRecordings> m_recordings;
-    std::unique_ptr<FakeRecordingCentre> m_centre;
 
     mutable std::mutex m_picturesMutex; // guards the two maps: the media server's thread counts
     std::map<unsigned, std::set<std::uint32_t>> m_sent;

@@ -1,13 +1,15 @@
 // A long class at speed: the teacher 1001 and the students 1002 and 1004 of course 2001,
 // each a member program (soak_member) over real links through the fake media server,
 // which loses and reorders 5% of the media datagrams, with the platform, message, file
-// server and recording centre fakes. Cameras run at their rate; the teacher records; board
-// and chat traffic come at twenty times a busy class's rate (SoakTraffic). At the end it
-// checks and prints: every board pixel-identical to the teacher's (who runs the class),
-// no board or chat message lost or doubled, each member's resident memory growth after
-// the first minute, the recording read through and replayed to its end with its duration
-// right, and the camera pictures each member's link sent against those the media server
-// forwarded to the others.
+// server and recording centre fakes. Cameras run at their rate; the teacher records; board,
+// chat and answer-card traffic come at twenty times a busy class's rate, and the members'
+// clocks run ahead (SoakTraffic). At the end it checks and prints: every board
+// pixel-identical to the teacher's (who runs the class), no board or chat message lost or
+// doubled, every answer card answered once by each student with that student's letters,
+// every member's class clock at the lesson time it was moved to, each member's resident
+// memory growth after the first minute, the recording read through and replayed to its
+// end with its duration right, and the camera pictures each member's link sent against
+// those the media server forwarded to the others.
 //
 //   bench_class_soak [MINUTES]        (10 by default)
 //   bench_class_soak --seconds SECONDS
@@ -41,6 +43,7 @@ constexpr qint64 kFirstMinuteMs = 60000; // memory growth counts from here
 constexpr qint64 kMemorySampleMs = 5000;
 constexpr double kMemoryGrowthGoal = 0.10;
 constexpr double kDurationToleranceSeconds = 3;
+constexpr int kClockToleranceSeconds = 3; // members' clocks tick apart by up to a second each
 
 using Members = std::vector<std::unique_ptr<SoakMember>>;
 
@@ -117,9 +120,8 @@ struct MemoryTrack
 
 // The class at speed for `durationMs`: the traffic's commands as they come due, and each
 // member's resident memory every few seconds.
-void runTraffic(Members &members, qint64 durationMs, int rateFactor, std::vector<MemoryTrack> &memory)
+void runTraffic(Members &members, qint64 durationMs, SoakTraffic &traffic, std::vector<MemoryTrack> &memory)
 {
-    SoakTraffic traffic(int(members.size()), rateFactor);
     QElapsedTimer clock;
     clock.start();
     qint64 nextSampleMs = 0;
@@ -211,6 +213,48 @@ void checkMessages(const std::vector<QJsonObject> &tallies, const Members &membe
                                .arg(members[from]->id).arg(members[to]->id).arg(sent).arg(received).arg(doubled));
         }
     }
+}
+
+void checkAnswers(const std::vector<QJsonObject> &tallies, const Members &members, int questionsPut,
+                  Verdicts &verdicts)
+{
+    const QJsonObject &teacher = tallies.front();
+    for (std::size_t i = 1; i < members.size(); ++i) {
+        const QJsonObject got = teacher.value("answersFrom").toObject().value(QString::number(members[i]->id)).toObject();
+        const int received = got.value("received").toInt();
+        verdicts.check(questionsPut > 0 && teacher.value("questionsPut").toInt() == questionsPut
+                           && received == questionsPut && got.value("doubled").toInt() == 0
+                           && got.value("wrong").toInt() == 0,
+                       QString("answer cards to %1: %2 put, answered %3, doubled %4, with other letters %5")
+                           .arg(members[i]->id).arg(questionsPut).arg(received).arg(got.value("doubled").toInt())
+                           .arg(got.value("wrong").toInt()));
+    }
+}
+
+// Seconds of a class clock's text ("已经开课：HH:MM:SS"); -1 when it shows none.
+qint64 clockSeconds(const QString &text)
+{
+    const QStringList parts = text.section(QChar(0xFF1A), 1).split(':');
+    if (parts.size() != 3)
+        return -1;
+    return parts[0].toLongLong() * 3600 + parts[1].toLongLong() * 60 + parts[2].toLongLong();
+}
+
+// Every member's class clock shows the lesson time of the teacher's: at least the time
+// the clocks were moved ahead and the traffic's own.
+void checkClocks(Members &members, qint64 movedSeconds, qint64 trafficSeconds, Verdicts &verdicts)
+{
+    QList<qint64> shown;
+    for (auto &m : members)
+        shown << clockSeconds(m->report().value("clock").toString());
+    const qint64 teacher = shown.front();
+    bool agree = teacher >= movedSeconds + trafficSeconds;
+    QString line = QString("class clocks after %1 s moved ahead by %2 s:").arg(trafficSeconds).arg(movedSeconds);
+    for (int i = 0; i < shown.size(); ++i) {
+        agree = agree && qAbs(shown[i] - teacher) <= kClockToleranceSeconds;
+        line += QString(" %1 at %2 s").arg(members[std::size_t(i)]->id).arg(shown[i]);
+    }
+    verdicts.check(agree, line);
 }
 
 void checkBoards(const std::vector<QJsonObject> &tallies, Members &members, Verdicts &verdicts)
@@ -341,13 +385,16 @@ int main(int argc, char **argv)
     QElapsedTimer recorded;
     recorded.start();
     std::vector<MemoryTrack> memory(members.size());
-    runTraffic(members, runMs, options.rateFactor, memory);
+    SoakTraffic traffic(int(members.size()), options.rateFactor);
+    runTraffic(members, runMs, traffic, memory);
     QTest::qWait(3000); // the last messages on their way
 
     Verdicts verdicts;
     std::printf("Checks:\n");
     const std::vector<QJsonObject> tallies = drainedTallies(members, verdicts);
     checkMessages(tallies, members, verdicts);
+    checkAnswers(tallies, members, traffic.questionsPut(), verdicts);
+    checkClocks(members, traffic.clockMovedSeconds(), runMs / 1000, verdicts);
     checkBoards(tallies, members, verdicts);
     checkMemory(memory, members, verdicts);
     checkPictures(world, members, verdicts);

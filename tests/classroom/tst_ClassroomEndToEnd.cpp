@@ -1,15 +1,6 @@
-#include "FakeMcu/FakeMcu.h"
-#include "FakeMessageServer/FakeMessageServer.h"
-#include "FakePlatform/FakePlatform.h"
-#include "FakeRecordingCentre/FakeRecordingCentre.h"
-#include "SimClassroom.h"
-#include "SimCloudDisk.h"
-#include "SimCourses.h"
-#include "SimDataSet.h"
-#include "SimRecordings.h"
-#include "core/PlatformApi.h"
 #include "courseware.h"
 
+#include "LiveClassServers.h"
 #include "MediaClips.h"
 #include "MemberProgram.h"
 #include "TestMain.h"
@@ -172,16 +163,10 @@ private slots:
     void latecomerSeesTheRunningClass();
 
 private:
-    SimDataSet m_seed;
-    FakePlatform m_platform;
-    FakeMessageServer m_messages;
-    FakeMcu m_mcu;
-    std::unique_ptr<SimCourses> m_courses;
-    std::unique_ptr<SimClassroom> m_classroom;
-    std::unique_ptr<SimCloudDisk> m_cloudDisk;  // the classroom's picture and recording folders
-    std::unique_ptr<SimRecordings> m_recordings;
-    QTemporaryDir m_store;
-    std::unique_ptr<FakeRecordingCentre> m_centre;
+    LiveClassServers m_servers;
+    FakePlatform &m_platform = m_servers.platform;
+    FakeMessageServer &m_messages = m_servers.messages;
+    FakeMcu &m_mcu = m_servers.mcu;
     MediaClips m_clips;
     QString m_clip;  // the teacher's shared video
     QTemporaryDir m_boards;  // the members' board pictures, kept when they differ
@@ -189,26 +174,10 @@ private:
 
 void tst_ClassroomEndToEnd::initTestCase()
 {
-    QString error;
-    QVERIFY2(m_seed.load(qEnvironmentVariable("KUVO_SOURCE_DIR") + "/tools/platform-sim/seed.json", &error),
-             qPrintable(error));
-    QVERIFY(m_mcu.start());
-    m_mcu.setClassStateOnJoin(true);  // the windows learn from it whether a class runs
-    m_mcu.setDeviceFlagsOnEntry(true);  // and which cameras a member has
-    QVERIFY(m_messages.listen());
-    m_seed.setServer("mcu_server", QString("127.0.0.1:%1").arg(m_mcu.port()));
-    m_courses = std::make_unique<SimCourses>(m_seed);
-    m_courses->install(m_platform);
-    m_classroom = std::make_unique<SimClassroom>(m_seed);
-    m_classroom->install(m_platform);
-    m_cloudDisk = std::make_unique<SimCloudDisk>(m_seed);
-    m_cloudDisk->install(m_platform);
-    m_centre = std::make_unique<FakeRecordingCentre>(m_store.path());
-    QVERIFY(m_centre->listen());
-    m_seed.setServer("recording_centre", QString("127.0.0.1:%1").arg(m_centre->port()));
-    m_seed.setServer("recording_watch", QString("127.0.0.1:%1").arg(m_centre->watchPort()));
-    m_recordings = std::make_unique<SimRecordings>(m_seed, *m_cloudDisk);
-    m_recordings->install(m_platform);
+    QString failed = m_servers.loadSeed();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    failed = m_servers.start();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     qRegisterMetaType<FakeRecordingCentre::StoredRecording>();
     m_clip = m_clips.make("shared.mp4",
                           QStringList{"-f", "lavfi", "-i",
@@ -218,8 +187,6 @@ void tst_ClassroomEndToEnd::initTestCase()
                               + QStringList{"-c:a", "aac", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
                                             "yuv420p"});
     QVERIFY(!m_clip.isEmpty());
-    m_platform.setSignKeyWords(PlatformApi::signKeyWords());
-    QVERIFY(m_platform.listen());
 }
 
 void tst_ClassroomEndToEnd::teacherRunsClassForStudent()
@@ -356,7 +323,7 @@ void tst_ClassroomEndToEnd::recordingPastAMinuteReachesTheCentre()
     teacher.send("start");
     state = teacher.reportWhen([](const QJsonObject &r) { return r.value("isClockVisible").toBool(); });
     QVERIFY(state.value("isClockVisible").toBool());
-    QSignalSpy stored(m_centre.get(), &FakeRecordingCentre::recordingStored);
+    QSignalSpy stored(m_servers.centre(), &FakeRecordingCentre::recordingStored);
 
     teacher.send("record");
     QTRY_VERIFY_WITH_TIMEOUT(teacher.notices().contains("notice 录播中心连接成功！"), kStepMs);
