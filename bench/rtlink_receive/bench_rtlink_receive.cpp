@@ -91,8 +91,8 @@ QString goal_verdict(double p90_ms, double max_ms)
 // The big camera on free cores, then on two cores without and with a busy loop beside it.
 void print_pressure(busy_cores &cores)
 {
-    std::printf("Camera 1280x720 at 30 fps to the remote picture, %d s each; two cores are %s:\n", pressure_seconds,
-                qPrintable(cores.pair()));
+    std::printf("Camera 1280x720 at 30 fps to the remote picture, %d s each; free cores are %s, two cores %s:\n",
+                pressure_seconds, qPrintable(cores.all()), qPrintable(cores.pair()));
     const latency_figures free_cores = measure_glass_to_glass_big(pressure_seconds);
     cores.pin();
     const latency_figures two_cores = measure_glass_to_glass_big(pressure_seconds);

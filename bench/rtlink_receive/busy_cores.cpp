@@ -1,24 +1,50 @@
 #include "busy_cores.h"
 
+#include <QStringList>
+
 #include <pthread.h>
 #include <sched.h>
 
 namespace {
 
-void set_affinity(pthread_t thread, int first, int count)
+void set_affinity(pthread_t thread, const std::vector<int> &cores)
 {
     cpu_set_t set;
     CPU_ZERO(&set);
-    for (int core = first; core < first + count; ++core)
+    for (int core : cores)
         CPU_SET(core, &set);
     pthread_setaffinity_np(thread, sizeof set, &set);
 }
 
+std::vector<int> allowed_cores()
+{
+    std::vector<int> cores;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        for (int core = 0; core < CPU_SETSIZE; ++core) {
+            if (CPU_ISSET(core, &set))
+                cores.push_back(core);
+        }
+    }
+    if (cores.empty())
+        cores.push_back(0);
+    return cores;
+}
+
+QString joined(std::vector<int>::const_iterator from, std::vector<int>::const_iterator to)
+{
+    QStringList cores;
+    for (auto core = from; core != to; ++core)
+        cores << QString::number(*core);
+    return cores.join(',');
+}
+
 } // namespace
 
-busy_cores::busy_cores() : m_count(int(std::thread::hardware_concurrency()))
+busy_cores::busy_cores() : m_allowed(allowed_cores())
 {
-    m_first = m_count >= 2 ? m_count - 2 : 0;
+    m_pair.assign(m_allowed.size() >= 2 ? m_allowed.end() - 2 : m_allowed.begin(), m_allowed.end());
 }
 
 busy_cores::~busy_cores()
@@ -28,22 +54,27 @@ busy_cores::~busy_cores()
 
 QString busy_cores::pair() const
 {
-    return m_count >= 2 ? QString("%1,%2").arg(m_first).arg(m_first + 1) : "0";
+    return joined(m_pair.begin(), m_pair.end());
 }
 
 QString busy_cores::others() const
 {
-    return m_first >= 1 ? QString("0-%1").arg(m_first - 1) : QString();
+    return joined(m_allowed.begin(), m_allowed.end() - std::ptrdiff_t(m_pair.size()));
+}
+
+QString busy_cores::all() const
+{
+    return joined(m_allowed.begin(), m_allowed.end());
 }
 
 void busy_cores::pin()
 {
-    set_affinity(pthread_self(), m_first, m_count >= 2 ? 2 : 1);
+    set_affinity(pthread_self(), m_pair);
 }
 
 void busy_cores::unpin()
 {
-    set_affinity(pthread_self(), 0, m_count);
+    set_affinity(pthread_self(), m_allowed);
 }
 
 void busy_cores::start_busy_loop()
@@ -51,7 +82,7 @@ void busy_cores::start_busy_loop()
     if (m_isBusy.exchange(true))
         return;
     m_loop = std::thread([this] {
-        set_affinity(pthread_self(), m_first, 1);
+        set_affinity(pthread_self(), {m_pair.front()});
         volatile unsigned long spins = 0;
         while (m_isBusy.load(std::memory_order_relaxed))
             spins = spins + 1;

@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
-// Two cores of the machine for a measurement (the last two), and a busy loop that can run
+// Two cores for a measurement (the last two of those the process may run on, so that a
+// run under taskset measures on the cores it was given), and a busy loop that can run
 // on the first of them: with it, the measured threads have one core's worth of processor
 // between them, as on a student's laptop that also runs a browser.
 class busy_cores
@@ -16,12 +18,15 @@ public:
     busy_cores(const busy_cores &) = delete;
     busy_cores &operator=(const busy_cores &) = delete;
 
-    // "A,B", as taskset takes it; the cores left over, "0-N" (empty on a 2-core machine).
+    // "A,B", as taskset takes it; the cores left over, "C,D,..." (empty with two cores
+    // or fewer).
     QString pair() const;
     QString others() const;
+    // Every core the process may run on, "A,B,...".
+    QString all() const;
 
     // Pins the calling thread, and the threads it starts from now on, to the two cores;
-    // unpin() gives it every core again.
+    // unpin() gives it every core the process started with again.
     void pin();
     void unpin();
 
@@ -29,8 +34,8 @@ public:
     void stop_busy_loop();
 
 private:
-    int m_first;
-    int m_count;
+    std::vector<int> m_allowed; // the process's cores at the start, ascending
+    std::vector<int> m_pair;    // the last one or two of them
     std::atomic<bool> m_isBusy{false};
     std::thread m_loop;
 };
