@@ -24,6 +24,10 @@ void tst_DialogHomePage::cleanup()
     g_pLoginDialog = nullptr;
     ChatClient::logoutReset();
     DataCenter::clearFriends();
+    // The next test's window logs in anew: its single-login watch would take a late
+    // announcement of this window's login for a login elsewhere. Once the server has let
+    // go of this session, everything it sent has been delivered.
+    QTRY_COMPARE(m_messages.joinedCount(SingleLoginRoomId), 0);
 }
 
 void tst_DialogHomePage::clickButton(const char *name)

@@ -9,6 +9,7 @@
 #include "chat/FormChat.h"
 #include "classroom_tools/DialogEquipmentTesting.h"
 #include "core/ChatClient.h"
+#include "core/ChatMessageType.h"
 #include "core/ConfigureManage.h"
 #include "core/DataCenter.h"
 #include "core/DialogTip.h"
