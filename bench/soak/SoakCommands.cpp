@@ -281,13 +281,7 @@ void words(WidgetBlackboard &board, int n)
 // As the classroom's page buttons do: into the own queue, and to everybody.
 void showPage(WidgetBlackboard &board, int page)
 {
-    BoardMessage::Shown shown;
-    shown.fileType = BoardMessage::ShowsPage;
-    shown.fileName = "doc";
-    shown.curPage = page;
-    shown.totalPageCount = 2;
-    shown.uploaderUserId = g_nUserId;
-    const QJsonObject message = BoardMessage::showPicture(g_nUserId, shown);
+    const QJsonObject message = BoardTestKit::pageShown(g_nUserId, page);
     board.slot_McuGraffiti(message);
     emit board.signal_send_graffiti(message, "*");
 }

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "blackboard/BoardMessage.h"
 #include "blackboard/WidgetBlackboard.h"
 #include "blackboard/WidgetGraffitiAdapt.h"
 #include "blackboard/WidgetGraffitiOriginal.h"
@@ -88,6 +89,18 @@ inline QStringList sentTexts(const QList<QList<QVariant>> &calls)
     for (const QList<QVariant> &call : calls)
         texts << text(call.at(0).toJsonObject()) + " to " + call.at(1).toString();
     return texts;
+}
+
+// What the classroom's page buttons send to show page `page` of the two-page document "doc".
+inline QJsonObject pageShown(int uploader, int page)
+{
+    BoardMessage::Shown shown;
+    shown.fileType = BoardMessage::ShowsPage;
+    shown.fileName = "doc";
+    shown.curPage = page;
+    shown.totalPageCount = 2;
+    shown.uploaderUserId = uploader;
+    return BoardMessage::showPicture(uploader, shown);
 }
 
 } // namespace BoardTestKit

@@ -185,13 +185,7 @@ void tst_BoardEndToEnd::typeWords(QWidget *surface, QPoint at, const QString &wo
 // As the classroom's page buttons do: into the own queue, and to everybody.
 void tst_BoardEndToEnd::showPage(int page)
 {
-    BoardMessage::Shown shown;
-    shown.fileType = BoardMessage::ShowsPage;
-    shown.fileName = "doc";
-    shown.curPage = page;
-    shown.totalPageCount = 2;
-    shown.uploaderUserId = kOperator;
-    const QJsonObject message = BoardMessage::showPicture(kOperator, shown);
+    const QJsonObject message = BoardTestKit::pageShown(kOperator, page);
     m_board->slot_McuGraffiti(message);
     m_link->send(message, "*");
 }
