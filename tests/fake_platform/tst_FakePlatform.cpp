@@ -27,6 +27,8 @@ private slots:
     void rejectsMalformedRequests();
     void answersPipelinedRequestsInOrder();
     void answersGarbageWith400AndCloses();
+    void servesTheRangeOfAStoredFile_data();
+    void servesTheRangeOfAStoredFile();
     void listenerThatClearsTheListLeavesAnUploadWhole();
     void checksTheSign_data();
     void checksTheSign();
@@ -166,6 +168,48 @@ void TestFakePlatform::answersGarbageWith400AndCloses()
     QVERIFY2(received.startsWith("HTTP/1.1 400 "), received.constData());
     QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 5000);
     QVERIFY(platform.requests().isEmpty());
+}
+
+void TestFakePlatform::servesTheRangeOfAStoredFile_data()
+{
+    QTest::addColumn<QByteArray>("range");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentRange");
+    QTest::newRow("none") << QByteArray() << 200 << QByteArray("0123456789") << QByteArray();
+    QTest::newRow("from and to") << QByteArray("bytes=2-4") << 206 << QByteArray("234") << QByteArray("bytes 2-4/10");
+    QTest::newRow("to the end") << QByteArray("bytes=7-") << 206 << QByteArray("789") << QByteArray("bytes 7-9/10");
+    QTest::newRow("last bytes") << QByteArray("bytes=-2") << 206 << QByteArray("89") << QByteArray("bytes 8-9/10");
+    QTest::newRow("past the end cut") << QByteArray("bytes=8-99") << 206 << QByteArray("89") << QByteArray("bytes 8-9/10");
+    QTest::newRow("outside the file") << QByteArray("bytes=10-") << 416 << QByteArray("416") << QByteArray("bytes */10");
+    QTest::newRow("several: whole") << QByteArray("bytes=0-1,4-5") << 200 << QByteArray("0123456789") << QByteArray();
+    QTest::newRow("garbage: whole") << QByteArray("bytes=a-b") << 200 << QByteArray("0123456789") << QByteArray();
+}
+
+// A player seeks in a stored video with ranges, as with any file host.
+void TestFakePlatform::servesTheRangeOfAStoredFile()
+{
+    QFETCH(QByteArray, range);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentRange);
+    FakePlatform platform;
+    QVERIFY(platform.listen());
+    platform.storeFile(QStringLiteral("/files/clip.mp4"), "0123456789");
+
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/files/clip.mp4").arg(platform.port())));
+    if (!range.isEmpty())
+        request.setRawHeader("Range", range);
+    QNetworkReply *reply = manager.get(request);
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    QVERIFY(reply->isFinished() || finished.wait(10000));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+    QCOMPARE(reply->rawHeader("Content-Range"), contentRange);
+    QCOMPARE(reply->readAll(), body);
+    if (status != 416)
+        QCOMPARE(reply->rawHeader("Accept-Ranges"), QByteArray("bytes"));
+    reply->deleteLater();
 }
 
 void TestFakePlatform::listenerThatClearsTheListLeavesAnUploadWhole()

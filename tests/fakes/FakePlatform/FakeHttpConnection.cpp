@@ -13,10 +13,12 @@ QByteArray reasonPhrase(int httpStatus)
 {
     switch (httpStatus) {
     case 200: return "OK";
+    case 206: return "Partial Content";
     case 400: return "Bad Request";
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 413: return "Payload Too Large";
+    case 416: return "Range Not Satisfiable";
     case 500: return "Internal Server Error";
     case 503: return "Service Unavailable";
     default: return "Status";
@@ -94,6 +96,8 @@ void FakeHttpConnection::deliver(const FakeReply &reply, bool keepsAlive)
     const bool isCutOff = reply.announcedLength > reply.body.size();
     const int length = isCutOff ? reply.announcedLength : reply.body.size();
     response += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    for (const auto &header : reply.headers)
+        response += header.first + ": " + header.second + "\r\n";
     response += keepsAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     response += "\r\n" + reply.body;
     m_socket->write(response);

@@ -225,8 +225,8 @@ FakeReply FakePlatform::answerStoredFile(const QString &storedPath, const HttpRe
     if (file == m_files.constEnd())
         return FakeReply::status(404);
     const bool isPng = storedPath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
-    return FakeReply::raw(*file, isPng ? QByteArrayLiteral("image/png")
-                                       : QByteArrayLiteral("application/octet-stream"));
+    return FakeReply::file(*file, isPng ? QByteArrayLiteral("image/png") : QByteArrayLiteral("application/octet-stream"),
+                           request.header("range"));
 }
 
 void FakePlatform::record(const FakeRequest &request)

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
 
 // What the fake platform answers to one request: a JSON object, raw bytes, an HTTP
 // error status, a closed connection, a cut-off body or nothing at all; each optionally
@@ -15,6 +17,8 @@ struct FakeReply
     bool isNeverSent = false;       // the connection stays open and silent: a stalled server
     int announcedLength = -1;       // above the body's size: the body is cut off
     int delayMs = 0;
+    QList<QPair<QByteArray, QByteArray>> headers;  // further header lines, as sent
+
 
     static FakeReply json(const QJsonObject &object);
     static FakeReply raw(const QByteArray &bytes,
@@ -26,6 +30,10 @@ struct FakeReply
     static FakeReply never();
     // Announces twice the bytes, sends these and closes: a transfer broken midway.
     static FakeReply cutOff(const QByteArray &bytes);
+    // A stored file as a file host serves it: whole, or the part that a "Range: bytes=..."
+    // header asks for (206), or 416 for a range outside the file. Players seek with ranges.
+    static FakeReply file(const QByteArray &bytes, const QByteArray &contentType,
+                          const QByteArray &rangeHeader);
 
     // The same reply, sent that many milliseconds after the request arrived.
     FakeReply delayed(int ms) const;
