@@ -2,8 +2,8 @@
 // random loss against the best the parity scheme allows, datagrams a second through the
 // media receiver and a video receiver (no decoding) against a plain receive loop on the
 // same kind of socket, glass-to-glass latency between two links through the fake MCU in
-// the smallest profile and at 1280x720, 30 fps (on free cores, and on two cores with and
-// without a busy loop on one of them), the latency of six 640x360 cameras at a student on
+// the smallest profile and at 1280x720, 30 fps (on free cores, and on two cores with no,
+// one and two busy loops on them), the latency of six 640x360 cameras at a student on
 // two cores with and without the busy loop, and the processor time a student takes for
 // six cameras against one.
 #include "busy_cores.h"
@@ -88,7 +88,9 @@ QString goal_verdict(double p90_ms, double max_ms)
     return p90_ms <= goal_p90_ms && max_ms <= goal_max_ms ? "met" : "NOT met";
 }
 
-// The big camera on free cores, then on two cores without and with a busy loop beside it.
+// The big camera on free cores, then on two cores without and with a busy loop beside it,
+// and with both cores busy: there the encoder cannot keep up at full size and rate, and
+// the steps it takes down show.
 void print_pressure(busy_cores &cores)
 {
     std::printf("Camera 1280x720 at 30 fps to the remote picture, %d s each; free cores are %s, two cores %s:\n",
@@ -99,9 +101,13 @@ void print_pressure(busy_cores &cores)
     cores.start_busy_loop();
     const latency_figures one_free = measure_glass_to_glass_big(pressure_seconds);
     cores.stop_busy_loop();
+    cores.start_busy_loop(2);
+    const latency_figures both_busy = measure_glass_to_glass_big(pressure_seconds);
+    cores.stop_busy_loop();
     cores.unpin();
-    const latency_figures *runs[] = {&free_cores, &two_cores, &one_free};
-    std::printf("  %-24s %18s %18s %18s\n", "", "free cores", "two cores", "two cores, 1 busy");
+    const latency_figures *runs[] = {&free_cores, &two_cores, &one_free, &both_busy};
+    std::printf("  %-24s %18s %18s %18s %18s\n", "", "free cores", "two cores", "two cores, 1 busy",
+                "two cores, 2 busy");
     auto row = [&](const char *what, auto value) {
         std::printf("  %-24s", what);
         for (const latency_figures *run : runs)
@@ -117,12 +123,14 @@ void print_pressure(busy_cores &cores)
         if (!run->error.isEmpty())
             std::printf("  not measured: %s\n", qPrintable(run->error));
     }
-    std::printf("  fps by 5 s:  free [%s]; two cores [%s]; one busy [%s]\n", qPrintable(free_cores.fps_by_slice),
-                qPrintable(two_cores.fps_by_slice), qPrintable(one_free.fps_by_slice));
-    std::printf("  widths:      free [%s]; two cores [%s]; one busy [%s]\n", qPrintable(free_cores.sizes),
-                qPrintable(two_cores.sizes), qPrintable(one_free.sizes));
-    std::printf("  goal with one core busy (90%% <= %.0f ms, max <= %.0f ms): %s\n", goal_p90_ms, goal_max_ms,
-                qPrintable(goal_verdict(one_free.p90_ms, one_free.max_ms)));
+    std::printf("  fps by 5 s:  free [%s]; two cores [%s]; one busy [%s]; two busy [%s]\n",
+                qPrintable(free_cores.fps_by_slice), qPrintable(two_cores.fps_by_slice),
+                qPrintable(one_free.fps_by_slice), qPrintable(both_busy.fps_by_slice));
+    std::printf("  widths:      free [%s]; two cores [%s]; one busy [%s]; two busy [%s]\n", qPrintable(free_cores.sizes),
+                qPrintable(two_cores.sizes), qPrintable(one_free.sizes), qPrintable(both_busy.sizes));
+    std::printf("  goal with one core busy (90%% <= %.0f ms, max <= %.0f ms): %s; with both busy: %s\n", goal_p90_ms,
+                goal_max_ms, qPrintable(goal_verdict(one_free.p90_ms, one_free.max_ms)),
+                qPrintable(goal_verdict(both_busy.p90_ms, both_busy.max_ms)));
 }
 
 // Six cameras from a process on the other cores to a student on the two cores.

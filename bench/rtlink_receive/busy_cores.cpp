@@ -77,21 +77,24 @@ void busy_cores::unpin()
     set_affinity(pthread_self(), m_allowed);
 }
 
-void busy_cores::start_busy_loop()
+void busy_cores::start_busy_loop(int loops)
 {
     if (m_isBusy.exchange(true))
         return;
-    m_loop = std::thread([this] {
-        set_affinity(pthread_self(), {m_pair.front()});
-        volatile unsigned long spins = 0;
-        while (m_isBusy.load(std::memory_order_relaxed))
-            spins = spins + 1;
-    });
+    for (int loop = 0; loop < loops && loop < int(m_pair.size()); ++loop) {
+        m_loops.emplace_back([this, core = m_pair[std::size_t(loop)]] {
+            set_affinity(pthread_self(), {core});
+            volatile unsigned long spins = 0;
+            while (m_isBusy.load(std::memory_order_relaxed))
+                spins = spins + 1;
+        });
+    }
 }
 
 void busy_cores::stop_busy_loop()
 {
     m_isBusy = false;
-    if (m_loop.joinable())
-        m_loop.join();
+    for (std::thread &loop : m_loops)
+        loop.join();
+    m_loops.clear();
 }

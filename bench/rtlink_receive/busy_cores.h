@@ -7,9 +7,10 @@
 #include <vector>
 
 // Two cores for a measurement (the last two of those the process may run on, so that a
-// run under taskset measures on the cores it was given), and a busy loop that can run
-// on the first of them: with it, the measured threads have one core's worth of processor
-// between them, as on a student's laptop that also runs a browser.
+// run under taskset measures on the cores it was given), and busy loops that can run on
+// them: with one, the measured threads have one core's worth of processor between them,
+// as on a student's laptop that also runs a browser; with two, they share both cores
+// with the loops and get well under one core's worth.
 class busy_cores
 {
 public:
@@ -30,12 +31,13 @@ public:
     void pin();
     void unpin();
 
-    void start_busy_loop();
+    // One loop on the first of the two cores, or one on each.
+    void start_busy_loop(int loops = 1);
     void stop_busy_loop();
 
 private:
     std::vector<int> m_allowed; // the process's cores at the start, ascending
     std::vector<int> m_pair;    // the last one or two of them
     std::atomic<bool> m_isBusy{false};
-    std::thread m_loop;
+    std::vector<std::thread> m_loops;
 };
