@@ -4,10 +4,10 @@
 #include "StoredTicket.h"
 
 #include "core/CachePath.h"
+#include "core/HomeWindow.h"
 #include "core/LoginState.h"
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
-#include "home/DialogHomePage.h"
 
 #include <QDebug>
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "core/DrawWindowShadow.h"
 #include "core/LoginState.h"
 #include "core/Singleton.h"
-#include "home/DialogHomePage.h"
+#include "core/HomeWindow.h"
 
 #include <QApplication>
 
@@ -98,7 +98,7 @@ void DialogRegisterSuccess::slot_GetCoursesLeft_reply(QJsonObject obj, void *)
     // Their replies are not read: the coupon page asks for the list itself.
     for (int i = 0; i < courseCount; ++i)
         AccountRequest::userCoupons(g_nUserId).send();
-    DialogHomePage *home = OpenHomeWindow();
+    HomeWindow *home = OpenHomeWindow();
     if (home)
         home->ShowPage(QStringLiteral("MyCoupon"));
     accept();

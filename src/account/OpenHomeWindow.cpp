@@ -20,7 +20,7 @@ bool runNewUserNotice(DialogHomePage *home)
 }
 } // namespace
 
-DialogHomePage *OpenHomeWindow()
+HomeWindow *OpenHomeWindow()
 {
     QPointer<DialogHomePage> home = new DialogHomePage();
     g_pHomePage = home;

@@ -6,13 +6,13 @@
 #include "classroom_tools/ClassOutScreenshot.h"
 #include "clouddisk/CloudRootFolders.h"
 #include "core/Clock.h"
+#include "core/HomeWindow.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
 #include "core/ModalRun.h"
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
 #include "core/ReplyNotice.h"
-#include "home/DialogHomePage.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -5,7 +5,7 @@
 #include "core/LoginState.h"
 #include "core/PlatformRequest.h"
 #include "courses/CoursePeriodInfo.h"
-#include "home/DialogHomePage.h"
+#include "core/HomeWindow.h"
 #include "core/ReplyNotice.h"
 
 #include <QCoreApplication>

@@ -21,7 +21,7 @@
 #include "classroom_tools/WidgetUser.h"
 #include "core/Clock.h"
 #include "core/LoginState.h"
-#include "home/DialogHomePage.h"
+#include "core/HomeWindow.h"
 #include "core/ReplyNotice.h"
 
 #include <QApplication>
@@ -93,7 +93,7 @@ DialogClassroom::DialogClassroom(const ClassroomJoinInfo &joinInfo, QWidget *par
     connect(this, &DialogClassroom::signal_GraffitiInitAgain, ui->WidgetBoard, &WidgetBlackboard::slot_GraffitiInitAgain);
     connect(ui->WidgetBoard, &WidgetBlackboard::signal_send_graffiti, this, &DialogClassroom::slot_sendMcuMsg);
     if (g_pHomePage)
-        connect(g_pHomePage, &DialogHomePage::signal_SelfLogin, this, &DialogClassroom::slot_SelfLogin);
+        connect(g_pHomePage, &HomeWindow::signal_SelfLogin, this, &DialogClassroom::slot_SelfLogin);
 
     m_RoomName = m_JoinInfo.ciName;
     ui->LabelName->setText(m_RoomName);

@@ -7,12 +7,12 @@
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
 #include "core/Clock.h"
+#include "core/HomeWindow.h"
 #include "core/LoginState.h"
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
-#include "home/DialogHomePage.h"
 
 #include <QDebug>
 
@@ -38,7 +38,7 @@ void DialogClassroom::SendVideoBilling(bool afterSceneChange, bool isForcedLogou
     const auto replySignal = QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished);
     connect(manager, replySignal, this, &DialogClassroom::slot_video_billing_reply);
     if (g_pHomePage)
-        connect(manager, replySignal, g_pHomePage, &DialogHomePage::slot_video_billing_reply);
+        connect(manager, replySignal, g_pHomePage, &HomeWindow::slot_video_billing_reply);
     if (isForcedLogout)
         connect(manager, replySignal, this, &DialogClassroom::slot_SelfLogin_reply);
     QJsonObject params{{"ciId", QString::number(g_nRoomId)}, {"seconds", QString::number(seconds)}, {"type", QString::number(type)},

@@ -10,7 +10,7 @@
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "core/makeQrImage.h"
-#include "home/DialogHomePage.h"
+#include "core/HomeWindow.h"
 #include "payments/DialogGiftChargeCenter.h"
 #include "payments/QrPayPoll.h"
 

@@ -7,12 +7,12 @@
 #include "clouddisk/ResourceRowReader.h"
 #include "clouddisk/ResourceTree.h"
 #include "core/HfileDialog.h"
+#include "core/HomeWindow.h"
 #include "core/LoginState.h"
 #include "core/ModalRun.h"
 #include "core/NAManager.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
-#include "home/DialogHomePage.h"
 
 #include <QFileInfo>
 

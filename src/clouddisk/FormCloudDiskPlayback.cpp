@@ -9,13 +9,13 @@
 #include "clouddisk/ResourceTree.h"
 #include "core/Global.h"
 #include "core/HfileDialog.h"
+#include "core/HomeWindow.h"
 #include "core/LoginState.h"
 #include "core/ModalRun.h"
 #include "core/Money.h"
 #include "core/NAManager.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
-#include "home/DialogHomePage.h"
 #include "os/filenames.h"
 
 #include <QFile>

@@ -42,5 +42,5 @@ DialogTeacherAnswer *g_pTeacherAnswer = nullptr;
 // Made during static initialisation: the keypad station may answer before main runs.
 AceSdkZt *g_pAceSdk = new AceSdkZt();
 DialogLogin *g_pLoginDialog = nullptr;
-DialogHomePage *g_pHomePage = nullptr;
+HomeWindow *g_pHomePage = nullptr;
 ForOneLogin *g_pForOneLogin = nullptr;

@@ -12,7 +12,7 @@ class DialogTip;
 class DialogTeacherAnswer;
 class AceSdkZt;
 class DialogLogin;
-class DialogHomePage;
+class HomeWindow;
 class ForOneLogin;
 
 // Account, filled by the login reply.
@@ -59,5 +59,5 @@ extern QSettings *g_pSettings;
 extern DialogTeacherAnswer *g_pTeacherAnswer;
 extern AceSdkZt *g_pAceSdk;
 extern DialogLogin *g_pLoginDialog;
-extern DialogHomePage *g_pHomePage;
+extern HomeWindow *g_pHomePage;
 extern ForOneLogin *g_pForOneLogin;

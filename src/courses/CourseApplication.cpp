@@ -1,8 +1,8 @@
 #include "courses/CourseApplication.h"
 
+#include "core/HomeWindow.h"
 #include "core/LoginState.h"
 #include "core/ReplyNotice.h"
-#include "home/DialogHomePage.h"
 
 #include <QAbstractButton>
 

@@ -2,11 +2,11 @@
 #include "ui_WidgetCourse.h"
 
 #include "chat/StoredPicture.h"
+#include "core/HomeWindow.h"
 #include "core/LoginState.h"
 #include "courses/CourseApplication.h"
 #include "courses/CourseLooks.h"
 #include "courses/CoursePurchase.h"
-#include "home/DialogHomePage.h"
 
 namespace {
 
@@ -40,9 +40,9 @@ WidgetCourse::WidgetCourse(const CourseInfo &info, QWidget *parent)
     connect(ui->PButtonJoin, &QPushButton::clicked, this, &WidgetCourse::slot_PButtonJoin_clicked);
     if (g_pHomePage) {
         connect(this, &WidgetCourse::signal_course_answer_list_added, g_pHomePage,
-                &DialogHomePage::slot_course_answer_list_added);
+                &HomeWindow::slot_course_answer_list_added);
         connect(this, &WidgetCourse::signal_enter_course_answer_chat, g_pHomePage,
-                &DialogHomePage::slot_update_couse_list);
+                &HomeWindow::slot_update_couse_list);
     }
     // The record carries the cover as it is stored: with its leading "/".
     m_info.ciCoverImg = StoredPicture::normalisedPath(m_info.ciCoverImg);

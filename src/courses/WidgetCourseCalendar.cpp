@@ -4,6 +4,7 @@
 #include "core/CalendarDays.h"
 #include "core/Clock.h"
 #include "core/DayButtons.h"
+#include "core/HomeWindow.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
 #include "core/PagingBar.h"
@@ -14,7 +15,6 @@
 #include "courses/CourseDayStyle.h"
 #include "courses/CourseListTable.h"
 #include "courses/widgetcalendarcourseitem.h"
-#include "home/DialogHomePage.h"
 
 #include <QButtonGroup>
 #include <QJsonArray>
@@ -273,7 +273,7 @@ void WidgetCourseCalendar::fillCourseList()
         card->setCourse(record);
         if (g_pHomePage)
             connect(card, &widgetcalendarcourseitem::signal_SubMark, g_pHomePage,
-                    &DialogHomePage::slot_ShowMarkDialog_clicked);
+                    &HomeWindow::slot_ShowMarkDialog_clicked);
         auto *item = new QListWidgetItem(ui->courseList);
         item->setSizeHint(card->size());
         ui->courseList->setItemWidget(item, card);

@@ -1,6 +1,7 @@
 #include "courses/WidgetCourseList.h"
 #include "ui_WidgetCourseList.h"
 
+#include "core/HomeWindow.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
 #include "core/PagingBar.h"
@@ -10,7 +11,6 @@
 #include "core/RowKeeper.h"
 #include "courses/CourseListTable.h"
 #include "courses/WidgetCourseListItem.h"
-#include "home/DialogHomePage.h"
 
 #include <QButtonGroup>
 #include <QJsonArray>
@@ -139,7 +139,7 @@ void WidgetCourseList::slot_refresh_table_widget()
         connect(row, &WidgetCourseListItem::signal_modify_course_complete, this,
                 &WidgetCourseList::slot_remove_deleted_course);
         if (g_pHomePage)
-            connect(row, &WidgetCourseListItem::signal_SubMark, g_pHomePage, &DialogHomePage::slot_ShowMarkDialog_clicked);
+            connect(row, &WidgetCourseListItem::signal_SubMark, g_pHomePage, &HomeWindow::slot_ShowMarkDialog_clicked);
         row->setCourseInfo(m_courses.at(i));
         ui->tableWidget->setCellWidget(i / 2, i % 2, row);
     }

@@ -4,6 +4,7 @@
 #include "chat/StoredPicture.h"
 #include "core/Clock.h"
 #include "core/DataCenter.h"
+#include "core/HomeWindow.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
 #include "core/ModalRun.h"
@@ -12,7 +13,6 @@
 #include "core/RowKeeper.h"
 #include "courses/CourseLooks.h"
 #include "courses/DialogModifyClassInfo.h"
-#include "home/DialogHomePage.h"
 
 WidgetCourseListItem::WidgetCourseListItem(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::WidgetCourseListItem>()), m_keeper(new RowKeeper(this)),
@@ -27,7 +27,7 @@ WidgetCourseListItem::WidgetCourseListItem(QWidget *parent)
     connect(m_cover, &StoredPicture::signal_picture, this, [this](QPixmap picture) { slot_GetCoverImg(picture, nullptr); });
     if (g_pHomePage)
         connect(this, &WidgetCourseListItem::signal_enter_course_answer_chat, g_pHomePage,
-                &DialogHomePage::slot_update_couse_list);
+                &HomeWindow::slot_update_couse_list);
 }
 
 WidgetCourseListItem::~WidgetCourseListItem() = default;

@@ -2,6 +2,7 @@
 #include "ui_WidgetSearchCourseListItem.h"
 
 #include "chat/StoredPicture.h"
+#include "core/HomeWindow.h"
 #include "core/LoginState.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
@@ -9,7 +10,6 @@
 #include "courses/CourseApplication.h"
 #include "courses/CourseLooks.h"
 #include "courses/CoursePurchase.h"
-#include "home/DialogHomePage.h"
 
 WidgetSearchCourseListItem::WidgetSearchCourseListItem(const CourseInfo &course, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::WidgetSearchCourseListItem>()), m_keeper(new RowKeeper(this)),
@@ -23,9 +23,9 @@ WidgetSearchCourseListItem::WidgetSearchCourseListItem(const CourseInfo &course,
     showCourse();
     if (g_pHomePage) {
         connect(this, &WidgetSearchCourseListItem::signal_course_answer_list_added, g_pHomePage,
-                &DialogHomePage::slot_course_answer_list_added);
+                &HomeWindow::slot_course_answer_list_added);
         connect(this, &WidgetSearchCourseListItem::signal_enter_course_answer_chat, g_pHomePage,
-                &DialogHomePage::slot_update_couse_list);
+                &HomeWindow::slot_update_couse_list);
     }
 }
 

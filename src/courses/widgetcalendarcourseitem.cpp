@@ -2,10 +2,10 @@
 #include "ui_widgetcalendarcourseitem.h"
 
 #include "chat/StoredPicture.h"
+#include "core/HomeWindow.h"
 #include "core/LoginState.h"
 #include "core/RowKeeper.h"
 #include "courses/CourseLooks.h"
-#include "home/DialogHomePage.h"
 
 widgetcalendarcourseitem::widgetcalendarcourseitem(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::widgetcalendarcourseitem>()), m_keeper(new RowKeeper(this)),
@@ -19,7 +19,7 @@ widgetcalendarcourseitem::widgetcalendarcourseitem(QWidget *parent)
     connect(m_cover, &StoredPicture::signal_picture, this, [this](QPixmap picture) { slot_GetCoverImg(picture, nullptr); });
     if (g_pHomePage)
         connect(this, &widgetcalendarcourseitem::signal_enter_course_answer_chat, g_pHomePage,
-                &DialogHomePage::slot_update_couse_list);
+                &HomeWindow::slot_update_couse_list);
 }
 
 widgetcalendarcourseitem::~widgetcalendarcourseitem() = default;

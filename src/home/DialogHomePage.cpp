@@ -22,7 +22,7 @@
 #include <QTimer>
 
 DialogHomePage::DialogHomePage(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::DialogHomePage>())
+    : HomeWindow(parent), ui(std::make_unique<Ui::DialogHomePage>())
 {
     setupForm();
     connectPages();

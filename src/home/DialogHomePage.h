@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/HomeWindow.h"
 #include "core/SearchPaging.h"
 
 #include <QDateTime>
-#include <QDialog>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -26,13 +26,14 @@ class QWidget;
 
 // The main window of a logged-in user: courses, the answer area with its friend and
 // course lists, chats and searches, the cloud disk and the personal centre. Stored in
-// g_pHomePage while it lives; deletes itself when closed. Logout and a login elsewhere
-// close it and bring up a new login window.
+// g_pHomePage while it lives, where the other subsystems see it as a HomeWindow; deletes
+// itself when closed. Logout and a login elsewhere close it and bring up a new login
+// window.
 //
 // One class over several sources, one concern each: DialogHomePage.cpp (construction,
 // session, events), ...Style, ...Account, ...Navigation, ...Courses, ...Friends and
 // ...Search; the declarations below follow the same headings.
-class DialogHomePage : public QDialog
+class DialogHomePage : public HomeWindow
 {
     Q_OBJECT
 public:
@@ -40,33 +41,30 @@ public:
     ~DialogHomePage() override;
 
     // Account: balance, income, online school.
-    void ShowBalance(const double &balance);
-    void UpdateBalance();
-    void UpdateIncome();
+    void ShowBalance(const double &balance) override;
+    void UpdateBalance() override;
+    void UpdateIncome() override;
     void queryOrganizationDetail();
     // Amount text with exactly two decimals: 12.5 → "12.50".
     static QString amountText(double amount);
 
     // Navigation: opens a page of the personal centre by name, "PersonalProfile" or
     // "MyCoupon"; shows the unread-notice dot.
-    void ShowPage(const QString &pageName);
-    void ShowReadFlag();
-
-signals:
-    void signal_SelfLogin();
+    void ShowPage(const QString &pageName) override;
+    void ShowReadFlag() override;
 
 public slots:
     void slot_init();
 
     // Account.
-    void slot_load_head_img();
-    void slot_video_billing_reply(QJsonObject obj, void *);
-    void slot_enter_recharge_centre();
+    void slot_load_head_img() override;
+    void slot_video_billing_reply(QJsonObject obj, void *) override;
+    void slot_enter_recharge_centre() override;
     void slot_SelfLogin();
     void slot_PButtonLoginOut_clicked();
 
     // Navigation.
-    void slot_ShowMarkDialog_clicked(bool bState);
+    void slot_ShowMarkDialog_clicked(bool bState) override;
     void slot_PButtonCourse_clicked();
     void slot_PButtonAnswer_clicked();
     void slot_PButtonCourseCalendar_clicked();
@@ -78,8 +76,8 @@ public slots:
 
     // Courses of the answer area.
     void slot_wcl_checked(int CourseId);
-    void slot_update_couse_list(int nCourseId);
-    void slot_course_answer_list_added(int ciId);
+    void slot_update_couse_list(int nCourseId) override;
+    void slot_course_answer_list_added(int ciId) override;
     void slot_remove_from_course(int ciId);
     void slot_course_deleted(int ciId);
     void slot_AddCourse(QJsonObject obj);
@@ -87,15 +85,15 @@ public slots:
     void slot_PButtonAnswerCourse_clicked();
 
     // Friends.
-    void slot_wf_checked(int FriendId);
+    void slot_wf_checked(int FriendId) override;
     void slot_wf_contextmenu(int FriendId);
     void slot_PButtonGoodFriend_clicked();
     void slot_friend_removed(int friendId);
     void slot_WidgetNews_deleteFriend(int nFriendId);
     void slot_WidgetNews_FriendAdd(int FriendId);
     void slot_news_chat_msg_received(QJsonObject obj);
-    void slot_redirect_friend_chat(int uiId);
-    void slot_update_friend_list(int);
+    void slot_redirect_friend_chat(int uiId) override;
+    void slot_update_friend_list(int) override;
 
     // Searches of the answer area.
     void slot_PButtonAnswerFind_clicked();

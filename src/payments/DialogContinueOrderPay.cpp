@@ -7,7 +7,7 @@
 #include "core/Money.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
-#include "home/DialogHomePage.h"
+#include "core/HomeWindow.h"
 #include "payments/PaymentRequests.h"
 #include "payments/QrPayPoll.h"
 

@@ -4,11 +4,11 @@
 
 #include "core/DataCenter.h"
 #include "core/FilterDrag.h"
+#include "core/HomeWindow.h"
 #include "core/LoginState.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "payments/DialogGiftChargeCenter.h"
-#include "home/DialogHomePage.h"
 #include "payments/PaymentRequests.h"
 #include "payments/PlainTable.h"
 #include "payments/WidgetGiftListItem.h"

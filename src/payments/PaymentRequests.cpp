@@ -6,7 +6,7 @@
 #include "core/ReplyNotice.h"
 #include "core/RequestText.h"
 #include "core/makeQrImage.h"
-#include "home/DialogHomePage.h"
+#include "core/HomeWindow.h"
 
 #include <QDebug>
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "core/PlatformRequest.h"
 #include "core/ModalRun.h"
 #include "core/ReplyNotice.h"
-#include "home/DialogHomePage.h"
+#include "core/HomeWindow.h"
 #include "payments/PaymentRequests.h"
 #include "payments/WithdrawRules.h"
 

@@ -2,9 +2,9 @@
 #include "ui_DialogNewsCenter.h"
 
 #include "core/FilterDrag.h"
+#include "core/HomeWindow.h"
 #include "core/LoginState.h"
 #include "core/PlatformRequest.h"
-#include "home/DialogHomePage.h"
 #include "social/DialogFreezeClassItem.h"
 #include "social/NoticeRecord.h"
 #include "social/WidgetNewsItem.h"
@@ -128,15 +128,15 @@ void DialogNewsCenter::connectRow(WidgetNewsItem *row)
     connect(row, &WidgetNewsItem::signal_enter_friend_chat, this, &QDialog::reject);
     connect(row, &WidgetNewsItem::signal_redirect_friend_chat, this, &QDialog::reject);
     connect(row, &WidgetNewsItem::signal_enter_course_answer_chat, this, &QDialog::reject);
-    DialogHomePage *home = g_pHomePage;
+    HomeWindow *home = g_pHomePage;
     if (home) {
-        connect(row, &WidgetNewsItem::signal_enter_friend_chat, home, &DialogHomePage::slot_wf_checked);
-        connect(row, &WidgetNewsItem::signal_enter_friend_chat, home, &DialogHomePage::slot_update_friend_list);
-        connect(row, &WidgetNewsItem::signal_redirect_friend_chat, home, &DialogHomePage::slot_redirect_friend_chat);
+        connect(row, &WidgetNewsItem::signal_enter_friend_chat, home, &HomeWindow::slot_wf_checked);
+        connect(row, &WidgetNewsItem::signal_enter_friend_chat, home, &HomeWindow::slot_update_friend_list);
+        connect(row, &WidgetNewsItem::signal_redirect_friend_chat, home, &HomeWindow::slot_redirect_friend_chat);
         connect(row, &WidgetNewsItem::signal_course_answer_list_added, home,
-                &DialogHomePage::slot_course_answer_list_added);
-        connect(row, &WidgetNewsItem::signal_enter_course_answer_chat, home, &DialogHomePage::slot_update_couse_list);
-        connect(row, &WidgetNewsItem::signal_enter_recharge_centre, home, &DialogHomePage::slot_enter_recharge_centre);
+                &HomeWindow::slot_course_answer_list_added);
+        connect(row, &WidgetNewsItem::signal_enter_course_answer_chat, home, &HomeWindow::slot_update_couse_list);
+        connect(row, &WidgetNewsItem::signal_enter_recharge_centre, home, &HomeWindow::slot_enter_recharge_centre);
     }
     connect(row, &WidgetNewsItem::signal_enter_recharge_centre, this, &QDialog::reject);
 }

@@ -3,11 +3,11 @@
 
 #include "chat/StoredPicture.h"
 #include "core/DialogTip.h"
+#include "core/HomeWindow.h"
 #include "core/LoginState.h"
 #include "core/ModalRun.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
-#include "home/DialogHomePage.h"
 #include "social/DialogFriend.h"
 #include "social/PhoneMask.h"
 

@@ -1,0 +1,8 @@
+#include "HomeWindow.h"
+
+HomeWindow::HomeWindow(QWidget *parent)
+    : QDialog(parent)
+{
+}
+
+HomeWindow::~HomeWindow() = default;
