@@ -13,7 +13,7 @@
 
 namespace {
 
-QString &installed()
+QString &installedProbeProgram()
 {
     static QString program;
     return program;
@@ -23,12 +23,12 @@ QString &installed()
 
 void NetworkProbe::installProgram(const QString &program)
 {
-    installed() = program;
+    installedProbeProgram() = program;
 }
 
 QString NetworkProbe::installedProgram()
 {
-    return installed().isEmpty() ? QStringLiteral("ping") : installed();
+    return installedProbeProgram().isEmpty() ? QStringLiteral("ping") : installedProbeProgram();
 }
 
 NetworkProbe::NetworkProbe(QString program, QObject *parent)
