@@ -1,6 +1,6 @@
 #include "CirclePicture.h"
 
-#include "chat/StoredPicture.h"
+#include "core/StoredPicture.h"
 
 // The chat's head labels and the account windows clip head pictures the same way.
 QPixmap CirclePicture(const QPixmap &picture, const QSize &size)

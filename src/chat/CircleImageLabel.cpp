@@ -1,6 +1,6 @@
 #include "CircleImageLabel.h"
 
-#include "chat/StoredPicture.h"
+#include "core/StoredPicture.h"
 
 CircleImageLabel::CircleImageLabel(QWidget *parent)
     : NetworkImageLabel(parent)

@@ -1,9 +1,9 @@
 #include "NetworkImageLabel.h"
 
 #include "chat/ChatFilePath.h"
-#include "chat/StoredPicture.h"
 #include "core/DataCenter.h"
 #include "core/DownloadZt.h"
+#include "core/StoredPicture.h"
 
 #include <QFileInfo>
 

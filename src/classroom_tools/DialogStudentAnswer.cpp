@@ -1,11 +1,11 @@
 #include "DialogStudentAnswer.h"
 #include "ui_DialogStudentAnswer.h"
 
-#include "chat/StoredPicture.h"
 #include "classroom_tools/AnswerCardMessages.h"
 #include "core/ChatClient.h"
 #include "core/LoginState.h"
 #include "core/ReplyNotice.h"
+#include "core/StoredPicture.h"
 
 DialogStudentAnswer::DialogStudentAnswer(const Question &question, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogStudentAnswer>()), m_question(question)

@@ -1,10 +1,10 @@
 #include "courses/DialogModifyClassInfo.h"
 #include "ui_DialogModifyClassInfo.h"
 
-#include "chat/StoredPicture.h"
 #include "core/FilterDrag.h"
 #include "core/JsonNumber.h"
 #include "core/PlatformRequest.h"
+#include "core/StoredPicture.h"
 
 #include <QKeyEvent>
 

@@ -1,9 +1,9 @@
 #include "courses/WidgetCourse.h"
 #include "ui_WidgetCourse.h"
 
-#include "chat/StoredPicture.h"
 #include "core/HomeWindow.h"
 #include "core/LoginState.h"
+#include "core/StoredPicture.h"
 #include "courses/CourseApplication.h"
 #include "courses/CourseLooks.h"
 #include "courses/CoursePurchase.h"

@@ -1,7 +1,6 @@
 #include "courses/WidgetCourseListItem.h"
 #include "ui_WidgetCourseListItem.h"
 
-#include "chat/StoredPicture.h"
 #include "core/Clock.h"
 #include "core/DataCenter.h"
 #include "core/HomeWindow.h"
@@ -11,6 +10,7 @@
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "core/RowKeeper.h"
+#include "core/StoredPicture.h"
 #include "courses/CourseLooks.h"
 #include "courses/DialogModifyClassInfo.h"
 

@@ -1,12 +1,12 @@
 #include "courses/WidgetSearchCourseListItem.h"
 #include "ui_WidgetSearchCourseListItem.h"
 
-#include "chat/StoredPicture.h"
 #include "core/HomeWindow.h"
 #include "core/LoginState.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "core/RowKeeper.h"
+#include "core/StoredPicture.h"
 #include "courses/CourseApplication.h"
 #include "courses/CourseLooks.h"
 #include "courses/CoursePurchase.h"

@@ -1,10 +1,10 @@
 #include "courses/widgetcalendarcourseitem.h"
 #include "ui_widgetcalendarcourseitem.h"
 
-#include "chat/StoredPicture.h"
 #include "core/HomeWindow.h"
 #include "core/LoginState.h"
 #include "core/RowKeeper.h"
+#include "core/StoredPicture.h"
 #include "courses/CourseLooks.h"
 
 widgetcalendarcourseitem::widgetcalendarcourseitem(QWidget *parent)

@@ -1,9 +1,9 @@
 #include "FormMyOnlineSchool.h"
 #include "ui_FormMyOnlineSchool.h"
 
-#include "chat/StoredPicture.h"
 #include "core/LoginState.h"
 #include "core/PlatformApi.h"
+#include "core/StoredPicture.h"
 
 #include <QDesktopServices>
 #include <QDir>

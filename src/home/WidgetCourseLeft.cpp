@@ -1,7 +1,7 @@
 #include "WidgetCourseLeft.h"
 #include "ui_WidgetCourseLeft.h"
 
-#include "chat/StoredPicture.h"
+#include "core/StoredPicture.h"
 
 #include <QMouseEvent>
 

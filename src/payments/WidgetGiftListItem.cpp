@@ -1,8 +1,8 @@
 #include "payments/WidgetGiftListItem.h"
 #include "ui_WidgetGiftListItem.h"
 
-#include "chat/StoredPicture.h"
 #include "core/Money.h"
+#include "core/StoredPicture.h"
 
 WidgetGiftListItem::WidgetGiftListItem(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::WidgetGiftListItem>()), m_picture(new StoredPicture(this))

@@ -1,13 +1,13 @@
 #include "WidgetSearchFriend.h"
 #include "ui_WidgetSearchFriend.h"
 
-#include "chat/StoredPicture.h"
 #include "core/DialogTip.h"
 #include "core/HomeWindow.h"
 #include "core/LoginState.h"
 #include "core/ModalRun.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
+#include "core/StoredPicture.h"
 #include "social/DialogFriend.h"
 #include "social/PhoneMask.h"
 

@@ -2,9 +2,9 @@
 #include "ModalCloser.h"
 #include "NoticeRecorder.h"
 
-#include "chat/StoredPicture.h"
 #include "core/DataCenter.h"
 #include "core/LoginState.h"
+#include "core/StoredPicture.h"
 #include "courses/WidgetCourse.h"
 #include "payments/DialogBuyCourse.h"
 

@@ -2,8 +2,8 @@
 #include "ModalCloser.h"
 #include "NoticeRecorder.h"
 
-#include "chat/StoredPicture.h"
 #include "core/LoginState.h"
+#include "core/StoredPicture.h"
 #include "courses/widgetcalendarcourseitem.h"
 
 #include "TestMain.h"
