@@ -1,6 +1,6 @@
 #include "blackboard/BoardMessage.h"
+#include "core/RoomMessage.h"
 #include "RoomMessageInput.h"
-#include "classroom/RoomMessage.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classroom/RoomMessage.h"
+#include "core/RoomMessage.h"
 
 #include <QJsonObject>
 

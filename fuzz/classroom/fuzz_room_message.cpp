@@ -1,5 +1,5 @@
 #include "RoomMessageInput.h"
-#include "classroom/RoomMessage.h"
+#include "core/RoomMessage.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "blackboard/BoardMessage.h"
 
-#include "classroom/RoomMessage.h"
-#include "classroom/RoomMessageType.h"
+#include "core/RoomMessage.h"
+#include "core/RoomMessageType.h"
 #include "os/filenames.h"
 
 #include <QtMath>

@@ -2,10 +2,10 @@
 #include "blackboard/GraffitiSurface.h"
 
 #include "blackboard/BoardGeometry.h"
-#include "classroom/RoomMessage.h"
 #include "core/DownloadZt.h"
 #include "core/LoginState.h"
 #include "core/ReplyNotice.h"
+#include "core/RoomMessage.h"
 #include "core/UploadZt.h"
 
 #include <QDialog>

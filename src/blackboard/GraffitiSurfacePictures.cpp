@@ -3,10 +3,10 @@
 #include "blackboard/GraffitiSurface.h"
 
 #include "blackboard/BoardFiles.h"
-#include "classroom/RoomMessage.h"
 #include "core/DownloadZt.h"
 #include "core/LoginState.h"
 #include "core/ReplyNotice.h"
+#include "core/RoomMessage.h"
 #include "core/UploadZt.h"
 
 #include <QDebug>

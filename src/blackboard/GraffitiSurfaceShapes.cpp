@@ -1,8 +1,8 @@
 // The stored shapes told to a member who joins a running class, and rebuilt there.
 #include "blackboard/GraffitiSurface.h"
 
-#include "classroom/RoomMessage.h"
 #include "core/LoginState.h"
+#include "core/RoomMessage.h"
 
 #include <QJsonArray>
 

@@ -6,9 +6,9 @@
 #include "blackboard/BoardMessage.h"
 #include "blackboard/WidgetGraffitiAdapt.h"
 #include "blackboard/WidgetGraffitiOriginal.h"
-#include "classroom/RoomMessage.h"
-#include "classroom/RoomMessageType.h"
 #include "core/LoginState.h"
+#include "core/RoomMessage.h"
+#include "core/RoomMessageType.h"
 
 #include <QDebug>
 #include <QElapsedTimer>

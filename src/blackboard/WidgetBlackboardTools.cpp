@@ -6,8 +6,8 @@
 #include "blackboard/BoardMessage.h"
 #include "blackboard/WidgetGraffitiAdapt.h"
 #include "blackboard/WidgetGraffitiOriginal.h"
-#include "classroom/RoomMessageType.h"
 #include "core/LoginState.h"
+#include "core/RoomMessageType.h"
 
 #include <QDebug>
 

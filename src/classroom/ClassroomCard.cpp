@@ -1,6 +1,6 @@
 #include "classroom/ClassroomCard.h"
 
-#include "classroom/RoomMessage.h"
+#include "core/RoomMessage.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

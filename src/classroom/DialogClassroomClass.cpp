@@ -7,8 +7,6 @@
 #include "blackboard/BoardMessage.h"
 #include "blackboard/WidgetBlackboard.h"
 #include "classroom/ClassClockText.h"
-#include "classroom/RoomMessage.h"
-#include "classroom/RoomMessageType.h"
 #include "classroom/WidgetMedia.h"
 #include "classroom_tools/DialogTeacherAnswer.h"
 #include "classroom_tools/DialogUserList.h"
@@ -21,6 +19,8 @@
 #include "core/PlatformApi.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
+#include "core/RoomMessage.h"
+#include "core/RoomMessageType.h"
 
 #include <QDebug>
 #include <QDir>

@@ -8,8 +8,6 @@
 #include "ui_DialogClassroom.h"
 
 #include "classroom/ClassroomCard.h"
-#include "classroom/RoomCommand.h"
-#include "classroom/RoomMessage.h"
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
 #include "core/ChatClient.h"
@@ -18,6 +16,8 @@
 #include "core/LoginState.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
+#include "core/RoomCommand.h"
+#include "core/RoomMessage.h"
 
 #include <QDebug>
 

@@ -5,8 +5,6 @@
 
 #include "ui_DialogClassroom.h"
 
-#include "classroom/RoomMessage.h"
-#include "classroom/RoomMessageType.h"
 #include "classroom/WidgetMedia.h"
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
@@ -14,6 +12,8 @@
 #include "core/ChatMessageType.h"
 #include "core/LoginState.h"
 #include "core/ReplyNotice.h"
+#include "core/RoomMessage.h"
+#include "core/RoomMessageType.h"
 
 #include <QDebug>
 #include <QMutexLocker>

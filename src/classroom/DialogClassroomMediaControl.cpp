@@ -5,13 +5,13 @@
 #include "ui_DialogClassroom.h"
 
 #include "classroom/MemberMediaRules.h"
-#include "classroom/RoomMessage.h"
-#include "classroom/RoomMessageType.h"
 #include "classroom/WidgetMedia.h"
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
 #include "core/LoginState.h"
 #include "core/ReplyNotice.h"
+#include "core/RoomMessage.h"
+#include "core/RoomMessageType.h"
 
 #include <QDebug>
 

@@ -3,9 +3,6 @@
 // platform agreed, a message that tells the room.
 #include "classroom/DialogClassroom.h"
 
-#include "classroom/RoomCommand.h"
-#include "classroom/RoomMessage.h"
-#include "classroom/RoomMessageType.h"
 #include "classroom/WidgetMedia.h"
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/MemberListRules.h"
@@ -18,6 +15,9 @@
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "core/RequestText.h"
+#include "core/RoomCommand.h"
+#include "core/RoomMessage.h"
+#include "core/RoomMessageType.h"
 
 #include <QDebug>
 

@@ -5,14 +5,14 @@
 
 #include "ui_DialogClassroom.h"
 
-#include "classroom/RoomMessage.h"
-#include "classroom/RoomMessageType.h"
 #include "classroom/WidgetMedia.h"
 #include "classroom_tools/DialogUserList.h"
 #include "classroom_tools/WidgetUser.h"
 #include "core/ChatMessageType.h"
 #include "core/CourseJoinType.h"
 #include "core/LoginState.h"
+#include "core/RoomMessage.h"
+#include "core/RoomMessageType.h"
 
 #include <QDebug>
 

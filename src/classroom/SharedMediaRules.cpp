@@ -1,7 +1,7 @@
 #include "classroom/SharedMediaRules.h"
 
-#include "classroom/RoomMessage.h"
-#include "classroom/RoomMessageType.h"
+#include "core/RoomMessage.h"
+#include "core/RoomMessageType.h"
 
 #include <algorithm>
 

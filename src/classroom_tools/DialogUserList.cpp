@@ -2,7 +2,6 @@
 
 #include "ui_DialogUserList.h"
 
-#include "classroom/RoomCommand.h"
 #include "classroom_tools/MemberListClassroom.h"
 #include "classroom_tools/MemberListRules.h"
 #include "classroom_tools/WidgetUser.h"
@@ -13,6 +12,7 @@
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "core/RequestText.h"
+#include "core/RoomCommand.h"
 
 #include <QDebug>
 #include <QJsonArray>

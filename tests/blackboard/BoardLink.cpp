@@ -1,7 +1,7 @@
 #include "BoardLink.h"
 
 #include "blackboard/WidgetBlackboard.h"
-#include "classroom/RoomMessage.h"
+#include "core/RoomMessage.h"
 
 #include <QDebug>
 

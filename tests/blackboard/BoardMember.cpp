@@ -16,8 +16,8 @@
 #include "blackboard/WidgetBlackboard.h"
 #include "blackboard/WidgetGraffitiAdapt.h"
 #include "blackboard/WidgetGraffitiOriginal.h"
-#include "classroom/RoomMessageType.h"
 #include "core/LoginState.h"
+#include "core/RoomMessageType.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "blackboard/BoardMessage.h"
-#include "classroom/RoomMessage.h"
-#include "classroom/RoomMessageType.h"
+#include "core/RoomMessage.h"
+#include "core/RoomMessageType.h"
 
 #include "TestMain.h"
 

@@ -1,5 +1,5 @@
 #include "classroom/ClassroomCard.h"
-#include "classroom/RoomCommand.h"
+#include "core/RoomCommand.h"
 
 #include "TestMain.h"
 

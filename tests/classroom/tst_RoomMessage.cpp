@@ -1,5 +1,5 @@
-#include "classroom/RoomMessage.h"
-#include "classroom/RoomMessageType.h"
+#include "core/RoomMessage.h"
+#include "core/RoomMessageType.h"
 
 #include "TestMain.h"
 

@@ -1,7 +1,7 @@
-#include "classroom/RoomCommand.h"
+#include "core/RoomCommand.h"
 
-#include "classroom/RoomMessage.h"
 #include "core/ChatMessageType.h"
+#include "core/RoomMessage.h"
 
 #include <QJsonValue>
 

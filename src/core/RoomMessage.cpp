@@ -1,7 +1,7 @@
-#include "classroom/RoomMessage.h"
+#include "core/RoomMessage.h"
 
-#include "classroom/RoomMessageType.h"
 #include "core/ChatMessageParser.h"
+#include "core/RoomMessageType.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
