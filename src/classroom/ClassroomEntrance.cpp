@@ -4,7 +4,7 @@
 #include "core/ChatClient.h"
 #include "core/LoginState.h"
 #include "core/PlatformRequest.h"
-#include "courses/CoursePeriodInfo.h"
+#include "core/CoursePeriodInfo.h"
 #include "core/HomeWindow.h"
 #include "core/ReplyNotice.h"
 

@@ -1,6 +1,6 @@
 #include "classroom/ClassroomJoinInfo.h"
 
-#include "courses/CoursePeriodInfo.h"
+#include "core/CoursePeriodInfo.h"
 
 void ClassroomJoinInfo::setLesson(const CoursePeriodInfo &lesson)
 {

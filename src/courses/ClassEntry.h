@@ -1,8 +1,8 @@
 #pragma once
 
 #include "classroom/ClassroomEntrance.h"
+#include "core/CoursePeriodInfo.h"
 #include "core/PlatformRequest.h"
-#include "courses/CoursePeriodInfo.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "courses/CourseLooks.h"
 
-#include "courses/CourseInfo.h"
+#include "core/CourseInfo.h"
 #include "courses/CourseRecord.h"
 #include "core/CourseJoinType.h"
 

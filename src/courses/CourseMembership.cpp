@@ -1,9 +1,9 @@
 #include "courses/CourseMembership.h"
 
 #include "core/ChatClient.h"
+#include "core/CourseInfo.h"
 #include "core/DataCenter.h"
 #include "core/LoginState.h"
-#include "courses/CourseInfo.h"
 
 namespace CourseMembership {
 

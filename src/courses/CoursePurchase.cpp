@@ -1,7 +1,7 @@
 #include "courses/CoursePurchase.h"
 
+#include "core/CourseInfo.h"
 #include "core/ModalRun.h"
-#include "courses/CourseInfo.h"
 #include "courses/CourseMembership.h"
 #include "payments/DialogBuyCourse.h"
 

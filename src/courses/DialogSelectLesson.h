@@ -1,6 +1,6 @@
 #pragma once
 
-#include "courses/CoursePeriodInfo.h"
+#include "core/CoursePeriodInfo.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "courses/FreeCourseOrders.h"
 
-#include "courses/CourseInfo.h"
+#include "core/CourseInfo.h"
 #include "courses/CourseLooks.h"
 
 bool FreeCourseOrders::shouldOrder(const CourseInfo &course, int userId) const

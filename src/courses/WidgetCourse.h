@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/CourseInfo.h"
 #include "courses/ClassEntry.h"
-#include "courses/CourseInfo.h"
 
 #include <QJsonObject>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "courses/CourseInfo.h"
+#include "core/CourseInfo.h"
 #include "courses/FreeCourseOrders.h"
 
 #include <QJsonObject>

@@ -2,10 +2,10 @@
 #include "DialogHomePage.h"
 #include "ui_DialogHomePage.h"
 
+#include "core/CourseInfo.h"
 #include "core/LoginState.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
-#include "courses/CourseInfo.h"
 #include "courses/WidgetCourse.h"
 #include "home/AnswerRowList.h"
 #include "home/HomeRecords.h"

@@ -28,7 +28,7 @@
 #include "core/DialogTip.h"
 #include "core/LabelPixmap.h"
 #include "core/LoginState.h"
-#include "courses/CoursePeriodInfo.h"
+#include "core/CoursePeriodInfo.h"
 #include "ToneMicrophone.h"
 #include "vz8capture.h"
 #include "BoardTestKit.h"

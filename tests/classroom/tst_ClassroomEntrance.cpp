@@ -3,8 +3,8 @@
 
 #include "classroom/ClassroomEntrance.h"
 #include "classroom/DialogClassroom.h"
+#include "core/CoursePeriodInfo.h"
 #include "core/LoginState.h"
-#include "courses/CoursePeriodInfo.h"
 
 #include "ModalCloser.h"
 #include "TestMain.h"

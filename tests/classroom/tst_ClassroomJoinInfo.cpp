@@ -1,5 +1,5 @@
 #include "classroom/ClassroomJoinInfo.h"
-#include "courses/CoursePeriodInfo.h"
+#include "core/CoursePeriodInfo.h"
 
 #include "TestMain.h"
 

@@ -1,4 +1,4 @@
-#include "courses/CourseInfo.h"
+#include "core/CourseInfo.h"
 #include "courses/CourseLooks.h"
 #include "courses/CourseRecord.h"
 #include "courses/FreeCourseOrders.h"

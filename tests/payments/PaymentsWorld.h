@@ -3,8 +3,8 @@
 #include "SimDataSet.h"
 #include "SimServices.h"
 
+#include "core/CourseInfo.h"
 #include "FakePlatform/FakePlatform.h"
-#include "courses/CourseInfo.h"
 
 #include <QJsonObject>
 #include <QList>

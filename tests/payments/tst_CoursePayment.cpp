@@ -2,8 +2,8 @@
 #include "SimCoursePurchase.h"
 #include "SimPayments.h"
 
+#include "core/CourseInfo.h"
 #include "core/LoginState.h"
-#include "courses/CourseInfo.h"
 #include "payments/DialogBuyCourse.h"
 #include "payments/DialogContinueOrderPay.h"
 #include "payments/QrPayPoll.h"

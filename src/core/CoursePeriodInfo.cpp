@@ -1,4 +1,4 @@
-#include "courses/CoursePeriodInfo.h"
+#include "core/CoursePeriodInfo.h"
 
 #include "core/JsonNumber.h"
 
