@@ -1,3 +1,4 @@
+#include "ClientAssembly.h"
 #include "account/DialogLogin.h"
 #include "classroom_tools/DialogTeacherAnswer.h"
 #include "core/ChineseLocale.h"
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     ChineseLocale::install(app);
+    ClientAssembly::install();
     g_pDialogTip = new DialogTip();
     g_pTeacherAnswer = new DialogTeacherAnswer();
     TerminationWatch terminationWatch;

@@ -6,7 +6,7 @@
 #include "chat/ChatMenuRules.h"
 #include "chat/ChatMessageView.h"
 #include "chat/WidgetCourseChatMemberItem.h"
-#include "classroom/ClassroomEntrance.h"
+#include "core/ClassroomDoor.h"
 #include "core/LoginState.h"
 #include "core/ModalRun.h"
 #include "core/PlatformRequest.h"
@@ -219,8 +219,8 @@ void FormChat::slot_openTempClass_reply(QJsonObject reply, void *)
         return;
     }
     const QJsonValue ciId = reply.value(QStringLiteral("body")).toObject().value(QStringLiteral("ciId"));
-    auto *entrance = ClassroomEntrance::forCaller(this);
-    connect(entrance, &ClassroomEntrance::signal_clssrm_enter_finished, this, &FormChat::slot_clssrm_enter_finished);
+    auto *entrance = ClassroomDoor::forCaller(this);
+    connect(entrance, &ClassroomDoor::signal_clssrm_enter_finished, this, &FormChat::slot_clssrm_enter_finished);
     entrance->setCourseId(m_nChatType);
     entrance->enterByCourse(ciId.isString() ? ciId.toString().toInt() : ciId.toInt(), -1, true, m_nTargetId);
 }

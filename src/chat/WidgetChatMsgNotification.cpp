@@ -1,7 +1,7 @@
 #include "WidgetChatMsgNotification.h"
 
 #include "chat/ChatContent.h"
-#include "classroom/ClassroomEntrance.h"
+#include "core/ClassroomDoor.h"
 #include "core/JsonNumber.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
@@ -138,8 +138,8 @@ void WidgetChatMsgNotification::slot_reply_query_course_info(QJsonObject obj, vo
 void WidgetChatMsgNotification::on_pushButtonEnter_clicked()
 {
     m_pushButtonEnter->setEnabled(false);
-    auto *entrance = ClassroomEntrance::forCaller(this);
-    connect(entrance, &ClassroomEntrance::signal_clssrm_enter_finished, this,
+    auto *entrance = ClassroomDoor::forCaller(this);
+    connect(entrance, &ClassroomDoor::signal_clssrm_enter_finished, this,
             &WidgetChatMsgNotification::slot_clssrm_enter_finished);
     entrance->enterByCourse(m_courseId, m_lessonId, m_isTemporary, -1);
 }

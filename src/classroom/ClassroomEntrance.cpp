@@ -2,10 +2,10 @@
 
 #include "classroom/DialogClassroom.h"
 #include "core/ChatClient.h"
-#include "core/LoginState.h"
-#include "core/PlatformRequest.h"
 #include "core/CoursePeriodInfo.h"
 #include "core/HomeWindow.h"
+#include "core/LoginState.h"
+#include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "classroom/ClassroomJoinInfo.h"
+#include "core/ClassroomDoor.h"
 
 #include <QJsonObject>
-#include <QObject>
 #include <QPointer>
 
 struct CoursePeriodInfo;
@@ -22,8 +22,9 @@ struct CoursePeriodInfo;
 // replaced), and the entrance must outlive the classroom it runs. A click makes one
 // with forCaller(), owned by itself. Connect its signals with the caller as context, so
 // that they reach nobody once the caller is gone. A caller gone before the classroom
-// opens ends the attempt quietly: no notice, no classroom.
-class ClassroomEntrance : public QObject
+// opens ends the attempt quietly: no notice, no classroom. The chats reach it through
+// the ClassroomDoor of core, whose signals these are.
+class ClassroomEntrance : public ClassroomDoor
 {
     Q_OBJECT
 public:
@@ -34,15 +35,11 @@ public:
 
     // Only the chat page calls it, before entering a temporary classroom:
     // 1 friend chat, 2 course chat.
-    void setCourseId(int kind);
-    void enterByCourse(int ciId, int cpiId, bool Temporary, int partnerId);
+    void setCourseId(int kind) override;
+    void enterByCourse(int ciId, int cpiId, bool Temporary, int partnerId) override;
     void joinClass(int ciId, const CoursePeriodInfo &lesson, bool Temporary);
 
     const ClassroomJoinInfo &joinInfo() const { return m_JoinInfo; }
-
-signals:
-    void signal_clssrm_enter_finished();
-    void signal_entry_over();
 
 public slots:
     void slot_queryCpiListByCiId_reply_finished(QJsonObject obj, void *);

@@ -1,7 +1,5 @@
 #include "LoginState.h"
 
-#include "classroom_tools/AceSdkZt.h"
-
 int g_nUserId = -1;
 QString g_strNickName;
 QString g_strUserPwd;
@@ -39,8 +37,6 @@ int g_nOperatorUserId = -1;
 DialogTip *g_pDialogTip = nullptr;
 QSettings *g_pSettings = nullptr;
 DialogTeacherAnswer *g_pTeacherAnswer = nullptr;
-// Made during static initialisation: the keypad station may answer before main runs.
-AceSdkZt *g_pAceSdk = new AceSdkZt();
 DialogLogin *g_pLoginDialog = nullptr;
 HomeWindow *g_pHomePage = nullptr;
 ForOneLogin *g_pForOneLogin = nullptr;

@@ -57,7 +57,7 @@ extern int g_nOperatorUserId;   // -1 when nobody operates
 extern DialogTip *g_pDialogTip;
 extern QSettings *g_pSettings;
 extern DialogTeacherAnswer *g_pTeacherAnswer;
-extern AceSdkZt *g_pAceSdk;
+extern AceSdkZt *g_pAceSdk;           // made with the program (ClientAssembly.cpp)
 extern DialogLogin *g_pLoginDialog;
 extern HomeWindow *g_pHomePage;
 extern ForOneLogin *g_pForOneLogin;

@@ -3,6 +3,7 @@
 #include "ChatLogin.h"
 #include "SimCourses.h"
 
+#include "ClientAssembly.h"
 #include "core/ChatClient.h"
 #include "core/ChatMessageType.h"
 #include "core/DataCenter.h"
@@ -18,6 +19,8 @@ ChatFakes::~ChatFakes() = default;
 
 bool ChatFakes::start(QString *error)
 {
+    // The client as main() puts it together: a chat's classroom card enters a classroom.
+    ClientAssembly::install();
     if (!seed.load(qEnvironmentVariable("KUVO_SOURCE_DIR") + "/tools/platform-sim/seed.json", error))
         return false;
     files = std::make_unique<FakeFileServer>(store.path());
