@@ -204,6 +204,8 @@ void tst_DialogGiveGift::giftPaidFromTheBalance()
     QVERIFY(finished.wait());
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
     QCOMPARE(m_world.services->payments()->balanceFen(1001), 50000 - 5000);
+    // The receiver earns what the giver paid.
+    QCOMPARE(m_world.services->payments()->balanceFen(1002), 3600 + 5000);
     QCOMPARE(g_dBalance, 450.0);
     QCOMPARE(dialog.receiverId(), 1002);
     QCOMPARE(dialog.selectedGiftId(), 604);

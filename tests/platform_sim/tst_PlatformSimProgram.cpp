@@ -41,8 +41,8 @@ private slots:
     void uploadedFileIsStoredAndServed();
     void rechargeCodePaysAndRaisesTheBalance();
     void conversionServerIsNamedToTheClient();
-    void purchasePaysTheSeller_data();
-    void purchasePaysTheSeller();
+    void paymentPaysItsEarner_data();
+    void paymentPaysItsEarner();
     void seededFilesAreServed();
     void offeredUpdateIsSignedByThePinnedKey();
 
@@ -67,6 +67,7 @@ private:
     std::unique_ptr<QSettings> m_config;
     QTemporaryDir m_downloads;
     int m_downloadCount = 0;
+    QString m_ticketId;   // of the student's login
 };
 
 void tst_PlatformSimProgram::initTestCase()
@@ -85,6 +86,7 @@ void tst_PlatformSimProgram::initTestCase()
                                         {"password", "student123"}, {"source", "1"}, {"flag", "5"}}));
     QCOMPARE(login.value("uiId").toInt(), 1002);
     g_nUserId = 1002;
+    m_ticketId = login.value("ticketId").toString();
     g_strFdfsServer = login.value("fdfs_server").toString();
     const QString fileServer = login.value("file_server").toString();
     g_strFileServerHost = fileServer.section(':', 0, 0);
@@ -227,27 +229,36 @@ void tst_PlatformSimProgram::conversionServerIsNamedToTheClient()
     QVERIFY(server.waitForConnected(10000));
 }
 
-void tst_PlatformSimProgram::purchasePaysTheSeller_data()
+void tst_PlatformSimProgram::paymentPaysItsEarner_data()
 {
+    QTest::addColumn<QString>("service");
     QTest::addColumn<QString>("method");
     QTest::addColumn<QJsonObject>("params");
     QTest::addColumn<int>("buyer");
     QTest::addColumn<double>("price");
 
-    // 1001 sells the file 4203 for 12.5 and teaches course 2002 for 99.
-    QTest::newRow("file by balance") << "saveOrUpdateResource"
+    // 1001 sells the file 4203 for 12.5 and teaches course 2002 for 99; the gift 602 costs
+    // one yuan.
+    QTest::newRow("file by balance") << "orders" << "saveOrUpdateResource"
                                      << QJsonObject{{"noGoodsId", "4203"}, {"uiId", "1002"}, {"noPayType", "1"}}
                                      << 1002 << 12.5;
-    QTest::newRow("file by code") << "saveOrUpdateResource"
+    QTest::newRow("file by code") << "orders" << "saveOrUpdateResource"
                                   << QJsonObject{{"noGoodsId", "4201"}, {"uiId", "1003"}, {"noPayType", "3"}}
                                   << 1003 << 10.0;
-    QTest::newRow("course by code") << "saveOrUpdate"
+    QTest::newRow("course by code") << "orders" << "saveOrUpdate"
                                     << QJsonObject{{"noGoodsId", "2002"}, {"uiId", "1003"}, {"noPayType", "2"}}
                                     << 1003 << 99.0;
+    QTest::newRow("gift to the teacher") << "giftInfo" << "sendGift"
+                                         << QJsonObject{{"sgiId", "602"}, {"uiId", "1002"}, {"ticketId", m_ticketId},
+                                                        {"receiveUid", "1001"}, {"number", "3"}}
+                                         << 1002 << 3.0;
 }
 
-void tst_PlatformSimProgram::purchasePaysTheSeller()
+// What one user pays for goods of another, that other earns: the seller of a file or a
+// course, the receiver of a gift.
+void tst_PlatformSimProgram::paymentPaysItsEarner()
 {
+    QFETCH(QString, service);
     QFETCH(QString, method);
     QFETCH(QJsonObject, params);
     QFETCH(int, buyer);
@@ -256,7 +267,7 @@ void tst_PlatformSimProgram::purchasePaysTheSeller()
     const double buyerBefore = balance(buyer);
     const int incomesBefore = incomesToday(1001).size();
 
-    const QJsonObject reply = ask("mbs", "orders", method, params);
+    const QJsonObject reply = ask("mbs", service, method, params);
     QCOMPARE(reply.value("msg").toString(), QString());
     const QString code = body(reply).value("qrCode").toString();
     if (!code.isEmpty())

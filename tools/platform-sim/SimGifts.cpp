@@ -99,7 +99,10 @@ QJsonObject SimGifts::sendGift(const QJsonObject &params)
     if (!isNumber || number < 1)
         return FakePlatform::errorReply(QStringLiteral("礼物数量有误"));
     const qint64 fen = qRound64(chosen["sgiPrice"].toDouble() * kFenPerYuan) * number;
-    if (!m_payments.payFromBalance(uiId, fen, chosen["sgiName"].toString()))
+    const QString name = chosen["sgiName"].toString();
+    // What the giver pays, the receiver earns, as the owner of goods sold does.
+    const SimPayments::Payee payee{receiver, QStringLiteral("收到礼物%1×%2").arg(name).arg(number)};
+    if (!m_payments.payFromBalance(uiId, fen, name, payee))
         return FakePlatform::errorReply(QStringLiteral("余额不足，请先充值"));
     m_given.append(QJsonObject{{"sgiId", chosen["sgiId"]}, {"uiId", uiId}, {"receiveUid", receiver}, {"number", number}});
     return FakePlatform::okReply();

@@ -8,9 +8,9 @@ class SimDataSet;
 class SimPayments;
 
 // Gifts on the simulator (mbs giftInfo): seven gifts with pictures on the upload server,
-// and giving them, which takes price × number from the giver's balance and is refused
-// when the balance is short, the number is no whole number above 0 or the receiver is
-// unknown.
+// and giving them, which takes price × number from the giver's balance and pays it to
+// the receiver with an income record; refused when the balance is short, the number is
+// no whole number above 0 or the receiver is unknown.
 class SimGifts
 {
 public:
