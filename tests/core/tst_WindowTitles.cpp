@@ -56,7 +56,7 @@ using MakeDialog = std::function<std::unique_ptr<QWidget>()>;
 Q_DECLARE_METATYPE(MakeDialog)
 
 // A task bar and a window list show a window's title: no window of the product goes by the
-// designer's placeholder name.
+// designer's placeholder name or by none.
 class tst_WindowTitles : public QObject
 {
     Q_OBJECT
@@ -89,6 +89,9 @@ void tst_WindowTitles::dialogFormsHaveRealTitles()
 {
     QFETCH(QString, path);
     const FormTop top = readFormTop(path);
+    // No title is as bad as the placeholder: it leaves a task bar nothing to name the
+    // window by.
+    QVERIFY2(!top.windowTitle.trimmed().isEmpty(), qPrintable(path));
     QVERIFY2(top.windowTitle != QLatin1String("Dialog"), qPrintable(path));
 }
 
