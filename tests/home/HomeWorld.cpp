@@ -1,5 +1,6 @@
 #include "HomeWorld.h"
 
+#include "ClientAssembly.h"
 #include "core/DialogTip.h"
 #include "core/LoginState.h"
 #include "core/PlatformApi.h"
@@ -15,6 +16,8 @@
 QString startHomeWorld(SimDataSet &seed, FakePlatform &platform, FakeMessageServer &messages,
                        std::unique_ptr<SimServices> &services)
 {
+    // The client as main() puts it together: a chat's classroom card enters a classroom.
+    ClientAssembly::install();
     QString error;
     if (!seed.load(qEnvironmentVariable("KUVO_SOURCE_DIR") + "/tools/platform-sim/seed.json", &error))
         return error;

@@ -6,6 +6,7 @@
 
 #include "account/DialogLogin.h"
 #include "chat/FormChat.h"
+#include "chat/WidgetChatMsgNotification.h"
 #include "classroom/DialogClassroom.h"
 #include "classroom/RtlinkFactory.h"
 #include "clouddisk/FormCloudDisk.h"
@@ -20,6 +21,8 @@
 #include "courses/WidgetCourseListItem.h"
 #include "home/DialogHomePage.h"
 #include "home/WidgetCourseLeft.h"
+#include "social/DialogNewsCenter.h"
+#include "social/WidgetNewsItem.h"
 
 #include "FakeMessageServer/FakeMessageServer.h"
 #include "FakePlatform/FakePlatform.h"
@@ -30,10 +33,12 @@
 #include "HomeWorld.h"
 #include "ModalCloser.h"
 #include "NoticeRecorder.h"
+#include "SocialTestKit.h"
 #include "TestMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -106,12 +111,18 @@ private:
     void clickButton(const char *name);
     // Runs `action` on the next modal that shows, or fails the test when none shows.
     void onNextModal(const ModalCloser::Action &action);
+    // Runs `action` on the next modal of class `className` that shows while another one
+    // runs; a run that shows none in time is ended.
+    void onNextModalOf(const QString &className, const ModalCloser::Action &action,
+                       QDeadlineTimer limit = QDeadlineTimer(kModalLimitMs));
     // Opens the modal of a table row; its first modal reaches `inModal`.
     void openModal(const QString &which);
     WidgetCourseListItem *myCourseRow(int ciId);
     // The card of a course among the answer area's course search results.
     WidgetCourse *courseCard(int ciId, const QString &searchText);
     FormCloudDisk *cloudDiskWithMarked(const QString &name);
+    // The classroom card of the course chat whose button enters the running class.
+    WidgetChatMsgNotification *enterableClassroomCard(int ciId);
     // In the classroom `modal`: the teacher starts the own class over the fake link.
     void startOwnClass(QWidget *modal);
     // Whatever is still shown of the closed session: a classroom, a box, a dialog.
@@ -179,6 +190,33 @@ void tst_HomeModalLifetimes::onNextModal(const ModalCloser::Action &action)
     new ModalCloser(action, kModalLimitMs);
 }
 
+void tst_HomeModalLifetimes::onNextModalOf(const QString &className, const ModalCloser::Action &action,
+                                           QDeadlineTimer limit)
+{
+    // The running modal is the active one until the wanted one shows over it: looked at
+    // again at the closer's next poll.
+    onNextModal([this, className, action, limit](QWidget *modal) {
+        if (modal->metaObject()->className() == className) {
+            action(modal);
+        } else if (!limit.hasExpired()) {
+            onNextModalOf(className, action, limit);
+        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+            qWarning("no %s showed", qPrintable(className));
+            dialog->done(QDialog::Rejected);
+        }
+    });
+}
+
+WidgetChatMsgNotification *tst_HomeModalLifetimes::enterableClassroomCard(int ciId)
+{
+    m_home->slot_wcl_checked(ciId);
+    // The own card asks whether its course runs before it offers the entry.
+    return waitForChild<WidgetChatMsgNotification>(m_home, [](WidgetChatMsgNotification *card) {
+        auto *enter = card->findChild<QAbstractButton *>("pushButtonEnter");
+        return enter->isEnabled() && enter->text() == QStringLiteral("进入教室");
+    });
+}
+
 WidgetCourseListItem *tst_HomeModalLifetimes::myCourseRow(int ciId)
 {
     clickButton("PButtonCourseList");
@@ -242,6 +280,11 @@ void tst_HomeModalLifetimes::openModal(const QString &which)
         const bool isPurchase = which == "purchase" || which == "recharge";
         if (WidgetCourse *card = isPurchase ? courseCard(2002, "几何") : courseCard(2001, "数学"))
             buttonIn(card, isPurchase ? "PButtonBuy" : "PButtonEnterClassroom")->click();
+    } else if (which == "chat card's classroom") {
+        if (WidgetChatMsgNotification *card = enterableClassroomCard(2001))
+            buttonIn(card, "pushButtonEnter")->click();
+    } else if (which == "news centre's class entry") {
+        clickButton("PButtonNews");
     } else if (which == "gift") {
         m_home->slot_wf_checked(1002);
         clickButton("PButtonGift");
@@ -283,6 +326,12 @@ void tst_HomeModalLifetimes::loginElsewhereDuringModalReturnsToLogin_data()
     QTest::newRow("own running class") << "start class" << "DialogClassroom";
     // "您确定要停课吗？" of the own running class, in a box of its own.
     QTest::newRow("classroom stop question") << "stop question" << "DialogTip";
+    // The seed's temporary classroom of course 2001 from the card in its chat, the card
+    // on the chat page of the closed window.
+    QTest::newRow("chat card's classroom") << "" << "DialogClassroom";
+    // The class-start notice's entry: the classroom runs over the centre, which runs
+    // over the home window; the centre and its row go with the window.
+    QTest::newRow("news centre's class entry") << "notice entry" << "DialogClassroom";
     QTest::newRow("purchase") << "" << "DialogBuyCourse";
     QTest::newRow("recharge") << "recharge" << "DialogGiftChargeCenter";
     QTest::newRow("gift") << "" << "DialogGiveGift";
@@ -333,6 +382,14 @@ void tst_HomeModalLifetimes::loginElsewhereDuringModalReturnsToLogin()
                 endSession(modal);
                 return;
             }
+            if (before == "notice entry") {
+                WidgetNewsItem *notice = waitForChild<WidgetNewsItem>(
+                    modal, [](WidgetNewsItem *row) { return row->noticeId() == 5004; });
+                // The classroom opens once the lessons and the join have been answered.
+                onNextModalOf("DialogClassroom", endSession);
+                QVERIFY(notice && SocialTestKit::choose(notice, QStringLiteral("进入教室")));
+                return;
+            }
             if (before == "start class") {
                 startOwnClass(modal);
                 endSession(modal);
@@ -345,7 +402,7 @@ void tst_HomeModalLifetimes::loginElsewhereDuringModalReturnsToLogin()
             buttonIn(modal, before == "stop question" ? "PButtonStartClass" : "PButtonRecharge")->click();
         };
     }
-    if (modalClass == "DialogClassroom" || which == "classroom stop question") {
+    if (which.startsWith("classroom") || which == "own running class") {
         // The course has lessons: its first is chosen, and the classroom runs.
         onNextModal([this, first](QWidget *picker) {
             onNextModal(first);
