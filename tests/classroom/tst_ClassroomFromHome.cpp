@@ -58,7 +58,13 @@ void tst_ClassroomFromHome::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(m_home));
     // The home window joins the chat rooms of the member's courses.
     QTRY_VERIFY(m_world.messages.joinedCount(kCourse) > 0);
+    // The list is filled once when its filters are set up and once more by the click:
+    // the test's rows are the click's, or the second fill would replace the row under
+    // the class it entered.
+    QTRY_VERIFY(enterButtonOf("初二数学提高班"));
+    const QPointer<QPushButton> firstFill = enterButtonOf("初二数学提高班");
     QTest::mouseClick(m_home->findChild<QPushButton *>("PButtonCourseList"), Qt::LeftButton);
+    QTRY_VERIFY(!firstFill);
     QTRY_VERIFY(enterButtonOf("初二数学提高班"));
 }
 

@@ -209,6 +209,9 @@ void tst_HomeModalLifetimes::onNextModalOf(const QString &className, const Modal
 
 WidgetChatMsgNotification *tst_HomeModalLifetimes::enterableClassroomCard(int ciId)
 {
+    // The chat shows the records the window fetched for the course when it started.
+    if (!QTest::qWaitFor([ciId] { return !ChatClient::instance()->chatHistory(ciId, -1).isEmpty(); }, kModalLimitMs))
+        return nullptr;
     m_home->slot_wcl_checked(ciId);
     // The own card asks whether its course runs before it offers the entry.
     return waitForChild<WidgetChatMsgNotification>(m_home, [](WidgetChatMsgNotification *card) {
