@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libraries, the outside layers and their tests with AddressSanitizer and
-# UBSan (leaks detected) into build-san/ (scripts/sanitizer-tree.sh, shared with the fuzz
+# Builds the libraries, the outside layers, the client and their tests with AddressSanitizer
+# and UBSan (leaks detected) into build-san/ (scripts/sanitizer-tree.sh, shared with the fuzz
 # targets), through ccache, and runs those tests. Any
 # report fails the run; known noise of system libraries is listed, narrowly, in
 # tests/sanitizer/lsan.supp.
@@ -11,9 +11,10 @@ cd "$root"
 . scripts/ccache-env.sh
 . scripts/sanitizer-tree.sh
 
-# The test folders of the libraries and the outside layers; the program's own folders
-# would build the whole client twice.
-labels='^(rtlink|movie_deck|media_player|lessontape|vz8media|sdlguard|os|screengrab|msgwire)$'
+# The test folders of the libraries and the outside layers, and the client's folders
+# whose windows a login elsewhere tears down under modal runs: the client library is
+# in this tree already for the fuzz targets, so these cost their own compile and run.
+labels='^(rtlink|movie_deck|media_player|lessontape|vz8media|sdlguard|os|screengrab|msgwire|home|courses|chat|classroom)$'
 
 configure_sanitizer_tree
 mapfile -t tests < <(cd "$san_tree" && ctest -N -L "$labels" | sed -n 's/^ *Test *#[0-9]*: *//p')
