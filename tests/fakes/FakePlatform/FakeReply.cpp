@@ -8,10 +8,10 @@ namespace {
 // `size` bytes, the last one cut to the file's end; false for anything else.
 bool singleRange(const QByteArray &header, qint64 size, qint64 &first, qint64 &last)
 {
-    const QByteArray spec = header.trimmed();
-    if (!spec.startsWith("bytes=") || spec.contains(','))
+    const QByteArray text = header.trimmed();
+    if (!text.startsWith("bytes=") || text.contains(','))
         return false;
-    const QList<QByteArray> ends = spec.mid(6).split('-');
+    const QList<QByteArray> ends = text.mid(6).split('-');
     if (ends.size() != 2 || (ends[0].isEmpty() && ends[1].isEmpty()))
         return false;
     bool isFirstRead = true, isLastRead = true;
