@@ -1,6 +1,7 @@
 #include "DialogLogin.h"
 #include "ui_DialogLogin.h"
 
+#include "core/OutsideText.h"
 #include "core/ReplyNotice.h"
 #include "AccountRules.h"
 #include "AnswerCourseList.h"
@@ -76,6 +77,7 @@ DialogLogin::DialogLogin(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogLogin>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);

@@ -2,6 +2,7 @@
 #include "ui_DialogModifyPassword.h"
 
 #include "AccountDialogStyle.h"
+#include "core/OutsideText.h"
 #include "core/ReplyNotice.h"
 #include "AccountRequest.h"
 #include "AccountRules.h"
@@ -17,6 +18,7 @@ DialogModifyPassword::DialogModifyPassword(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogModifyPassword>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setStyleSheet(AccountDialogStyle());
     ui->lineEditInputOldPassword->setInputMethodHints(
         Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoAutoUppercase

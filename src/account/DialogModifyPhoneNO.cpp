@@ -2,6 +2,7 @@
 #include "ui_DialogModifyPhoneNO.h"
 
 #include "AccountDialogStyle.h"
+#include "core/OutsideText.h"
 #include "core/ReplyNotice.h"
 #include "AccountRequest.h"
 #include "AccountRules.h"
@@ -23,6 +24,7 @@ DialogModifyPhoneNO::DialogModifyPhoneNO(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogModifyPhoneNO>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setStyleSheet(AccountDialogStyle());
     auto *digits = new QRegExpValidator(QRegExp(QStringLiteral("[0-9.]+$")), this);
     ui->lineEditInputOldPhoneNO->setValidator(digits);

@@ -3,6 +3,7 @@
 
 #include "core/DrawWindowShadow.h"
 #include "core/FilterDrag.h"
+#include "core/OutsideText.h"
 
 #include <QPainter>
 
@@ -10,6 +11,7 @@ DialogNewUserNotice::DialogNewUserNotice(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogNewUserNotice>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     installEventFilter(new FilterDrag(this));
     connect(ui->pushButtonLater, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,6 +2,7 @@
 #include "ui_DialogRegister.h"
 
 #include "AccountDialogStyle.h"
+#include "core/OutsideText.h"
 #include "core/ReplyNotice.h"
 #include "AccountRequest.h"
 #include "AccountRules.h"
@@ -41,6 +42,7 @@ DialogRegister::DialogRegister(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogRegister>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
     auto *digits = new QRegExpValidator(QRegExp(QStringLiteral("[0-9\\.]+$")), this);
     ui->lineEditInputPhoneNO->setValidator(digits);

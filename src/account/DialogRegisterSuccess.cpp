@@ -10,6 +10,7 @@
 #include "core/ConfigureManage.h"
 #include "core/DrawWindowShadow.h"
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/Singleton.h"
 #include "core/HomeWindow.h"
 
@@ -31,6 +32,7 @@ DialogRegisterSuccess::DialogRegisterSuccess(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogRegisterSuccess>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     QFont font = this->font();
     font.setPointSize(9);
     setFont(font);

@@ -2,6 +2,7 @@
 #include "ui_DialogResetPassword.h"
 
 #include "AccountDialogStyle.h"
+#include "core/OutsideText.h"
 #include "core/ReplyNotice.h"
 #include "AccountRequest.h"
 #include "AccountRules.h"
@@ -27,6 +28,7 @@ DialogResetPassword::DialogResetPassword(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogResetPassword>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setStyleSheet(AccountDialogStyle(QString::fromUtf8(kAccountUnderlinedFields) + kResetStyle));
     m_codeSender = new SmsCodeSender(ui->pushButtonGetVerifyNO);
     connect(ui->pushButtonClose, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,6 +1,7 @@
 #include "DialogSettingPhoto.h"
 #include "ui_DialogSettingPhoto.h"
 
+#include "core/OutsideText.h"
 #include "core/ReplyNotice.h"
 #include "AccountRequest.h"
 #include "CirclePicture.h"
@@ -39,6 +40,7 @@ DialogSettingPhoto::DialogSettingPhoto(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogSettingPhoto>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setStyleSheet(QString::fromUtf8(kDialogSettingPhotoStyle));
     // The grid lines lie over the cutter.
     for (QLabel *line : {ui->label_11, ui->label_12, ui->label_14, ui->label_15}) {

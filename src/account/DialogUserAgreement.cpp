@@ -5,6 +5,7 @@
 
 #include "core/DrawWindowShadow.h"
 #include "core/FilterDrag.h"
+#include "core/OutsideText.h"
 
 #include <QPainter>
 
@@ -12,6 +13,7 @@ DialogUserAgreement::DialogUserAgreement(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogUserAgreement>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     installEventFilter(new FilterDrag(this));

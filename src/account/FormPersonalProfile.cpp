@@ -1,6 +1,7 @@
 #include "FormPersonalProfile.h"
 #include "ui_FormPersonalProfile.h"
 
+#include "core/OutsideText.h"
 #include "core/ReplyNotice.h"
 #include "AccountRequest.h"
 #include "AccountTexts.h"
@@ -47,6 +48,7 @@ FormPersonalProfile::FormPersonalProfile(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::FormPersonalProfile>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
     ui->comboBoxProvince->addItems(g_listProvince);
     fillFromLoginState();

@@ -8,6 +8,7 @@
 #include "classroom/CentreMediaHolder.h"
 #include "classroom/DialogRecordUpload.h"
 #include "classroom/NetworkProbe.h"
+#include "core/OutsideText.h"
 #include "core/RoomMessage.h"
 #include "core/RoomMessageType.h"
 #include "classroom/RtlinkFactory.h"
@@ -64,6 +65,7 @@ DialogClassroom::DialogClassroom(const ClassroomJoinInfo &joinInfo, QWidget *par
     // Under the name the signal spells, or the queued list never arrives.
     qRegisterMetaType<QVector<quint32>>("QVector<quint32>");
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     qDebug() << "DialogClassroom::DialogClassroom";
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     resize(QApplication::desktop()->availableGeometry(this).size());

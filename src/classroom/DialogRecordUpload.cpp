@@ -4,6 +4,7 @@
 
 #include "classroom/RecordingRules.h"
 #include "core/FilterDrag.h"
+#include "core/OutsideText.h"
 #include "core/ReplyNotice.h"
 
 #include <QDebug>
@@ -25,6 +26,7 @@ DialogRecordUpload::DialogRecordUpload(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogRecordUpload>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     ui->widget->installEventFilter(new FilterDrag(this));

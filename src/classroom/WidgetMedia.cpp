@@ -2,6 +2,8 @@
 
 #include "ui_WidgetMedia.h"
 
+#include "core/OutsideText.h"
+
 namespace {
 
 constexpr int kHandUpFrameMs = 500;
@@ -27,6 +29,7 @@ WidgetMedia::WidgetMedia(QWidget *parent)
     , m_Ui(std::make_unique<Ui::WidgetMedia>())
 {
     m_Ui->setupUi(this);
+    OutsideText::plainLabels(this);
     connect(m_Ui->PButtonCloseVideo, &QPushButton::clicked, this, &WidgetMedia::slot_PButtonCloseVideo_clicked);
     connect(m_Ui->PButtonAuthorize, &QPushButton::clicked, this, &WidgetMedia::slot_PButtonAuthorize_clicked);
     connect(m_Ui->PButtonCloseAudio, &QPushButton::clicked, this, &WidgetMedia::slot_PButtonCloseAudio_clicked);

@@ -3,6 +3,7 @@
 
 #include "core/FilterDrag.h"
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 
 #include "devprobe/audio_playout_test.h"
 #include "devprobe/audio_test.h"
@@ -33,6 +34,7 @@ DialogEquipmentTesting::DialogEquipmentTesting(QWidget *parent)
 {
     qInfo("DialogEquipmentTesting::DialogEquipmentTesting");
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     ui->WidgetTop->installEventFilter(new FilterDrag(this));

@@ -4,6 +4,7 @@
 #include "classroom_tools/AnswerCardMessages.h"
 #include "core/ChatClient.h"
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/ReplyNotice.h"
 #include "core/StoredPicture.h"
 
@@ -11,6 +12,7 @@ DialogStudentAnswer::DialogStudentAnswer(const Question &question, QWidget *pare
     : QDialog(parent), ui(std::make_unique<Ui::DialogStudentAnswer>()), m_question(question)
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     m_options = std::make_unique<AnswerCardForm>(this, ui->widgetTop, QList<QPushButton *>{
         ui->pushButtonA, ui->pushButtonB, ui->pushButtonC, ui->pushButtonD, ui->pushButtonE, ui->pushButtonF});
     connect(ui->pushButtonClose, &QPushButton::clicked, this, &QDialog::reject);

@@ -6,6 +6,7 @@
 #include "core/ChatClient.h"
 #include "core/LoginState.h"
 #include "core/NAManager.h"
+#include "core/OutsideText.h"
 #include "core/PlatformApi.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
@@ -31,6 +32,7 @@ DialogTeacherAnswer::DialogTeacherAnswer(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogTeacherAnswer>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     m_options = std::make_unique<AnswerCardForm>(this, ui->widgetTop, QList<QPushButton *>{
         ui->pushButtonA, ui->pushButtonB, ui->pushButtonC, ui->pushButtonD, ui->pushButtonE, ui->pushButtonF});
     m_countdownTimer = new QTimer(this);

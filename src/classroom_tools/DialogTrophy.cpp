@@ -2,6 +2,8 @@
 
 #include "ui_DialogTrophy.h"
 
+#include "core/OutsideText.h"
+
 #include <QDebug>
 #include <QMovie>
 
@@ -10,6 +12,7 @@ DialogTrophy::DialogTrophy(QWidget *parent)
     , ui(std::make_unique<Ui::DialogTrophy>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);
     // The picture carries no repeat count, so one run of the movie plays it once.

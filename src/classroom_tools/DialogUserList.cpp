@@ -9,6 +9,7 @@
 #include "core/Clock.h"
 #include "core/FilterDrag.h"
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "core/RequestText.h"
@@ -67,6 +68,7 @@ DialogUserList::DialogUserList(MemberListClassroom *classroom, QWidget *parent)
     , m_pClassroom(classroom)
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     installEventFilter(new FilterDrag(this, nullptr));
     setAttribute(Qt::WA_TranslucentBackground);

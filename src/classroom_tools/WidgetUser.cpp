@@ -2,6 +2,8 @@
 
 #include "ui_WidgetUser.h"
 
+#include "core/OutsideText.h"
+
 #include <QTimer>
 
 namespace {
@@ -45,6 +47,7 @@ WidgetUser::WidgetUser(int userId, QWidget *parent)
     , ui(std::make_unique<Ui::WidgetUser>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     connect(ui->PButtonCamera, &QPushButton::clicked, this, &WidgetUser::slot_PButtonCamera_clicked);
     connect(ui->PButtonMicrophone, &QPushButton::clicked, this, &WidgetUser::slot_PButtonMicrophone_clicked);
     connect(ui->PButtonAuthorize, &QPushButton::clicked, this, &WidgetUser::slot_PButtonAuthorize_clicked);

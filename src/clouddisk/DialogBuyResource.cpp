@@ -7,6 +7,7 @@
 #include "core/LoginState.h"
 #include "core/ModalRun.h"
 #include "core/Money.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "core/makeQrImage.h"
@@ -65,6 +66,7 @@ DialogBuyResource::DialogBuyResource(ResourceNode *resource, QWidget *parent)
       m_pPayWays(new QButtonGroup(this)), m_pResource(resource)
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);

@@ -3,6 +3,7 @@
 #include "ui_DialogCloudDiskModify.h"
 
 #include "clouddisk/CloudDialogFrame.h"
+#include "core/OutsideText.h"
 #include "core/ReplyNotice.h"
 #include "clouddisk/CloudDiskRules.h"
 #include "clouddisk/ResourceNode.h"
@@ -26,6 +27,7 @@ DialogCloudDiskModify::DialogCloudDiskModify(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogCloudDiskModify>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
     prepareCloudDialog(*this, ui->pushButtonClose, ui->pushButtonCancel, ui->widgetTop);
 }

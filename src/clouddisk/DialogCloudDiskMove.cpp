@@ -3,6 +3,7 @@
 #include "ui_DialogCloudDiskMove.h"
 
 #include "clouddisk/CloudDialogFrame.h"
+#include "core/OutsideText.h"
 #include "core/ReplyNotice.h"
 #include "core/PlatformRequest.h"
 #include "clouddisk/ResourceRowReader.h"
@@ -35,6 +36,7 @@ DialogCloudDiskMove::DialogCloudDiskMove(ResourceStore &store, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogCloudDiskMove>()), m_store(store)
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
     prepareCloudDialog(*this, ui->pushButtonClose, ui->pushButtonCancel, ui->widgetTop);
 }

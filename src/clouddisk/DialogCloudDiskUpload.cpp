@@ -11,6 +11,7 @@
 #include "core/LoginState.h"
 #include "core/ModalRun.h"
 #include "core/NAManager.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 
@@ -40,6 +41,7 @@ DialogCloudDiskUpload::DialogCloudDiskUpload(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogCloudDiskUpload>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
     prepareCloudDialog(*this, ui->pushButtonClose, ui->pushButtonCancel, ui->widgetTop);
     ui->pushButtonConfirm->setEnabled(false);

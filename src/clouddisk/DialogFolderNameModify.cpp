@@ -3,6 +3,7 @@
 #include "ui_DialogFolderNameModify.h"
 
 #include "clouddisk/CloudDialogFrame.h"
+#include "core/OutsideText.h"
 #include "core/ReplyNotice.h"
 #include "core/PlatformRequest.h"
 #include "clouddisk/CloudDiskRules.h"
@@ -29,6 +30,7 @@ DialogFolderNameModify::DialogFolderNameModify(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogFolderNameModify>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
     // No drag bar: the small window stays where it opened.
     prepareCloudDialog(*this, ui->PButtonClose, ui->PButtonCancel, nullptr);

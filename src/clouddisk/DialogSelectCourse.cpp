@@ -2,6 +2,8 @@
 
 #include "ui_DialogSelectCourse.h"
 
+#include "core/OutsideText.h"
+
 #include "clouddisk/CloudDialogFrame.h"
 
 #include <QListView>
@@ -31,6 +33,7 @@ DialogSelectCourse::DialogSelectCourse(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogSelectCourse>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setStyleSheet(QString::fromUtf8(kDialogSelectCourseStyle));
     prepareCloudDialog(*this, ui->pushButtonClose, ui->pushButtonCancel, ui->widgetTop);
     // A plain list view, so the style sheet's item height applies.

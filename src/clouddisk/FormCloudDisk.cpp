@@ -3,6 +3,7 @@
 
 #include "ui_FormCloudDisk.h"
 
+#include "core/OutsideText.h"
 #include "core/ReplyNotice.h"
 #include "clouddisk/ResourceTree.h"
 #include "clouddisk/WidgetCloudResourceItem.h"
@@ -39,6 +40,7 @@ FormCloudDisk::FormCloudDisk(QWidget *parent)
       m_nOwnerId(g_nUserId)
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     registerResourceNodeMetaType();
     applyStyle();
 

@@ -2,6 +2,8 @@
 
 #include "ui_WidgetAudioVideoPlayer.h"
 
+#include "core/OutsideText.h"
+
 #include "clouddisk/MediaPlayer.h"
 
 #include <QPixmap>
@@ -33,6 +35,7 @@ WidgetAudioVideoPlayer::WidgetAudioVideoPlayer(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::WidgetAudioVideoPlayer>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
     ui->widgetControlBar->hide();
 }

@@ -2,6 +2,8 @@
 
 #include "ui_WidgetCloudResourceItem.h"
 
+#include "core/OutsideText.h"
+
 #include "clouddisk/ResourceNode.h"
 #include "clouddisk/ResourceTree.h"
 
@@ -29,6 +31,7 @@ WidgetCloudResourceItem::WidgetCloudResourceItem(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::WidgetCloudResourceItem>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
 }
 

@@ -5,6 +5,7 @@
 #include "clouddisk/MediaPlayer.h"
 #include "core/FilterDrag.h"
 #include "core/NAManager.h"
+#include "core/OutsideText.h"
 
 #include <QTransform>
 #include <QWheelEvent>
@@ -36,6 +37,7 @@ WidgetMediaPlayer::WidgetMediaPlayer(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::WidgetMediaPlayer>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
     ui->WidgetMain->hide();
     connect(ui->widgetAudioVideoPlayer, &WidgetAudioVideoPlayer::signal_preview_finished, this,

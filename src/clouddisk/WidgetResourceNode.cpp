@@ -2,6 +2,8 @@
 
 #include "ui_WidgetResourceNode.h"
 
+#include "core/OutsideText.h"
+
 #include "clouddisk/ResourceNode.h"
 #include "clouddisk/ResourceTree.h"
 
@@ -11,6 +13,7 @@ WidgetResourceNode::WidgetResourceNode(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::WidgetResourceNode>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setStyleSheet(QStringLiteral("QLabel { background: transparent; } QLabel#labelText { font: 9pt \"黑体\"; }"));
 }
 

@@ -2,6 +2,7 @@
 #include "ui_DialogTip.h"
 
 #include "FilterDrag.h"
+#include "OutsideText.h"
 
 #include <QTimer>
 
@@ -10,6 +11,7 @@ DialogTip::DialogTip(QWidget *parent)
       m_autoCloseTimer(std::make_unique<QTimer>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     installEventFilter(new FilterDrag(this));

@@ -1,6 +1,8 @@
 #include "WelcomeDlg.h"
 #include "ui_WelcomeDlg.h"
 
+#include "OutsideText.h"
+
 // Time each picture stays before the next one shows.
 static constexpr int kAdvanceMs = 3000;
 
@@ -8,6 +10,7 @@ WelcomeDlg::WelcomeDlg(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::WelcomeDlg>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Kuvo课堂"));
     ui->btnIgnore->setStyleSheet(

@@ -7,6 +7,7 @@
 #include "core/FilterDrag.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 
@@ -26,6 +27,7 @@ DialogClock::DialogClock(const bool &isClockedIn, const int &ccId, QWidget *pare
       m_noDay(new QPushButton(this))
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);
     ui->WidgetTitle->installEventFilter(new FilterDrag(this));

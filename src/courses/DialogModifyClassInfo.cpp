@@ -3,6 +3,7 @@
 
 #include "core/FilterDrag.h"
 #include "core/JsonNumber.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/StoredPicture.h"
 
@@ -19,6 +20,7 @@ DialogModifyClassInfo::DialogModifyClassInfo(const CourseRecord &course, QWidget
       m_course(course)
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     m_form = std::make_unique<CourseForm>(CourseForm::Fields{ui->LEditCName, ui->DEditBegin, ui->DEditEnd,
                                                              ui->DSBoxCPrice, ui->DSBoxAPrice, ui->Label450270,
                                                              ui->Label160120, ui->Label5050, ui->WidgetPC,

@@ -2,12 +2,14 @@
 #include "ui_DialogSelectLesson.h"
 
 #include "core/FilterDrag.h"
+#include "core/OutsideText.h"
 #include "courses/WidgetSelectLessonItem.h"
 
 DialogSelectLesson::DialogSelectLesson(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogSelectLesson>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);
     ui->widgetTop->installEventFilter(new FilterDrag(this));

@@ -3,6 +3,7 @@
 
 #include "core/HomeWindow.h"
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/StoredPicture.h"
 #include "courses/CourseApplication.h"
 #include "courses/CourseLooks.h"
@@ -34,6 +35,7 @@ WidgetCourse::WidgetCourse(const CourseInfo &info, QWidget *parent)
       m_ciId(info.ciId), m_entry([this](bool isShown) { emit Signal_ShowMask(isShown); })
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
     showTexts();
     showButtons();

@@ -7,6 +7,7 @@
 #include "core/HomeWindow.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/PagingBar.h"
 #include "core/PagingWindow.h"
 #include "core/PlatformRequest.h"
@@ -36,6 +37,7 @@ WidgetCourseCalendar::WidgetCourseCalendar(QWidget *parent)
       m_noDay(new QPushButton(this)), m_pageGroup(std::make_unique<QButtonGroup>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
     fillDateBoxes();
     m_dayButtons = DayButtons::collect(this, m_dayGroup, m_noDay);

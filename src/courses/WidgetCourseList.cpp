@@ -4,6 +4,7 @@
 #include "core/HomeWindow.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/PagingBar.h"
 #include "core/PagingWindow.h"
 #include "core/PlatformRequest.h"
@@ -19,6 +20,7 @@ WidgetCourseList::WidgetCourseList(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::WidgetCourseList>()), m_pageGroup(std::make_unique<QButtonGroup>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     CourseListTable::setUp(ui->tableWidget);
     applyStyle();
     CourseListTable::buildPageGroup(this, m_pageGroup.get());

@@ -7,6 +7,7 @@
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
 #include "core/ModalRun.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "core/RowKeeper.h"
@@ -21,6 +22,7 @@ WidgetCourseListItem::WidgetCourseListItem(QWidget *parent)
       m_entry([this](bool isShown) { emit signal_SubMark(isShown); }, m_keeper)
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setFixedSize(size());
     m_checkIn.setButton(ui->pushButtonClock);
     applyStyle();

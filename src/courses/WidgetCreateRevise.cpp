@@ -5,6 +5,7 @@
 #include "core/DataCenter.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "courses/CourseMembership.h"
 
@@ -12,6 +13,7 @@ WidgetCreateRevise::WidgetCreateRevise(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::WidgetCreateRevise>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     m_form = std::make_unique<CourseForm>(CourseForm::Fields{ui->LEditCName, ui->DEditBegin, ui->DEditEnd,
                                                              ui->DSBoxCPrice, ui->DSBoxAPrice, ui->Label450270,
                                                              ui->Label160120, ui->Label5050, ui->WidgetPC,

@@ -3,6 +3,7 @@
 
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/PagingBar.h"
 #include "core/PagingWindow.h"
 #include "core/PlatformRequest.h"
@@ -19,6 +20,7 @@ WidgetSearchCourseList::WidgetSearchCourseList(QWidget *parent)
       m_pageGroup(std::make_unique<QButtonGroup>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     CourseListTable::setUp(ui->tableWidget);
     setStyleSheet(CourseListTable::pageStyle(QStringLiteral("WidgetSearchCourseList")));
     setAttribute(Qt::WA_StyledBackground);

@@ -3,6 +3,7 @@
 
 #include "core/HomeWindow.h"
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "core/RowKeeper.h"
@@ -17,6 +18,7 @@ WidgetSearchCourseListItem::WidgetSearchCourseListItem(const CourseInfo &course,
       m_entry([this](bool isShown) { emit Signal_ShowMask(isShown); }, m_keeper)
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setFixedSize(size());
     applyStyle();
     connect(m_cover, &StoredPicture::signal_picture, this, [this](QPixmap picture) { slot_GetCoverImg(picture, nullptr); });

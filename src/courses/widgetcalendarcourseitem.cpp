@@ -3,6 +3,7 @@
 
 #include "core/HomeWindow.h"
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/RowKeeper.h"
 #include "core/StoredPicture.h"
 #include "courses/CourseLooks.h"
@@ -14,6 +15,7 @@ widgetcalendarcourseitem::widgetcalendarcourseitem(QWidget *parent)
       m_entry([this](bool isShown) { emit signal_SubMark(isShown); }, m_keeper)
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     m_checkIn.setButton(ui->pushButtonClock);
     applyStyle();
     connect(m_cover, &StoredPicture::signal_picture, this, [this](QPixmap picture) { slot_GetCoverImg(picture, nullptr); });

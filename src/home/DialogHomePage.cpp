@@ -9,6 +9,7 @@
 #include "core/ForOneLogin.h"
 #include "core/LoginState.h"
 #include "core/Money.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "home/AnswerRowList.h"
@@ -48,6 +49,7 @@ DialogHomePage::~DialogHomePage()
 void DialogHomePage::setupForm()
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     m_friendList = std::make_unique<AnswerRowList>(ui->VLayoutFriends, ui->SAWContentsFriend);
     m_courseList = std::make_unique<AnswerRowList>(ui->VLayoutCourses, ui->SAWContentsCourse);
     initSearches();

@@ -2,6 +2,7 @@
 #include "ui_FormMyOnlineSchool.h"
 
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/PlatformApi.h"
 #include "core/StoredPicture.h"
 
@@ -13,7 +14,9 @@ FormMyOnlineSchool::FormMyOnlineSchool(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::FormMyOnlineSchool>()), m_logoFetch(new StoredPicture(this))
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
+    ui->labelJumpCertifyWeb->setTextFormat(Qt::RichText);   // our own link, no outside text
     ui->labelJumpCertifyWeb->setOpenExternalLinks(true);
     ui->labelJumpCertifyWeb->setText(
         QStringLiteral("<a href=\"%1\">认证</a>").arg(webLoginUrl().toString().toHtmlEscaped()));

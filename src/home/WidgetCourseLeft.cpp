@@ -1,6 +1,7 @@
 #include "WidgetCourseLeft.h"
 #include "ui_WidgetCourseLeft.h"
 
+#include "core/OutsideText.h"
 #include "core/StoredPicture.h"
 
 #include <QMouseEvent>
@@ -12,6 +13,7 @@ WidgetCourseLeft::WidgetCourseLeft(bool isCheckable, int courseId, const QString
       m_poster(new StoredPicture(this))
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     attachRow(ui->WidgetMain, ui->LabelUnread);
     ui->CBoxChecked->setStyleSheet("QCheckBox::indicator:unchecked{image:url(:/res/login/复选框未勾.png);}"
                                    "QCheckBox::indicator:checked{image:url(:/res/login/复选框已勾.png);}");

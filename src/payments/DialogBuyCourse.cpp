@@ -8,6 +8,7 @@
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
 #include "core/Money.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "payments/DialogGiftChargeCenter.h"
@@ -28,6 +29,7 @@ DialogBuyCourse::DialogBuyCourse(const CourseInfo &course, int orderId, QWidget 
       m_poll(new QrPayPoll(QrPayPoll::kDialogPeriodMs, QrPayPoll::kDialogWindowMs, this))
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     installEventFilter(new FilterDrag(this));
     setAttribute(Qt::WA_TranslucentBackground);

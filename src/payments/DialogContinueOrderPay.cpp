@@ -5,6 +5,7 @@
 #include "core/FilterDrag.h"
 #include "core/LoginState.h"
 #include "core/Money.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "core/HomeWindow.h"
@@ -27,6 +28,7 @@ DialogContinueOrderPay::DialogContinueOrderPay(const QString &orderNo, double pr
       m_poll(new QrPayPoll(QrPayPoll::kDialogPeriodMs, QrPayPoll::kDialogWindowMs, this))
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     installEventFilter(new FilterDrag(this));
     setAttribute(Qt::WA_TranslucentBackground);

@@ -3,6 +3,7 @@
 
 #include "core/LoginState.h"
 #include "core/Money.h"
+#include "core/OutsideText.h"
 #include "core/ReplyNotice.h"
 #include "payments/PaymentRequests.h"
 #include "payments/QrPayPoll.h"
@@ -17,6 +18,7 @@ DialogGiftChargeCenter::DialogGiftChargeCenter(QWidget *parent)
       m_poll(new QrPayPoll(QrPayPoll::kDialogPeriodMs, QrPayPoll::kDialogWindowMs, this))
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     applyStyle();

@@ -6,6 +6,7 @@
 #include "core/FilterDrag.h"
 #include "core/HomeWindow.h"
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "payments/DialogGiftChargeCenter.h"
@@ -30,6 +31,7 @@ DialogGiveGift::DialogGiveGift(QList<int> receivers, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogGiveGift>()), m_receivers(std::move(receivers))
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     connect(ui->pushButtonClose, &QPushButton::clicked, this, &QDialog::reject);
     ui->widgetTop->installEventFilter(new FilterDrag(this));

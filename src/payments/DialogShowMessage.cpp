@@ -3,6 +3,7 @@
 
 #include "core/FilterDrag.h"
 #include "core/Money.h"
+#include "core/OutsideText.h"
 
 #include <QTimer>
 
@@ -10,6 +11,7 @@ DialogShowMessage::DialogShowMessage(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogShowMessage>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     installEventFilter(new FilterDrag(this));
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);

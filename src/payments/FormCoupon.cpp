@@ -1,6 +1,8 @@
 #include "payments/FormCoupon.h"
 #include "ui_FormCoupon.h"
 
+#include "core/OutsideText.h"
+
 namespace {
 
 struct StateLook
@@ -23,6 +25,7 @@ FormCoupon::FormCoupon(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::FormCoupon>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     ui->widgetCover->setStyleSheet(QStringLiteral("background:#0097F0;"));
     ui->widget_3->setStyleSheet(QStringLiteral("QWidget#widget_3{background:#F9F9F9;padding-top:9px;padding-right:9px;}"));
     const QString coverText = QStringLiteral("color:#FEFEFE;font:bold 22px \"黑体\";background:transparent;");

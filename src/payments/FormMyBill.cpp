@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/LoginState.h"
 #include "core/Money.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "payments/BillPeriod.h"
@@ -64,6 +65,7 @@ FormMyBill::FormMyBill(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::FormMyBill>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
     setUpTables();
     buildGroups();

@@ -2,6 +2,7 @@
 #include "ui_FormMyCoupon.h"
 
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "payments/FormCoupon.h"
@@ -22,6 +23,7 @@ FormMyCoupon::FormMyCoupon(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::FormMyCoupon>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
     setUpTables();
     m_tabGroup = new QButtonGroup(this);

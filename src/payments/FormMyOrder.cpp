@@ -2,6 +2,7 @@
 #include "ui_FormMyOrder.h"
 
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "payments/MyOrderItem.h"
@@ -31,6 +32,7 @@ FormMyOrder::FormMyOrder(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::FormMyOrder>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
     for (QListWidget *list : {ui->listWidgetDone, ui->listWidgetUndone}) {
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -3,6 +3,7 @@
 #include "ui_FormRechargeCenter.h"
 
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "payments/DialogShowMessage.h"
@@ -34,6 +35,7 @@ FormRechargeCenter::FormRechargeCenter(QWidget *parent)
       m_poll(new QrPayPoll(kTickMs, kWindowMs, this))
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
     buildGroups();
     showAccount();

@@ -4,12 +4,14 @@
 
 #include "core/LoginState.h"
 #include "core/Money.h"
+#include "core/OutsideText.h"
 #include "payments/DialogContinueOrderPay.h"
 
 MyOrderItem::MyOrderItem(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::MyOrderItem>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setStyleSheet(QStringLiteral("QLabel{color:rgb(111,111,111);font:11pt \"黑体\";}"
                                  "QPushButton{border:none;color:rgb(111,111,111);font:11pt \"微软雅黑\";}"
                                  "QPushButton:hover{color:rgb(141,225,255);}"));

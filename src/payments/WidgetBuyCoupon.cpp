@@ -2,6 +2,7 @@
 #include "ui_WidgetBuyCoupon.h"
 
 #include "core/Money.h"
+#include "core/OutsideText.h"
 
 namespace {
 constexpr int kDateLength = 10;   // "yyyy-MM-dd"
@@ -11,6 +12,7 @@ WidgetBuyCoupon::WidgetBuyCoupon(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::WidgetBuyCoupon>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     ui->RButtonChoose->setStyleSheet(QStringLiteral("QRadioButton::indicator{width:20px;height:20px;}"));
     ui->LabelCount->setStyleSheet(QStringLiteral("color:rgb(255,170,0);"));
     ui->LabelName->setStyleSheet(QStringLiteral("color:red;"));

@@ -2,12 +2,14 @@
 #include "ui_WidgetGiftListItem.h"
 
 #include "core/Money.h"
+#include "core/OutsideText.h"
 #include "core/StoredPicture.h"
 
 WidgetGiftListItem::WidgetGiftListItem(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::WidgetGiftListItem>()), m_picture(new StoredPicture(this))
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     ui->labelIcon->setStyleSheet(QStringLiteral("border:none;"));
     const QString priceStyle = QStringLiteral("font:12px \"黑体\";color:rgb(102,102,102);border:none;");
     ui->labelPrice->setStyleSheet(priceStyle);

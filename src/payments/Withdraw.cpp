@@ -6,6 +6,7 @@
 #include "account/StoredTicket.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ModalRun.h"
 #include "core/ReplyNotice.h"
@@ -19,6 +20,7 @@ Withdraw::Withdraw(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::Withdraw>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
     buildGroups();
     setUpRecordTable();

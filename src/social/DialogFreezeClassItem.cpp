@@ -1,6 +1,7 @@
 #include "social/DialogFreezeClassItem.h"
 #include "ui_DialogFreezeClassItem.h"
 
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "social/NoticeMenu.h"
@@ -25,6 +26,7 @@ DialogFreezeClassItem::DialogFreezeClassItem(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogFreezeClassItem>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
 }
 
@@ -70,6 +72,7 @@ void DialogFreezeClassItem::addLine(const QString &caption, const QString &value
     valueLabel->setStyleSheet(valueStyle);
     layout->addWidget(captionLabel);
     layout->addWidget(valueLabel);
+    OutsideText::plainLabels(line);
     ui->FreezeClasslistWidget->setItemWidget(item, line);
 }
 

@@ -6,6 +6,7 @@
 #include "core/DataCenter.h"
 #include "core/FilterDrag.h"
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "social/PhoneMask.h"
@@ -16,6 +17,7 @@ DialogFriend::DialogFriend(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogFriend>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);
     ui->WidgetTop->installEventFilter(new FilterDrag(this, nullptr));

@@ -5,6 +5,7 @@
 #include "core/FilterDrag.h"
 #include "core/LoginState.h"
 #include "core/Money.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "social/InvitationCheck.h"
@@ -15,6 +16,7 @@ DialogInviteFriends::DialogInviteFriends(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogInviteFriends>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);
     ui->WidgetTop->installEventFilter(new FilterDrag(this, nullptr));

@@ -7,6 +7,7 @@
 #include "core/DialogTip.h"
 #include "core/FilterDrag.h"
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/ReplyNotice.h"
 
 
@@ -63,6 +64,7 @@ DialogMoveInOut::DialogMoveInOut(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogMoveInOut>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);
     ui->WidgetTop->installEventFilter(new FilterDrag(this, nullptr));

@@ -4,6 +4,7 @@
 #include "core/FilterDrag.h"
 #include "core/HomeWindow.h"
 #include "core/LoginState.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "social/DialogFreezeClassItem.h"
 #include "social/NoticeRecord.h"
@@ -23,6 +24,7 @@ DialogNewsCenter::DialogNewsCenter(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogNewsCenter>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     connect(ui->PButtonClose, &QPushButton::clicked, this, &DialogNewsCenter::slot_clear_news);
     ui->WidgetTop->installEventFilter(new FilterDrag(this, nullptr));
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);

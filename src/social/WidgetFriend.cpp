@@ -2,6 +2,7 @@
 #include "ui_WidgetFriend.h"
 
 #include "core/ChatMessageType.h"
+#include "core/OutsideText.h"
 #include "social/PhoneMask.h"
 
 #include <QMouseEvent>
@@ -11,6 +12,7 @@ WidgetFriend::WidgetFriend(int friendId, const QString &headImg, const QString &
     : WidgetUnreadRow(friendId, unread, parent), ui(std::make_unique<Ui::WidgetFriend>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     attachRow(ui->WidgetMain, ui->LabelUnread);
     ui->LabelName->setStyleSheet("font: 11pt \"黑体\"; color: rgb(88, 88, 88);");
     ui->LabelMobileNumber->setStyleSheet("color: rgb(111, 111, 111);");

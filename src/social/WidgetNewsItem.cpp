@@ -4,6 +4,7 @@
 #include "classroom/ClassroomEntrance.h"
 #include "core/LoginState.h"
 #include "core/ModalRun.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "social/DialogFriend.h"
@@ -16,6 +17,7 @@ WidgetNewsItem::WidgetNewsItem(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::WidgetNewsItem>())
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
 }
 

@@ -5,6 +5,7 @@
 #include "core/HomeWindow.h"
 #include "core/LoginState.h"
 #include "core/ModalRun.h"
+#include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "core/StoredPicture.h"
@@ -23,6 +24,7 @@ WidgetSearchFriend::WidgetSearchFriend(const QJsonObject &record, QWidget *paren
     : QWidget(parent), ui(std::make_unique<Ui::WidgetSearchFriend>()), m_head(new StoredPicture(this))
 {
     ui->setupUi(this);
+    OutsideText::plainLabels(this);
     applyStyle();
     connect(ui->PButtonAddFriend, &QPushButton::clicked, this, &WidgetSearchFriend::slot_PButtonAddFriend_clicked);
     connect(m_head, &StoredPicture::signal_picture, this, [this](QPixmap picture) { slot_GetHead(picture, nullptr); });
