@@ -13,6 +13,7 @@
 #include "core/makeQrImage.h"
 #include "core/HomeWindow.h"
 #include "payments/DialogGiftChargeCenter.h"
+#include "payments/PayWayButtons.h"
 #include "payments/QrPayPoll.h"
 
 #include <QAbstractButton>
@@ -63,7 +64,7 @@ QString maskedPhone(const QString &phone)
 DialogBuyResource::DialogBuyResource(ResourceNode *resource, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogBuyResource>()),
       m_pPoll(new QrPayPoll(QrPayPoll::kDialogPeriodMs, QrPayPoll::kDialogWindowMs, this)),
-      m_pPayWays(new QButtonGroup(this)), m_pResource(resource)
+      m_pResource(resource)
 {
     ui->setupUi(this);
     OutsideText::plainLabels(this);
@@ -71,10 +72,7 @@ DialogBuyResource::DialogBuyResource(ResourceNode *resource, QWidget *parent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);
     installEventFilter(new FilterDrag(this, nullptr));
-    for (QPushButton *way : {ui->PButtonBalance, ui->PButtonWeChat, ui->PButtonAlipay})
-        m_pPayWays->addButton(way);
-    m_pPayWays->setExclusive(true);
-    ui->PButtonBalance->setChecked(true);
+    m_pPayWays = PayWayButtons::group(ui->PButtonBalance, ui->PButtonWeChat, ui->PButtonAlipay, this);
     connect(ui->PButtonClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_pPoll, &QrPayPoll::signal_tick, this, &DialogBuyResource::slot_timer_query_order_status);
     PlatformRequest(QStringLiteral("fms"), QStringLiteral("fileResource"), QStringLiteral("findById"),
@@ -137,17 +135,19 @@ void DialogBuyResource::showQrLayout(bool isQr)
 
 void DialogBuyResource::setOrderOut(bool isOut)
 {
-    // One order at a time: a double click or another pay way while an order is out
-    // would pay twice.
     m_bOrderOut = isOut;
-    for (QAbstractButton *way : m_pPayWays->buttons())
-        way->setEnabled(!isOut);
-    ui->pushButtonPay->setEnabled(!isOut);
+    updatePayWays();
+}
+
+void DialogBuyResource::updatePayWays()
+{
+    PayWayButtons::enableFor(m_pPayWays, ui->pushButtonPay, m_bOrderOut, m_bPaid, m_pPoll->isRunning());
 }
 
 void DialogBuyResource::on_PButtonBalance_clicked()
 {
     m_pPoll->stop();
+    updatePayWays();
     showQrLayout(false);
 }
 
@@ -163,7 +163,9 @@ void DialogBuyResource::on_PButtonAlipay_clicked()
 
 void DialogBuyResource::payByQr()
 {
-    m_pPoll->stop();
+    // The code on screen is the purchase's one order until it is paid or its minute is over.
+    if (m_pPoll->isRunning())
+        return;
     showQrLayout(true);
     on_pushButtonPay_clicked();
 }
@@ -203,6 +205,7 @@ void DialogBuyResource::slot_reply_byResource(QJsonObject obj, void *order)
     // Only the reply to the latest order may put its code on screen.
     if (!m_pPoll->watch(order, body.value(QStringLiteral("orderId")).toString()))
         return;
+    updatePayWays();
     const QImage qr = makeQrImage(body.value(QStringLiteral("qrCode")).toString(), kQrPixelsPerModule);
     ui->labelQRCode->setPixmap(
         QPixmap::fromImage(qr).scaled(ui->labelQRCode->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
@@ -212,6 +215,7 @@ void DialogBuyResource::slot_reply_byResource(QJsonObject obj, void *order)
 void DialogBuyResource::paid(const QString &text)
 {
     m_bPaid = true;
+    updatePayWays();
     ReplyNotice::showShared(text);
     PlatformRequest(QStringLiteral("aas"), QStringLiteral("organization"), QStringLiteral("queryDetailByUiId"),
                     {{"uiId", QString::number(g_nUserId)}, {"page", "1"}})
@@ -239,6 +243,7 @@ void DialogBuyResource::slot_timer_query_order_status()
         return;
     // Stopped first: a payment confirmed while the notice is up still counts.
     m_pPoll->stop();
+    updatePayWays();
     ReplyNotice::show(QStringLiteral("订单超时，支付失败！"));
     if (!m_bPaid)
         showQrLayout(false);

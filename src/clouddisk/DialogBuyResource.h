@@ -51,6 +51,7 @@ private:
     PayWay checkedWay() const;
     void showQrLayout(bool isQr);
     void setOrderOut(bool isOut);
+    void updatePayWays();
     void payByQr();
     void paid(const QString &text);
     void showBalance();

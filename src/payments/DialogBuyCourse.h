@@ -81,6 +81,7 @@ private:
     PayWay checkedWay() const;
     void placeOrder();
     void setOrderOut(bool isOut);
+    void updatePayWays();
     void showPayButtons(bool isShown);
     void showQrCode(const QString &qrCode);
     void refreshBalance();

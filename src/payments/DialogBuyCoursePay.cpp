@@ -34,12 +34,12 @@ PayWay DialogBuyCourse::checkedWay() const
 void DialogBuyCourse::setOrderOut(bool isOut)
 {
     m_isOrderOut = isOut;
-    // While an order is out, and for good once a balance payment is confirmed, nothing
-    // can place another one.
-    const bool isEnabled = !isOut && !m_isBalancePaid;
-    for (QAbstractButton *button : m_payWayGroup->buttons())
-        button->setEnabled(isEnabled);
-    ui->PButtonPay->setEnabled(isEnabled);
+    updatePayWays();
+}
+
+void DialogBuyCourse::updatePayWays()
+{
+    PayWayButtons::enableFor(m_payWayGroup, ui->PButtonPay, m_isOrderOut, m_isBalancePaid, m_poll->isRunning());
 }
 
 void DialogBuyCourse::showPayButtons(bool isShown)
@@ -52,12 +52,15 @@ void DialogBuyCourse::showPayButtons(bool isShown)
 void DialogBuyCourse::on_PButtonBalance_clicked()
 {
     m_poll->stop();
+    updatePayWays();
     showPayButtons(true);
 }
 
 void DialogBuyCourse::on_PButtonWeChat_clicked()
 {
-    m_poll->stop();
+    // The code on screen is the purchase's one order until it is paid or its minute is over.
+    if (m_poll->isRunning())
+        return;
     showPayButtons(false);
     placeOrder();
 }
@@ -111,6 +114,7 @@ void DialogBuyCourse::slot_reply_bycourse(QJsonObject obj, void *tag)
     // A code for an order that a later click has replaced is not shown.
     if (!m_poll->watch(tag, body.value("orderId").toVariant().toString()))
         return;
+    updatePayWays();
     showQrCode(body.value("qrCode").toString());
 }
 
@@ -149,6 +153,7 @@ void DialogBuyCourse::slot_timer_query_order_status()
     if (!m_poll->isWindowOver())
         return;
     m_poll->stop();
+    updatePayWays();
     ReplyNotice::show(QStringLiteral("订单超时，支付失败！"));
     showPayButtons(true);
 }

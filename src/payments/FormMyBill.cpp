@@ -6,7 +6,7 @@
 #include "core/Money.h"
 #include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
-#include "core/ReplyNotice.h"
+#include "payments/PaymentRequests.h"
 #include "payments/BillPeriod.h"
 #include "payments/PageNumberBar.h"
 
@@ -27,7 +27,7 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 template <typename Record>
 bool replaceList(const QJsonObject &reply, QList<Record> *list)
 {
-    if (ReplyNotice::showFailure(reply) || reply.value("code").toVariant().toInt() != 0)
+    if (!PaymentRequests::isListReply(reply))
         return false;
     list->clear();
     const QJsonArray rows = reply.value("body").toObject().value("rows").toArray();

@@ -4,7 +4,7 @@
 #include "core/LoginState.h"
 #include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
-#include "core/ReplyNotice.h"
+#include "payments/PaymentRequests.h"
 #include "payments/FormCoupon.h"
 #include "payments/PageNumberBar.h"
 #include "payments/PlainTable.h"
@@ -132,7 +132,7 @@ void FormMyCoupon::slot_ShowMyCoupon()
 
 void FormMyCoupon::slot_get_coupon_reply_finished(QJsonObject obj, void *)
 {
-    if (ReplyNotice::showFailure(obj))
+    if (!PaymentRequests::isListReply(obj))
         return;
     // A reply after another load has begun replaces what is there, never adds to it.
     if (m_bLoaded)

@@ -5,6 +5,7 @@
 #include "core/OutsideText.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
+#include "payments/PaymentRequests.h"
 #include "payments/MyOrderItem.h"
 #include "payments/PageNumberBar.h"
 
@@ -82,7 +83,7 @@ void FormMyOrder::slot_showMyOrder()
 
 void FormMyOrder::slot_query_order_reply_finished(QJsonObject obj, void *)
 {
-    if (ReplyNotice::showFailure(obj))
+    if (!PaymentRequests::isListReply(obj))
         return;
     OrderInfo::split(obj.value("body").toObject().value("rows").toArray(), &m_doneOrders, &m_undoneOrders);
     emit signal_refresh_done_order_widgetList();

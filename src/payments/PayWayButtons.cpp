@@ -42,4 +42,13 @@ PayWay checked(const QButtonGroup *group)
     }
 }
 
+void enableFor(const QButtonGroup *group, QPushButton *pay, bool isRequestOut, bool isPaid, bool isCodeOut)
+{
+    const bool isFree = !isRequestOut && !isPaid;
+    group->button(0)->setEnabled(isFree);
+    group->button(1)->setEnabled(isFree && !isCodeOut);
+    group->button(2)->setEnabled(isFree && !isCodeOut);
+    pay->setEnabled(isFree);
+}
+
 } // namespace PayWayButtons

@@ -74,6 +74,11 @@ bool isCodeZero(const QJsonObject &reply)
     return code.isUndefined() || code.isNull() || JsonNumber::toInt(code, -1) == 0;
 }
 
+bool isListReply(const QJsonObject &reply)
+{
+    return !ReplyNotice::showFailure(reply) && isCodeZero(reply);
+}
+
 bool isConfirmed(const QJsonObject &reply, const QString &networkText, const QString &refusalText)
 {
     if (ReplyNotice::showSharedFailure(reply, networkText))

@@ -31,6 +31,11 @@ bool applyUserBalance(const QJsonObject &reply);
 // number says nothing is confirmed.
 bool isCodeZero(const QJsonObject &reply);
 
+// Whether the reply of a list query (orders, coupons, bills, withdrawal records) may
+// replace the list on screen. A failure (no reply, a `msg`) is told in a box of its
+// own; a refusal without a text, a `code` other than 0, replaces nothing and is quiet.
+bool isListReply(const QJsonObject &reply);
+
 // Whether the platform confirmed a payment, a gift or a withdrawal: a reply with
 // `code` 0 (or none) and no `msg`. Anything else is told in the shared box:
 // `networkText` for no reply, the `msg`, or `refusalText` (when not empty) for a

@@ -6,7 +6,7 @@
 #include "core/LoginState.h"
 #include "core/Money.h"
 #include "core/PlatformRequest.h"
-#include "core/ReplyNotice.h"
+#include "payments/PaymentRequests.h"
 #include "payments/PlainTable.h"
 #include "payments/WithdrawRules.h"
 
@@ -55,7 +55,7 @@ void Withdraw::slot_query_withdraw_info(int nIndex)
 
 void Withdraw::slot_query_withdraw_record_reply_finished(QJsonObject obj, void *)
 {
-    if (ReplyNotice::showFailure(obj))
+    if (!PaymentRequests::isListReply(obj))
         return;
     m_records.clear();
     for (const QJsonValue &row : obj.value("body").toObject().value("rows").toArray())

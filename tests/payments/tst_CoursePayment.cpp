@@ -170,7 +170,8 @@ void tst_CoursePayment::purchaseWayAgainstReply()
     QCOMPARE(m_world.services->coursePurchase()->visits().size(), isPaid ? 1 : 0);
     if (!isPaid) {
         QVERIFY(dialog.isVisible());
-        QVERIFY(button(dialog, qPrintable(way))->isEnabled());
+        // A code on screen is the purchase's one order until its minute is over.
+        QCOMPARE(button(dialog, qPrintable(way))->isEnabled(), !isCodeShown);
     }
 }
 

@@ -46,6 +46,7 @@ private slots:
     void fiveUnusedMakeTwoPages();
     void sixtyCouponsReachPageFifteen();
     void noCouponsShowThePlaceholder();
+    void refusalWithoutATextListsNothing();
     void courseNamesAndOddStates();
     void reloadLeavesNoOldCard();
     void cardLooks_data();
@@ -156,6 +157,22 @@ void tst_FormMyCoupon::noCouponsShowThePlaceholder()
         child<QPushButton>(tab)->click();
         QCOMPARE(child<QStackedWidget>("stackedWidget")->currentWidget()->objectName(), QStringLiteral("pagePlaceHolder"));
         QVERIFY(child<QWidget>("widgetPageNumber")->isHidden());
+    }
+}
+
+// A refusal lists nothing, whatever rows it carries, and shows no empty list as the
+// user's coupons.
+void tst_FormMyCoupon::refusalWithoutATextListsNothing()
+{
+    m_world.platform.script("mbs", "coupon", "queryUserCouponList",
+                            FakeReply::json(QJsonObject{{"code", 3}, {"body", QJsonObject{{"rows", coupons(2, 1)}}}}));
+    m_world.platform.script("mbs", "coupon", "queryUserCouponList",
+                            FakeReply::json(QJsonObject{{"code", 3}, {"body", QJsonObject{{"rows", QJsonArray()}}}}));
+    for (int reload = 0; reload < 2; ++reload) {
+        load();
+        QCOMPARE(m_page->coupons(FormMyCoupon::All).size(), 0);
+        QCOMPARE(cardsIn("tableWidgetAll"), 0);
+        QVERIFY(child<QStackedWidget>("stackedWidget")->currentWidget()->objectName() != "pagePlaceHolder");
     }
 }
 

@@ -267,6 +267,9 @@ void tst_FormMyOrder::failedQueryKeepsTheRows_data()
     QTest::addColumn<QString>("notice");
     QTest::newRow("no reply") << QJsonObject() << "网络异常，请求失败！";
     QTest::newRow("refused") << FakePlatform::errorReply("查询失败") << "查询失败";
+    // Quiet, as every list of the wallet: the rows it came with are not the orders.
+    QTest::newRow("refused without a text") << QJsonObject{{"code", 3}, {"body", QJsonObject{{"rows", QJsonArray()}}}}
+                                            << QString();
 }
 
 void tst_FormMyOrder::failedQueryKeepsTheRows()
@@ -277,8 +280,11 @@ void tst_FormMyOrder::failedQueryKeepsTheRows()
     query();
     m_world.platform.script("mbs", "orders", "queryList",
                             reply.isEmpty() ? FakeReply::raw("not json", "text/plain") : FakeReply::json(reply));
+    const int asked = m_world.requests("orders", "queryList").size();
     m_page->slot_showMyOrder();
-    QTRY_COMPARE(m_notices->texts(), QStringList{notice});
+    QTRY_COMPARE(m_world.requests("orders", "queryList").size(), asked + 1);
+    QTRY_COMPARE(m_notices->texts(), notice.isEmpty() ? QStringList() : QStringList{notice});
+    QTest::qWait(50);
     QCOMPARE(m_page->doneOrders().size(), 3);
     QCOMPARE(rows("listWidgetDone"), 3);
 }

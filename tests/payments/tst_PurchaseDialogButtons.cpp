@@ -6,6 +6,7 @@
 #include "payments/DialogBuyCourse.h"
 #include "payments/DialogGiftChargeCenter.h"
 #include "payments/DialogGiveGift.h"
+#include "payments/QrPayPoll.h"
 
 #include "ModalCloser.h"
 #include "NoticeRecorder.h"
@@ -25,7 +26,8 @@ constexpr int kStudent = 1002;
 
 // The recharge and close buttons of the three purchase dialogs (a course, a gift, a
 // cloud-disk resource): recharging closes the purchase as rejected and runs the recharge
-// dialog in its place; closing rejects. Neither places an order.
+// dialog in its place; closing rejects. Neither places an order. A code way places one
+// order for the purchase while its code is out, however often it is clicked.
 class tst_PurchaseDialogButtons : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,8 @@ private slots:
     void cleanup() { m_notices.reset(); }
     void rechargeAndClose_data();
     void rechargeAndClose();
+    void codeWayOrdersOnceWhileItsCodeIsOut_data();
+    void codeWayOrdersOnceWhileItsCodeIsOut();
 
 private:
     std::unique_ptr<QDialog> purchaseDialog(const QString &kind);
@@ -116,6 +120,50 @@ void tst_PurchaseDialogButtons::rechargeAndClose()
     QCOMPARE(isRechargeShown, isRecharge);
     QCOMPARE(wasPurchaseHidden, isRecharge);
     QCOMPARE(orders(), 0);
+}
+
+void tst_PurchaseDialogButtons::codeWayOrdersOnceWhileItsCodeIsOut_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("otherWay");
+    QTest::newRow("course, WeChat") << "course" << "PButtonWeChat" << "PButtonAlipay";
+    QTest::newRow("course, Alipay") << "course" << "PButtonAlipay" << "PButtonWeChat";
+    QTest::newRow("resource, WeChat") << "resource" << "PButtonWeChat" << "PButtonAlipay";
+    QTest::newRow("resource, Alipay") << "resource" << "PButtonAlipay" << "PButtonWeChat";
+}
+
+// A double click used to place a second order once the first code had come, and both
+// orders could be paid.
+void tst_PurchaseDialogButtons::codeWayOrdersOnceWhileItsCodeIsOut()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, way);
+    QFETCH(QString, otherWay);
+    if (kind == "resource")
+        g_nUserId = kStudent;   // the teacher's own resource is not sold to him
+    std::unique_ptr<QDialog> dialog = purchaseDialog(kind);
+    dialog->show();
+    auto button = [&](const QString &name) { return dialog->findChild<QPushButton *>(name); };
+    QrPayPoll *poll = kind == "course" ? static_cast<DialogBuyCourse *>(dialog.get())->payPoll()
+                                       : &static_cast<DialogBuyResource *>(dialog.get())->poll();
+    QTest::mouseClick(button(way), Qt::LeftButton);
+    QTRY_VERIFY(poll->isRunning());
+    const QString orderId = poll->orderId();
+    QTest::mouseClick(button(way), Qt::LeftButton);
+    QTest::mouseClick(button(otherWay), Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(orders(), 1);
+    QCOMPARE(poll->orderId(), orderId);
+    QVERIFY(!button(way)->isEnabled());
+    QVERIFY(!button(otherWay)->isEnabled());
+    // The balance way leaves the code, and then a code way orders afresh.
+    QVERIFY(button("PButtonBalance")->isEnabled());
+    QTest::mouseClick(button("PButtonBalance"), Qt::LeftButton);
+    QVERIFY(!poll->isRunning());
+    QVERIFY(button(otherWay)->isEnabled());
+    QTest::mouseClick(button(otherWay), Qt::LeftButton);
+    QTRY_COMPARE(orders(), 2);
 }
 
 KUVO_TEST_MAIN(tst_PurchaseDialogButtons)

@@ -40,6 +40,7 @@ private slots:
     void alipayFieldsAreCheckedBeforeTheQuestion();
     void recordTableMarksRequestsUnderReview();
     void emptyRecordsShowThePlaceholder();
+    void refusalWithoutATextKeepsTheRecords();
     void withdrawToAlipayBringsTheNewIncome();
     void refusedReloginEmptiesTheStoredTicket();
     void unbindingWechatReturnsToTheCode();
@@ -265,6 +266,22 @@ void tst_Withdraw::emptyRecordsShowThePlaceholder()
     QTRY_COMPARE(table->rowCount(), 0);
     QCOMPARE(child<QStackedWidget>("stackedWidgetPlaceHolder")->currentWidget()->objectName(),
              QStringLiteral("pagePlaceHolder"));
+}
+
+void tst_Withdraw::refusalWithoutATextKeepsTheRecords()
+{
+    page();
+    child<QPushButton>("pushButtonThreeMonth")->click();
+    auto *table = child<QTableWidget>("tableWidget");
+    QTRY_COMPARE(table->rowCount(), 4);
+    const int asked = m_world.requests("orders", "queryWithdrawList").size();
+    m_world.platform.script("mbs", "orders", "queryWithdrawList",
+                            FakeReply::json(QJsonObject{{"code", 3}, {"body", QJsonObject{{"rows", QJsonArray()}}}}));
+    child<QPushButton>("pushButtonOneMonth")->click();
+    QTRY_COMPARE(m_world.requests("orders", "queryWithdrawList").size(), asked + 1);
+    QTest::qWait(50);
+    QCOMPARE(table->rowCount(), 4);
+    QVERIFY(m_notices->texts().isEmpty());
 }
 
 void tst_Withdraw::withdrawToAlipayBringsTheNewIncome()
