@@ -8,7 +8,8 @@
 
 // A first-in first-out queue shared between threads that never holds more than its
 // bound: a push into a full queue drops the oldest item first, so a flood or a stalled
-// consumer costs old data, never memory.
+// consumer costs old data, never memory; try_push() keeps what waits and refuses the
+// new item instead.
 template <typename T>
 class drop_oldest_queue
 {
@@ -26,6 +27,19 @@ public:
         }
         m_items.push_back(std::move(item));
         return is_full;
+    }
+
+    // Appends an item only when there is room: the captures keep what waits and lose
+    // the newest. True when the item was taken.
+    bool try_push(T item)
+    {
+        vz8mutex_lock lock(m_itemsMutex);
+        if (m_items.size() >= m_bound) {
+            ++m_droppedCount;
+            return false;
+        }
+        m_items.push_back(std::move(item));
+        return true;
     }
 
     std::optional<T> pop()

@@ -4,8 +4,6 @@
 #include "vz8color.h"
 #include "vz8media.h"
 
-#include <algorithm>
-
 screen_capture::screen_capture(int profile_width, int profile_height, int fps, int start_kbps)
     : video_capture_base(media_type, start_kbps), m_profileWidth(profile_width),
       m_profileHeight(profile_height), m_fps(fps)
@@ -50,10 +48,10 @@ void screen_capture::put_frame(const unsigned char *rgb888, int width, int heigh
         return;
     screen_frame picture{{}, vz8media_tick(), width, height, bytes_per_line};
     picture.pixels.assign(rgb888, rgb888 + static_cast<size_t>(height) * bytes_per_line);
-    if (m_queue.push(std::move(picture)))
-        if (picture_trace *tracer = picture_trace::installed())
-            tracer->frame_dropped(media_type);
-    m_work.post();
+    if (m_queue.try_push(std::move(picture)))
+        m_work.post();
+    else if (picture_trace *tracer = picture_trace::installed())
+        tracer->frame_dropped(media_type);
 }
 
 void screen_capture::run()
@@ -69,19 +67,9 @@ void screen_capture::run()
 void screen_capture::encoding_size(int width, int height, int profile_width, int profile_height,
                                    int &encode_width, int &encode_height)
 {
-    long long w = width, h = height;
-    if (w > profile_width || h > profile_height) {
-        // Scale by the tighter of the two ratios, in integers so that no side overshoots.
-        if (w * profile_height > h * profile_width) {
-            h = h * profile_width / w;
-            w = profile_width;
-        } else {
-            w = w * profile_height / h;
-            h = profile_height;
-        }
-    }
-    encode_width = static_cast<int>(w) & ~1;
-    encode_height = static_cast<int>(h) & ~1;
+    const bool is_larger = width > profile_width || height > profile_height;
+    encode_width = (is_larger ? profile_width : width) & ~1;
+    encode_height = (is_larger ? profile_height : height) & ~1;
     if (encode_width == 0 || encode_height == 0)
         encode_width = encode_height = 0;
 }

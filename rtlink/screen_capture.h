@@ -19,10 +19,10 @@ struct screen_frame
 };
 
 // The shared screen (media type 4). It has no device of its own: the window captures
-// the desktop and hands every picture to put_frame(). A picture waits for the encoder
-// only until a newer one comes, and is converted to I420, scaled down to fit the profile, and encoded on this
-// object's thread; the rate follows the estimator and the MCU's network level, with
-// bands of its own and without touching the FEC share.
+// the desktop and hands every picture to put_frame(). Pictures wait in a bounded queue
+// and are converted to I420, scaled to the profile's size when they are larger, and
+// encoded on this object's thread, oldest first; the rate follows the estimator and the
+// MCU's network level, with bands of its own and without touching the FEC share.
 class screen_capture : public video_capture_base
 {
 public:
@@ -36,22 +36,22 @@ public:
     void stop() override;
     void set_format(int, int, int, int) override {}
     int set_rates(int, int, int) override { return -1; }
-    // Copies the picture and queues it in place of one still waiting; dropped when it is
+    // Copies the picture and queues it; dropped when the queue is full or the picture is
     // malformed (negative size, rows shorter than width * 3 bytes, over 16384 pixels a
     // side). The caller's buffer is free again on return. Caller's thread.
     void put_frame(const unsigned char *rgb888, int width, int height, int bytes_per_line) override;
 
-    // Pictures waiting for the encoder at most: a picture that waits while a newer one
-    // comes is dropped, so a slow encoder costs pictures, never delay.
-    static const size_t queue_limit = 1;
+    // Pictures waiting for the encoder at most: a picture put while this many wait is
+    // dropped, so a slow encoder costs pictures, not memory.
+    static constexpr size_t queue_limit = 6;
     // The media type of the shared screen.
     static const int media_type = 4;
     // Longest side of a picture we take, pixels.
     static const int max_side = 16384;
 
-    // The size a picture is encoded at: its own when it fits the profile, otherwise
-    // scaled down to fit with its aspect kept; never larger than the picture. Both
-    // sides even, as the encoder needs; 0 x 0 for an empty picture.
+    // The size a picture is encoded at: its own when it fits the profile, otherwise the
+    // profile's, both sides, whatever the picture's aspect. Both sides even, as the
+    // encoder needs; 0 x 0 for an empty picture.
     static void encoding_size(int width, int height, int profile_width, int profile_height,
                               int &encode_width, int &encode_height);
 

@@ -6,9 +6,7 @@
 #include "vz8capture.h"
 #include "vz8color.h"
 #include "vz8media.h"
-#include "qmltlog.h"
 
-#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -43,12 +41,7 @@ int vz8video_capture::start(const char *mcu_address, unsigned short port, unsign
 int vz8video_capture::begin(int max_kbps, int min_kbps, const char *address, unsigned short port,
                             unsigned ssrc)
 {
-    if (open_camera() < 0) {
-        halt();
-        return -1;
-    }
-    start_load_ladder();
-    if (make_encoder(m_baseRate) < 0) {
+    if (open_camera() < 0 || make_encoder(m_baseRate) < 0) {
         halt();
         return -1;
     }
@@ -58,14 +51,6 @@ int vz8video_capture::begin(int max_kbps, int min_kbps, const char *address, uns
     m_isRunning = true;
     lthread::start();
     return 0;
-}
-
-// The capture thread is not running yet: the ladder starts at the camera's format.
-void vz8video_capture::start_load_ladder()
-{
-    m_load = encode_load_ladder({m_width, m_height, m_fps});
-    vz8mutex_lock lock(m_formatMutex);
-    m_encodeFormat = m_load.current();
 }
 
 int vz8video_capture::open_camera()
@@ -81,21 +66,8 @@ int vz8video_capture::open_camera()
 
 int vz8video_capture::make_encoder(int kbps)
 {
-    vz8mutex_lock lock(m_formatMutex);
     ++m_encodersMade;
-    return make_encoder_locked(kbps);
-}
-
-// Under m_formatMutex.
-int vz8video_capture::make_encoder_locked(int kbps)
-{
-    return m_out.make_encoder(m_encodeFormat.width, m_encodeFormat.height, m_encodeFormat.fps, kbps);
-}
-
-encode_load_ladder::format vz8video_capture::encode_format() const
-{
-    vz8mutex_lock lock(m_formatMutex);
-    return m_encodeFormat;
+    return m_out.make_encoder(m_width, m_height, m_fps, kbps);
 }
 
 void vz8video_capture::on_camera_frame(const unsigned char *const planes[3], const int strides[3],
@@ -134,10 +106,10 @@ void vz8video_capture::queue_frame(const unsigned char *const planes[3], const i
     for (int plane = 1; plane < 3; ++plane)
         for (int row = 0; row < ch; ++row, out += cw)
             std::memcpy(out, planes[plane] + row * strides[plane], cw);
-    if (m_queue.push(std::move(frame)))
-        if (picture_trace *tracer = picture_trace::installed())
-            tracer->frame_dropped(m_mediaType);
-    m_work.post();
+    if (m_queue.try_push(std::move(frame)))
+        m_work.post();
+    else if (picture_trace *tracer = picture_trace::installed())
+        tracer->frame_dropped(m_mediaType);
 }
 
 void vz8video_capture::run()
@@ -149,50 +121,23 @@ void vz8video_capture::run()
             return;
         }
         std::optional<captured_frame> frame = m_queue.pop();
-        // A camera that changed its size on the way would overrun the encoder.
-        if (!m_isRunning || !frame || frame->width != m_width || frame->height != m_height
-            || !m_load.is_due(frame->capture_time))
-            continue;
-        const auto started = std::chrono::steady_clock::now();
-        encode(*frame);
-        const auto took = std::chrono::steady_clock::now() - started;
-        const auto took_us = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
-        if (m_load.note_encoded(frame->capture_time, static_cast<std::uint32_t>(took_us)))
-            follow_load_step();
+        if (m_isRunning && frame)
+            encode(*frame);
     }
 }
 
-// The picture goes to the encoder at the load step's size.
+// A camera that changed its size on the way would overrun the encoder: such a frame goes.
 void vz8video_capture::encode(const captured_frame &frame)
 {
-    const encode_load_ladder::format format = m_load.current();
+    if (frame.width != m_width || frame.height != m_height) {
+        if (picture_trace *tracer = picture_trace::installed())
+            tracer->frame_dropped(m_mediaType);
+        return;
+    }
     const vz8i420_layout layout = vz8i420_layout_of(frame.width, frame.height);
     const unsigned char *y = frame.i420.data();
     const unsigned char *planes[3] = {y, y + layout.offsets[1], y + layout.offsets[2]};
-    if (format.width == frame.width && format.height == frame.height) {
-        m_out.encode(planes, layout.strides, frame.capture_time);
-        return;
-    }
-    const vz8i420_layout scaled = vz8i420_layout_of(format.width, format.height);
-    m_scaled.resize(scaled.size);
-    if (yuv420_scale(planes, layout.strides, frame.width, frame.height, m_scaled.data(), format.width,
-                     format.height) != 0)
-        return;
-    const unsigned char *small[3] = {m_scaled.data(), m_scaled.data() + scaled.offsets[1],
-                                     m_scaled.data() + scaled.offsets[2]};
-    m_out.encode(small, scaled.strides, frame.capture_time);
-}
-
-// On the capture thread: the encoder is made anew for the step's format, at the rate the
-// network allows now.
-void vz8video_capture::follow_load_step()
-{
-    const encode_load_ladder::format format = m_load.current();
-    wq::log("camera %d load step %d: %dx%d at %d fps", m_mediaType, m_load.step(), format.width, format.height,
-            format.fps);
-    vz8mutex_lock lock(m_formatMutex);
-    m_encodeFormat = format;
-    make_encoder_locked(m_currentRate);
+    m_out.encode(planes, layout.strides, frame.capture_time);
 }
 
 void vz8video_capture::halt()

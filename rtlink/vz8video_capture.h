@@ -1,9 +1,7 @@
 #pragma once
 
 #include "drop_oldest_queue.h"
-#include "encode_load_ladder.h"
 #include "video_capture_base.h"
-#include "vz8mutex.h"
 #include "vz8semaphore.h"
 
 #include <atomic>
@@ -22,10 +20,11 @@ struct captured_frame
 };
 
 // One published camera stream (media type 1 or 8): camera pictures go to the window as
-// previews and, through a queue that keeps only the newest, to the encoder on this thread;
-// encoded frames go to the stream's sender. The rate follows the bandwidth estimator and
-// steps with the MCU's network level, which also sets the FEC share; the frame rate and
-// the picture size step with the encoder's share of the processor.
+// previews and, through a bounded queue, to the encoder on this thread, oldest first;
+// encoded frames go to the stream's sender. The encoder is made for the camera's own
+// size and frame rate, which change only with set_format() and set_rates(). The rate
+// follows the bandwidth estimator and steps with the MCU's network level, which also
+// sets the FEC share.
 class vz8video_capture : public video_capture_base
 {
 public:
@@ -42,14 +41,14 @@ public:
     int set_rates(int start_kbps, int max_kbps, int min_kbps) override;
     void put_frame(const unsigned char *, int, int, int) override {}
 
-    // Frames waiting for the encoder at most: a frame that waits while a newer one comes
-    // is dropped, so a slow encoder costs pictures, never delay.
-    static const size_t queue_limit = 1;
+    // Frames waiting for the encoder at most: a frame that comes while this many wait is
+    // dropped (after its preview went out), so a slow encoder costs pictures, not memory.
+    static constexpr size_t queue_limit = 6;
 
     // The FEC share in percent last given to the sender.
     int fec_level() const { return m_fecLevel; }
-    // What the encoder is given now: the camera's format or a step below it.
-    encode_load_ladder::format encode_format() const;
+    // Frames waiting for the encoder now.
+    size_t queued_frames() const { return m_queue.size(); }
 
 protected:
     void run() override;
@@ -59,11 +58,8 @@ private:
                                 int width, int height, void *user);
     int begin(int max_kbps, int min_kbps, const char *address, unsigned short port, unsigned ssrc);
     int open_camera();
-    void start_load_ladder();
     int make_encoder(int kbps) override;
-    int make_encoder_locked(int kbps);
     void encode(const captured_frame &frame);
-    void follow_load_step();
     void send_preview(const unsigned char *const planes[3], const int strides[3], int width,
                       int height);
     void queue_frame(const unsigned char *const planes[3], const int strides[3], int width,
@@ -74,14 +70,8 @@ private:
     vz8capture *m_camera = nullptr;
     // The format asked for; set_format() changes it for the next start of the camera.
     int m_askedWidth, m_askedHeight, m_askedFps, m_askedCamera;
-    // What the camera gave at its start.
+    // What the camera gave at its start; the encoder is made for it.
     int m_width = 0, m_height = 0, m_fps = 0;
-    // The encoder's share of the processor moves its format below the camera's; the
-    // capture thread's while it runs.
-    encode_load_ladder m_load{{0, 0, 0}};
-    std::vector<unsigned char> m_scaled; // capture thread: a picture scaled to the step's size
-    mutable vz8mutex m_formatMutex;      // guards m_encodeFormat and the encoder's re-making
-    encode_load_ladder::format m_encodeFormat{0, 0, 0};
     std::atomic<int> m_fecLevel{10};
     std::atomic<bool> m_isRunning{false};
     vz8semaphore m_work;

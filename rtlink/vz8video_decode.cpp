@@ -40,16 +40,20 @@ vz8video_decode::~vz8video_decode()
 
 void vz8video_decode::push(const encoded_frame &frame)
 {
+    bool is_dropped = false;
     {
         vz8mutex_lock lock(m_queueMutex);
         if (m_queue.size() >= m_queueBound) {
             m_queue.pop_front();
             ++m_droppedCount;
             m_isWaitingForKey = true;
+            is_dropped = true;
         }
-        m_queue.push_back({frame, m_clock()});
+        m_queue.push_back(frame);
     }
     m_work.post();
+    if (is_dropped)
+        trace_dropped(1);
 }
 
 std::size_t vz8video_decode::dropped_count() const
@@ -58,43 +62,42 @@ std::size_t vz8video_decode::dropped_count() const
     return m_droppedCount;
 }
 
+void vz8video_decode::trace_dropped(std::size_t count) const
+{
+    if (picture_trace *tracer = picture_trace::installed())
+        for (std::size_t i = 0; i < count; ++i)
+            tracer->frame_discarded(m_userId);
+}
+
 // The oldest frame the decoder can use; after a drop, delta frames go until a key frame.
-std::optional<vz8video_decode::queued_frame> vz8video_decode::take()
+std::optional<encoded_frame> vz8video_decode::take()
 {
-    vz8mutex_lock lock(m_queueMutex);
-    while (!m_queue.empty()) {
-        queued_frame frame = std::move(m_queue.front());
-        m_queue.pop_front();
-        if (m_isWaitingForKey && !frame.frame.is_key) {
-            ++m_droppedCount;
-            continue;
+    std::optional<encoded_frame> taken;
+    std::size_t skipped = 0;
+    {
+        vz8mutex_lock lock(m_queueMutex);
+        while (!m_queue.empty() && !taken) {
+            encoded_frame frame = std::move(m_queue.front());
+            m_queue.pop_front();
+            if (m_isWaitingForKey && !frame.is_key) {
+                ++m_droppedCount;
+                ++skipped;
+                continue;
+            }
+            m_isWaitingForKey = false;
+            taken = std::move(frame);
         }
-        m_isWaitingForKey = false;
-        return frame;
     }
-    return std::nullopt;
+    trace_dropped(skipped);
+    return taken;
 }
 
-std::size_t vz8video_decode::skipped_count() const
-{
-    return m_skippedCount;
-}
-
-bool vz8video_decode::is_front_behind() const
-{
-    vz8mutex_lock lock(m_queueMutex);
-    if (m_queue.size() < 2)
-        return false;
-    const queued_frame &front = m_queue.front();
-    const std::int32_t span_ms = static_cast<std::int32_t>(m_queue.back().frame.timestamp - front.frame.timestamp);
-    return m_clock() - front.queued_at_ms >= behind_ms || span_ms >= static_cast<std::int32_t>(behind_span_ms);
-}
-
-// A decoder that is behind does not wait: the pictures it would spread are not shown.
+// A frame taken up less than burst_gap_ms after the one before waits pacing_wait_ms; the
+// time noted is the one before the wait, so two frames in a row are never both delayed.
 void vz8video_decode::pace(std::uint32_t &taken_at_ms)
 {
     const std::uint32_t now = m_clock();
-    if (now - taken_at_ms < burst_gap_ms && !is_front_behind())
+    if (now - taken_at_ms < burst_gap_ms)
         m_pacing.wait(pacing_wait_ms);
     taken_at_ms = now;
 }
@@ -107,10 +110,9 @@ void vz8video_decode::run()
         if (!m_isRunning)
             break;
         pace(taken_at_ms);
-        m_isDecodingBehind = is_front_behind();
-        std::optional<queued_frame> taken = take();
-        if (taken && m_decoder)
-            m_decoder->decode(taken->frame.bytes.get(), static_cast<unsigned>(taken->frame.length));
+        std::optional<encoded_frame> frame = take();
+        if (frame && m_decoder)
+            m_decoder->decode(frame->bytes.get(), static_cast<unsigned>(frame->length));
     }
 }
 
@@ -120,12 +122,6 @@ void vz8video_decode::on_decoded(const unsigned char *const planes[3], const int
                                  int width, int height, void *user)
 {
     auto *self = static_cast<vz8video_decode *>(user);
-    if (self->m_isDecodingBehind) {
-        ++self->m_skippedCount;
-        if (picture_trace *tracer = picture_trace::installed())
-            tracer->picture_skipped(self->m_userId);
-        return;
-    }
     unsigned char *pixels = new (std::nothrow) unsigned char[static_cast<std::size_t>(width) * height * 3];
     if (!pixels)
         return;

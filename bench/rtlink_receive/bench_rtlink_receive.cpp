@@ -89,8 +89,8 @@ QString goal_verdict(double p90_ms, double max_ms)
 }
 
 // The big camera on free cores, then on two cores without and with a busy loop beside it,
-// and with both cores busy: there the encoder cannot keep up at full size and rate, and
-// the steps it takes down show.
+// and with both cores busy: where the encoder cannot keep up, its queue fills and the
+// delivered frame rate shows the pictures it drops; the size stays the camera's.
 void print_pressure(busy_cores &cores)
 {
     std::printf("Camera 1280x720 at 30 fps to the remote picture, %d s each; free cores are %s, two cores %s:\n",

@@ -79,7 +79,7 @@ std::vector<ShownFrame> measured_window(std::vector<ShownFrame> seen, int second
 }
 
 // Shown pictures a second in slices of five seconds, and where the width changed.
-void describe_steps(const std::vector<ShownFrame> &shown, latency_figures &figures)
+void describe_stream(const std::vector<ShownFrame> &shown, latency_figures &figures)
 {
     if (shown.empty())
         return;
@@ -127,7 +127,7 @@ latency_figures measure(int frames, int scene, int seconds)
     std::vector<ShownFrame> seen = shown();
     if (seconds > 0) {
         seen = measured_window(seen, seconds);
-        describe_steps(seen, figures);
+        describe_stream(seen, figures);
         figures.delivered_fps = double(seen.size()) / seconds;
     }
     const std::vector<double> sorted = latencies(room.teacher.callbacks.framesOf(teacher_id), seen);

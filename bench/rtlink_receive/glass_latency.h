@@ -19,6 +19,6 @@ struct latency_figures
 // The class in scene 1, where the camera sends the smallest profile.
 latency_figures measure_glass_to_glass(int frames);
 // The class in scene 2 with the teacher alone in video mode 1, where the camera sends
-// its first big profile (or a step of it when the processor is short): the pictures of
-// `seconds` from a second after the first big one are measured, whatever their size.
+// its first big profile: the pictures of `seconds` from a second after the first big one
+// are measured, whatever their size (the widths tell if another size ever came).
 latency_figures measure_glass_to_glass_big(int seconds);

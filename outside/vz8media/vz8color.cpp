@@ -108,16 +108,6 @@ int yuv4202bgr24(const unsigned char *const planes[3], const int strides[3], uns
                  AV_PIX_FMT_BGR24, width, height);
 }
 
-int yuv420_scale(const unsigned char *const planes[3], const int strides[3], int width, int height,
-                 unsigned char *i420, int dst_width, int dst_height)
-{
-    if (!planes || !strides)
-        return -1;
-    const unsigned char *srcPlanes[4] = {planes[0], planes[1], planes[2], nullptr};
-    const int srcStrides[4] = {strides[0], strides[1], strides[2], 0};
-    return toI420(srcPlanes, srcStrides, AV_PIX_FMT_YUV420P, width, height, i420, dst_width, dst_height);
-}
-
 int rgb242i420(const unsigned char *rgb24, unsigned char *i420, int width, int height, int bytes_per_line)
 {
     return packedToI420(rgb24, AV_PIX_FMT_RGB24, width, height, bytes_per_line, i420, width, height);

@@ -20,11 +20,6 @@ vz8i420_layout vz8i420_layout_of(int width, int height);
 int yuv4202bgr24(const unsigned char *const planes[3], const int strides[3], unsigned char *bgr24,
                  int width, int height);
 
-// I420 planes of width x height scaled to contiguous I420 of dst_width x dst_height.
-// Returns 0, or -1 on a bad size or a failed conversion.
-int yuv420_scale(const unsigned char *const planes[3], const int strides[3], int width, int height,
-                 unsigned char *i420, int dst_width, int dst_height);
-
 // RGB24 (bytes R, G, B; rows bytes_per_line apart) to contiguous I420 of the same size,
 // or scaled to dst_width x dst_height. Returns 0, or -1.
 int rgb242i420(const unsigned char *rgb24, unsigned char *i420, int width, int height, int bytes_per_line);

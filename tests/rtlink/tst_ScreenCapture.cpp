@@ -45,14 +45,15 @@ QColor colourAt(const video_datagrams::Picture &picture, int x, int y)
     return QColor(p[2], p[1], p[0]);
 }
 
-// The first complete frame among the datagrams: media chunks (RED byte 4) of the first
-// timestamp up to its marker.
-Bytes firstFrame(QUdpSocket &socket)
+// The complete frames among the datagrams, in the order they come: media chunks (RED
+// byte 4) up to each marker. Waits up to `timeoutMs` for `wanted` of them.
+std::vector<Bytes> framesReaching(QUdpSocket &socket, int wanted, int timeoutMs)
 {
+    std::vector<Bytes> frames;
     std::map<unsigned short, Bytes> chunks;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 10000) {
+    while (int(frames.size()) < wanted && timer.elapsed() < timeoutMs) {
         if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(100))
             continue;
         QByteArray d(int(socket.pendingDatagramSize()), 0);
@@ -65,10 +66,17 @@ Bytes firstFrame(QUdpSocket &socket)
             Bytes frame;
             for (auto &chunk : chunks)
                 frame.insert(frame.end(), chunk.second.begin(), chunk.second.end());
-            return frame;
+            frames.push_back(std::move(frame));
+            chunks.clear();
         }
     }
-    return {};
+    return frames;
+}
+
+Bytes firstFrame(QUdpSocket &socket)
+{
+    const std::vector<Bytes> frames = framesReaching(socket, 1, 10000);
+    return frames.empty() ? Bytes() : frames.front();
 }
 
 } // namespace
@@ -82,34 +90,36 @@ class TestScreenCapture : public QObject
 private slots:
     void initTestCase() { vz8media_init(); }
     void cleanupTestCase() { vz8media_destroy(); }
-    void scalesDownKeepingAspect_data();
-    void scalesDownKeepingAspect();
-    void onlyTheNewestWellFormedPictureWaits();
+    void scalesLargerPicturesToTheProfile_data();
+    void scalesLargerPicturesToTheProfile();
+    void queueTakesSixWellFormedPicturesOldestFirst();
     void screenReachesMcuScaled();
     void newSizeMakesNewEncoder();
     void netLevelStepsRate_data();
     void netLevelStepsRate();
 };
 
-void TestScreenCapture::scalesDownKeepingAspect_data()
+void TestScreenCapture::scalesLargerPicturesToTheProfile_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("encodeWidth");
     QTest::addColumn<int>("encodeHeight");
     QTest::newRow("full HD to 720p") << 1920 << 1080 << 1280 << 720;
-    QTest::newRow("4:3 too high") << 1024 << 768 << 960 << 720;
+    QTest::newRow("4:3 too high, stretched to the profile") << 1024 << 768 << 1280 << 720;
     QTest::newRow("fits as it is") << 800 << 600 << 800 << 600;
     QTest::newRow("odd sides cut to even") << 641 << 481 << 640 << 480;
     QTest::newRow("exactly the profile") << 1280 << 720 << 1280 << 720;
-    QTest::newRow("very wide") << 3000 << 100 << 1280 << 42;
-    QTest::newRow("very high") << 100 << 3000 << 24 << 720;
+    QTest::newRow("only too wide") << 1300 << 600 << 1280 << 720;
+    QTest::newRow("very wide") << 3000 << 100 << 1280 << 720;
+    QTest::newRow("very high") << 100 << 3000 << 1280 << 720;
     QTest::newRow("one pixel") << 1 << 1 << 0 << 0;
     QTest::newRow("empty") << 0 << 0 << 0 << 0;
 }
 
-// Profile 1280 x 720: never enlarged, aspect kept, even sides.
-void TestScreenCapture::scalesDownKeepingAspect()
+// Profile 1280 x 720: a picture larger in either side takes the profile's size, both
+// sides, so its aspect is not kept; a smaller one keeps its own. Sides are even.
+void TestScreenCapture::scalesLargerPicturesToTheProfile()
 {
     QFETCH(int, width);
     QFETCH(int, height);
@@ -128,7 +138,7 @@ public:
     ScreenPicturesLetGo() { picture_trace::install(this); }
     ~ScreenPicturesLetGo() override { picture_trace::install(nullptr); }
     void frame_dropped(int media_type) override { m_count += media_type == screen_capture::media_type; }
-    void picture_skipped(unsigned) override {}
+    void frame_discarded(unsigned) override {}
     int count() const { return m_count; }
 
 private:
@@ -136,10 +146,10 @@ private:
 };
 
 // Not started, nothing takes pictures out: pictures whose rows are shorter than their
-// width or whose size is negative are never taken, and of four good ones put meanwhile
-// only the newest waits. Once the encoder runs it is the one that reaches the MCU: a
-// screen shared from a slow machine shows what is on the screen now, not seconds ago.
-void TestScreenCapture::onlyTheNewestWellFormedPictureWaits()
+// width or whose size is negative are never taken, and of seven good ones the seventh,
+// put while six wait, is dropped. Once the encoder runs the six reach the MCU oldest
+// first; each has a width of its own, so each starts a new encoder and is a key frame.
+void TestScreenCapture::queueTakesSixWellFormedPicturesOldestFirst()
 {
     ScreenPicturesLetGo letGo;
     QUdpSocket mcu;
@@ -151,20 +161,22 @@ void TestScreenCapture::onlyTheNewestWellFormedPictureWaits()
     screen.put_frame(rgb.data(), 16, -8, 48);
     screen.put_frame(nullptr, 16, 8, 48);
     QCOMPARE(screen.queued_pictures(), size_t(0));
-    for (int width : {160, 176, 192, 208}) {
+    const std::vector<int> widths{160, 176, 192, 208, 224, 240, 256};
+    for (int width : widths) {
         const Bytes picture = quarters(width, 120, width * 3);
         screen.put_frame(picture.data(), width, 120, width * 3);
     }
-    QCOMPARE(screen.queued_pictures(), size_t(1));
-    QCOMPARE(letGo.count(), 3);
+    QCOMPARE(screen.queued_pictures(), size_t(6));
+    QCOMPARE(letGo.count(), 1);
     screen.start("127.0.0.1", mcu.localPort(), 9, 2000, 600);
-    const Bytes frame = firstFrame(mcu);
-    QVERIFY(!frame.empty());
-    QCOMPARE(video_datagrams::decode(frame).width, 208);
+    QVector<int> sent;
+    for (const Bytes &frame : framesReaching(mcu, 7, 2000))
+        sent << video_datagrams::decode(frame).width;
+    QCOMPARE(sent, QVector<int>(widths.begin(), widths.end() - 1));
 }
 
-// A 1024 x 768 picture with padded rows reaches the MCU as a 960 x 720 key frame of
-// payload type 105 that decodes to the same four quarters.
+// A 1024 x 768 picture with padded rows reaches the MCU as a 1280 x 720 key frame of
+// payload type 105 that decodes to the same four quarters, stretched.
 void TestScreenCapture::screenReachesMcuScaled()
 {
     QUdpSocket mcu;
@@ -177,10 +189,10 @@ void TestScreenCapture::screenReachesMcuScaled()
     const Bytes frame = firstFrame(mcu);
     QVERIFY(!frame.empty());
     const video_datagrams::Picture picture = video_datagrams::decode(frame);
-    QCOMPARE(picture.width, 960);
+    QCOMPARE(picture.width, 1280);
     QCOMPARE(picture.height, 720);
     const QColor expected[4] = {Qt::red, Qt::green, Qt::blue, Qt::white};
-    const QPoint centres[4] = {{240, 180}, {720, 180}, {240, 540}, {720, 540}};
+    const QPoint centres[4] = {{320, 180}, {960, 180}, {320, 540}, {960, 540}};
     for (int i = 0; i < 4; ++i) {
         const QColor got = colourAt(picture, centres[i].x(), centres[i].y());
         QVERIFY2(qAbs(got.red() - expected[i].red()) < 24 && qAbs(got.green() - expected[i].green()) < 24
@@ -197,12 +209,12 @@ void TestScreenCapture::newSizeMakesNewEncoder()
     screen_capture screen(1280, 720, 10, 1000);
     screen.start("127.0.0.1", mcu.localPort(), 9, 2000, 600);
     const Bytes small = quarters(160, 120, 480), wide = quarters(200, 120, 600);
-    // One at a time: a picture put while another waits would take its place.
-    for (int i = 0; i < 5; ++i) {
-        const bool isWide = i >= 3;
-        screen.put_frame((isWide ? wide : small).data(), isWide ? 200 : 160, 120, isWide ? 600 : 480);
-        QTRY_COMPARE(screen.pictures_encoded(), i + 1);
-    }
+    for (int i = 0; i < 3; ++i)
+        screen.put_frame(small.data(), 160, 120, 480);
+    QTRY_COMPARE(screen.pictures_encoded(), 3);
+    screen.put_frame(wide.data(), 200, 120, 600);
+    screen.put_frame(wide.data(), 200, 120, 600);
+    QTRY_COMPARE(screen.pictures_encoded(), 5);
     QCOMPARE(screen.encoders_made(), 2);
 }
 

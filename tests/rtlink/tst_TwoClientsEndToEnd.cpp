@@ -96,16 +96,17 @@ struct Repairs
     int byFec() const { return int(lost.size() - resent.size()); }
 };
 
-// Counts the pictures that the links let go on purpose: camera frames that a newer one
-// overtook before the encoder, decoded pictures not shown because the decoder was behind.
-// Only these may be missing at the student; a loss on the way must be repaired.
+// Counts the pictures that the links let go on purpose: camera frames that came while
+// the encoder's queue was full, frames a decoder dropped past its queue's bound or while
+// it waited for the next key frame. Only these may be missing at the student; a loss on
+// the way must be repaired.
 class PicturesLetGo : public picture_trace
 {
 public:
     PicturesLetGo() { picture_trace::install(this); }
     ~PicturesLetGo() override { picture_trace::install(nullptr); }
     void frame_dropped(int) override { ++m_count; }
-    void picture_skipped(unsigned) override { ++m_count; }
+    void frame_discarded(unsigned) override { ++m_count; }
     int count() const { return m_count; }
 
 private:

@@ -15,6 +15,7 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -79,6 +80,20 @@ void freePreviews(int kind, const void *data, void *)
         delete[] static_cast<const frame_event *>(data)->pixels;
 }
 
+// The sizes that a stream's frames decode to, in timestamp order, on one decoder.
+QVector<QSize> decodedSizes(const std::map<unsigned, Bytes> &frames)
+{
+    QVector<QSize> sizes;
+    auto keep = [](const unsigned char *const[3], const int[3], int width, int height, void *user) {
+        *static_cast<QVector<QSize> *>(user) << QSize(width, height);
+    };
+    vz8video_dec *decoder = vz8video_dec::create(keep, &sizes, VIDEO_TYPE_H264);
+    for (const auto &frame : frames)
+        decoder->decode(frame.second.data(), unsigned(frame.second.size()));
+    vz8video_dec::destory(decoder);
+    return sizes;
+}
+
 // The test-pattern camera: always the last camera.
 int testCamera()
 {
@@ -105,6 +120,7 @@ private slots:
     void senderRaisesTimestampsAndResends();
     void historyLetsOldFramesGo();
     void cameraFrameDecodesToTestPattern();
+    void cameraKeepsItsFormatUntilSetFormat();
     void netLevelStepsRate_data();
     void netLevelStepsRate();
     void estimateMovesBaseRate_data();
@@ -254,6 +270,29 @@ void TestVideoPublish::cameraFrameDecodesToTestPattern()
     QCOMPARE(picture.height, 240);
     const double distance = distanceToTestPattern(picture, 10);
     QVERIFY2(distance < 6, qPrintable(QString::number(distance)));
+}
+
+// Every frame of a camera stream has the camera's size until the publisher sets another
+// format and restarts the stream at new rates; from then on every frame has the new one.
+void TestVideoPublish::cameraKeepsItsFormatUntilSetFormat()
+{
+    QUdpSocket mcu;
+    QVERIFY(mcu.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    vz8video_capture camera(640, 360, 30, 800, testCamera(), freePreviews, nullptr, 5, 1);
+    QCOMPARE(camera.start("127.0.0.1", mcu.localPort(), 5, 1000, 200), 0);
+    const std::vector<Datagram> first = readAll(mcu, 90);
+    camera.set_format(320, 240, 15, testCamera());
+    QCOMPARE(camera.set_rates(400, 500, 100), 0);
+    const std::vector<Datagram> second = readAll(mcu, 30);
+    camera.stop();
+    std::vector<Datagram> all = first;
+    all.insert(all.end(), second.begin(), second.end());
+    const QVector<QSize> sizes = decodedSizes(framesOf(all, 1));
+    const int big = int(std::count(sizes.begin(), sizes.end(), QSize(640, 360)));
+    const int small = int(std::count(sizes.begin(), sizes.end(), QSize(320, 240)));
+    QVERIFY2(big >= 10 && small >= 5 && big + small == sizes.size(),
+             qPrintable(QString("%1 at 640x360, %2 at 320x240 of %3").arg(big).arg(small).arg(sizes.size())));
+    QCOMPARE(sizes.indexOf(QSize(320, 240)), big);
 }
 
 void TestVideoPublish::netLevelStepsRate_data()

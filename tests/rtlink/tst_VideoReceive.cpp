@@ -1,5 +1,6 @@
 #include "media_event.h"
 #include "media_recv.h"
+#include "picture_trace.h"
 #include "user_media_ctrl.h"
 #include "video_rtp_recv.h"
 #include "vz8video_decode.h"
@@ -166,8 +167,8 @@ private slots:
     void repairsAndDecodesStream();
     void decoderFallsBehindToNextKeyFrame();
     void decoderSpreadsBurst();
-    void decoderBehindShowsNewestPicture_data();
-    void decoderBehindShowsNewestPicture();
+    void decoderShowsEveryPictureOfABacklog_data();
+    void decoderShowsEveryPictureOfABacklog();
 };
 
 // A camera stream through the media port: frame 1 loses its only media datagram (its
@@ -239,11 +240,30 @@ void TestVideoReceive::repairsAndDecodesStream()
     QCOMPARE(receiver->remove_stream(remote_user, 102), -1);
 }
 
+namespace {
+
+// Counts the frames of the remote user's stream that its decoder let go.
+class FramesDiscarded : public picture_trace
+{
+public:
+    FramesDiscarded() { picture_trace::install(this); }
+    ~FramesDiscarded() override { picture_trace::install(nullptr); }
+    void frame_dropped(int) override {}
+    void frame_discarded(unsigned user_id) override { m_count += user_id == remote_user; }
+    int count() const { return m_count; }
+
+private:
+    std::atomic<int> m_count{0};
+};
+
+} // namespace
+
 // The decoder is held on its first picture while six delta frames come into a queue of
 // two: the oldest go, and the two left are deltas behind a gap, so nothing more is
-// decoded until the next key frame.
+// decoded until the next key frame. Every frame let go is traced.
 void TestVideoReceive::decoderFallsBehindToNextKeyFrame()
 {
+    FramesDiscarded discarded;
     const std::vector<EncodedFrame> frames = encodeGreys({40, 60, 80, 100, 120, 140, 160, 180}, 7);
     QCOMPARE(frames.size(), std::size_t(8));
     QVERIFY(frames[0].isKey && !frames[1].isKey && frames[7].isKey);
@@ -260,6 +280,7 @@ void TestVideoReceive::decoderFallsBehindToNextKeyFrame()
     decoder.push(shared(frames[7]));
     QTRY_COMPARE(int(events.pictures().size()), 2);
     QVERIFY(std::abs(events.pictures().back().grey - shownGrey(180)) <= 8);
+    QCOMPARE(discarded.count(), 6);
 }
 
 namespace {
@@ -273,27 +294,23 @@ std::uint32_t decoderClock()
 
 } // namespace
 
-// The decoder is held on its first picture while seven frames come. Once free it decodes
-// them all (each is the reference of the next) but shows none that is behind while a
-// newer one waits: one that waited behind_ms for the decoder, or one that the newest
-// follows by behind_span_ms of stream time. So the picture catches up instead of
-// trailing; the rest are shown, paced.
-void TestVideoReceive::decoderBehindShowsNewestPicture_data()
+// The decoder is held on its first picture while seven frames come, however long they
+// waited and however much stream time they span. Once free it shows every one of them,
+// in order, paced: its clock stands still while it works through them, so from the
+// second on each frame is taken up less than 20 ms after the one before and waits 30 ms.
+void TestVideoReceive::decoderShowsEveryPictureOfABacklog_data()
 {
     QTest::addColumn<unsigned>("waitAfterTwoMs");  // decoder clock moved after frames 1 and 2 came
     QTest::addColumn<unsigned>("frameSpacingMs"); // stream time between frames
-    QTest::addColumn<int>("skipped");
-    QTest::newRow("two frames waited behind_ms") << vz8video_decode::behind_ms << 0u << 2;
-    // Frames 1 and 2 are 360 and 300 ms older than frame 7, frame 3 is 240 ms older.
-    QTest::newRow("a burst spanning more than behind_span_ms") << 0u << 60u << 2;
-    QTest::newRow("a repair's burst within the span is all shown") << 0u << 40u << 0;
+    QTest::newRow("two frames waited 150 ms") << 150u << 0u;
+    QTest::newRow("a burst spanning 420 ms of stream time") << 0u << 60u;
+    QTest::newRow("a repair's burst") << 0u << 40u;
 }
 
-void TestVideoReceive::decoderBehindShowsNewestPicture()
+void TestVideoReceive::decoderShowsEveryPictureOfABacklog()
 {
     QFETCH(unsigned, waitAfterTwoMs);
     QFETCH(unsigned, frameSpacingMs);
-    QFETCH(int, skipped);
     const std::vector<int> levels{40, 60, 80, 100, 120, 140, 160, 180};
     const std::vector<EncodedFrame> frames = encodeGreys(levels);
     QCOMPARE(frames.size(), levels.size());
@@ -316,12 +333,13 @@ void TestVideoReceive::decoderBehindShowsNewestPicture()
     for (std::size_t i = 3; i < frames.size(); ++i)
         push(i);
     gate.post();
-    QTRY_COMPARE(int(events.pictures().size()), int(levels.size()) - skipped);
-    QCOMPARE(int(decoder.skipped_count()), skipped);
+    QTRY_COMPARE(int(events.pictures().size()), int(levels.size()));
     QCOMPARE(int(decoder.dropped_count()), 0);
     const std::vector<MediaEvents::Picture> pictures = events.pictures();
-    QVERIFY(std::abs(pictures[1].grey - shownGrey(levels[std::size_t(1 + skipped)])) <= 8);
-    QVERIFY(std::abs(pictures.back().grey - shownGrey(levels.back())) <= 8);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        QVERIFY2(std::abs(pictures[i].grey - shownGrey(levels[i])) <= 8, qPrintable(QString::number(i)));
+    const std::uint32_t spreadMs = pictures.back().atMs - pictures[1].atMs;
+    QVERIFY2(spreadMs >= 6 * 30 - 10, qPrintable(QString::number(spreadMs)));
 }
 
 // Three frames pushed at once: the decoder spreads them rather than flashing them by.
