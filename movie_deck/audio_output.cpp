@@ -130,9 +130,10 @@ void audio_output::decode_loop()
         entry->pos = frame->pkt_pos;
         entry->serial = decoder.serial();
         entry->duration = double(frame->nb_samples) / frame->sample_rate;
-        // Positions count from the input's start, as the length and the seek targets do.
+        // The sound's seconds count from the timestamps' zero, not from the input's start
+        // time; the pictures' count from their stream's start.
         if (!std::isnan(entry->pts))
-            m_context.events.on_progress(int(entry->pts - m_context.startSeconds));
+            m_context.events.on_progress(int(entry->pts));
         m_context.events.on_level(sound_level(*frame));
         av_frame_move_ref(entry->frame, frame);
         m_context.samples.push();

@@ -136,7 +136,6 @@ bool media_reader::open_input()
     m_context.seekByBytes = discontinuous && std::strcmp("ogg", m_input->iformat->name) != 0;
     m_context.maxFrameDuration = discontinuous ? kMaxFrameSecondsDiscontinuous : kMaxFrameSeconds;
     const std::int64_t start = m_input->start_time != AV_NOPTS_VALUE ? m_input->start_time : 0;
-    m_context.startSeconds = double(start) / AV_TIME_BASE;
     // Some demuxers start reading past their first packet; a failure here changes nothing.
     avformat_seek_file(m_input, -1, INT64_MIN, start, INT64_MAX, 0);
     m_context.realtime = is_realtime(*m_input, m_context.path);

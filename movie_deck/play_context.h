@@ -88,9 +88,6 @@ public:
     std::atomic<bool> realtime{false};
     std::atomic<std::int64_t> durationUs{0};
     std::atomic<std::int64_t> startTimeUs{0};
-    // Where positions count from, in seconds: the input's first timestamp. Set before any
-    // decoder starts.
-    std::atomic<double> startSeconds{0};
     std::atomic<std::int64_t> inputBytes{0};
     std::atomic<double> maxFrameDuration{3600.0};
     std::atomic<std::int64_t> total{0};
