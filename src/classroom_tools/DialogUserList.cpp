@@ -94,7 +94,9 @@ void DialogUserList::connectClassroom()
 
 void DialogUserList::applyStyle()
 {
-    ui->WidgetMain->setStyleSheet(QStringLiteral("QWidget#WidgetMain{background:#1d1d1f;border-radius:10px;}"));
+    // The rows' own frames are named WidgetMain too: the list's rounded frame is only its own.
+    ui->WidgetMain->setStyleSheet(
+        QStringLiteral("DialogUserList>QWidget#WidgetMain{background:#1d1d1f;border-radius:10px;}"));
     ui->WidgetForm->setStyleSheet(QStringLiteral(
         "QWidget#WidgetForm{background:rgb(74, 75, 82);border-bottom-left-radius:10px;"
         "border-bottom-right-radius:10px;}"
@@ -106,6 +108,9 @@ void DialogUserList::applyStyle()
         "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
     // Rows are wider than the area by their form; only the vertical bar scrolls.
     ui->SAreaUser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The scroll area fills its contents with the window colour; beside the rows the
+    // form's grey shows instead.
+    ui->SAWContentsUser->setAutoFillBackground(false);
     const QString caption = QStringLiteral("QLabel{color:#2d9dff;font:12px \"黑体\";}");
     ui->LabelAllUpDown->setStyleSheet(caption);
     ui->LabelAllMicrophone->setStyleSheet(caption);

@@ -58,6 +58,7 @@ private slots:
     void muteAllClosesOpenMicrophonesButTheRunners();
     void failuresAreShown_data();
     void failuresAreShown();
+    void rowsLieFlatOnTheForm();
 
 private:
     // The list of `userId` in `courseId`, with its own row filled.
@@ -383,6 +384,23 @@ void tst_DialogUserList::failuresAreShown()
         m_list->forbidLabelUpdate({{"reviceUserId", "777"}, {"content", "Y"}, {"typeId", "61"}});
     QTRY_COMPARE_WITH_TIMEOUT(notices.texts(), QStringList({text}), 10000);
     QCOMPARE(m_classroom->calls, calls);
+}
+
+// A row is a plain band of the form's grey: the list's rounded frame does not reach into
+// the rows, and nothing light shows at their corners or beside them.
+void tst_DialogUserList::rowsLieFlatOnTheForm()
+{
+    DialogUserList *list = openList(kStudent, kCourse);
+    QVERIFY(list);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    const WidgetUser *row = list->findUserWidget(kStudent);
+    const QImage shot = list->grab().toImage();
+    const QColor formGrey(74, 75, 82);
+    const QPoint corners[] = {{0, 2}, {0, row->height() - 1}, {row->width() - 1, 2}};
+    for (const QPoint &corner : corners)
+        QCOMPARE(QColor(shot.pixel(row->mapTo(list, corner))), formGrey);
+    QCOMPARE(QColor(shot.pixel(row->mapTo(list, QPoint(row->width() + 4, row->height() / 2)))), formGrey);
 }
 
 KUVO_TEST_MAIN(tst_DialogUserList)
