@@ -3,6 +3,7 @@
 #include "ui_DialogCloudDiskModify.h"
 
 #include "clouddisk/CloudDialogFrame.h"
+#include "core/HintLines.h"
 #include "core/OutsideText.h"
 #include "core/ReplyNotice.h"
 #include "clouddisk/CloudDiskRules.h"
@@ -29,6 +30,7 @@ DialogCloudDiskModify::DialogCloudDiskModify(QWidget *parent)
     ui->setupUi(this);
     OutsideText::plainLabels(this);
     applyStyle();
+    HintLines::breakAtMark(ui->labelTips);
     prepareCloudDialog(*this, ui->pushButtonClose, ui->pushButtonCancel, ui->widgetTop);
 }
 

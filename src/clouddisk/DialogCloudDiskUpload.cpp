@@ -7,6 +7,7 @@
 #include "clouddisk/ResourceRowReader.h"
 #include "clouddisk/ResourceTree.h"
 #include "core/HfileDialog.h"
+#include "core/HintLines.h"
 #include "core/HomeWindow.h"
 #include "core/LoginState.h"
 #include "core/ModalRun.h"
@@ -43,6 +44,7 @@ DialogCloudDiskUpload::DialogCloudDiskUpload(QWidget *parent)
     ui->setupUi(this);
     OutsideText::plainLabels(this);
     applyStyle();
+    HintLines::breakAtMark(ui->labelTips);
     prepareCloudDialog(*this, ui->pushButtonClose, ui->pushButtonCancel, ui->widgetTop);
     ui->pushButtonConfirm->setEnabled(false);
     ui->progressBar->hide();

@@ -3,6 +3,7 @@
 
 #include "core/Clock.h"
 #include "core/DataCenter.h"
+#include "core/HintLines.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
 #include "core/OutsideText.h"
@@ -19,6 +20,7 @@ WidgetCreateRevise::WidgetCreateRevise(QWidget *parent)
                                                              ui->Label160120, ui->Label5050, ui->WidgetPC,
                                                              ui->PButtonOk});
     applyStyle();
+    HintLines::breakAtMark(ui->label_11);
     connect(ui->PButtonUploadPoster, &QPushButton::clicked, this, &WidgetCreateRevise::slot_PButtonUploadPoster_clicked);
     connect(ui->WidgetPC, &WidgetPosterCut::signal_PosterSend, this, &WidgetCreateRevise::slot_WidgetPC_PosterSend);
     connect(ui->PButtonCancel, &QPushButton::clicked, this, &WidgetCreateRevise::slot_PButtonCancel_clicked);

@@ -1,10 +1,12 @@
 // Shows one account window with sample data, for looking at its layout on a screen:
-//   account_window_preview register|profile|success|reset
+//   account_window_preview register|profile|success|reset|password|photo
 // Nothing is sent anywhere; the login state holds a sample user.
 
 #include "account/DialogRegister.h"
 #include "account/DialogRegisterSuccess.h"
+#include "account/DialogModifyPassword.h"
 #include "account/DialogResetPassword.h"
+#include "account/DialogSettingPhoto.h"
 #include "account/FormPersonalProfile.h"
 #include "core/LoginState.h"
 
@@ -35,6 +37,10 @@ std::unique_ptr<QWidget> makeWindow(const QString &name)
         return std::make_unique<DialogRegisterSuccess>();
     if (name == QLatin1String("reset"))
         return std::make_unique<DialogResetPassword>();
+    if (name == QLatin1String("password"))
+        return std::make_unique<DialogModifyPassword>();
+    if (name == QLatin1String("photo"))
+        return std::make_unique<DialogSettingPhoto>();
     if (name == QLatin1String("profile")) {
         auto page = std::make_unique<FormPersonalProfile>();
         page->resize(900, 640);
@@ -51,7 +57,7 @@ int main(int argc, char *argv[])
     fillSampleUser();
     const std::unique_ptr<QWidget> window = makeWindow(app.arguments().value(1));
     if (!window) {
-        QTextStream(stderr) << "usage: account_window_preview register|profile|success|reset\n";
+        QTextStream(stderr) << "usage: account_window_preview register|profile|success|reset|password|photo\n";
         return 2;
     }
     window->move(40, 40);
