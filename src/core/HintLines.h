@@ -8,8 +8,8 @@ class QLabel;
 // drawn for.
 namespace HintLines {
 
-// Breaks the label's text after the last "，" or "、" that lets both lines fit the
-// label's width in its font (style sheets applied). A text that fits one line, or that
+// Breaks the label's text after the last "，" that lets both lines fit the label's
+// width in its font (style sheets applied), or else after the last such "、". A text that fits one line, or that
 // no such break makes fit, stays as it is.
 void breakAtMark(QLabel *label);
 

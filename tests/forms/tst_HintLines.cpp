@@ -59,6 +59,7 @@ void tst_HintLines::breakAtMark_data()
     QTest::newRow("fits one line") << "一二三，四五" << 8 << "一二三，四五";
     QTest::newRow("last mark that fits") << "一二，三四、五六七八" << 6 << "一二，三四、\n五六七八";
     QTest::newRow("earlier mark when the later one is too far") << "一二，三四五六七、八" << 7 << "一二，\n三四五六七、八";
+    QTest::newRow("a comma before a later enumeration mark") << "一二，三四、五六" << 6 << "一二，\n三四、五六";
     QTest::newRow("no mark") << "一二三四五六七八九" << 5 << "一二三四五六七八九";
     QTest::newRow("no break lets both fit") << "一，二三四五六七八九" << 5 << "一，二三四五六七八九";
     QTest::newRow("a mark at the end is no break") << "一二三四五六七，" << 7 << "一二三四五六七，";
