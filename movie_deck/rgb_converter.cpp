@@ -21,25 +21,23 @@ AVPixelFormat without_jpeg_range(AVPixelFormat format)
 
 } // namespace
 
-rgb_converter::~rgb_converter()
-{
-    sws_freeContext(m_scaler);
-}
+rgb_converter::rgb_converter() : m_scaler(SWS_BICUBIC) {}
 
 unsigned char *rgb_converter::convert(const AVFrame &frame)
 {
     if (frame.width <= 0 || frame.height <= 0)
         return nullptr;
-    const auto format = without_jpeg_range(AVPixelFormat(frame.format));
-    m_scaler = sws_getCachedContext(m_scaler, frame.width, frame.height, format, frame.width,
-                                    frame.height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!m_scaler)
-        return nullptr;
-    const int lineBytes = frame.width * 3;
-    m_rgb.resize(size_t(lineBytes) * size_t(frame.height));
-    std::uint8_t *planes[4] = {m_rgb.data(), nullptr, nullptr, nullptr};
-    int lineSizes[4] = {lineBytes, 0, 0, 0};
-    if (sws_scale(m_scaler, frame.data, frame.linesize, 0, frame.height, planes, lineSizes) <= 0)
-        return nullptr;
-    return m_rgb.data();
+    m_rgb.resize(size_t(frame.width) * 3 * size_t(frame.height));
+    return convert(frame, m_rgb.data()) ? m_rgb.data() : nullptr;
+}
+
+bool rgb_converter::convert(const AVFrame &frame, unsigned char *rgb24)
+{
+    if (!rgb24)
+        return false;
+    const scale_source source{frame.data, frame.linesize, without_jpeg_range(AVPixelFormat(frame.format)),
+                              frame.width, frame.height, true};
+    std::uint8_t *planes[4] = {rgb24, nullptr, nullptr, nullptr};
+    const int lineSizes[4] = {frame.width * 3, 0, 0, 0};
+    return m_scaler.scale_into(source, {AV_PIX_FMT_RGB24, frame.width, frame.height}, planes, lineSizes);
 }

@@ -1,6 +1,7 @@
 #include "JpegPicture.h"
 
 #include "av_handles.h"
+#include "padded_scaler.h"
 
 #include <algorithm>
 #include <fstream>
@@ -12,7 +13,6 @@ namespace {
 
 // Board pictures are a window's size; anything far larger is no picture of ours.
 constexpr int maxSide = 8192;
-constexpr int alignBytes = 64;  // the widest vector block the scaler writes
 
 bool decodedFrame(const std::string &bytes, codec_session &session)
 {
@@ -41,25 +41,17 @@ bool decodeJpeg(const std::string &bytes, ArgbPicture &picture)
     const AVFrame &frame = *session.frame;
     if (frame.width <= 0 || frame.height <= 0 || frame.width > maxSide || frame.height > maxSide)
         return false;
-    sws_ptr scaler(sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), frame.width,
-                                  frame.height, AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr));
-    if (!scaler)
+    padded_scaler scaler(SWS_POINT);
+    const scale_source source{frame.data, frame.linesize, AVPixelFormat(frame.format), frame.width, frame.height,
+                              true};
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(frame.width) * 4 * frame.height);
+    std::uint8_t *const planes[4] = {pixels.data(), nullptr, nullptr, nullptr};
+    const int strides[4] = {frame.width * 4, 0, 0, 0};
+    if (!scaler.scale_into(source, {AV_PIX_FMT_RGB32, frame.width, frame.height}, planes, strides))
         return false;
-    // The scaler writes whole vector blocks: a row of a width that is no multiple of
-    // them runs past its end, so it scales into aligned, padded rows first.
-    const int packedStride = frame.width * 4;
-    const int alignedStride = (packedStride + alignBytes - 1) / alignBytes * alignBytes;
-    std::vector<unsigned char> aligned(static_cast<std::size_t>(alignedStride) * (frame.height + 1));
-    uint8_t *const target[4] = {aligned.data(), nullptr, nullptr, nullptr};
-    const int targetStride[4] = {alignedStride, 0, 0, 0};
-    if (sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, target, targetStride) != frame.height)
-        return false;
+    picture.pixels = std::move(pixels);
     picture.width = frame.width;
     picture.height = frame.height;
-    picture.pixels.resize(static_cast<std::size_t>(packedStride) * frame.height);
-    for (int row = 0; row < frame.height; ++row)
-        std::copy_n(aligned.data() + static_cast<std::size_t>(row) * alignedStride, packedStride,
-                    picture.pixels.data() + static_cast<std::size_t>(row) * packedStride);
     return true;
 }
 

@@ -1,18 +1,16 @@
 #include "vz8color.h"
 
-#include "av_handles.h"
+#include "padded_scaler.h"
 
 extern "C" {
-#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
 }
 
 namespace {
 
-// Each thread keeps the scaler of its last conversion, and the padded picture it
-// scales into; a conversion of the same shape reuses both. The scaler's vector code
-// writes past the end of a row, so it never writes into the caller's exact buffer.
-thread_local sws_ptr threadScaler;
-thread_local frame_ptr threadPicture;
+// Each thread keeps the scaler of its last conversion, with its padded picture; a
+// conversion of the same shape reuses both.
+thread_local padded_scaler threadScaler(SWS_BILINEAR);
 
 bool validSize(int width, int height)
 {
@@ -20,44 +18,12 @@ bool validSize(int width, int height)
     return width > 0 && height > 0 && width <= 16384 && height <= 16384;
 }
 
-AVFrame *paddedPicture(AVPixelFormat format, int width, int height)
-{
-    AVFrame *picture = threadPicture.get();
-    if (picture && picture->format == format && picture->width == width && picture->height == height)
-        return picture;
-    threadPicture.reset(av_frame_alloc());
-    picture = threadPicture.get();
-    if (!picture)
-        return nullptr;
-    picture->format = format;
-    picture->width = width;
-    picture->height = height;
-    if (av_frame_get_buffer(picture, 64) < 0) {
-        threadPicture.reset();
-        return nullptr;
-    }
-    return picture;
-}
-
 int scale(const unsigned char *const srcPlanes[4], const int srcStrides[4], AVPixelFormat srcFormat,
           int srcWidth, int srcHeight, unsigned char *const dstPlanes[4], const int dstStrides[4],
           AVPixelFormat dstFormat, int dstWidth, int dstHeight)
 {
-    if (!validSize(srcWidth, srcHeight) || !validSize(dstWidth, dstHeight))
-        return -1;
-    threadScaler.reset(sws_getCachedContext(threadScaler.release(), srcWidth, srcHeight, srcFormat,
-                                            dstWidth, dstHeight, dstFormat, SWS_BILINEAR,
-                                            nullptr, nullptr, nullptr));
-    AVFrame *picture = paddedPicture(dstFormat, dstWidth, dstHeight);
-    if (!threadScaler || !picture)
-        return -1;
-    if (sws_scale(threadScaler.get(), srcPlanes, srcStrides, 0, srcHeight, picture->data, picture->linesize) <= 0)
-        return -1;
-    uint8_t *planes[4] = {dstPlanes[0], dstPlanes[1], dstPlanes[2], dstPlanes[3]};
-    int strides[4] = {dstStrides[0], dstStrides[1], dstStrides[2], dstStrides[3]};
-    av_image_copy(planes, strides, const_cast<const uint8_t **>(picture->data), picture->linesize, dstFormat,
-                  dstWidth, dstHeight);
-    return 0;
+    const scale_source source{srcPlanes, srcStrides, srcFormat, srcWidth, srcHeight};
+    return threadScaler.scale_into(source, {dstFormat, dstWidth, dstHeight}, dstPlanes, dstStrides) ? 0 : -1;
 }
 
 // Any picture to contiguous I420 of dstWidth x dstHeight.

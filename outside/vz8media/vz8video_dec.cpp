@@ -1,15 +1,10 @@
 #include "vz8video_dec.h"
 
 #include "av_handles.h"
-#include "vz8color.h"
-
-extern "C" {
-#include <libavutil/imgutils.h>
-}
+#include "padded_scaler.h"
 
 #include <algorithm>
 #include <climits>
-#include <vector>
 
 namespace {
 
@@ -23,13 +18,11 @@ public:
 
 private:
     void deliver(const AVFrame &frame);
-    bool convertToI420(const AVFrame &frame, const vz8i420_layout &layout);
 
     vz8video_dec_callback m_callback;
     void *m_user;
     codec_session m_codec;
-    sws_ptr m_scaler;                   // for streams that are not plain 4:2:0
-    std::vector<unsigned char> m_i420;  // the converted picture of m_scaler
+    padded_scaler m_scaler{SWS_BILINEAR};  // for streams that are not plain 4:2:0
 };
 
 bool h264_decoder::open()
@@ -64,31 +57,17 @@ int h264_decoder::decode(const unsigned char *data, unsigned length)
 
 void h264_decoder::deliver(const AVFrame &frame)
 {
-    bool isI420 = frame.format == AV_PIX_FMT_YUV420P || frame.format == AV_PIX_FMT_YUVJ420P;
-    if (isI420) {
-        const unsigned char *planes[3] = {frame.data[0], frame.data[1], frame.data[2]};
-        m_callback(planes, frame.linesize, frame.width, frame.height, m_user);
-        return;
+    const AVFrame *picture = &frame;
+    if (frame.format != AV_PIX_FMT_YUV420P && frame.format != AV_PIX_FMT_YUVJ420P) {
+        // Other chroma forms leave as I420 too, in the scaler's padded picture.
+        const scale_source source{frame.data, frame.linesize, static_cast<AVPixelFormat>(frame.format),
+                                  frame.width, frame.height, true};
+        picture = m_scaler.scale(source, {AV_PIX_FMT_YUV420P, frame.width, frame.height});
+        if (!picture)
+            return;
     }
-    vz8i420_layout layout = vz8i420_layout_of(frame.width, frame.height);
-    if (!convertToI420(frame, layout))
-        return;
-    const unsigned char *planes[3] = {m_i420.data() + layout.offsets[0], m_i420.data() + layout.offsets[1],
-                                      m_i420.data() + layout.offsets[2]};
-    m_callback(planes, layout.strides, frame.width, frame.height, m_user);
-}
-
-bool h264_decoder::convertToI420(const AVFrame &frame, const vz8i420_layout &layout)
-{
-    m_scaler.reset(sws_getCachedContext(m_scaler.release(), frame.width, frame.height,
-                                        static_cast<AVPixelFormat>(frame.format), frame.width, frame.height,
-                                        AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!m_scaler)
-        return false;
-    m_i420.resize(layout.size);
-    unsigned char *planes[3] = {m_i420.data() + layout.offsets[0], m_i420.data() + layout.offsets[1],
-                                m_i420.data() + layout.offsets[2]};
-    return sws_scale(m_scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, layout.strides) > 0;
+    const unsigned char *planes[3] = {picture->data[0], picture->data[1], picture->data[2]};
+    m_callback(planes, picture->linesize, picture->width, picture->height, m_user);
 }
 
 } // namespace

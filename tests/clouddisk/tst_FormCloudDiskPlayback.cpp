@@ -11,6 +11,7 @@
 #include "FakePlatform/FakeReply.h"
 #include "TestMain.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@ private slots:
     void noOutputDeviceRefuses();
     void clipPlayedToItsEndIsBilledOnce();
     void replayIsBilledAgain();
+    void classRecordingPlaysToItsEndTwice();
     void leavingMidPlayBillsTheSecondsReached();
     void pictureAfterVideoBillsTheVideoOnce();
     void savingAddsTheSuffix_data();
@@ -47,6 +49,7 @@ private:
     MediaClips m_clips;
     QByteArray m_shortClip;
     QByteArray m_longClip;
+    QByteArray m_recording;
     QTemporaryDir m_saved;
     std::vector<std::unique_ptr<ResourceNode>> m_nodes;
     int m_nextNodeId = 4011;
@@ -67,6 +70,13 @@ void tst_FormCloudDiskPlayback::initTestCase()
     m_shortClip = readAll(m_clips.movie("short.mp4", "320x240", 1.2, true));
     m_longClip = readAll(m_clips.movie("long.mp4", "320x240", 8, true));
     QVERIFY(!m_shortClip.isEmpty() && !m_longClip.isEmpty());
+    // A class recording as the recording centre stores it: 1900 x 800 (the board's
+    // 1920 rounded down to hundreds), H.264 and Opus in MP4.
+    m_recording = readAll(m_clips.make("recording.mp4", MediaClips::pictures("1900x800", 1.2)
+                                                            + MediaClips::tone(48000, 1.2)
+                                                            + QStringList{"-c:v", "libx264", "-preset", "ultrafast",
+                                                                          "-pix_fmt", "yuv420p", "-c:a", "libopus"}));
+    QVERIFY(!m_recording.isEmpty());
 }
 
 void tst_FormCloudDiskPlayback::init()
@@ -185,6 +195,22 @@ void tst_FormCloudDiskPlayback::replayIsBilledAgain()
         QCOMPARE(bill.value("nfrId").toString(), QString::number(clip->nfrId));
         QCOMPARE(bill.value("seconds").toString(), QString("1"));
     }
+}
+
+// Every picture of a recording is converted at its own width, 1900: played to its end
+// and once more, its pictures reach the screen and nothing is written past them.
+void tst_FormCloudDiskPlayback::classRecordingPlaysToItsEndTwice()
+{
+    ResourceNode *recording = node("1_1700000000", ResourceVideo, "/recordings/1/1.mp4", m_recording);
+    click(recording);
+    auto *render = m_page->findChild<QLabel *>("labelRender");
+    QTRY_COMPARE_WITH_TIMEOUT(requests("organization", "chargingPoint").size(), 1, 15000);
+    QVERIFY(!render->pixmap(Qt::ReturnByValue).isNull());
+    render->clear();
+    m_page->findChild<QPushButton *>("pushButtonControl")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(requests("organization", "chargingPoint").size(), 2, 15000);
+    QVERIFY(!render->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(render->pixmap(Qt::ReturnByValue).size(), render->size());
 }
 
 void tst_FormCloudDiskPlayback::leavingMidPlayBillsTheSecondsReached()
