@@ -1,6 +1,7 @@
 #include "courseware_play_impl.h"
 
 #include "create_failure.h"
+#include "record_trace.h"
 #include "vz8sounddec.h"
 
 #include <algorithm>
@@ -96,8 +97,20 @@ void courseware_play_impl::stop()
     }
     m_wake.post();
     quit();
-    m_sound.reset();
-    m_video.reset();
+    if (record_trace *tracer = record_trace::installed())
+        tracer->replay_reader_ended();
+    // A callback may be inside pause() on the video thread, which uses both decoders
+    // under the mutex: they leave the player under it, and end outside it, since ending
+    // the video decoder waits for that thread.
+    std::unique_ptr<vz8sounddec> sound;
+    std::unique_ptr<video_decode> video;
+    {
+        vz8mutex_lock lock(m_pausedMutex);
+        sound = std::move(m_sound);
+        video = std::move(m_video);
+    }
+    sound.reset();
+    video.reset();
 }
 
 void courseware_play_impl::run()

@@ -43,8 +43,10 @@ private:
 
     tape_reader m_file; // reader thread while running, caller's thread otherwise
     video_play *m_callback;
-    std::unique_ptr<vz8sounddec> m_sound;   // present while running; may be null
-    std::unique_ptr<video_decode> m_video;  // present while running
+    // Present while running (the sound decoder may be null); set by start, taken out by
+    // stop under m_pausedMutex, which pause() holds while it uses them.
+    std::unique_ptr<vz8sounddec> m_sound;
+    std::unique_ptr<video_decode> m_video;
     std::atomic<bool> m_running{false};
     int m_audioDevice;
     vz8mutex m_pausedMutex;

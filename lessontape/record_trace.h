@@ -1,10 +1,10 @@
 #pragma once
 
-// Where a recording stands, for tests that must not guess how fast a machine opens a
-// microphone or encodes a picture: the writer says when it has taken the microphone
-// (from then on pictures are recorded), the picture encoder says when it is done with a
-// picture. Nothing is traced unless a test installs a tracer; process-wide,
-// library-internal.
+// Where a recording or a replay stands, for tests that must not guess how fast a
+// machine opens a microphone or encodes a picture: the writer says when it has taken
+// the microphone (from then on pictures are recorded), the picture encoder says when it
+// is done with a picture, a stopping replay says when its reader has ended. Nothing is
+// traced unless a test installs a tracer; process-wide, library-internal.
 namespace courseware {
 
 class record_trace
@@ -15,6 +15,8 @@ public:
     virtual void microphone_taken() = 0;
     // Encoder thread: one picture has been encoded (or refused by the conversion).
     virtual void picture_encoded() = 0;
+    // Caller's thread: a stopping replay's reader has ended; its decoders still run.
+    virtual void replay_reader_ended() {}
 
     // Installs `tracer` (not owned; null removes it). Any thread.
     static void install(record_trace *tracer);

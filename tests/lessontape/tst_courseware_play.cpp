@@ -3,15 +3,19 @@
 #include "ManualSpeaker.h"
 #include "RecordedLesson.h"
 #include "tape_format.h"
+#include "record_trace.h"
 #include "tape_reader.h"
+#include "vz8sound_sink.h"
 
 #include "TestMain.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 using namespace courseware;
 
@@ -76,6 +80,65 @@ private:
     QList<qint64> m_arrivals;
     QList<int> m_greys;
     QList<Progress> m_progress;
+};
+
+// A sound output that takes its time over every pause, and notes when it is taken down
+// while a pause is still inside it.
+class SlowPauseSink : public vz8sound_sink
+{
+public:
+    static std::atomic<int> pausing;
+    static std::atomic<bool> endedWhilePausing;
+
+    ~SlowPauseSink() override { stop(); }
+    bool start(int, int, int, vz8sound_pull) override { return true; }
+    void pause(bool) override
+    {
+        ++pausing;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        --pausing;
+    }
+    void stop() override
+    {
+        if (pausing > 0)
+            endedWhilePausing = true;
+    }
+    static std::unique_ptr<vz8sound_sink> make() { return std::make_unique<SlowPauseSink>(); }
+};
+std::atomic<int> SlowPauseSink::pausing{0};
+std::atomic<bool> SlowPauseSink::endedWhilePausing{false};
+
+// Pauses the player from inside the next picture once a stopping replay's reader has
+// ended, and lets the stop go on only once that pause is inside the sound output.
+class PauseWhileStopping : public PlayLog, public record_trace
+{
+public:
+    std::atomic<courseware_play *> player{nullptr};
+    std::atomic<bool> pauseNow{false};
+    std::atomic<bool> paused{false};
+
+    PauseWhileStopping() { record_trace::install(this); }
+    ~PauseWhileStopping() override { record_trace::install(nullptr); }
+
+    void video_data(unsigned char *bgr24, int width, int height) override
+    {
+        PlayLog::video_data(bgr24, width, height);
+        courseware_play *playing = player;
+        if (playing && pauseNow.exchange(false)) {
+            playing->pause(true);
+            paused = true;
+        }
+    }
+    void microphone_taken() override {}
+    void picture_encoded() override {}
+    void replay_reader_ended() override
+    {
+        pauseNow = true;
+        QElapsedTimer waited;
+        waited.start();
+        while (SlowPauseSink::pausing == 0 && waited.elapsed() < 1000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 };
 
 struct RecordPlace
@@ -171,6 +234,7 @@ private slots:
     void soundGoesToTheDecoderUpToAHundredWaiting();
     void damagedFilePlaysToItsLastWholeRecord_data();
     void damagedFilePlaysToItsLastWholeRecord();
+    void stopWaitsForAPauseFromACallback();
 
 private:
     QTemporaryDir m_dir;
@@ -454,6 +518,26 @@ void tst_courseware_play::damagedFilePlaysToItsLastWholeRecord()
     QTRY_COMPARE_WITH_TIMEOUT(log.frames(), pictures, 5000);
     QVERIFY(nonDecreasing(log.greysFrom(0)));
     player.reset();
+}
+
+// A callback may pause the player while the caller stops it: the sound decoder that the
+// pause is using is not taken down under it.
+void tst_courseware_play::stopWaitsForAPauseFromACallback()
+{
+    vz8sounddec_set_sink_factory(&SlowPauseSink::make);
+    SlowPauseSink::endedWhilePausing = false;
+    PauseWhileStopping log;
+    auto player = openPlayer(m_lessonPath, log);
+    QVERIFY(player);
+    log.player = player.get();
+    player->start();
+    QTRY_VERIFY(log.frames() >= 2);
+    player->stop();
+    log.player = nullptr;
+    player.reset();
+    vz8sounddec_set_sink_factory(nullptr);
+    QVERIFY(log.paused);
+    QVERIFY(!SlowPauseSink::endedWhilePausing);
 }
 
 KUVO_TEST_GUILESS_MAIN(tst_courseware_play)
