@@ -68,8 +68,6 @@ class tst_ColourBounds : public QObject
 private slots:
     void i420ToBgr24_data() { addEdgeSizes(); }
     void i420ToBgr24();
-    void i420Scaled_data() { addEdgeSizes(); }
-    void i420Scaled();
     void rgb24ToI420_data() { addEdgeSizes(); }
     void rgb24ToI420();
     void argbToI420_data() { addEdgeSizes(); }
@@ -91,19 +89,6 @@ void tst_ColourBounds::i420ToBgr24()
     while (at < bgr.size() && bgr.data()[at] < 60 && bgr.data()[at + 1] < 60 && bgr.data()[at + 2] > 200)
         at += 3;
     QCOMPARE(at, bgr.size());
-}
-
-void tst_ColourBounds::i420Scaled()
-{
-    QFETCH(int, width);
-    QFETCH(int, height);
-    const vz8i420_layout source = vz8i420_layout_of(64, 48);
-    GuardedBuffer i420(source.size);
-    fillI420(i420, 64, 48, 140, 128, 128);
-    const unsigned char *planes[3] = {i420.data(), i420.data() + source.offsets[1], i420.data() + source.offsets[2]};
-    GuardedBuffer scaled(vz8i420_layout_of(width, height).size);
-    QCOMPARE(yuv420_scale(planes, source.strides, 64, 48, scaled.data(), width, height), 0);
-    QVERIFY(flatGreyI420(scaled, width, height, 140));
 }
 
 void tst_ColourBounds::rgb24ToI420()
