@@ -14,6 +14,7 @@
 #include "home/FormMyOnlineSchool.h"
 #include "home/WidgetCourseLeft.h"
 #include "social/WidgetFriend.h"
+#include "social/WidgetNewsItem.h"
 #include "social/WidgetSearchFriend.h"
 
 #include "TestMain.h"
@@ -118,6 +119,11 @@ const QMap<QString, Feed> &feeds()
              const QJsonObject record{{"uiId", 7}, {"nickName", kMarkup}, {"shortDesc", kMarkup},
                                       {"area", kMarkup}, {"city", kMarkup}, {"phone", "13800000001"}};
              return static_cast<QWidget *>(new WidgetSearchFriend(record));
+         }},
+        {"notice of the message centre", [] {
+             auto *row = new WidgetNewsItem;
+             row->setNotice(QString(), QJsonObject{{"sunContent", kMarkup}, {"sunType", 1}});
+             return static_cast<QWidget *>(row);
          }},
         {"course of the left list", [] {
              return static_cast<QWidget *>(
