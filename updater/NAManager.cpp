@@ -27,10 +27,22 @@ void NAManager::Request(const QString &url, const QString &body, int mode)
         post(request, body.toUtf8());
     } else if (mode == ModeGetBytes) {
         QNetworkReply *reply = get(request);
+        connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
+            checkSize(reply, received, total);
+        });
         connect(reply, &QNetworkReply::downloadProgress, this, &NAManager::downloadProgress);
     } else {
         deleteLater();
     }
+}
+
+void NAManager::checkSize(QNetworkReply *reply, qint64 received, qint64 total)
+{
+    if (m_maxBytes < 0 || (received <= m_maxBytes && total <= m_maxBytes))
+        return;
+    qWarning("KuvoUpdate: %s is larger than %lld bytes; download abandoned", qPrintable(reply->url().toString()),
+             static_cast<long long>(m_maxBytes));
+    reply->abort();
 }
 
 void NAManager::slot_NReply_finished(QNetworkReply *reply)

@@ -22,6 +22,10 @@ public:
     // nothing and the object goes away without a signal.
     void Request(const QString &url, const QString &body, int mode);
 
+    // ModeGetBytes: a reply that announces or brings more than maxBytes is abandoned as
+    // failed, so a server cannot fill the memory; call before Request.
+    void setMaxBytes(qint64 maxBytes) { m_maxBytes = maxBytes; }
+
 signals:
     void downloadProgress(qint64 received, qint64 total);
     // ModeGetBytes: the body, or a null array on any transport or HTTP error.
@@ -34,5 +38,8 @@ private slots:
     void slot_NReply_finished(QNetworkReply *reply);
 
 private:
+    void checkSize(QNetworkReply *reply, qint64 received, qint64 total);
+
     int m_mode = -1;
+    qint64 m_maxBytes = -1;   // below 0: no limit
 };

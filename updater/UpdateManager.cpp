@@ -3,6 +3,7 @@
 #include "DialogUpdateTip.h"
 #include "NAManager.h"
 
+#include "core/DialogTip.h"
 #include "os/fileversion.h"
 #include "os/folders.h"
 #include "os/processes.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <climits>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,12 +27,13 @@ namespace {
 // Executables carry no suffix here; the data files keep their names on every system.
 const char clientExecutableName[] = "KuvoRuVuvuza";
 const char installerFileName[] = "AutoUpdate.exe";
+// The signed manifest and its signature lie beside the installer.
+const char manifestSuffix[] = ".manifest";
 const char signatureSuffix[] = ".sig";
-
-QString dataFolder()
-{
-    return QFile::decodeName(os::localAppDataFolder().c_str()) + QStringLiteral("/KuvoRuVuvuza/");
-}
+// Each checked installer is written into a fresh private folder of this name.
+const char installerFolderPrefix[] = "update-";
+// How long the client may take to close after it was asked to.
+constexpr int clientGraceMs = 3000;
 
 // The platform's signature: MD5 over "k1=v1&k2=v2...&key=<key word>", keys ascending.
 QJsonObject signedParams(QJsonObject params, const QString &keyWord)
@@ -44,27 +47,44 @@ QJsonObject signedParams(QJsonObject params, const QString &keyWord)
     return params;
 }
 
-// The detached signature lies beside the installer: same URL, ".sig" added to the path.
-QString signatureUrl(const QString &installerUrl)
+// A file beside the installer: the same URL with the suffix added to its path.
+QString besideInstaller(const QString &installerUrl, const char *suffix)
 {
     QUrl url(installerUrl);
-    url.setPath(url.path() + signatureSuffix);
+    url.setPath(url.path() + suffix);
     return url.toString();
 }
 
-NAManager *download(const QString &url)
+NAManager *download(const QString &url, qint64 maxBytes)
 {
     auto *manager = new NAManager;
+    manager->setMaxBytes(maxBytes);
     manager->Request(url, QString(), NAManager::ModeGetBytes);
     return manager;
 }
 
+// The installers of earlier updates have run by now; their folders go, as the one
+// installer file of earlier versions was replaced.
+void removeEarlierInstallers(const QString &dataFolder)
+{
+    const QFileInfoList earlier = QDir(dataFolder).entryInfoList(
+        {QString::fromLatin1(installerFolderPrefix) + '*'}, QDir::Dirs | QDir::Files | QDir::System | QDir::Hidden);
+    for (const QFileInfo &entry : earlier) {
+        if (entry.isSymLink() || !entry.isDir())
+            QFile::remove(entry.filePath());
+        else
+            QDir(entry.filePath()).removeRecursively();
+    }
+}
+
 } // namespace
 
-UpdateManager::UpdateManager(const QString &clientPath, QObject *parent)
-    : QThread(parent), m_clientPath(clientPath)
+UpdateManager::UpdateManager(const QString &clientPath, qint64 clientPid, QObject *parent)
+    : QThread(parent), m_clientPath(clientPath), m_clientPid(clientPid)
 {
-    QDir().mkpath(dataFolder());
+    // The installer is written here: a folder of this user alone.
+    QDir().mkpath(QFileInfo(QDir::cleanPath(dataFolder())).path());
+    os::makePrivateFolder(QFile::encodeName(QDir::cleanPath(dataFolder())).toStdString());
     m_settings = UpdateSettings::load(dataFolder() + QStringLiteral("config.ini"));
 }
 
@@ -73,9 +93,9 @@ QString UpdateManager::defaultClientPath()
     return QCoreApplication::applicationDirPath() + '/' + clientExecutableName;
 }
 
-QString UpdateManager::installerPath()
+QString UpdateManager::dataFolder()
 {
-    return dataFolder() + installerFileName;
+    return QFile::decodeName(os::localAppDataFolder().c_str()) + QStringLiteral("/KuvoRuVuvuza/");
 }
 
 void UpdateManager::CheckUpdate()
@@ -139,15 +159,12 @@ QString UpdateManager::GetFileVersion(const QString &path)
     return QString::fromStdString(os::fileVersion(QFile::encodeName(path).toStdString()));
 }
 
-void UpdateManager::KillProcess(const QString &name)
+bool UpdateManager::KillProcess(qint64 pid, const QString &clientPath)
 {
-    const std::string wanted = name.toUtf8().toStdString();
-    for (const os::ProcessEntry &process : os::processList()) {
-        if (process.executableName == wanted) {
-            os::terminateProcess(process.pid);
-            return;
-        }
-    }
+    if (pid <= 0 || pid > INT_MAX)
+        return false;
+    return os::endOwnProgram(int(pid), QFile::encodeName(clientPath).toStdString(), clientGraceMs)
+        == os::EndProcess::Ended;
 }
 
 void UpdateManager::StartUpdate(const QString &url)
@@ -158,15 +175,56 @@ void UpdateManager::StartUpdate(const QString &url)
         emit signal_quit(0);
         return;
     }
-    KillProcess(QFileInfo(m_clientPath).fileName());
-
     m_installerUrl = url;
     m_progress.SetValue(0);
     m_progress.show();
-    NAManager *manager = download(url);
+    connect(download(besideInstaller(url, manifestSuffix), kMaxManifestBytes),
+            qOverload<const QByteArray &>(&NAManager::signal_NReply_finished), this,
+            &UpdateManager::slot_GetManifest_NReply);
+}
+
+void UpdateManager::slot_GetManifest_NReply(const QByteArray &manifest)
+{
+    m_manifestBytes = manifest;
+    connect(download(besideInstaller(m_installerUrl, signatureSuffix), kMaxManifestBytes),
+            qOverload<const QByteArray &>(&NAManager::signal_NReply_finished), this,
+            &UpdateManager::slot_GetSignature_NReply);
+}
+
+void UpdateManager::slot_GetSignature_NReply(const QByteArray &signature)
+{
+    QString why;
+    if (!isTrustedManifest(signature, why)) {
+        refuse(why);
+        return;
+    }
+    NAManager *manager = download(m_installerUrl, kMaxInstallerBytes);
     connect(manager, &NAManager::downloadProgress, this, &UpdateManager::slot_GetExe_downloadProgress);
     connect(manager, qOverload<const QByteArray &>(&NAManager::signal_NReply_finished), this,
             &UpdateManager::slot_GetExe_NReply);
+}
+
+bool UpdateManager::isTrustedManifest(const QByteArray &signature, QString &why)
+{
+    const os::SignatureCheck check = os::verifySignature(
+        m_manifestBytes.toStdString(), signature.toStdString(), m_settings.signerPublicKey.toStdString());
+    if (m_manifestBytes.isNull() || check != os::SignatureCheck::Valid) {
+        why = QStringLiteral("the update carries no valid signature (check %1)").arg(int(check));
+        return false;
+    }
+    if (!UpdateManifest::parse(m_manifestBytes, m_manifest)) {
+        why = QStringLiteral("the signed manifest cannot be read");
+        return false;
+    }
+    // The signed version decides, not the one the query named.
+    const QString local = GetFileVersion(m_clientPath);
+    const bool isNewer = local.isEmpty()
+        || (CompareVersion(local, m_manifest.version) == m_manifest.version && m_manifest.version != local);
+    if (!isNewer) {
+        why = QStringLiteral("the signed version %1 is not newer than the installed %2").arg(m_manifest.version, local);
+        return false;
+    }
+    return true;
 }
 
 void UpdateManager::slot_GetExe_downloadProgress(qint64 received, qint64 total)
@@ -179,39 +237,26 @@ void UpdateManager::slot_GetExe_downloadProgress(qint64 received, qint64 total)
 
 void UpdateManager::slot_GetExe_NReply(const QByteArray &bytes)
 {
-    if (bytes.isNull() || !writeInstaller(bytes)) {
+    if (bytes.isNull()) {
         showDownloadFailure();
         return;
     }
-    connect(download(signatureUrl(m_installerUrl)), qOverload<const QByteArray &>(&NAManager::signal_NReply_finished),
-            this, &UpdateManager::slot_GetSignature_NReply);
-}
-
-void UpdateManager::slot_GetSignature_NReply(const QByteArray &signature)
-{
-    const QString path = installerPath();
-    const os::SignatureCheck check = os::verifyFileSignature(
-        QFile::encodeName(path).toStdString(), signature.toStdString(), m_settings.signerPublicKey.toStdString());
-    if (check != os::SignatureCheck::Valid) {
-        qWarning("KuvoUpdate: the downloaded installer carries no valid signature (check %d); removed",
-                 int(check));
-        QFile::remove(path);
-        emit signal_quit(0);
+    // The bytes checked are the bytes written and run: nothing is read back from disk.
+    if (!m_manifest.describes(bytes)) {
+        refuse(QStringLiteral("the installer is not the one its signed manifest describes"));
         return;
     }
-    SetRunAsAdmin(path);
-    startInstaller();
+    startInstaller(bytes);
 }
 
-bool UpdateManager::writeInstaller(const QByteArray &bytes) const
+void UpdateManager::refuse(const QString &why)
 {
-    QFile::remove(installerPath());
-    QFile file(installerPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    qWarning("KuvoUpdate: update refused: %s", qPrintable(why));
+    m_progress.hide();
+    DialogTip tip;
+    tip.SetTipContent(QStringLiteral("升级包校验失败，未安装！"), QString(), QString(), 2000, false);
+    tip.exec();
+    emit signal_quit(0);
 }
 
 void UpdateManager::showDownloadFailure()
@@ -221,12 +266,23 @@ void UpdateManager::showDownloadFailure()
     emit signal_quit(0);
 }
 
-void UpdateManager::startInstaller()
+void UpdateManager::startInstaller(const QByteArray &installer)
 {
+    removeEarlierInstallers(dataFolder());
+    m_installerPath = QFile::decodeName(
+        os::writeNewPrivateFile(QFile::encodeName(QDir::cleanPath(dataFolder())).toStdString(), installerFolderPrefix,
+                                installerFileName, installer.toStdString())
+            .c_str());
+    if (m_installerPath.isEmpty()) {
+        showDownloadFailure();
+        return;
+    }
+    // Only a checked installer ends the client: a refused update leaves the class running.
+    if (m_clientPid > 0 && !KillProcess(m_clientPid, m_clientPath))
+        qWarning("KuvoUpdate: the client (pid %lld) was not ended", static_cast<long long>(m_clientPid));
+    SetRunAsAdmin(m_installerPath);
     m_progress.hide();
-    const QString path = installerPath();
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!QProcess::startDetached(path, {}))
+    if (!QProcess::startDetached(m_installerPath, {}))
         qWarning("KuvoUpdate: the installer could not be started");
     emit signal_quit(0);
 }

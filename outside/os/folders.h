@@ -18,6 +18,13 @@ bool makePrivateFolder(const std::string &path);
 // other user may write to: nobody else can put, replace or remove anything in it.
 bool isPrivateFolder(const std::string &path);
 
+// Writes bytes as a new file `fileName` in a new folder of this user alone (mode 0700),
+// made inside parentFolder under a fresh name that starts with folderPrefix; the file is
+// created exclusively (never through a planted link or over a file that exists) with
+// mode 0700. Returns the file's path, empty when anything failed (nothing is left then).
+std::string writeNewPrivateFile(const std::string &parentFolder, const std::string &folderPrefix,
+                                const std::string &fileName, const std::string &bytes);
+
 // Folder of the running executable, without a trailing slash.
 std::string programFolder();
 

@@ -1,24 +1,19 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace os {
 
-struct ProcessEntry
+enum class EndProcess
 {
-    int pid = 0;
-    // File name of the process's executable, without folder ("KuvoRuVuvuza").
-    std::string executableName;
+    Ended,      // it ran the program and has ended
+    NotOurs,    // no such process, or it runs another program or belongs to another user
+    Failed,     // it could not be ended
 };
 
-// The processes of this machine whose executable we may read (on Linux: our own user's,
-// through /proc/<pid>/exe), in ascending pid order. A program whose file was replaced
-// while it runs is still listed under its old name.
-std::vector<ProcessEntry> processList();
-
-// Ends the process at once, as a hard kill that it cannot catch or ignore.
-// False when it does not exist or we may not end it.
-bool terminateProcess(int pid);
+// Ends process `pid` only when it runs the program at `programPath` under this user:
+// first asks it to end (SIGTERM), so it can close as on a logout, and ends it hard
+// (SIGKILL) when it still runs after graceMs. Returns once it has ended or failed.
+EndProcess endOwnProgram(int pid, const std::string &programPath, int graceMs);
 
 } // namespace os

@@ -1,7 +1,5 @@
 #include "os/signature.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <openssl/evp.h>
 
@@ -15,19 +13,10 @@ constexpr std::size_t ed25519KeyBytes = 32;
 struct KeyDeleter { void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); } };
 struct ContextDeleter { void operator()(EVP_MD_CTX *context) const { EVP_MD_CTX_free(context); } };
 
-bool readWholeFile(const std::string &path, std::string &bytes)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
-
 } // namespace
 
-SignatureCheck verifyFileSignature(const std::string &path, const std::string &signature,
-                                   const std::string &signerPublicKey)
+SignatureCheck verifySignature(const std::string &message, const std::string &signature,
+                               const std::string &signerPublicKey)
 {
     if (signerPublicKey.size() != ed25519KeyBytes)
         return SignatureCheck::BadSignerKey;
@@ -37,19 +26,16 @@ SignatureCheck verifyFileSignature(const std::string &path, const std::string &s
     if (!key)
         return SignatureCheck::BadSignerKey;
 
-    std::string content;
-    if (!readWholeFile(path, content))
-        return SignatureCheck::UnreadableFile;
     if (signature.size() != ed25519SignatureBytes)
         return SignatureCheck::BadSignature;
 
-    // Ed25519 signs the message in one pass, so the whole file is verified at once.
+    // Ed25519 signs the message in one pass, so the whole message is verified at once.
     std::unique_ptr<EVP_MD_CTX, ContextDeleter> context(EVP_MD_CTX_new());
     if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return SignatureCheck::BadSignature;
     const int verdict = EVP_DigestVerify(
         context.get(), reinterpret_cast<const unsigned char *>(signature.data()), signature.size(),
-        reinterpret_cast<const unsigned char *>(content.data()), content.size());
+        reinterpret_cast<const unsigned char *>(message.data()), message.size());
     return verdict == 1 ? SignatureCheck::Valid : SignatureCheck::BadSignature;
 }
 

@@ -6,6 +6,7 @@
 #include "os/crash_dump.h"
 #include "os/folders.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,9 @@ bool Startup::consumeUpdateMarker(const QString &programFolder, const QString &d
 void Startup::startUpdater(const QString &programFolder)
 {
     const QString updater = programFolder + QStringLiteral("/KuvoUpdate");
-    if (QFile::exists(updater) && !QProcess::startDetached(updater, {}))
+    // The updater ends this client, and only this one, when it installs a new version.
+    const QStringList arguments{QStringLiteral("--client-pid"), QString::number(QCoreApplication::applicationPid())};
+    if (QFile::exists(updater) && !QProcess::startDetached(updater, arguments))
         qDebug() << "Startup::startUpdater:not started";
 }
 

@@ -19,7 +19,7 @@ private slots:
     void deleteDirLeavesLinkTargets();
     void deleteDirLeavesHiddenEntries();
     void prepareDataFolderKeepsExistingFiles();
-    void updaterStartsDetachedWithoutArguments();
+    void updaterStartsDetachedNamingItsClient();
 };
 
 void tst_Startup::foldersFollowHome()
@@ -193,7 +193,7 @@ void tst_Startup::prepareDataFolderKeepsExistingFiles()
     QCOMPARE(QImage(head).size(), QSize(8, 8));
 }
 
-void tst_Startup::updaterStartsDetachedWithoutArguments()
+void tst_Startup::updaterStartsDetachedNamingItsClient()
 {
     QTemporaryDir program;
     Startup::startUpdater(program.path());   // no updater there: nothing happens
@@ -201,14 +201,15 @@ void tst_Startup::updaterStartsDetachedWithoutArguments()
     const QString record = program.path() + "/arguments.txt";
     QFile updater(program.path() + "/KuvoUpdate");
     QVERIFY(updater.open(QIODevice::WriteOnly));
-    updater.write(QString("#!/bin/sh\necho \"$#\" > '%1'\n").arg(record).toUtf8());
+    updater.write(QString("#!/bin/sh\necho \"$*\" > '%1'\n").arg(record).toUtf8());
     updater.close();
     updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Startup::startUpdater(program.path());
     QTRY_VERIFY(QFileInfo(record).size() > 0);
     QFile result(record);
     QVERIFY(result.open(QIODevice::ReadOnly));
-    QCOMPARE(result.readAll().trimmed(), QByteArray("0"));
+    // Its only arguments name this client, the one process it may end.
+    QCOMPARE(result.readAll().trimmed(), "--client-pid " + QByteArray::number(QCoreApplication::applicationPid()));
 }
 
 KUVO_TEST_GUILESS_MAIN(tst_Startup)

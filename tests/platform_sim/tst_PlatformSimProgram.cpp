@@ -12,6 +12,7 @@
 #include "os/signature.h"
 
 #include "TestMain.h"
+#include "UpdateManifest.h"
 
 #include <QDate>
 #include <QDir>
@@ -347,20 +348,20 @@ void tst_PlatformSimProgram::offeredUpdateIsSignedByThePinnedKey()
     QCOMPARE(newest.value("svVersion").toString(), installed.join('.'));
     const QString installerUrl = newest.value("svUrl").toString();
     const QByteArray installer = fetch(installerUrl);
+    const QByteArray manifestBytes = fetch(installerUrl + ".manifest");
     const QByteArray signature = fetch(installerUrl + ".sig");
     QVERIFY(!installer.isEmpty());
-    const QString installerPath = m_downloads.filePath("AutoUpdate.exe");
-    QFile file(installerPath);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(installer) == installer.size());
-    file.close();
-    QCOMPARE(os::verifyFileSignature(QFile::encodeName(installerPath).toStdString(), signature.toStdString(),
-                                     signer.toStdString()),
+    // The signature covers the manifest, which names that version and these bytes.
+    QCOMPARE(os::verifySignature(manifestBytes.toStdString(), signature.toStdString(), signer.toStdString()),
              os::SignatureCheck::Valid);
+    UpdateManifest manifest;
+    QVERIFY(UpdateManifest::parse(manifestBytes, manifest));
+    QCOMPARE(manifest.version, installed.join('.'));
+    QVERIFY(manifest.describes(installer));
     // Another key, as a client pinned to the release key has, refuses it.
     QByteArray otherSigner = signer;
     otherSigner[0] = char(otherSigner[0] ^ 1);
-    QVERIFY(os::verifyFileSignature(QFile::encodeName(installerPath).toStdString(), signature.toStdString(),
-                                    otherSigner.toStdString())
+    QVERIFY(os::verifySignature(manifestBytes.toStdString(), signature.toStdString(), otherSigner.toStdString())
             != os::SignatureCheck::Valid);
 }
 

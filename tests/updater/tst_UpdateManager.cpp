@@ -1,6 +1,9 @@
 #include "DialogDownloadProgress.h"
 #include "UpdateManager.h"
+#include "UpdateManifest.h"
 #include "UpdateSettings.h"
+
+#include "core/DialogTip.h"
 
 #include "FakePlatform/FakePlatform.h"
 #include "TestMain.h"
@@ -12,10 +15,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QUrlQuery>
+
+#include <limits>
 
 Q_DECLARE_METATYPE(FakeReply)
 
-enum class SignatureFault { OtherSigner, InstallerChanged, NoSignatureFile };
+enum class SignatureFault {
+    OtherSigner, InstallerChanged, NoSignatureFile, NoManifest, SignedOlder, SignedSame, ManifestUnreadable,
+    SignedInstallerOnly
+};
 Q_DECLARE_METATYPE(SignatureFault)
 
 namespace {
@@ -32,8 +41,9 @@ QString installerRanMark()
 }
 
 // One update as the user's machine sees it: the platform, the settings file that
-// points the updater at it with a pinned signer, and a running stand-in client
-// (stamped 2.1.9) under a name of its own.
+// points the updater at it with a pinned signer, and two running stand-in clients
+// (stamped 2.1.9) of one program under a name of its own: the one that started the
+// updater and a second one, as a second login on the same machine runs.
 class UpdateRun
 {
 public:
@@ -47,25 +57,39 @@ public:
         config.setValue("set/ServerIp", platform.hostAndPort());
         config.setValue("sign/svs", svsKeyWord);
         config.setValue("set/UpdateSigner", QString::fromLatin1(release.publicKey().toBase64()));
-        QFile::remove(UpdateManager::installerPath());
+        for (const QString &earlier : installerFolders())
+            QDir(dataFolder + '/' + earlier).removeRecursively();
         QFile::remove(installerRanMark());
 
         clientPath = copyStandInClient(folder.path(), QString("KuvoClient%1").arg(QCoreApplication::applicationPid()));
-        client.start(clientPath, QStringList());
-        client.waitForStarted();
+        for (QProcess *running : {&client, &secondClient}) {
+            running->start(clientPath, QStringList());
+            running->waitForStarted();
+        }
     }
 
     ~UpdateRun()
     {
-        client.kill();
-        client.waitForFinished();
+        for (QProcess *running : {&client, &secondClient}) {
+            running->kill();
+            running->waitForFinished();
+        }
+    }
+
+    // Offers `version` in the version reply, with an installer, its manifest signed as
+    // the release signs it, or whatever a fault makes of them.
+    void offer(const QString &version, const QByteArray &installer = installerScript, const QString &signedVersion = {})
+    {
+        const QByteArray manifest = UpdateManifest::make(signedVersion.isEmpty() ? version : signedVersion, installer);
+        platform.publishSoftware(version, installerStoredPath, installer, release.sign(manifest));
+        platform.storeFile(installerStoredPath + ".manifest", manifest);
     }
 
     // Runs the updater for the client at path until it quits; its exit code, or -1
     // when it never quit. The updater stays for a look at its dialogs.
     int runUpdater(const QString &path)
     {
-        updater.reset(new UpdateManager(path));
+        updater.reset(new UpdateManager(path, client.processId()));
         QSignalSpy quit(updater.get(), &UpdateManager::signal_quit);
         updater->CheckUpdate();
         if (!quit.wait(10000))
@@ -84,11 +108,17 @@ public:
         return false;
     }
 
+    static QStringList installerFolders()
+    {
+        return QDir(UpdateManager::dataFolder()).entryList({"update-*"}, QDir::Dirs | QDir::Files);
+    }
+
     FakePlatform platform;
     TestSigner release;
     QTemporaryDir folder;
     QString clientPath;
     QProcess client;
+    QProcess secondClient;
     std::unique_ptr<UpdateManager> updater;
 };
 
@@ -109,7 +139,8 @@ class tst_UpdateManager : public QObject
 private slots:
     void comparesVersions_data();
     void comparesVersions();
-    void endsOnlyTheFirstProcessOfExactName();
+    void readsManifest_data();
+    void readsManifest();
     void settingsFallBackToDefaults_data();
     void settingsFallBackToDefaults();
     void showsDownloadProgress_data();
@@ -121,6 +152,7 @@ private slots:
     void acceptedUpdateEndsClientAndStartsSignedInstaller();
     void refusesInstallerWithoutValidSignature_data();
     void refusesInstallerWithoutValidSignature();
+    void reportsFailedDownload_data();
     void reportsFailedDownload();
 };
 
@@ -154,31 +186,33 @@ void tst_UpdateManager::comparesVersions()
     QCOMPARE(UpdateManager::CompareVersion(first, second), greater);
 }
 
-void tst_UpdateManager::endsOnlyTheFirstProcessOfExactName()
+void tst_UpdateManager::readsManifest_data()
 {
-    // Names of our own, so the test never ends a real client running on this machine.
-    QTemporaryDir folder;
-    const QString name = QString("KuvoStandIn%1").arg(QCoreApplication::applicationPid());
-    QDir(folder.path()).mkpath("a");
-    QDir(folder.path()).mkpath("b");
-    QProcess processes[3];
-    processes[0].start(copyStandInClient(folder.path() + "/a", name), QStringList());
-    processes[1].start(copyStandInClient(folder.path() + "/b", name), QStringList());
-    processes[2].start(copyStandInClient(folder.path(), name.toLower()), QStringList());
-    for (QProcess &process : processes)
-        QVERIFY(process.waitForStarted());
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("isRead");
+    QTest::addColumn<QString>("version");
+    const QByteArray digest = QByteArray(64, 'a');
+    QTest::newRow("as made") << UpdateManifest::make("2.2.0", "x") << true << "2.2.0";
+    QTest::newRow("upper-case digits") << "{\"sha256\":\"" + digest.toUpper() + "\",\"version\":\"3\"}" << true << "3";
+    QTest::newRow("no version") << "{\"sha256\":\"" + digest + "\"}" << false << "";
+    QTest::newRow("version no text") << "{\"sha256\":\"" + digest + "\",\"version\":3}" << false << "";
+    QTest::newRow("digest short") << "{\"sha256\":\"" + digest.left(62) + "\",\"version\":\"3\"}" << false << "";
+    QTest::newRow("digest no hex") << "{\"sha256\":\"" + QByteArray(64, 'g') + "\",\"version\":\"3\"}" << false << "";
+    QTest::newRow("array") << QByteArray("[\"2.2.0\"]") << false << "";
+    QTest::newRow("no JSON") << QByteArray("version=2.2.0") << false << "";
+}
 
-    UpdateManager::KillProcess(name);
-
-    QProcess &first = processes[0].processId() < processes[1].processId() ? processes[0] : processes[1];
-    QProcess &second = &first == &processes[0] ? processes[1] : processes[0];
-    QVERIFY(first.waitForFinished(5000));
-    QCOMPARE(first.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(second.state(), QProcess::Running);
-    QCOMPARE(processes[2].state(), QProcess::Running);
-    for (QProcess &process : processes) {
-        process.kill();
-        process.waitForFinished();
+void tst_UpdateManager::readsManifest()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, isRead);
+    QFETCH(QString, version);
+    UpdateManifest manifest;
+    QCOMPARE(UpdateManifest::parse(bytes, manifest), isRead);
+    QCOMPARE(manifest.version, version);
+    if (QTest::currentDataTag() == QLatin1String("as made")) {
+        QVERIFY(manifest.describes("x"));
+        QVERIFY(!manifest.describes("y"));
     }
 }
 
@@ -272,8 +306,7 @@ void tst_UpdateManager::staysQuietUnlessNewer()
     QFETCH(bool, clientHasVersion);
 
     UpdateRun run;
-    run.platform.publishSoftware(serverVersion, installerStoredPath, installerScript,
-                                 run.release.sign(installerScript));
+    run.offer(serverVersion);
     if (isScripted)
         run.platform.script("svs", "software", "getSoftwareVersionsTop", scripted, -1);
     ShownWindows shown;
@@ -306,8 +339,7 @@ void tst_UpdateManager::declinedNoticeKeepsClient()
     QFETCH(bool, clientHasVersion);
 
     UpdateRun run;
-    run.platform.publishSoftware(serverVersion, installerStoredPath, installerScript,
-                                 run.release.sign(installerScript));
+    run.offer(serverVersion);
     QString noticeClass;
     ScopedModalCloser answer(ModalCloser::whenShown([&noticeClass](QWidget *modal) {
         noticeClass = modal->metaObject()->className();
@@ -323,7 +355,7 @@ void tst_UpdateManager::declinedNoticeKeepsClient()
 void tst_UpdateManager::acceptedUpdateEndsClientAndStartsSignedInstaller()
 {
     UpdateRun run;
-    run.platform.publishSoftware("2.2.0", installerStoredPath, installerScript, run.release.sign(installerScript));
+    run.offer("2.2.0");
     QProcess::ProcessState clientWhileAsked = QProcess::NotRunning;
     ScopedModalCloser answer(ModalCloser::whenShown([&run, &clientWhileAsked](QWidget *modal) {
         clientWhileAsked = run.client.state();
@@ -333,15 +365,25 @@ void tst_UpdateManager::acceptedUpdateEndsClientAndStartsSignedInstaller()
 
     QCOMPARE(run.runUpdater(), 0);
     QCOMPARE(clientWhileAsked, QProcess::Running);
+    // The client that started the updater is asked to end; the second login stays.
     QVERIFY(run.client.state() == QProcess::NotRunning || run.client.waitForFinished(5000));
     QCOMPARE(run.client.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(run.secondClient.state(), QProcess::Running);
 
     QVERIFY(shown.classNames().contains("DialogDownloadProgress"));
+    QVERIFY(!shown.classNames().contains("DialogTip"));
     DialogDownloadProgress *progress = progressDialog();
     QVERIFY(progress && !progress->isVisible());
     QCOMPARE(progress->findChild<QProgressBar *>("progressBar")->value(), 100);
 
-    QFile installer(UpdateManager::installerPath());
+    // Written under a fresh name in a folder of this user alone, and run from there.
+    const QString installerPath = run.updater->installerPath();
+    QCOMPARE(QFileInfo(installerPath).fileName(), QString("AutoUpdate.exe"));
+    QCOMPARE(QFileInfo(installerPath).absolutePath(),
+             QDir(UpdateManager::dataFolder()).filePath(run.installerFolders().value(0)));
+    QCOMPARE(run.installerFolders().size(), 1);
+    QCOMPARE(QFileInfo(QFileInfo(installerPath).path()).permissions() & 0x0077, QFile::Permissions());
+    QFile installer(installerPath);
     QVERIFY(installer.open(QIODevice::ReadOnly));
     QCOMPARE(installer.readAll(), installerScript);
     QTRY_VERIFY(QFile::exists(installerRanMark()));
@@ -353,6 +395,11 @@ void tst_UpdateManager::refusesInstallerWithoutValidSignature_data()
     QTest::newRow("other signer") << SignatureFault::OtherSigner;
     QTest::newRow("installer changed after signing") << SignatureFault::InstallerChanged;
     QTest::newRow("no signature file") << SignatureFault::NoSignatureFile;
+    QTest::newRow("no manifest") << SignatureFault::NoManifest;
+    QTest::newRow("signed older, offered as newer") << SignatureFault::SignedOlder;
+    QTest::newRow("signed as the installed version") << SignatureFault::SignedSame;
+    QTest::newRow("signed manifest unreadable") << SignatureFault::ManifestUnreadable;
+    QTest::newRow("installer bytes signed, no manifest") << SignatureFault::SignedInstallerOnly;
 }
 
 void tst_UpdateManager::refusesInstallerWithoutValidSignature()
@@ -360,28 +407,62 @@ void tst_UpdateManager::refusesInstallerWithoutValidSignature()
     QFETCH(SignatureFault, fault);
 
     UpdateRun run;
+    QByteArray manifest = UpdateManifest::make("2.2.0", installerScript);
     QByteArray served = installerScript;
-    QByteArray signature = run.release.sign(installerScript);
     switch (fault) {
-    case SignatureFault::OtherSigner: signature = TestSigner().sign(installerScript); break;
     case SignatureFault::InstallerChanged: served.replace("ran", "RAN"); break;
-    case SignatureFault::NoSignatureFile: signature = QByteArray(); break;
+    case SignatureFault::SignedOlder: manifest = UpdateManifest::make("2.1.8", installerScript); break;
+    case SignatureFault::SignedSame: manifest = UpdateManifest::make("2.1.9", installerScript); break;
+    case SignatureFault::ManifestUnreadable: manifest = "version 2.2.0"; break;
+    default: break;
     }
+    QByteArray signature = run.release.sign(manifest);
+    if (fault == SignatureFault::OtherSigner)
+        signature = TestSigner().sign(manifest);
+    if (fault == SignatureFault::NoSignatureFile)
+        signature = QByteArray();
+    if (fault == SignatureFault::SignedInstallerOnly)
+        signature = run.release.sign(installerScript);
     run.platform.publishSoftware("2.2.0", installerStoredPath, served, signature);
-    ScopedModalCloser answer(ModalCloser::clickButton("btnOK"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no valid signature"));
+    if (fault != SignatureFault::NoManifest && fault != SignatureFault::SignedInstallerOnly)
+        run.platform.storeFile(installerStoredPath + ".manifest", manifest);
+    QString tipText;
+    std::unique_ptr<ScopedModalCloser> tipAnswer;
+    ScopedModalCloser noticeAnswer(ModalCloser::whenShown([&tipText, &tipAnswer](QWidget *notice) {
+        tipAnswer.reset(new ScopedModalCloser(ModalCloser::whenShown([&tipText](QWidget *tip) {
+            if (qobject_cast<DialogTip *>(tip))
+                tipText = tip->findChild<QLabel *>("LabelContent")->text();
+            static_cast<QDialog *>(tip)->reject();
+        })));
+        QTest::mouseClick(notice->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+    }));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("update refused"));
 
     QCOMPARE(run.runUpdater(), 0);
     QVERIFY(run.downloadedAnything());
-    QVERIFY(!QFile::exists(UpdateManager::installerPath()));
+    // The user is told, the client keeps running, and nothing was written or run.
+    QCOMPARE(tipText, QString("升级包校验失败，未安装！"));
+    QCOMPARE(run.client.state(), QProcess::Running);
+    QVERIFY(run.installerFolders().isEmpty());
     QVERIFY(!QFile::exists(installerRanMark()));
+}
+
+void tst_UpdateManager::reportsFailedDownload_data()
+{
+    QTest::addColumn<FakeReply>("installerReply");
+    FakeReply tooLarge = FakeReply::raw(installerScript, "application/octet-stream");
+    tooLarge.announcedLength = std::numeric_limits<int>::max();
+    QTest::newRow("not found") << FakeReply::status(404);
+    QTest::newRow("announces more than any installer") << tooLarge;
 }
 
 void tst_UpdateManager::reportsFailedDownload()
 {
+    QFETCH(FakeReply, installerReply);
     UpdateRun run;
-    run.platform.publishSoftware("2.2.0", installerStoredPath, installerScript, run.release.sign(installerScript));
-    run.platform.script("uds", "upload", "GET", FakeReply::status(404));
+    run.offer("2.2.0");
+    run.platform.addGetRoute("/uds/upload" + installerStoredPath,
+                             [installerReply](const QUrlQuery &) { return installerReply; });
     QString failureText;
     std::unique_ptr<ScopedModalCloser> failureAnswer;
     ScopedModalCloser noticeAnswer(ModalCloser::whenShown([&failureText, &failureAnswer](QWidget *notice) {
@@ -391,11 +472,14 @@ void tst_UpdateManager::reportsFailedDownload()
         })));
         QTest::mouseClick(notice->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
     }));
+    if (installerReply.httpStatus == 200)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("larger than 1073741824 bytes"));
 
     QCOMPARE(run.runUpdater(), 0);
     QCOMPARE(failureText, QString("下载升级包失败！"));
     QVERIFY(!progressDialog()->isVisible());
-    QVERIFY(!QFile::exists(UpdateManager::installerPath()));
+    QVERIFY(run.installerFolders().isEmpty());
+    QCOMPARE(run.client.state(), QProcess::Running);
 }
 
 KUVO_TEST_MAIN(tst_UpdateManager)

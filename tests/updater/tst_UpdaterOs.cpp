@@ -1,10 +1,26 @@
 #include "os/fileversion.h"
+#include "os/folders.h"
+#include "os/processes.h"
 #include "os/signature.h"
 
 #include "TestMain.h"
 #include "UpdaterTestKit.h"
 
+#include <QElapsedTimer>
+
+#include <csignal>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
 Q_DECLARE_METATYPE(os::SignatureCheck)
+Q_DECLARE_METATYPE(os::EndProcess)
+
+enum class Target { TheClient, SameNameOtherFolder, OtherProgram, StubbornClient };
+Q_DECLARE_METATYPE(Target)
 
 namespace {
 
@@ -54,6 +70,29 @@ QByteArray elfImage(ElfClass elfClass, const QByteArray &notes, quint64 alignmen
     return image + notes;
 }
 
+// Starts a program as our own child, so the test sees by which signal it ended.
+pid_t spawn(const QString &program, const QStringList &arguments = {})
+{
+    QList<QByteArray> texts{QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        texts << argument.toUtf8();
+    std::vector<char *> argv;
+    for (QByteArray &text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
+// The signal that ended the child, 0 when it still runs or ended otherwise.
+int endingSignal(pid_t pid)
+{
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) != pid)
+        return 0;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
 QByteArray patched(QByteArray image, int offset, const QByteArray &bytes)
 {
     image.replace(offset, bytes.size(), bytes);
@@ -69,8 +108,12 @@ private slots:
     void readsVersionNoteOfImage_data();
     void readsVersionNoteOfImage();
     void readsVersionStampedByTheBuild();
-    void verifiesInstallerSignature_data();
-    void verifiesInstallerSignature();
+    void verifiesSignature_data();
+    void verifiesSignature();
+    void endsOnlyItsOwnClient_data();
+    void endsOnlyItsOwnClient();
+    void leavesOtherUsersProcesses();
+    void writesNewPrivateFile();
 };
 
 void tst_UpdaterOs::readsVersionNoteOfImage_data()
@@ -118,7 +161,7 @@ void tst_UpdaterOs::readsVersionStampedByTheBuild()
     QCOMPARE(QString::fromStdString(os::fileVersion(folder.path().toStdString())), QString());
 }
 
-void tst_UpdaterOs::verifiesInstallerSignature_data()
+void tst_UpdaterOs::verifiesSignature_data()
 {
     QTest::addColumn<QByteArray>("written");
     QTest::addColumn<QByteArray>("signature");
@@ -145,23 +188,93 @@ void tst_UpdaterOs::verifiesInstallerSignature_data()
                                               << os::SignatureCheck::BadSignerKey;
 }
 
-void tst_UpdaterOs::verifiesInstallerSignature()
+void tst_UpdaterOs::verifiesSignature()
 {
     QFETCH(QByteArray, written);
     QFETCH(QByteArray, signature);
     QFETCH(QByteArray, signer);
     QFETCH(os::SignatureCheck, result);
 
+    QCOMPARE(os::verifySignature(written.toStdString(), signature.toStdString(), signer.toStdString()), result);
+}
+
+void tst_UpdaterOs::endsOnlyItsOwnClient_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<os::EndProcess>("result");
+    QTest::addColumn<int>("signal");
+    QTest::newRow("the client, asked to end") << Target::TheClient << os::EndProcess::Ended << SIGTERM;
+    QTest::newRow("a client that stays, ended hard") << Target::StubbornClient << os::EndProcess::Ended << SIGKILL;
+    QTest::newRow("same name, other folder") << Target::SameNameOtherFolder << os::EndProcess::NotOurs << 0;
+    QTest::newRow("another program") << Target::OtherProgram << os::EndProcess::NotOurs << 0;
+}
+
+void tst_UpdaterOs::endsOnlyItsOwnClient()
+{
+    QFETCH(Target, target);
+    QFETCH(os::EndProcess, result);
+    QFETCH(int, signal);
+
     QTemporaryDir folder;
-    const QString path = folder.filePath("AutoUpdate.exe");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(written);
-    file.close();
-    QCOMPARE(os::verifyFileSignature(path.toStdString(), signature.toStdString(), signer.toStdString()), result);
-    QCOMPARE(os::verifyFileSignature(folder.filePath("missing").toStdString(), signature.toStdString(),
-                                     signer.toStdString()),
-             result == os::SignatureCheck::BadSignerKey ? result : os::SignatureCheck::UnreadableFile);
+    QDir(folder.path()).mkpath("other");
+    const QString client = copyStandInClient(folder.path(), "KuvoRuVuvuza");
+    const QString sameName = copyStandInClient(folder.path() + "/other", "KuvoRuVuvuza");
+    QVERIFY(!client.isEmpty() && !sameName.isEmpty());
+    const pid_t pid = target == Target::SameNameOtherFolder ? spawn(sameName)
+        : target == Target::OtherProgram                   ? spawn("/bin/sleep", {"30"})
+        : spawn(client, target == Target::StubbornClient ? QStringList{"stubborn"} : QStringList());
+    QVERIFY(pid > 0);
+    QTest::qWait(100);   // past the exec, so the process runs its program
+
+    const int graceMs = 300;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(os::endOwnProgram(pid, client.toStdString(), graceMs), result);
+    if (target == Target::StubbornClient)
+        QVERIFY(clock.elapsed() >= graceMs);
+    QCOMPARE(endingSignal(pid), signal);
+    if (signal == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+void tst_UpdaterOs::leavesOtherUsersProcesses()
+{
+    if (geteuid() == 0)
+        QSKIP("run as root every process is ours");
+    // The system's first process belongs to root, whatever program it runs.
+    QCOMPARE(os::endOwnProgram(1, "/proc/1/exe", 100), os::EndProcess::NotOurs);
+    QCOMPARE(os::endOwnProgram(getpid(), QCoreApplication::applicationFilePath().toStdString(), 100),
+             os::EndProcess::NotOurs);
+}
+
+void tst_UpdaterOs::writesNewPrivateFile()
+{
+    QTemporaryDir parent;
+    const std::string bytes = "#!/bin/sh\nexit 0\n";
+    const QString first = QString::fromStdString(os::writeNewPrivateFile(parent.path().toStdString(), "update-",
+                                                                         "AutoUpdate.exe", bytes));
+    const QString second = QString::fromStdString(os::writeNewPrivateFile(parent.path().toStdString(), "update-",
+                                                                          "AutoUpdate.exe", bytes));
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    QVERIFY(first != second);
+    QCOMPARE(QFileInfo(first).fileName(), QString("AutoUpdate.exe"));
+    QVERIFY(QFileInfo(first).dir().dirName().startsWith("update-"));
+    QFile written(first);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray::fromStdString(bytes));
+    struct stat file = {};
+    struct stat folder = {};
+    QCOMPARE(stat(QFile::encodeName(first).constData(), &file), 0);
+    QCOMPARE(stat(QFile::encodeName(QFileInfo(first).path()).constData(), &folder), 0);
+    QCOMPARE(file.st_mode & 0777, mode_t(0700));
+    QCOMPARE(folder.st_mode & 0777, mode_t(0700));
+
+    QVERIFY(os::writeNewPrivateFile(parent.path().toStdString(), "update-", "../escape", bytes).empty());
+    QVERIFY(os::writeNewPrivateFile(parent.filePath("missing").toStdString(), "update-", "AutoUpdate.exe", bytes)
+                .empty());
+    QCOMPARE(QDir(parent.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
 }
 
 KUVO_TEST_GUILESS_MAIN(tst_UpdaterOs)

@@ -1,6 +1,7 @@
 #include "SimUpdateOffer.h"
 
 #include "FakePlatform/FakePlatform.h"
+#include "UpdateManifest.h"
 
 #include <QStringList>
 
@@ -67,26 +68,46 @@ QByteArray publicKeyOf(EVP_PKEY *key)
 
 } // namespace
 
-bool SimUpdateOffer::make(const QString &currentVersion)
+bool SimUpdateOffer::kindFromText(const QString &text, Kind &kind)
+{
+    static const QPair<const char *, Kind> kinds[] = {
+        {"newer", Kind::Newer}, {"older", Kind::Older}, {"tampered", Kind::Tampered}};
+    for (const auto &known : kinds) {
+        if (text == QLatin1String(known.first)) {
+            kind = known.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SimUpdateOffer::make(const QString &currentVersion, Kind kind)
 {
     const Key key = makeKey();
     if (!key)
         return false;
     m_version = nextVersion(currentVersion);
-    m_installer = installerScript(m_version);
-    m_signature = sign(key.get(), m_installer);
+    // An older release, as whoever answers the query in the clear could replay it.
+    const QString signedVersion = kind == Kind::Older ? nextVersion(currentVersion, -1) : m_version;
+    m_installer = installerScript(signedVersion);
+    m_manifest = UpdateManifest::make(signedVersion, m_installer);
+    m_signature = sign(key.get(), m_manifest);
     m_signerPublicKey = publicKeyOf(key.get());
+    if (kind == Kind::Tampered)
+        m_installer.replace("installs nothing", "installs anything");
     return !m_signature.isEmpty() && !m_signerPublicKey.isEmpty();
 }
 
 void SimUpdateOffer::publish(FakePlatform &platform) const
 {
-    platform.publishSoftware(m_version, QString::fromLatin1(kInstallerPath), m_installer, m_signature);
+    const QString path = QString::fromLatin1(kInstallerPath);
+    platform.publishSoftware(m_version, path, m_installer, m_signature);
+    platform.storeFile(path + QStringLiteral(".manifest"), m_manifest);
 }
 
-QString SimUpdateOffer::nextVersion(const QString &version)
+QString SimUpdateOffer::nextVersion(const QString &version, int step)
 {
     QStringList parts = version.split(QLatin1Char('.'));
-    parts.last() = QString::number(parts.last().toLongLong() + 1);
+    parts.last() = QString::number(qMax<qlonglong>(0, parts.last().toLongLong() + step));
     return parts.join(QLatin1Char('.'));
 }

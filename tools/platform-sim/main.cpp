@@ -2,7 +2,7 @@
 // client can be run and used on one machine (scripts/run.sh starts it).
 //
 //   platform-sim [--port N] [--port-file PATH] [--data SEED.json] [--client-config INI]
-//                [--file-store DIR] [--offer-update]
+//                [--file-store DIR] [--offer-update [--offer-update-kind KIND]]
 //
 // --client-config names the client's "config.ini": the signing key words are read from
 // it, and "set/ServerIp", "set/udsServerIp" and the public-address page "set/ipPageUrl"
@@ -128,7 +128,11 @@ int main(int argc, char *argv[])
         "file-store", "Folder of the file server's files.", "DIR", QDir::tempPath() + "/platform-sim-files");
     const QCommandLineOption offerUpdateOption(
         "offer-update", "Offer a newer client, signed by a key made at start and pinned in the client config.");
-    parser.addOptions({portOption, portFileOption, dataOption, configOption, fileStoreOption, offerUpdateOption});
+    const QCommandLineOption offerKindOption(
+        "offer-update-kind", "What --offer-update offers: newer (default), older (a signed older release under a "
+        "newer name) or tampered (its installer changed after signing).", "kind", "newer");
+    parser.addOptions({portOption, portFileOption, dataOption, configOption, fileStoreOption, offerUpdateOption,
+                       offerKindOption});
     parser.process(app);
 
     SimDataSet data;
@@ -196,10 +200,15 @@ int main(int argc, char *argv[])
     // The updater asks for the newest client; the simulator offers the one being run,
     // so a start against it finds nothing to update, unless asked to offer a newer one.
     SimUpdateOffer update;
+    SimUpdateOffer::Kind offerKind = SimUpdateOffer::Kind::Newer;
+    if (!SimUpdateOffer::kindFromText(parser.value(offerKindOption), offerKind)) {
+        err() << "platform-sim: unknown --offer-update-kind " << parser.value(offerKindOption) << Qt::endl;
+        return 1;
+    }
     if (!parser.isSet(offerUpdateOption)) {
         platform.publishSoftware(QStringLiteral(KUVO_CLIENT_VERSION), QStringLiteral("/software/setup.run"),
                                  QByteArray(), QByteArray());
-    } else if (update.make(QStringLiteral(KUVO_CLIENT_VERSION))) {
+    } else if (update.make(QStringLiteral(KUVO_CLIENT_VERSION), offerKind)) {
         update.publish(platform);
         out() << "platform-sim: offering client version " << update.version() << ", signed by "
               << update.signerSetting() << Qt::endl;
