@@ -71,7 +71,14 @@ int DownloadJob::requestFile(const std::string &name, std::uint64_t &size)
     if (result != code::ok)
         return result;
     tcpframe::BodyReader reader(answer.body);
-    return answer.type == frame::ready && reader.u64(size) ? code::ok : code::protocolError;
+    if (answer.type != frame::ready || !reader.u64(size))
+        return code::protocolError;
+    if (size > maxFileBytes) {
+        std::fprintf(stderr, "filecourier: %s announced as %llu bytes, more than any file (%llu); refused\n",
+                     name.c_str(), static_cast<unsigned long long>(size), static_cast<unsigned long long>(maxFileBytes));
+        return code::protocolError;
+    }
+    return code::ok;
 }
 
 int DownloadJob::receiveData(std::ofstream &file, std::uint64_t size)

@@ -27,6 +27,10 @@ constexpr int protocolError = 6;
 } // namespace code
 
 constexpr std::size_t chunkBytes = 64 * 1024;
+// No file of the platform (a chat picture or voice, a board or document page) comes near
+// this: a download that announces more is refused as a protocol error before anything
+// is written.
+constexpr std::uint64_t maxFileBytes = std::uint64_t(1) << 30;
 constexpr int connectTimeoutMs = 5000;
 constexpr int silenceLimitMs = 30000;
 

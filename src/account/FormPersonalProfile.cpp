@@ -15,6 +15,7 @@
 #include "core/DialogTip.h"
 #include "core/LoginState.h"
 #include "core/ModalRun.h"
+#include "core/OutsidePicture.h"
 
 #include <QCalendarWidget>
 #include <QDate>
@@ -93,7 +94,7 @@ void FormPersonalProfile::on_comboBoxProvince_currentIndexChanged(int index)
 void FormPersonalProfile::setHeadPhoto(QLabel *label, const QString &path)
 {
     if (QFile::exists(path))
-        label->setPixmap(CirclePicture(QPixmap(path), label->size()));
+        label->setPixmap(CirclePicture(OutsidePicture::fromFile(path), label->size()));
 }
 
 void FormPersonalProfile::redrawHeadPhoto()

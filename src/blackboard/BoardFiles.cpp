@@ -1,8 +1,8 @@
 #include "blackboard/BoardFiles.h"
 
 #include "core/LoginState.h"
+#include "core/OutsidePicture.h"
 
-#include <QImageReader>
 #include <QUuid>
 
 namespace BoardFiles {
@@ -25,9 +25,8 @@ QString uniqueName(const QString &suffix)
 
 QPixmap loadPicture(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return QPixmap::fromImage(reader.read());
+    // Pictures of a board come from its members: decoded only at a size a screen needs.
+    return OutsidePicture::fromFile(path);
 }
 
 } // namespace BoardFiles

@@ -5,6 +5,7 @@
 #include "chat/ImageViewerGeometry.h"
 #include "core/DownloadZt.h"
 #include "core/FilterDrag.h"
+#include "core/OutsidePicture.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -130,7 +131,7 @@ void DialogShowRawImage::showChatImage(int roomId, int senderId, const QString &
 {
     const QString path = ChatFilePath::prepare(roomId, senderId, fileName);
     if (!path.isEmpty() && QFileInfo::exists(path)) {
-        setPicture(QPixmap(path));
+        setPicture(OutsidePicture::fromFile(path));
     } else if (!path.isEmpty()) {
         auto *download = new DownloadZt(static_cast<unsigned int>(roomId), static_cast<unsigned int>(senderId), path,
                                         this);
@@ -147,7 +148,7 @@ void DialogShowRawImage::slot_SelfLogin()
 void DialogShowRawImage::slot_dz_DownloadComplete(DownloadZt *dz, bool bl)
 {
     if (bl)
-        setPicture(QPixmap(dz->m_DownloadFileName));
+        setPicture(OutsidePicture::fromFile(dz->m_DownloadFileName));
 }
 
 void DialogShowRawImage::setPicture(const QPixmap &picture)

@@ -4,6 +4,7 @@
 #include "core/DataCenter.h"
 #include "core/DownloadZt.h"
 #include "core/StoredPicture.h"
+#include "core/OutsidePicture.h"
 
 #include <QFileInfo>
 
@@ -27,7 +28,7 @@ void NetworkImageLabel::loadChatImage(int roomId, int senderId, const QString &f
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path)) {
-        setImage(QPixmap(path));
+        setImage(OutsidePicture::fromFile(path));
         return;
     }
     if (ChatFilePath::prepare(roomId, senderId, fileName).isEmpty())
@@ -39,7 +40,7 @@ void NetworkImageLabel::loadChatImage(int roomId, int senderId, const QString &f
 void NetworkImageLabel::slot_dz_DownloadComplete(DownloadZt *transfer, bool ok)
 {
     if (ok && transfer && QFileInfo::exists(transfer->m_DownloadFileName))
-        setImage(QPixmap(transfer->m_DownloadFileName));
+        setImage(OutsidePicture::fromFile(transfer->m_DownloadFileName));
 }
 
 void NetworkImageLabel::setImageUrl(const QString &path)

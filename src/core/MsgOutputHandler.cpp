@@ -1,6 +1,7 @@
 #include "MsgOutputHandler.h"
 
 #include "LoginState.h"
+#include "RequestText.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -9,8 +10,10 @@
 
 static QString formatLine(const QMessageLogContext &context, const QString &message)
 {
+    // Whatever a caller logs (whole chat and room messages, replies), its secrets and
+    // phone numbers never reach the file.
     return QStringLiteral("Message:%1  File:%2  Line:%3  Function:%4  DateTime:%5\r\n")
-        .arg(message, QString::fromLocal8Bit(context.file), QString::number(context.line),
+        .arg(MaskLogText(message), QString::fromLocal8Bit(context.file), QString::number(context.line),
              QString::fromLocal8Bit(context.function),
              QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss ddd"));
 }
@@ -24,6 +27,11 @@ void MsgOutputHandler(QtMsgType, const QMessageLogContext &context, const QStrin
     QFile file(g_strAppDataPath + QStringLiteral("MsgOutput.txt"));
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
         return;
+    // The log is the user's alone, also when an older run left it readable to others.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (file.permissions() & others)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QTextStream stream(&file);
     stream << line;
     stream.flush();

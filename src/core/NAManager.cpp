@@ -1,5 +1,6 @@
 #include "NAManager.h"
 
+#include "OutsidePicture.h"
 #include "RequestText.h"
 #include "TransferTimeout.h"
 
@@ -84,7 +85,7 @@ void NAManager::UploadPng(const QString &strUrl, const QString &strFilePath, voi
     QHttpPart part;
     part.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("image/png"));
     part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data;name=\"imgfile\";filename=\"%1\"").arg(strFilePath));
+                   QStringLiteral("form-data;name=\"imgfile\";filename=\"%1\"").arg(FormDataQuoted(strFilePath)));
     part.setBodyDevice(file.get());
 
     auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
@@ -98,9 +99,13 @@ void NAManager::UploadPng(const QString &strUrl, const QString &strFilePath, voi
 
 void NAManager::slot_readyRead()
 {
-    if (!m_reply)
+    if (!m_reply || m_isTooLarge)
         return;
     const QByteArray bytes = m_reply->readAll();
+    if (m_strSavePath.isEmpty() && m_buffer.size() + qint64(bytes.size()) > kMaxInMemoryBytes) {
+        abandonTooLarge(m_buffer.size() + qint64(bytes.size()));
+        return;
+    }
     if (m_strSavePath.isEmpty())
         m_buffer += bytes;
     else
@@ -113,8 +118,23 @@ void NAManager::slot_upload_progress(qint64 bytesSent, qint64 bytesTotal)
         emit signal_upload_progress(bytesSent, bytesTotal);
 }
 
+void NAManager::abandonTooLarge(qint64 bytes)
+{
+    qWarning().noquote() << QStringLiteral("NAManager:%1:%2 bytes, more than %3 kept in memory; abandoned")
+                                .arg(m_strUrl)
+                                .arg(bytes)
+                                .arg(kMaxInMemoryBytes);
+    m_isTooLarge = true;
+    m_buffer.clear();
+    m_reply->abort();   // finishes as a failed request
+}
+
 void NAManager::slot_download_progress(qint64 bytesReceived, qint64 bytesTotal)
 {
+    if (m_strSavePath.isEmpty() && bytesTotal > kMaxInMemoryBytes && m_reply && !m_isTooLarge) {
+        abandonTooLarge(bytesTotal);
+        return;
+    }
     if (bytesTotal > 0 && bytesReceived <= bytesTotal)
         emit signal_download_progress(bytesReceived, bytesTotal);
 }
@@ -129,7 +149,9 @@ void NAManager::slot_reply_finished(QNetworkReply *reply)
         finishFormReply(reply);
     } else {
         slot_readyRead();  // whatever arrived after the last ready-read
-        if (m_strSavePath.isEmpty())
+        if (m_isTooLarge)
+            emitFailure();
+        else if (m_strSavePath.isEmpty())
             finishInMemory();
         else
             finishSavedFile();
@@ -170,8 +192,7 @@ void NAManager::finishSavedFile()
 
 void NAManager::finishInMemory()
 {
-    QPixmap pixmap;
-    pixmap.loadFromData(m_buffer);
+    const QPixmap pixmap = OutsidePicture::fromData(m_buffer);
     if (pixmap.isNull())
         log(QStringLiteral(":pixmap.isNull()"));
     emit signal_reply_finished(pixmap, m_pUserData);

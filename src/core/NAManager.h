@@ -34,6 +34,10 @@ public:
     static constexpr int ModeFormPost = 0;  // reply: a JSON object
     static constexpr int ModeGet = 1;       // reply: a picture and bytes, or a saved file
 
+    // A GET into memory that announces or brings more is abandoned as failed: pictures
+    // and the small files read this way never come near it.
+    static constexpr qint64 kMaxInMemoryBytes = qint64(128) << 20;
+
     explicit NAManager(QObject *parent = nullptr);
 
     // Starts one request. Mode 0 posts the body as a form, its JSON part from the first
@@ -44,15 +48,16 @@ public:
                  const QString &strSavePath);
 
     // Uploads one file as the multipart part "imgfile" (Content-Type "image/png", the
-    // path as given for its file name); the reply arrives as in mode 0.
+    // path as given for its file name, its quotes and line ends percent-encoded); the
+    // reply arrives as in mode 0.
     void UploadPng(const QString &strUrl, const QString &strFilePath, void *pUserData);
 
 signals:
     // Mode 0 and uploads: the reply object; an empty object when the request failed or
     // the reply was no JSON object.
     void signal_reply_finished(QJsonObject object, void *user_data = nullptr);
-    // Mode 1 into memory: the decoded picture (null when the bytes are none), followed
-    // by the bytes. Any failed mode-1 request: a null picture alone.
+    // Mode 1 into memory: the decoded picture (null when the bytes are none, or declare a
+    // size no screen needs: OutsidePicture), followed by the bytes. Any failed mode-1 request: a null picture alone.
     void signal_reply_finished(QPixmap pixmap, void *user_data = nullptr);
     void signal_reply_finished(QByteArray byteArray, void *user_data = nullptr);
     // Mode 1 with a save path: the save path, once the complete file is in place.
@@ -72,6 +77,7 @@ private:
     void finishFormReply(QNetworkReply *reply);
     void finishSavedFile();
     void finishInMemory();
+    void abandonTooLarge(qint64 bytes);
     void failEarly(const QString &logLine);
     void emitFailure();
     void log(const QString &what) const;
@@ -82,6 +88,7 @@ private:
     QSaveFile m_file;                // target of a GET with a save path
     QPointer<QNetworkReply> m_reply; // the running GET
     QByteArray m_buffer;             // bytes of a GET into memory
+    bool m_isTooLarge = false;       // that GET brought or announced too much
     QString m_strSavePath;
     QString m_strUrl;                // for log lines
 };

@@ -52,9 +52,10 @@ QByteArray UrlEncode(const QByteArray &bytes)
 QString MaskLogText(const QString &text)
 {
     // A field name in quotes, a colon, then a JSON string or a bare scalar. A string cut
-    // off by the end of the text (a truncated reply) is masked up to that end.
+    // off by the end of the text (a truncated reply) is masked up to that end. Every
+    // name that holds "phone" or "mobile" is a phone number ("tiPhone", "uiPhone", ...).
     static const QRegularExpression secretField(QString::fromLatin1(
-        R"re("(password|userPwd|ticketId|sign|code|phone)"\s*:\s*)re"
+        R"re("(password|userPwd|ticketId|sign|code|\w*(?:[Pp]hone|[Mm]obile)\w*)"\s*:\s*)re"
         R"re(("(?:[^"\\]|\\.)*"?|[-+.0-9eE]+|true|false|null))re"));
 
     QString masked;
@@ -76,4 +77,13 @@ QString MaskLogText(const QString &text)
 QString MaskLogText(const QJsonObject &reply)
 {
     return MaskLogText(QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+}
+
+QString FormDataQuoted(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("%22"));
+    quoted.replace(QLatin1Char('\r'), QLatin1String("%0D"));
+    quoted.replace(QLatin1Char('\n'), QLatin1String("%0A"));
+    return quoted;
 }

@@ -22,8 +22,15 @@ QString MakeSign(const QJsonObject &params, const QString &keyWord);
 QByteArray UrlEncode(const QByteArray &bytes);
 
 // A copy of a request body or reply text fit for a log line: the value of every JSON
-// field named password, userPwd, ticketId, sign, code or phone reads "***". A `code`
-// that is a JSON number stays: that is the reply's status, not an SMS code.
+// field named password, userPwd, ticketId, sign or code, and of every field whose name
+// holds "phone" or "mobile" (tiPhone, uiPhone, ...), reads "***". A `code` that is a
+// JSON number stays: that is the reply's status, not an SMS code.
 QString MaskLogText(const QString &text);
 // The same for a reply object, as compact JSON.
 QString MaskLogText(const QJsonObject &reply);
+
+// A text fit to stand between the quotes of a multipart header parameter (a part's
+// file name): '"', CR and LF are percent-encoded as forms do ("%22", "%0D", "%0A"), so
+// a name cannot end the parameter or the header; everything else, backslashes of a
+// Windows path included, stays as it is.
+QString FormDataQuoted(const QString &text);

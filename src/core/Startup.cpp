@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSettings>
@@ -27,6 +28,20 @@ void Startup::setFolders()
 {
     g_strAppDataPath = dataFolder();
     g_strHomePath = QString::fromStdString(os::homeFolder());
+    makePrivate(g_strAppDataPath);
+}
+
+void Startup::makePrivate(const QString &dataFolder)
+{
+    // Login records, chats and the log live here: no other user may even list them.
+    const QString folder = QDir::cleanPath(dataFolder);
+    QDir().mkpath(QFileInfo(folder).path());
+    if (!os::makePrivateFolder(QFile::encodeName(folder).toStdString()))
+        qWarning() << "Startup::makePrivate:data folder not made";
+    const QFileInfo made(folder);
+    if (made.isDir() && !made.isSymLink()
+        && !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        qWarning() << "Startup::makePrivate:data folder left open";
 }
 
 void Startup::installCrashDumps()
@@ -79,6 +94,7 @@ bool Startup::readSettings(QSettings &settings)
 
 void Startup::prepareDataFolder(const QString &dataFolder)
 {
+    makePrivate(dataFolder);
     QDir folder(dataFolder);
     for (const char *name : {"images", "chats", "images/image"})
         folder.mkpath(QLatin1String(name));

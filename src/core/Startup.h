@@ -15,8 +15,12 @@ public:
     // The per-user data folder: home + "/AppData/Local/KuvoRuVuvuza/".
     static QString dataFolder();
 
-    // Sets g_strAppDataPath and g_strHomePath.
+    // Sets g_strAppDataPath and g_strHomePath and makes the data folder private.
     static void setFolders();
+
+    // Makes the data folder with its parents where it is missing and leaves it readable
+    // by the user alone (0700), also when it was there already; a link is left as it is.
+    static void makePrivate(const QString &dataFolder);
 
     // Writes crash dumps of this process into the data folder from now on.
     static void installCrashDumps();
@@ -26,14 +30,16 @@ public:
     // true, so the caller shows the welcome pictures.
     static bool consumeUpdateMarker(const QString &programFolder, const QString &dataFolder);
 
-    // Starts the updater from programFolder, detached and without arguments. A missing
-    // updater is no error.
+    // Starts the updater from programFolder, detached, with "--client-pid <this pid>" so
+    // that it ends this client and no other for an installer. A missing updater is no
+    // error.
     static void startUpdater(const QString &programFolder);
 
     // Reads the server addresses into g_strServerIp and g_strUdsServerIp and writes back
     // the defaults of empty keys. Returns true when "set/MsgOutput" asks for the log file.
     static bool readSettings(QSettings &settings);
 
-    // Makes the cache folders and the default head picture where they are missing.
+    // Makes the data folder private (makePrivate), the cache folders and the default head
+    // picture where they are missing.
     static void prepareDataFolder(const QString &dataFolder);
 };

@@ -4,6 +4,7 @@
 #include "core/LoginState.h"
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
+#include "core/OutsidePicture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,7 +35,7 @@ void StoredPicture::fetch(const QString &storedPath)
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path)) {
-        emit signal_picture(QPixmap(path));
+        emit signal_picture(OutsidePicture::fromFile(path));
         return;
     }
     auto *manager = new NAManager;

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -57,6 +58,7 @@ private slots:
     void scriptedOutcomes();
     void emptyFileDownloadCompletes();
     void unknownFileFails();
+    void downloadAnnouncingMoreThanAnyFileFailsAtOnce();
     void deletingARunningDownloadCancelsIt();
     void hostileRemoteNameStaysInTheStore();
 
@@ -215,6 +217,30 @@ void tst_FileTransfer::unknownFileFails()
     QCOMPARE(downloaded.first().at(1).toBool(), false);
     QVERIFY(!QFile::exists(localPath("missing.png")));
     QVERIFY(!QFile::exists(localPath("missing.png.part")));
+}
+
+void tst_FileTransfer::downloadAnnouncingMoreThanAnyFileFailsAtOnce()
+{
+    const QByteArray content = randomBytes(200 * 1024);
+    const QString stored = m_server->storedPath(roomId, ownUserId, "announced.png");
+    QVERIFY(QDir().mkpath(QFileInfo(stored).path()));
+    QVERIFY(writeFile(stored, content));
+    // A terabyte announced, the first bytes sent and the rest held back for a while.
+    FakeFileServer::Script lying;
+    lying.finishDelayMs = 2000;
+    lying.announcedSize = quint64(1) << 40;
+    m_server->setScript(lying);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(QDir().mkpath(localPath("fetched")));
+    DownloadZt download(roomId, ownUserId, localPath("fetched/announced.png"), nullptr, 5000);
+    QSignalSpy downloaded(&download, &DownloadZt::signal_DownloadComplete);
+    QVERIFY(downloaded.wait(5000));
+    QCOMPARE(downloaded.first().at(1).toBool(), false);
+    // Refused on the announcement, not when the bytes fall short at the end.
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!QFile::exists(localPath("fetched/announced.png")));
+    QVERIFY(!QFile::exists(localPath("fetched/announced.png.part")));
 }
 
 void tst_FileTransfer::deletingARunningDownloadCancelsIt()

@@ -14,6 +14,7 @@ private slots:
     void lineFormat();
     void threadsWriteWholeLines();
     void missingFolderLosesOnlyThatLine();
+    void logIsPrivateAndMasked();
 
 private:
     QByteArray logText() const;
@@ -97,6 +98,24 @@ void tst_MsgOutputHandler::missingFolderLosesOnlyThatLine()
     qDebug("kept");
     QVERIFY(!QFileInfo::exists(folder + "gone"));
     QVERIFY(logText().startsWith("Message:kept  "));
+}
+
+void tst_MsgOutputHandler::logIsPrivateAndMasked()
+{
+    // Readable to others from an older run: the next line closes it.
+    QFile old(g_strAppDataPath + "MsgOutput.txt");
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    // A whole room message as a caller logs it: the teacher's phone and a ticket.
+    QMessageLogger("x.cpp", 1, "f").debug(
+        "obj= QJsonObject({\"courseInfo\":{\"tiPhone\":\"13800000001\"},\"ticketId\":\"t-1\"})");
+    const QByteArray text = logText();
+    QVERIFY2(text.contains(R"("tiPhone":"***")") && text.contains(R"("ticketId":"***")"), text.constData());
+    QVERIFY(!text.contains("13800000001"));
+    QCOMPARE(QFileInfo(old.fileName()).permissions()
+                 & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
 }
 
 KUVO_TEST_GUILESS_MAIN(tst_MsgOutputHandler)

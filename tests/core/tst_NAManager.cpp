@@ -6,6 +6,8 @@
 #include "FakePlatform/FakePlatform.h"
 #include "TestMain.h"
 
+#include <limits>
+
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
@@ -76,10 +78,12 @@ private slots:
     void transportErrorWhenNobodyListens();
     void postsEncodedBodySignedWithConfiguredWord_data();
     void postsEncodedBodySignedWithConfiguredWord();
+    void uploadSendsWholePathAsFileName_data();
     void uploadSendsWholePathAsFileName();
     void uploadOfUnreadableFileFails();
     void getIntoMemory_data();
     void getIntoMemory();
+    void getIntoMemoryAbandonsWhatNoFileReaches();
     void getToFile_data();
     void getToFile();
     void progressOnlyWithKnownTotal_data();
@@ -246,10 +250,23 @@ void TestNAManager::postsEncodedBodySignedWithConfiguredWord()
         QCOMPARE(delivery.object, answer);
 }
 
+void TestNAManager::uploadSendsWholePathAsFileName_data()
+{
+    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<QString>("sentName");   // the folder as the header carries it
+    QTest::newRow("blank and Chinese") << QStringLiteral("头像 1") << QStringLiteral("头像 1");
+    QTest::newRow("quote") << QStringLiteral("a\"b") << QStringLiteral("a%22b");
+    QTest::newRow("quote, then a parameter") << QStringLiteral("x\";name=\"other")
+                                             << QStringLiteral("x%22;name=%22other");
+    QTest::newRow("line end") << QStringLiteral("a\r\nX-Evil: 1") << QStringLiteral("a%0D%0AX-Evil: 1");
+}
+
 void TestNAManager::uploadSendsWholePathAsFileName()
 {
+    QFETCH(QString, folderName);
+    QFETCH(QString, sentName);
     QTemporaryDir files;
-    const QString folder = files.filePath(QStringLiteral("upload_tmp/头像 1"));
+    const QString folder = files.filePath(QStringLiteral("upload_tmp/") + folderName);
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + "/head.png";
     writeFile(path, pngBytes());
@@ -265,7 +282,7 @@ void TestNAManager::uploadSendsWholePathAsFileName()
     QVERIFY(storedPath.startsWith('/'));
 
     const FakeRequest request = m_platform->requests().first();
-    QCOMPARE(request.params.value("filename").toString(), path);
+    QCOMPARE(request.params.value("filename").toString(), files.filePath("upload_tmp/" + sentName + "/head.png"));
     QCOMPARE(request.params.value("contentType").toString(), QString("image/png"));
     QCOMPARE(m_platform->storedFile(storedPath), pngBytes());
 }
@@ -309,6 +326,26 @@ void TestNAManager::getIntoMemory()
     QCOMPARE(delivery.order, order);
     QCOMPARE(!delivery.pixmap.isNull(), isPicture);
     QCOMPARE(delivery.bytes, stored);
+    QCOMPARE(delivery.userData, static_cast<void *>(&m_marker));
+}
+
+void TestNAManager::getIntoMemoryAbandonsWhatNoFileReaches()
+{
+    // A picture announced at 2 GiB: the reply is given up as a failure on the
+    // announcement, and nothing of it reaches the caller.
+    FakeReply huge = FakeReply::raw(pngBytes(), "image/png");
+    huge.announcedLength = std::numeric_limits<int>::max();
+    m_platform->storeFile("/img/huge.png", pngBytes());
+    m_platform->script("uds", "upload", "GET", huge);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("bytes, more than 134217728 kept in memory; abandoned"));
+
+    Delivery delivery;
+    run(delivery, [&](NAManager *manager) {
+        manager->Request(PlatformApi::storedFileUrl("/img/huge.png"), QString(), NAManager::ModeGet, &m_marker,
+                         QString());
+    });
+    QCOMPARE(delivery.order, QStringList{"pixmap"});
+    QVERIFY(delivery.pixmap.isNull());
     QCOMPARE(delivery.userData, static_cast<void *>(&m_marker));
 }
 

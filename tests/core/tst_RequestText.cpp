@@ -106,8 +106,15 @@ void TestRequestText::masksSecretsInLogText_data()
     QTest::newRow("blanks around the colon, numeric secret")
         << R"({"sign" : "F00", "password": 1234})" << R"({"sign" : "***", "password": "***"})";
     QTest::newRow("truncated reply") << R"({"userPwd":"abcdef)" << R"({"userPwd":"***")";
-    QTest::newRow("look-alike names stay") << R"({"signature":"s","mySign":"m","codes":"c","tiPhone":"1"})"
-                                           << R"({"signature":"s","mySign":"m","codes":"c","tiPhone":"1"})";
+    QTest::newRow("look-alike names stay") << R"({"signature":"s","mySign":"m","codes":"c","uiId":"1"})"
+                                           << R"({"signature":"s","mySign":"m","codes":"c","uiId":"1"})";
+    QTest::newRow("every phone-like key: the teacher's in a course, a member's, a number")
+        << R"({"tiPhone":"13800000001","uiPhone":"138","userPhone":"139","Phone":"1","phoneNum":2,)"
+           R"("telephone":"3","mobile":"4","uiMobile":"5","tiName":"王老师"})"
+        << R"({"tiPhone":"***","uiPhone":"***","userPhone":"***","Phone":"***","phoneNum":"***",)"
+           R"("telephone":"***","mobile":"***","uiMobile":"***","tiName":"王老师"})";
+    QTest::newRow("a logged object") << R"(QJsonObject({"courseInfo":{"tiPhone":"13800000001"}}))"
+                                     << R"(QJsonObject({"courseInfo":{"tiPhone":"***"}}))";
 }
 
 void TestRequestText::masksSecretsInLogText()

@@ -19,6 +19,7 @@ private slots:
     void deleteDirLeavesLinkTargets();
     void deleteDirLeavesHiddenEntries();
     void prepareDataFolderKeepsExistingFiles();
+    void dataFolderIsPrivate();
     void updaterStartsDetachedNamingItsClient();
 };
 
@@ -191,6 +192,33 @@ void tst_Startup::prepareDataFolderKeepsExistingFiles()
     QVERIFY(own.save(head));
     Startup::prepareDataFolder(data);
     QCOMPARE(QImage(head).size(), QSize(8, 8));
+}
+
+void tst_Startup::dataFolderIsPrivate()
+{
+    // Made fresh by the start, and left open to others by an older run: 0700 either way.
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const auto othersBits = [](const QString &path) {
+        return int(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                                    | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+    };
+    QDir(g_strAppDataPath).removeRecursively();
+    Startup::setFolders();
+    QVERIFY(QFileInfo(g_strAppDataPath).isDir());
+    QCOMPARE(othersBits(g_strAppDataPath), 0);
+    QVERIFY(QFile::setPermissions(g_strAppDataPath, ownerOnly | QFile::ReadGroup | QFile::ExeGroup
+                                                        | QFile::ReadOther | QFile::ExeOther));
+    Startup::prepareDataFolder(g_strAppDataPath);
+    QCOMPARE(othersBits(g_strAppDataPath), 0);
+
+    // A link planted in its place is neither followed nor changed.
+    QTemporaryDir root;
+    const QString target = root.path() + "/elsewhere";
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY(QFile::setPermissions(target, ownerOnly | QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::link(target, root.path() + "/KuvoRuVuvuza"));
+    Startup::makePrivate(root.path() + "/KuvoRuVuvuza/");
+    QVERIFY(othersBits(target) != 0);
 }
 
 void tst_Startup::updaterStartsDetachedNamingItsClient()

@@ -209,7 +209,8 @@ bool FakeFileServer::startDownload(QTcpSocket *socket, Transfer &transfer, const
 
 void FakeFileServer::sendFile(QTcpSocket *socket, const QByteArray &content, const Script &script)
 {
-    socket->write(frameBytes(readyFrame, u64Body(static_cast<quint64>(content.size()))));
+    const quint64 size = script.announcedSize > 0 ? script.announcedSize : static_cast<quint64>(content.size());
+    socket->write(frameBytes(readyFrame, u64Body(size)));
     // With a finish delay the first chunk leaves now and the rest later: a transfer
     // that has begun but ends late.
     const int firstChunk = script.finishDelayMs > 0 ? qMin(content.size() / 2, chunkBytes) : 0;

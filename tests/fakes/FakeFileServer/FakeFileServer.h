@@ -26,6 +26,7 @@ public:
         int answerDelayMs = 0; // before ready (or the error frame)
         int finishDelayMs = 0; // upload: before done; download: between the first chunk and the rest
         quint32 failCode = 0;  // answer every request with this error code (0: serve it)
+        quint64 announcedSize = 0; // download: the size the ready frame names (0: the file's)
     };
 
     explicit FakeFileServer(const QString &storeFolder, QObject *parent = nullptr);
