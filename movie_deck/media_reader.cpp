@@ -123,6 +123,8 @@ bool media_reader::open_input()
     m_input->interrupt_callback.opaque = this;
     AVDictionary *options = nullptr;
     av_dict_set(&options, "scan_all_pmts", "1", AV_DICT_DONT_OVERWRITE);
+    if (!m_context.protocols.empty())
+        av_dict_set(&options, "protocol_whitelist", m_context.protocols.c_str(), 0);
     const int opened = avformat_open_input(&m_input, m_context.path.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0)

@@ -9,7 +9,7 @@ class player_thread;
 class movie_deck_impl final : public movie_deck
 {
 public:
-    movie_deck_impl(const char *path, _video_play *callbacks, int audioDevice);
+    movie_deck_impl(const char *path, const char *protocols, _video_play *callbacks, int audioDevice);
     ~movie_deck_impl() override;
     movie_deck_impl(const movie_deck_impl &) = delete;
     movie_deck_impl &operator=(const movie_deck_impl &) = delete;

@@ -10,17 +10,19 @@ namespace {
 constexpr int kLastSeekPercent = 99;
 } // namespace
 
-play_context::play_context(const std::string &path, int audioDevice, context_events &events)
+play_context::play_context(const std::string &path, const std::string &protocols, int audioDevice,
+                           context_events &events)
     : events(events)
     , path(path)
+    , protocols(protocols)
     , audioDevice(audioDevice)
 {
 }
 
-std::unique_ptr<play_context> play_context::open(const std::string &path, int audioDevice,
-                                                 context_events &events)
+std::unique_ptr<play_context> play_context::open(const std::string &path, const std::string &protocols,
+                                                 int audioDevice, context_events &events)
 {
-    std::unique_ptr<play_context> context(new (std::nothrow) play_context(path, audioDevice, events));
+    std::unique_ptr<play_context> context(new (std::nothrow) play_context(path, protocols, audioDevice, events));
     if (!context || !context->pictures.valid() || !context->subtitles.valid() || !context->samples.valid())
         return nullptr;
     if (!context->reader.start())

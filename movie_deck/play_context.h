@@ -28,8 +28,9 @@ public:
     // thread starts the devices, and opens the streams once `devices` says they are
     // ready; null when the threads or buffers cannot be made. The events object must
     // outlive the context.
-    static std::unique_ptr<play_context> open(const std::string &path, int audioDevice,
-                                              context_events &events);
+    // protocols: FFmpeg's protocol_whitelist for the input and all it opens ("" for any).
+    static std::unique_ptr<play_context> open(const std::string &path, const std::string &protocols,
+                                              int audioDevice, context_events &events);
     // Player thread: stops and joins every thread, closes the device, frees everything.
     ~play_context();
     play_context(const play_context &) = delete;
@@ -69,6 +70,7 @@ public:
 
     context_events &events;
     const std::string path;
+    const std::string protocols;
     const int audioDevice;
 
     // Set by the player thread, read everywhere.
@@ -118,7 +120,7 @@ public:
     subtitle_track subtitle{*this};
 
 private:
-    play_context(const std::string &path, int audioDevice, context_events &events);
+    play_context(const std::string &path, const std::string &protocols, int audioDevice, context_events &events);
     void close_streams();
 
     mutable std::mutex m_seekMutex;

@@ -39,10 +39,11 @@ thread_local const player_thread *t_callbackOf = nullptr;
 
 } // namespace
 
-player_thread::player_thread(const char *path, _video_play *callbacks, int audioDevice)
+player_thread::player_thread(const char *path, const char *protocols, _video_play *callbacks, int audioDevice)
     : m_callbacks(callbacks)
     , m_audioDevice(audioDevice)
     , m_path(path)
+    , m_protocols(protocols ? protocols : "")
 {
 }
 
@@ -111,7 +112,7 @@ void player_thread::run()
     av_log_set_flags(AV_LOG_SKIP_REPEATED);
     avformat_network_init();
     // The input opens and is probed while SDL starts.
-    std::unique_ptr<play_context> context = play_context::open(m_path, m_audioDevice, *this);
+    std::unique_ptr<play_context> context = play_context::open(m_path, m_protocols, m_audioDevice, *this);
     const bool sdlStarted = init_sdl_subsystems();
     if (context) {
         context->devices.open(sdlStarted);

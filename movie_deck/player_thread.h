@@ -17,7 +17,7 @@ class play_context;
 class player_thread final : public lthread, private context_events
 {
 public:
-    player_thread(const char *path, _video_play *callbacks, int audioDevice);
+    player_thread(const char *path, const char *protocols, _video_play *callbacks, int audioDevice);
 
     void start();
     void pause(bool paused);
@@ -51,6 +51,7 @@ private:
     _video_play *const m_callbacks;
     const int m_audioDevice;
     const std::string m_path;
+    const std::string m_protocols;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_paused{false};       // as last requested through pause()
     std::atomic<int> m_lastProgress{0};

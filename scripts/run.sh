@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds, starts the platform simulator and runs the client against it. The
-# client's "config.ini" is pointed at the simulator (other keys stay); the simulator
-# stops when the client exits. Under xvfb-run when there is no display.
+# client runs with a home folder of its own (build/demo-home), whose "config.ini" is
+# pointed at the simulator: the user's own settings and saved logins are never touched.
+# The simulator stops when the client exits. Under xvfb-run when there is no display.
 #
 #   scripts/run.sh [--keypads] [--student]
 #
@@ -32,8 +33,17 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a "$0" "$@"
 fi
 
-data_folder="$HOME/AppData/Local/KuvoRuVuvuza"
-mkdir -p "$data_folder"
+# Each client gets a home of its own under build/: its data folder (settings, saved
+# logins, log) and its runtime folder, where its single-instance lock lives. The display
+# stays reachable from there.
+export XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}"
+make_home() {
+  mkdir -p "$1/AppData/Local/KuvoRuVuvuza" "$1/run"
+  chmod 700 "$1" "$1/run"
+}
+demo_home="$root/build/demo-home"
+make_home "$demo_home"
+data_folder="$demo_home/AppData/Local/KuvoRuVuvuza"
 run_folder="$(mktemp -d)"
 port_file="$run_folder/port"
 sim_log="$root/build/platform-sim.log"
@@ -80,14 +90,12 @@ if [ "$with_keypads" = 1 ]; then
   echo "run: fake keypad station on; keypads 1002, 1004, 1005 and 1006 answer"
 fi
 
-# The second client's home holds its own data folder (settings, saved logins) and its
-# own runtime folder, where its single-instance lock lives; its settings are the
-# first one's, which the simulator has just pointed at itself.
+# The second client's settings are the first one's, which the simulator has just pointed
+# at itself.
 if [ "$with_student" = 1 ]; then
   student_home="$root/build/student-home"
   student_data="$student_home/AppData/Local/KuvoRuVuvuza"
-  mkdir -p "$student_data" "$student_home/run"
-  chmod 700 "$student_home/run"
+  make_home "$student_home"
   cp "$data_folder/config.ini" "$student_data/config.ini"
   student_log="$root/build/student-client.log"
   (cd build/bin && HOME="$student_home" XDG_RUNTIME_DIR="$student_home/run" exec ./KuvoRuVuvuza) \
@@ -96,6 +104,7 @@ if [ "$with_student" = 1 ]; then
   echo "run: second client for 13800000002 / student123 (home: $student_home, log: $student_log)"
 fi
 
+echo "run: client home: $demo_home"
 status=0
-(cd build/bin && ./KuvoRuVuvuza) || status=$?
+(cd build/bin && HOME="$demo_home" XDG_RUNTIME_DIR="$demo_home/run" exec ./KuvoRuVuvuza) || status=$?
 exit "$status"

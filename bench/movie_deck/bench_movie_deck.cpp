@@ -67,7 +67,7 @@ double engine_decode_seconds(const std::string &clip)
 {
     quiet_events events;
     const auto start = steady::now();
-    auto context = play_context::open(clip, 0, events);
+    auto context = play_context::open(clip, std::string(), 0, events);
     if (!context)
         return -1;
     context->devices.open(true); // the clip has no sound: no device to start

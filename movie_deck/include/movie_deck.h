@@ -77,6 +77,14 @@ public:
     // Returns null for a null path, a path of more than max_path_bytes bytes, or no memory.
     static movie_deck *create(const char *path, _video_play *callbacks, int audio_device);
 
+    // The same, opening the input only through the protocols of `protocol_whitelist`
+    // (FFmpeg's comma-separated protocol_whitelist, as "http,https,tls,tcp"; it holds for
+    // everything the input opens in turn, as the parts of a playlist). For addresses that
+    // come from elsewhere, so that one cannot name a local file or device; null or ""
+    // allows every protocol, as create() above.
+    static movie_deck *create(const char *path, _video_play *callbacks, int audio_device,
+                              const char *protocol_whitelist);
+
     // The longest path create() takes, in bytes without the terminating zero.
     static const int max_path_bytes = 259;
 };

@@ -10,6 +10,7 @@
 #include "classroom_tools/DialogDesktopSharing.h"
 #include "core/LoginState.h"
 #include "core/ReplyNotice.h"
+#include "core/MediaAddress.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -160,7 +161,7 @@ void DialogClassroom::startPlayer(const QString &path)
     const quint64 number = ++m_PlayerNumber;
     QTimer::singleShot(g_LoadingCheckMs, this, [this, number] { slot_LabelVPStatusChange(number); });
     const int device = g_pSettings ? g_pSettings->value("device_test/audioOut_index", 0).toInt() : 0;
-    m_pMovieDeck = movie_deck::create(path.toUtf8().constData(), this, device);
+    m_pMovieDeck = movie_deck::create(path.toUtf8().constData(), this, device, MediaAddress::protocolsFor(path));
     if (!m_pMovieDeck) {
         qDebug() << "DialogClassroom::slot_cloud_share:movie_deck::create failed";
         ui->LabelVPStatus->setText(QStringLiteral("加载失败"));

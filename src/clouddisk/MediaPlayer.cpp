@@ -1,6 +1,7 @@
 #include "clouddisk/MediaPlayer.h"
 
 #include "clouddisk/MediaFrameScaler.h"
+#include "core/MediaAddress.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -30,7 +31,8 @@ MediaPlayer::~MediaPlayer()
 void MediaPlayer::start()
 {
     if (!m_pPlayer) {
-        m_pPlayer = movie_deck::create(m_strPath.toUtf8().constData(), this, 0);
+        m_pPlayer = movie_deck::create(m_strPath.toUtf8().constData(), this, 0,
+                                       MediaAddress::protocolsFor(m_strPath));
         if (!m_pPlayer)
             return;
         ++m_generation;

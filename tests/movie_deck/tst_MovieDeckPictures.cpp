@@ -45,6 +45,8 @@ private slots:
     void followsSizeChangesMidStream();
     void keepsPictureAndSoundInStep();
     void takesPathsUpToTheLimit();
+    void opensOnlyWhitelistedProtocols_data();
+    void opensOnlyWhitelistedProtocols();
 
 private:
     MediaClips m_clips;
@@ -153,6 +155,34 @@ void TestMovieDeckPictures::takesPathsUpToTheLimit()
     QVERIFY(player);
     player->start();
     QVERIFY(recorder.waitForMoreFrames(1, RecordingPlayback::kEndSlackMs));
+}
+
+void TestMovieDeckPictures::opensOnlyWhitelistedProtocols_data()
+{
+    QTest::addColumn<QString>("scheme");      // put before the clip's path
+    QTest::addColumn<QByteArray>("whitelist"); // empty: create() without one
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("path, no whitelist") << "" << QByteArray() << true;
+    QTest::newRow("file URL, no whitelist") << "file:" << QByteArray() << true;
+    QTest::newRow("file URL, web only") << "file:" << QByteArray("http,https,tls,tcp") << false;
+    QTest::newRow("path, web only") << "" << QByteArray("http,https,tls,tcp") << false;
+    QTest::newRow("file URL, file allowed") << "file:" << QByteArray("file") << true;
+}
+
+void TestMovieDeckPictures::opensOnlyWhitelistedProtocols()
+{
+    QFETCH(QString, scheme);
+    QFETCH(QByteArray, whitelist);
+    QFETCH(bool, plays);
+    const QString clip = m_clips.make("local.mp4", MediaClips::pictures("64x48", 1));
+    QVERIFY(!clip.isEmpty());
+
+    RecordingPlayback recorder;
+    std::unique_ptr<movie_deck> player(movie_deck::create((scheme + clip).toUtf8().constData(), &recorder, 0,
+                                                          whitelist.isEmpty() ? nullptr : whitelist.constData()));
+    QVERIFY(player);
+    player->start();
+    QCOMPARE(recorder.waitForMoreFrames(1, plays ? RecordingPlayback::kEndSlackMs : 1500), plays);
 }
 
 KUVO_TEST_GUILESS_MAIN(TestMovieDeckPictures)
