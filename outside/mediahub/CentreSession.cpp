@@ -188,7 +188,7 @@ CentreSession::Outcome CentreSession::pump()
         if (const Outcome ran = runCommands(true); ran != Outcome::Going)
             return ran;
         if (m_recording.hasFailed())
-            return fail(RECORD_MSG_RECORD_FAILED);
+            return fail(RECORD_MSG_NO_MICROPHONE);
         // Pings go by what we heard, not by what we sent: live pictures flow one way,
         // and only a pong tells us the centre is still there.
         const std::int64_t pingDueMs = std::max(m_lastReceivedMs, m_lastPingMs) + keepAliveIdleMs;

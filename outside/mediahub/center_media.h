@@ -16,8 +16,9 @@ enum record_msg_t {
     RECORD_MSG_STORED = 3,          // the described recording was stored; its file is gone
     RECORD_MSG_LOST = 4,            // the connection closed or the centre fell silent
     RECORD_MSG_PROTOCOL_ERROR = 5,  // the centre sent something we do not read
-    RECORD_MSG_RECORD_FAILED = 6,   // no recording: file, encoder or microphone failed
+    RECORD_MSG_RECORD_FAILED = 6,   // no recording: the file or the encoder failed
     RECORD_MSG_UPLOAD_REFUSED = 7,  // the centre did not store the recording; the file stays
+    RECORD_MSG_NO_MICROPHONE = 8,   // no recording: the microphone could not be opened
 };
 
 // The coding of the recording; the lesson file holds H.264 pictures.

@@ -310,7 +310,7 @@ void DialogClassroom::slot_record_msg(int t, bool isCurrent)
     qDebug() << "DialogClassroom::slot_record_msg:t=" << t << ":isCurrent=" << isCurrent;
     if (!isCurrent) {
         // The end of an upload whose object went after it was asked.
-        showRecordingTip(t == RECORD_MSG_STORED ? QStringLiteral("录像上传成功！") : QStringLiteral("录播中心连接异常！"));
+        showRecordingTip(RecordingRules::statusText(t));
         return;
     }
     center_media *centre = m_pCentreMedia->object();
@@ -340,7 +340,7 @@ void DialogClassroom::slot_record_msg(int t, bool isCurrent)
     ui->CBoxByPass->setChecked(false);
     ui->CBoxRecord->setChecked(false);
     ui->CBoxRecord->setEnabled(true);
-    showRecordingTip(t == RECORD_MSG_STORED ? QStringLiteral("录像上传成功！") : QStringLiteral("录播中心连接异常！"));
+    showRecordingTip(RecordingRules::statusText(t));
 }
 
 // Every second while connected and the blackboard shows: the board goes over as a JPEG.

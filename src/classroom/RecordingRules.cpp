@@ -2,6 +2,8 @@
 
 #include "core/Money.h"
 
+#include "center_media.h"
+
 #include <QStringList>
 
 namespace {
@@ -84,4 +86,16 @@ QUrl RecordingRules::sharePage(const QString &shareHost, const Share &share)
     return QUrl::fromEncoded(
         QStringLiteral("http://%1/widget/shareqq/index.html?%2").arg(shareHost, query.join(QLatin1Char('&'))).toLatin1(),
         QUrl::StrictMode);
+}
+
+QString RecordingRules::statusText(int status)
+{
+    switch (status) {
+    case RECORD_MSG_CONNECTED: return QString();
+    case RECORD_MSG_STORED: return QStringLiteral("录像上传成功！");
+    case RECORD_MSG_RECORD_FAILED: return QStringLiteral("录制失败！");
+    case RECORD_MSG_UPLOAD_REFUSED: return QStringLiteral("录像上传失败！");
+    case RECORD_MSG_NO_MICROPHONE: return QStringLiteral("没有检查到麦克风，无法录制！");
+    default: return QStringLiteral("录播中心连接异常！");
+    }
 }

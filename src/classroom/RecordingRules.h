@@ -35,6 +35,11 @@ public:
     // ("rtmp://h/app/abc?k=v" is "abc"), with "，" for ","; empty when there is none.
     static QString nameFromPushAddress(const QString &pushAddress);
 
+    // What the user is told of a status of the centre object: its connection, a stored
+    // recording, or what failed ("录播中心连接异常！" for the centre and its connection
+    // only). Empty for the connected status, which has a text of its own.
+    static QString statusText(int status);
+
     // Only a recording that started, and ran at least a minute until `now`, is stored;
     // `recordStart` is invalid while none started.
     static bool isWorthStoring(const QDateTime &recordStart, const QDateTime &now);

@@ -93,6 +93,8 @@ private slots:
     void liveClickWhileRecordingEndsTheRecordingFirst();
     void centreFailureEndsEverything_data();
     void centreFailureEndsEverything();
+    void recordingFailureNamesWhatFailed_data();
+    void recordingFailureNamesWhatFailed();
     void platformFailureUndoesTheClick();
     void lateReplyAfterTheBoxWasClearedStartsNothing_data();
     void lateReplyAfterTheBoxWasClearedStartsNothing();
@@ -401,6 +403,38 @@ void tst_ClassroomRecording::centreFailureEndsEverything()
     m_centre->setScript({});
     notices.clear();
     QVERIFY(connectWith("CBoxRecord", notices));
+}
+
+void tst_ClassroomRecording::recordingFailureNamesWhatFailed_data()
+{
+    QTest::addColumn<bool>("hasMicrophone");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no microphone") << false << QStringLiteral("没有检查到麦克风，无法录制！");
+    QTest::newRow("upload refused") << true << QStringLiteral("录像上传失败！");
+}
+
+// The centre is there and answers: the user hears what failed, not that the
+// connection did.
+void tst_ClassroomRecording::recordingFailureNamesWhatFailed()
+{
+    QFETCH(bool, hasMicrophone);
+    QFETCH(QString, text);
+    QVERIFY(teacherInClass());
+    NoticeRecorder notices;
+    FakeRecordingCentre::Script script;
+    script.uploadErrorCode = 2;
+    m_centre->setScript(script);
+    m_microphone->setOpenable(hasMicrophone);
+    QVERIFY(connectWith("CBoxRecord", notices));
+    if (hasMicrophone) {
+        record(61);
+        describeWhenAsked(QStringLiteral("因式分解的板书与讲解"), 0);
+        box("CBoxRecord")->click();
+    }
+    QTRY_VERIFY(notices.texts().contains(text));
+    QVERIFY(!notices.texts().contains("录播中心连接异常！"));
+    QVERIFY(!box("CBoxRecord")->isChecked());
+    QVERIFY(box("CBoxRecord")->isEnabled());
 }
 
 void tst_ClassroomRecording::platformFailureUndoesTheClick()

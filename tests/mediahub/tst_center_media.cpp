@@ -163,6 +163,7 @@ private slots:
     void liveBroadcastAsksTheCentreWhileSending();
     void centreFailuresAreReported_data();
     void centreFailuresAreReported();
+    void missingMicrophoneIsToldApart();
     void unstoredRecordingStaysWithTheNewestThree_data();
     void unstoredRecordingStaysWithTheNewestThree();
 
@@ -359,6 +360,26 @@ void tst_center_media::centreFailuresAreReported()
     QVERIFY(statuses.wait(5000));
     QCOMPARE(statuses.first().first().toInt(), status);
     QVERIFY(!statuses.wait(300)); // one failure, then silence
+}
+
+// A recording without a microphone fails for that reason, not as a failure of the
+// centre or of the file.
+void tst_center_media::missingMicrophoneIsToldApart()
+{
+    ConnectedCentre connected;
+    QVERIFY(connected.connect());
+    ManualMicrophone microphone(1000);
+    microphone.setOpenable(false);
+    QSignalSpy statuses(&connected.receiver, &StatusReceiver::reported);
+    connected.object->start_record();
+    // The classroom hands over a picture every second.
+    const QString picture = m_dir.filePath("record_picture.jpg");
+    QVERIFY(!saveBoardPicture(picture, 1).isEmpty());
+    QVERIFY(QTest::qWaitFor([&] {
+        connected.object->put_picture(QFile::encodeName(picture).constData());
+        return statuses.wait(1000);
+    }, 5000));
+    QCOMPARE(statuses.first().first().toInt(), int(RECORD_MSG_NO_MICROPHONE));
 }
 
 void tst_center_media::unstoredRecordingStaysWithTheNewestThree_data()
