@@ -122,7 +122,7 @@ void DialogClassroom::applyStyle()
     setStyleSheet("QDialog#DialogClassroom{background:rgb(49,50,53);}"
                   "QWidget#WidgetTitle,QWidget#WidgetBottom{background:rgb(40,40,40);}"
                   "QWidget#WidgetMediaAll{background:rgb(29,29,31);}"
-                  "QLabel#LabelName,QLabel#LabelDuration{color:white;font-family:\"黑体\";}"
+                  "QWidget#WidgetTitle QLabel#LabelName,QWidget#WidgetTitle QLabel#LabelDuration{color:white;font-family:\"黑体\";}"
                   "QRadioButton{color:white;font:12px \"黑体\";}"
                   "QRadioButton:checked{color:#2D9DFF;}"
                   "QRadioButton::indicator{image:url(:/res/classroom/radio未选中.png);}"

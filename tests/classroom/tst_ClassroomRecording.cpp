@@ -88,6 +88,7 @@ private slots:
     void shortOrNeverStartedRecordingIsDiscarded_data();
     void shortOrNeverStartedRecordingIsDiscarded();
     void rejectedDescriptionStoresNothing();
+    void recordingNameIsReadableInTheDialog();
     void liveShowsQrPushesPicturesAndStoresUnderStreamName();
     void liveWithoutPurchaseOpensPurchasePage();
     void liveClickWhileRecordingEndsTheRecordingFirst();
@@ -294,6 +295,33 @@ void tst_ClassroomRecording::rejectedDescriptionStoresNothing()
     QVERIFY(m_centre->storedRecordings().isEmpty());
     // The finished file stays for another try.
     QTRY_COMPARE(recordingFiles().size(), 1);
+}
+
+// The classroom's title bar writes its name label white; the dialog's label of the same
+// name lies on a white background and keeps its own dark text.
+void tst_ClassroomRecording::recordingNameIsReadableInTheDialog()
+{
+    QVERIFY(teacherInClass());
+    NoticeRecorder notices;
+    QVERIFY(connectWith("CBoxRecord", notices));
+    record(60);
+    QString shownName;
+    int darkPixels = 0;
+    ModalCloser::whenShown([&](QWidget *modal) {
+        auto *label = modal->findChild<QLabel *>("LabelName");
+        if (label) {
+            shownName = label->text();
+            const QImage image = label->grab().toImage();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    darkPixels += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        }
+        modal->close();
+    });
+    box("CBoxRecord")->click();
+    QTRY_VERIFY(!shownName.isEmpty());
+    QVERIFY(shownName.startsWith("2001_"));
+    QVERIFY2(darkPixels > 20, qPrintable(QString::number(darkPixels)));
 }
 
 void tst_ClassroomRecording::liveShowsQrPushesPicturesAndStoresUnderStreamName()
