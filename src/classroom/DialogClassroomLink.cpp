@@ -321,6 +321,8 @@ void DialogClassroom::slot_connect2mcu_state(int state)
 
 void DialogClassroom::slot_disconnect_from_mcu()
 {
+    if (m_IsLeft)
+        return;  // the window left the room itself
     ReplyNotice::showShared(QStringLiteral("网络差，请检查网络后再进入教室！"));
     slot_rejectClassroom();
 }
@@ -330,7 +332,7 @@ void DialogClassroom::slot_user_enter_room(int user_id, int media_type)
     qDebug() << "DialogClassroom::slot_user_enter_room:user_id=" << user_id << ",media_type=" << media_type;
     if (user_id < 1)
         return;
-    // The server lists what a member publishes; the own devices this window knows
+    // The server lists the media a member has; the own devices this window knows
     // better, and a class start opens the own camera only when the row has one.
     const int bits = user_id == g_nUserId ? m_MediaType : media_type;
     m_pUserList->user_enter_room(user_id, unsigned(bits));

@@ -14,8 +14,7 @@ QString LiveClassServers::start()
 {
     if (!mcu.start())
         return "the media server did not start";
-    mcu.setClassStateOnJoin(true);   // the windows learn from it whether a class runs
-    mcu.setDeviceFlagsOnEntry(true); // and which cameras a member has
+    mcu.setClassStateOnJoin(true); // the windows learn from it whether a class runs
     if (!messages.listen())
         return "the message server did not start";
     seed.setServer("mcu_server", QString("127.0.0.1:%1").arg(mcu.port()));

@@ -292,13 +292,6 @@ void FakeMcu::setClassStateOnJoin(bool isSent)
         m_roomLogic->setClassStateOnJoin(isSent);
 }
 
-void FakeMcu::setDeviceFlagsOnEntry(bool isSent)
-{
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    if (m_roomLogic)
-        m_roomLogic->setDeviceFlagsOnEntry(isSent);
-}
-
 void FakeMcu::setSilent(std::uint32_t userId, bool isSilent)
 {
     std::lock_guard<std::mutex> lock(m_stateMutex);

@@ -61,8 +61,6 @@ public:
     void setSilent(std::uint32_t userId, bool isSilent);
     // After start(): every member who joins hears the class state (29) on its own.
     void setClassStateOnJoin(bool isSent);
-    // After start(): the others hear a joining member's device flags in 11, not 0.
-    void setDeviceFlagsOnEntry(bool isSent);
     // Replaces the answer to the port request by this raw frame.
     void setPortReplyFrame(const Bytes &frame);
 

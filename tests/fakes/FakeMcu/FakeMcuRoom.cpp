@@ -48,10 +48,16 @@ FakeMcuRoom::Bytes FakeMcuRoom::userList(std::uint32_t except) const
     for (std::uint32_t id : m_order) {
         if (id != except) {
             records.push_back(id);
-            records.push_back(m_bits.at(id));
+            records.push_back(mediaOf(id));
         }
     }
     return fields(records);
+}
+
+std::uint32_t FakeMcuRoom::mediaOf(std::uint32_t userId) const
+{
+    const auto devices = m_devices.find(userId);
+    return m_bits.at(userId) | (devices == m_devices.end() ? 0u : devices->second);
 }
 
 void FakeMcuRoom::toOthers(std::vector<Outgoing> &out, std::uint32_t sender, std::uint32_t command,
@@ -112,8 +118,11 @@ void FakeMcuRoom::join(std::vector<Outgoing> &out, std::uint32_t sender, const B
         m_order.push_back(sender);
         m_bits[sender] = 0;
     }
+    // The devices a member announces are what the room tells of him from now on: the
+    // others may switch a camera he has before he publishes it.
+    m_devices[sender] = fieldAt(payload, 1);
     out.push_back({sender, cmd::join, userList(0)});
-    toOthers(out, sender, cmd::user_entered, fields({sender, m_isDeviceFlagsSentOnEntry ? fieldAt(payload, 1) : 0u}));
+    toOthers(out, sender, cmd::user_entered, fields({sender, mediaOf(sender)}));
     Fields present;
     for (std::uint32_t id : m_order) {
         if (id != sender && m_bits[id] != 0) {
@@ -141,6 +150,7 @@ std::vector<FakeMcuRoom::Outgoing> FakeMcuRoom::remove(std::uint32_t userId)
         return out;
     m_order.erase(std::find(m_order.begin(), m_order.end(), userId));
     m_bits.erase(userId);
+    m_devices.erase(userId);
     m_tagged.erase(userId);
     m_audioListeners.erase(userId);
     for (auto it = m_receiving.begin(); it != m_receiving.end();) {

@@ -37,9 +37,6 @@ public:
     // Tells every member who joins the class state (29) after its join answers, as the
     // real server does on its own; off by default.
     void setClassStateOnJoin(bool isSent) { m_isClassStateSentOnJoin = isSent; }
-    // Tells the others the device flags of a member's join (11 {id, flags}) instead of
-    // {id, 0}, so that they know which cameras and microphone the member has; off by default.
-    void setDeviceFlagsOnEntry(bool isSent) { m_isDeviceFlagsSentOnEntry = isSent; }
 
 private:
     using Fields = std::vector<std::uint32_t>;
@@ -47,6 +44,9 @@ private:
     static Bytes withPort(const Fields &values, std::uint16_t port);
     static Bytes withSource(std::uint32_t source, const Bytes &payload);
     Bytes userList(std::uint32_t except) const;
+    // The media a member has, as user lists and 11 tell it: the devices his join
+    // announced and whatever he publishes.
+    std::uint32_t mediaOf(std::uint32_t userId) const;
     void toOthers(std::vector<Outgoing> &out, std::uint32_t sender, std::uint32_t command,
                   const Bytes &payload) const;
     void join(std::vector<Outgoing> &out, std::uint32_t sender, const Bytes &payload);
@@ -63,9 +63,9 @@ private:
     const std::uint16_t m_mediaPort;
     std::vector<std::uint32_t> m_order;             // members in join order
     std::map<std::uint32_t, std::uint32_t> m_bits;  // member -> media bits published
+    std::map<std::uint32_t, std::uint32_t> m_devices;  // member -> device flags of his join
     std::set<std::uint32_t> m_tagged;
     bool m_isClassStateSentOnJoin = false;
-    bool m_isDeviceFlagsSentOnEntry = false;
     // {receiver, owner, type} of every video stream being received.
     std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> m_receiving;
     std::set<std::uint32_t> m_audioListeners;
