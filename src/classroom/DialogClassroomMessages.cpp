@@ -135,13 +135,13 @@ void DialogClassroom::onOperateGranted(const QJsonObject &obj)
         link->start_tag();
 }
 
-// Only the runner and the assistants give trophies; one from anybody else would raise
-// counts that go into the runner's class report.
+// Only the runner, the course's teachers and its assistants give trophies, as their own
+// lists let them; one from anybody else would raise counts that go into the runner's
+// class report.
 void DialogClassroom::onTrophy(const QJsonObject &obj)
 {
     const int sender = RoomMessage::number(obj, "sendUserId");
-    const WidgetUser *giver = m_pUserList->findUserWidget(sender);
-    if (sender != g_nClassingUserId && !(giver && giver->m_Identity == CourseJoinType::Assistant)) {
+    if (sender != g_nClassingUserId && !isStaffMember(sender)) {
         qDebug() << "DialogClassroom::onTrophy:refused:sendUserId=" << sender;
         return;
     }

@@ -177,7 +177,7 @@ void DialogClassroom::followSceneWithOwnCameras()
         slot_VideoOpen(g_nUserId, 1, true);
     if (m_Scene == 3 && own && own->m_HasCamera1)
         slot_VideoOpen(g_nUserId, 8, true);
-    else if (m_Scene != 3 && GetWidgetMedia(g_nUserId, 8))
+    else if (m_Scene != 3 && m_MediaKeys.contains(mediaKey(g_nUserId, 8)))
         slot_VideoClose(g_nUserId, 8, true);
 }
 

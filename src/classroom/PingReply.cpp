@@ -14,7 +14,8 @@ QString decoded(const QByteArray &output)
     return text.remove(QStringLiteral("\r\n"));
 }
 
-// The number between `marker` and the next "ms"; false when either is missing.
+// The whole milliseconds between `marker` and the next "ms" ("25.4" reads 25, a text that
+// is no number 0); false when either is missing.
 bool timeAfter(const QString &text, const QString &marker, double &ms)
 {
     const int start = text.indexOf(marker);
@@ -24,10 +25,11 @@ bool timeAfter(const QString &text, const QString &marker, double &ms)
     const int end = text.indexOf(QStringLiteral("ms"), from);
     if (end < 0)
         return false;
-    bool isNumber = false;
-    ms = text.mid(from, end - from).trimmed().toDouble(&isNumber);
-    if (!isNumber || ms < 0)
-        ms = 0;
+    const QString time = text.mid(from, end - from).trimmed();
+    int digits = 0;
+    while (digits < time.size() && time.at(digits).isDigit())
+        ++digits;
+    ms = time.left(digits).toInt();
     return true;
 }
 

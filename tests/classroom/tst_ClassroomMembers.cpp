@@ -47,12 +47,13 @@ private slots:
     void rewardNamingAnotherMemberChangesOnlyTheButton();
     void trophiesPlayOneAfterAnother_data();
     void trophiesPlayOneAfterAnother();
-    void trophiesComeOnlyFromTheRunnerOrAnAssistant_data();
-    void trophiesComeOnlyFromTheRunnerOrAnAssistant();
+    void trophiesComeOnlyFromTheStaff_data();
+    void trophiesComeOnlyFromTheStaff();
     void tileButtonsRewardAndGrantAsTheRowDoes();
 
 private:
-    DialogClassroom *openInClass(unsigned userId);
+    // The class is the teacher's unless `runner` names another member of the staff.
+    DialogClassroom *openInClass(unsigned userId, unsigned runner = kTeacher);
     // Clicks the row's control for `operation`: remove, forbid, allow, promote, demote, reward.
     void operate(const QString &operation, unsigned userId);
     // The member commands (60, 61) the own user sent into the course room.
@@ -87,7 +88,7 @@ void tst_ClassroomMembers::cleanup()
     g_nClassingUserId = -1;
 }
 
-DialogClassroom *tst_ClassroomMembers::openInClass(unsigned userId)
+DialogClassroom *tst_ClassroomMembers::openInClass(unsigned userId, unsigned runner)
 {
     DialogClassroom *window = nullptr;
     if (userId == kTeacher) {
@@ -97,7 +98,7 @@ DialogClassroom *tst_ClassroomMembers::openInClass(unsigned userId)
         if (window) {
             const unsigned other = userId == kStudent ? kAssistant : kStudent;
             m_driver.enterRoom({{kTeacher, 3}, {other, 3}});
-            m_driver.runClassOf(kTeacher);
+            m_driver.runClassOf(runner);
         }
     }
     if (!window)
@@ -364,26 +365,29 @@ void tst_ClassroomMembers::trophiesPlayOneAfterAnother()
     }
 }
 
-void tst_ClassroomMembers::trophiesComeOnlyFromTheRunnerOrAnAssistant_data()
+void tst_ClassroomMembers::trophiesComeOnlyFromTheStaff_data()
 {
     QTest::addColumn<unsigned>("own");
+    QTest::addColumn<unsigned>("runner");
     QTest::addColumn<unsigned>("sender");
     QTest::addColumn<unsigned>("rewarded");
     QTest::addColumn<bool>("isCounted");
-    QTest::newRow("the runner") << kStudent << kTeacher << kStudent << true;
-    QTest::newRow("an assistant") << kTeacher << kAssistant << kStudent << true;
-    QTest::newRow("a student") << kTeacher << kStudent << kAssistant << false;
+    QTest::newRow("the runner") << kStudent << kTeacher << kTeacher << kStudent << true;
+    QTest::newRow("an assistant") << kTeacher << kTeacher << kAssistant << kStudent << true;
+    QTest::newRow("the teacher, the assistant runs") << kStudent << kAssistant << kTeacher << kStudent << true;
+    QTest::newRow("a student") << kTeacher << kTeacher << kStudent << kAssistant << false;
 }
 
 // A trophy counts into the runner's class report, so only those who may give one are
 // heard; the name it carries shows as typed.
-void tst_ClassroomMembers::trophiesComeOnlyFromTheRunnerOrAnAssistant()
+void tst_ClassroomMembers::trophiesComeOnlyFromTheStaff()
 {
     QFETCH(unsigned, own);
+    QFETCH(unsigned, runner);
     QFETCH(unsigned, sender);
     QFETCH(unsigned, rewarded);
     QFETCH(bool, isCounted);
-    DialogClassroom *window = openInClass(own);
+    DialogClassroom *window = openInClass(own, runner);
     QVERIFY(window);
     const QString name = "<b>李</b><img src=\"x.png\">";
     m_driver.receive(sender, json({{"typeId", "204"}, {"sendUserId", QString::number(sender)},

@@ -55,6 +55,7 @@ private slots:
     void mirroredEmptyModeKeepsFirstWindowAlone();
     void teacherDragsAndDoubleClicksInTeachingScene();
     void ownSceneChangeStopsTeachingStreamsLastFirst();
+    void ownSecondCameraEndsWithTheHighQualityScene();
     void refusedSceneChangeKeepsTheTeachingWindows();
     void stoppedClassLeavesNoTeachingLayout();
     void teacherDragsInHighQualityScene();
@@ -363,6 +364,21 @@ void tst_ClassroomScenes::ownSceneChangeStopsTeachingStreamsLastFirst()
     for (const QString &tool : kBoardTools)
         QVERIFY(!m_driver.button(qPrintable(tool))->isHidden());
     QVERIFY(m_world.link()->callsStartingWith("set_video_mode").isEmpty());
+}
+
+// The own second camera shown large goes out of its window when the teacher leaves the
+// high-definition scene; it is still published and must end too.
+void tst_ClassroomScenes::ownSecondCameraEndsWithTheHighQualityScene()
+{
+    QVERIFY(teacherWithCameras());
+    chooseScene("RButtonHighQuality", 3);
+    announce(kTeacher, 8);
+    WidgetMedia *second = m_driver.stripTile(kTeacher, 8);
+    QVERIFY(second);
+    drag(second, teaching(0));
+    QCOMPARE(teachingShown().first(), QString("1001,8"));
+    chooseScene("RButtonTeaching", 2);
+    QCOMPARE(m_world.link()->callsStartingWith("close_media"), QStringList{"close_media(1001,8)"});
 }
 
 // The media server refuses the change: the room stays in its scene, so the teaching

@@ -147,9 +147,12 @@ void tst_DialogClassroom::dispatchesByCodeFromRealSender_data()
     QTest::newRow("right granted by stranger") << kStranger << msg({{"typeId", "107"}}) << "nothing";
     QTest::newRow("trophy from an assistant")
         << kAssistant << msg({{"typeId", "204"}, {"acceptUserId", "1002"}, {"acceptUsername", "李同学"}}) << "trophy";
-    // No class runs here, so the teacher is not its runner.
-    QTest::newRow("trophy from a teacher without a class")
-        << kTeacher << msg({{"typeId", "204"}, {"acceptUserId", "1002"}, {"acceptUsername", "李同学"}}) << "nothing";
+    // No class runs here, so the teacher is not its runner; a teacher of the course
+    // may give trophies all the same.
+    QTest::newRow("trophy from a teacher who does not run the class")
+        << kTeacher << msg({{"typeId", "204"}, {"acceptUserId", "1002"}, {"acceptUsername", "李同学"}}) << "trophy";
+    QTest::newRow("trophy from a student")
+        << kStudent << msg({{"typeId", "204"}, {"acceptUserId", "1002"}, {"acceptUsername", "李同学"}}) << "nothing";
     QTest::newRow("trophy for stranger") << kAssistant << msg({{"typeId", "204"}, {"acceptUserId", "1009"}}) << "nothing";
     QTest::newRow("member leaves") << kAssistant << msg({{"typeId", "310"}}) << "left";
     QTest::newRow("class state asked") << kTeacher << msg({{"typeId", "311"}}) << "state";

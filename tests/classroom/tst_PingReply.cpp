@@ -44,8 +44,10 @@ void tst_PingReply::qualityOfAReply_data()
         QTest::addRow("%d ms, this system", row.first) << systemReply("time=" + QByteArray::number(row.first) + " ms")
                                                        << row.second;
     }
-    QTest::newRow("fractions count: 25.4 ms") << systemReply("time=25.4 ms") << QStringLiteral("良");
-    QTest::newRow("fractions count: 225.5 ms") << systemReply("time=225.5 ms") << QStringLiteral("差");
+    QTest::newRow("whole milliseconds count: 25.4 ms") << systemReply("time=25.4 ms") << QStringLiteral("优");
+    QTest::newRow("whole milliseconds count: 75.9 ms") << systemReply("time=75.9 ms") << QStringLiteral("良");
+    QTest::newRow("whole milliseconds count: 225.5 ms") << systemReply("time=225.5 ms") << QStringLiteral("中");
+    QTest::newRow("whole milliseconds count: 226.1 ms") << systemReply("time=226.1 ms") << QStringLiteral("差");
     QTest::newRow("loopback, 0.037 ms") << systemReply("time=0.037 ms") << QStringLiteral("优");
     QTest::newRow("under a millisecond, Chinese") << chineseReply(QStringLiteral("时间<1ms")) << QStringLiteral("优");
     QTest::newRow("under a millisecond, English") << QByteArray("Reply from 10.0.0.5: bytes=32 time<1ms TTL=64\r\n")
