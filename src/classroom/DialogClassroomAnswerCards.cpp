@@ -20,6 +20,7 @@
 #include "clouddisk/DialogCloudDisk.h"
 #include "core/ChatClient.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 
@@ -51,9 +52,13 @@ void DialogClassroom::connectAnswerCards()
     // Keypad answers come on the station library's thread and are handled queued here.
     if (g_pAceSdk)
         connect(g_pAceSdk, &AceSdkZt::signal_AnswerReceive, this, &DialogClassroom::slot_AnswerReceive);
+    // The own card starts its question on the keypads: from then on they answer it, also
+    // before its 203 has come back from the room.
     if (g_pTeacherAnswer)
-        connect(g_pTeacherAnswer, &DialogTeacherAnswer::signal_send_device_answer, this,
-                &DialogClassroom::slot_receive_device_teacher_set_answer);
+        connect(g_pTeacherAnswer, &DialogTeacherAnswer::signal_send_device_answer, this, [this](QString strAnswer) {
+            m_CurrentQuestion.sendUserId = g_nUserId;
+            slot_receive_device_teacher_set_answer(strAnswer);
+        });
     connect(ChatClient::instance(), &ChatClient::signal_answer_chat_msg_received, this,
             &DialogClassroom::slot_answer_chat_msg_received);
 }
@@ -74,7 +79,7 @@ int DialogClassroom::runAnswerCard(QDialog &card)
     const QPointer<DialogClassroom> window(this);
     const QPointer<QDialog> outer = m_pAnswerCard;
     m_pAnswerCard = &card;
-    const int result = card.exec();
+    const int result = ModalRun(this).exec(card);
     if (!window)
         return -1;
     m_pAnswerCard = outer;
@@ -218,8 +223,8 @@ void DialogClassroom::on_PButtonCloud_clicked()
     connect(&picker, QOverload<int, int, QString, int>::of(&DialogCloudDisk::signal_cloud_share), this,
             QOverload<int, int, QString, int>::of(&DialogClassroom::slot_cloud_share));
     connect(this, &DialogClassroom::signal_SelfLogin, &picker, &DialogCloudDisk::slot_SelfLogin);
-    const QPointer<DialogClassroom> window(this);
-    picker.exec();
-    if (window)
+    const ModalRun run(this);
+    run.exec(picker);
+    if (!run.isOwnerGone())
         ui->PButtonCloud->setChecked(false);
 }

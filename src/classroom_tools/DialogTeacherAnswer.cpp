@@ -11,6 +11,7 @@
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 
+#include <QDebug>
 #include <QPixmap>
 
 #include <climits>
@@ -85,6 +86,7 @@ void DialogTeacherAnswer::resetCard()
     m_timeLimit = 0;
     m_rightCount = 0;
     m_wrongCount = 0;
+    m_answeredUsers.clear();
     ui->lineEditDuration->clear();
     m_options->uncheckAll();
     ui->pushButtonStop->hide();
@@ -228,6 +230,8 @@ void DialogTeacherAnswer::slot_answer_chat_msg_received(uint roomId, uint sendUs
     if (msgType != AnswerCardMessages::AnswerType || static_cast<int>(roomId) != m_courseId
         || static_cast<int>(questionId) != m_questionId || static_cast<int>(sendUserId) == g_nUserId)
         return;
+    if (!takesAnswerOf(static_cast<int>(sendUserId)))
+        return;
     const AnswerEntry entry = m_answers.judge(static_cast<int>(sendUserId), m_questionId,
                                               obj.value("sendUsername").toString(), obj.value("content").toString());
     // A relaying classroom saves its keypad answers itself.
@@ -238,9 +242,23 @@ void DialogTeacherAnswer::slot_answer_chat_msg_received(uint roomId, uint sendUs
 
 void DialogTeacherAnswer::addStudentAnswer(int userId, QString name, QString answer)
 {
+    if (!takesAnswerOf(userId))
+        return;
     const AnswerEntry entry = m_answers.judge(userId, m_questionId, name, answer);
     m_answers.keep(entry);
     countAnswer(entry);
+}
+
+// One answer of a member counts for a question: his card's or his keypad's, whichever
+// came first; a second would count him twice beside his one row.
+bool DialogTeacherAnswer::takesAnswerOf(int userId)
+{
+    if (m_answeredUsers.contains(userId)) {
+        qDebug() << "DialogTeacherAnswer::takesAnswerOf:answered already:userId=" << userId;
+        return false;
+    }
+    m_answeredUsers.insert(userId);
+    return true;
 }
 
 void DialogTeacherAnswer::countAnswer(const AnswerEntry &entry)
@@ -299,6 +317,7 @@ void DialogTeacherAnswer::sendToCourse(const QJsonObject &message) const
 
 void DialogTeacherAnswer::showResults()
 {
+    m_answeredUsers.clear();
     ui->labelSunbmitNumber->setText(QStringLiteral("0/0"));
     ui->labelAccuracy->setText(QStringLiteral("0%"));
     ui->labelRightAnswer->setText(m_answers.rightAnswer());

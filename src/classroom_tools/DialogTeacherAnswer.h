@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPair>
+#include <QSet>
 #include <QTimer>
 
 #include <memory>
@@ -65,6 +66,7 @@ private:
     void showPicture(const QString &picturePath);
     void resetCard();
     void showResults();
+    bool takesAnswerOf(int userId);
     void countAnswer(const AnswerEntry &entry);
     void addResultRow(const QString &name, const QString &letters, bool isRight);
     void sendToCourse(const QJsonObject &message) const;
@@ -85,6 +87,7 @@ private:
     int m_rightCount = 0;
     int m_wrongCount = 0;
     AnswerSheet m_answers;  // the right answer and the answers this card saves
+    QSet<int> m_answeredUsers;  // who answered the question shown
     int m_questionsStarted = 0;
     int m_classRightAnswers = 0;
     QHash<int, int> m_userAnswers;

@@ -369,8 +369,10 @@ void tst_ClassroomAnswerCards::keypadAnswersOfAnotherMembersQuestion()
 void tst_ClassroomAnswerCards::keypadAnswersOfTheOwnQuestionGoToTheCard_data()
 {
     QTest::addColumn<bool>("isQuestionBack");
-    QTest::newRow("own question back from the room") << true;
-    QTest::newRow("before any question arrived") << false;
+    QTest::addColumn<unsigned>("earlierAsker");  // 0: no question came before
+    QTest::newRow("own question back from the room") << true << 0u;
+    QTest::newRow("before any question arrived") << false << 0u;
+    QTest::newRow("before it comes back, after the assistant's") << false << kAssistant;
 }
 
 // On the asker's computer the keypads answer into the teacher's card, which saves them;
@@ -378,11 +380,18 @@ void tst_ClassroomAnswerCards::keypadAnswersOfTheOwnQuestionGoToTheCard_data()
 void tst_ClassroomAnswerCards::keypadAnswersOfTheOwnQuestionGoToTheCard()
 {
     QFETCH(bool, isQuestionBack);
+    QFETCH(unsigned, earlierAsker);
     QVERIFY(openAs(kTeacher));
     setStation(true);
+    if (earlierAsker != 0) {
+        QVERIFY(deliver(kCourseRoom, question(earlierAsker, "AB")));
+        m_station.clear();
+    }
     const int answersBefore = sent(kCourseRoom, "205").size();
     const int batchesBefore = m_world.questions.batches().size();
     const int countedBefore = g_pTeacherAnswer->userAnswerCount(int(kStudent));
+    // A question of the own card, which counts each member once.
+    g_pTeacherAnswer->startQuestion(int(kCourseRoom), 3001, QString());
     emit g_pTeacherAnswer->signal_send_device_answer("AB");
     if (isQuestionBack)
         QVERIFY(deliver(kCourseRoom, question(kTeacher, "AB")));

@@ -51,6 +51,8 @@ private slots:
     void answersOfTheRoomAreFiltered_data();
     void answersOfTheRoomAreFiltered();
     void sameNameCountsTwiceInOneRow();
+    void aMemberCountsOnceByCardOrKeypad_data();
+    void aMemberCountsOnceByCardOrKeypad();
     void otherClassroomRowsOnlyOnTheResultPage();
     void stopTimerIsALateBackstop_data();
     void stopTimerIsALateBackstop();
@@ -344,17 +346,53 @@ void tst_DialogTeacherAnswer::sameNameCountsTwiceInOneRow()
     QVERIFY(startRunningQuestion("3"));
     m_card->addStudentAnswer(303, "同名", "AC");
     m_card->addStudentAnswer(304, "同名", "B");
-    m_card->addStudentAnswer(303, "同名", "A");
-    QCOMPARE(labelText(*m_card, "labelSunbmitNumber"), QString("1/3"));
-    QCOMPARE(labelText(*m_card, "labelAccuracy"), QString("33%"));
+    QCOMPARE(labelText(*m_card, "labelSunbmitNumber"), QString("1/2"));
+    QCOMPARE(labelText(*m_card, "labelAccuracy"), QString("50%"));
     QCOMPARE(labelText(*m_card, "labelRightCount"), QString("对1"));
-    QCOMPARE(labelText(*m_card, "labelWrongCount"), QString("错2"));
+    QCOMPARE(labelText(*m_card, "labelWrongCount"), QString("错1"));
     auto *table = m_card->findChild<QTableWidget *>("tableWidgetResult");
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(table->item(0, 2)->text(), QString());
-    QCOMPARE(m_card->userAnswerCount(303), 2);
+    QCOMPARE(m_card->userAnswerCount(303), 1);
     QCOMPARE(m_card->userRightCount(303), 1);
     QCOMPARE(m_card->userRightCount(304), 0);
+}
+
+void tst_DialogTeacherAnswer::aMemberCountsOnceByCardOrKeypad_data()
+{
+    QTest::addColumn<bool>("isCardFirst");
+    QTest::newRow("card, then keypad") << true;
+    QTest::newRow("keypad, then card") << false;
+}
+
+// A member who answers on his card and on a keypad counts once, with the answer that
+// came first, as his one row shows; the next question counts him again.
+void tst_DialogTeacherAnswer::aMemberCountsOnceByCardOrKeypad()
+{
+    QFETCH(bool, isCardFirst);
+    const int batchesBefore = m_world->questions.batches().size();
+    QVERIFY(startRunningQuestion("3"));
+    const int questionId = m_student->received("203").constLast().value("questionId").toString().toInt();
+    const auto card = [&] {
+        m_student->send(AnswerCardMessages::answer(kStudent, "小明", questionId, "AC", kCourse, true));
+        QTRY_COMPARE_WITH_TIMEOUT(m_card->findChild<QTableWidget *>("tableWidgetResult")->rowCount(), 1, 10000);
+    };
+    const auto keypad = [&] { m_card->addStudentAnswer(int(kStudent), "小明", "B"); };
+    if (isCardFirst) {
+        card();
+        keypad();
+    } else {
+        keypad();
+        m_student->send(AnswerCardMessages::answer(kStudent, "小明", questionId, "AC", kCourse, true));
+        QTest::qWait(300);
+    }
+    QCOMPARE(labelText(*m_card, "labelSunbmitNumber"), QString(isCardFirst ? "1/1" : "0/1"));
+    QCOMPARE(m_card->userAnswerCount(int(kStudent)), 1);
+    QCOMPARE(m_card->findChild<QTableWidget *>("tableWidgetResult")->rowCount(), 1);
+
+    m_card->findChild<QPushButton *>("pushButtonStop")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_world->questions.batches().size(), batchesBefore + 1, 10000);
+    QCOMPARE(m_world->questions.batches().constLast().records.size(), 1);
 }
 
 void tst_DialogTeacherAnswer::otherClassroomRowsOnlyOnTheResultPage()
