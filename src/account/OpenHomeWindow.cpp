@@ -3,6 +3,7 @@
 #include "CloseOnLoginElsewhere.h"
 #include "DialogNewUserNotice.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "home/DialogHomePage.h"
 
 #include <QPointer>
@@ -16,7 +17,7 @@ bool runNewUserNotice(DialogHomePage *home)
                      &DialogNewUserNotice::slot_SelfLogin);
     CloseOnLoginElsewhere(&notice);
     notice.setUserInfo(g_strNickName, g_strUserPwd);
-    return notice.exec() == QDialog::Accepted;
+    return ModalRun::run(notice) == QDialog::Accepted;
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "core/CoursePeriodInfo.h"
 #include "core/HomeWindow.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 
@@ -94,7 +95,7 @@ void ClassroomEntrance::slot_joinClass_reply(QJsonObject obj, void *)
     if (g_pHomePage)
         g_pHomePage->hide();
     emit signal_clssrm_enter_finished();
-    classroom->exec();
+    ModalRun(this).exec(*classroom);
     delete classroom;
     emit signal_entry_over();
 }

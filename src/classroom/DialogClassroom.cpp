@@ -23,7 +23,9 @@
 #include "core/Clock.h"
 #include "core/LoginState.h"
 #include "core/HomeWindow.h"
+#include "core/ModalRun.h"
 #include "core/ReplyNotice.h"
+#include "core/TerminationWatch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -96,6 +98,10 @@ DialogClassroom::DialogClassroom(const ClassroomJoinInfo &joinInfo, QWidget *par
     connect(ui->WidgetBoard, &WidgetBlackboard::signal_send_graffiti, this, &DialogClassroom::slot_sendMcuMsg);
     if (g_pHomePage)
         connect(g_pHomePage, &HomeWindow::signal_SelfLogin, this, &DialogClassroom::slot_SelfLogin);
+    if (TerminationWatch *watch = TerminationWatch::instance()) {
+        watch->holdEnd(this);
+        connect(watch, &TerminationWatch::signal_ending_requested, this, &DialogClassroom::slot_ending_requested);
+    }
 
     m_RoomName = m_JoinInfo.ciName;
     ui->LabelName->setText(m_RoomName);
@@ -276,40 +282,55 @@ void DialogClassroom::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+// Everything of the login ends before the notice of the login elsewhere shows, and that
+// notice stays until the user closes it: the classroom leaves its room now, without
+// waiting for an answer. The own class is billed and stopped with the platform, and the
+// media server ends it for the room at once.
 void DialogClassroom::slot_SelfLogin()
 {
     qDebug() << "DialogClassroom::slot_SelfLogin";
+    m_IsLoggedOut = true;
     emit signal_SelfLogin();
+    endRecordingUntold();
+    ui->PButtonClose->setEnabled(false);
     if (isOwnClassRunning()) {
-        // Only the open period is billed here; the stop of the close sequence bills
-        // what follows, so no second counts twice.
+        // Only the open period is billed here; the stop bills what follows, so no
+        // second counts twice.
         SendVideoBilling(false, true);
-        return;
+        StartStopClass(false, false);
+        if (Rtlink *link = m_pRtlink)
+            link->stop_class(unsigned(g_nUserId));
     }
-    leaveAfterLoginElsewhere();
+    slot_sendMcuMsg(RoomMessage::fromUser(RoomMemberLeaves, g_nUserId));
+    slot_rejectClassroom();
 }
 
 void DialogClassroom::slot_SelfLogin_reply(QJsonObject obj, void *)
 {
     qDebug() << "DialogClassroom::slot_SelfLogin_reply:obj=" << obj;
-    leaveAfterLoginElsewhere();
 }
 
-// Nothing is asked: a question still open (whether to leave) ends unanswered, and a new
-// one would outlast the login.
-void DialogClassroom::leaveAfterLoginElsewhere()
+// The session ends and the system asks the program to stop: the classroom goes as its
+// own close does, unasked (a question still open ends unanswered). The class it runs
+// stops, so the room is told as on a stop, and the program ends once the window is gone.
+void DialogClassroom::slot_ending_requested()
 {
+    qDebug() << "DialogClassroom::slot_ending_requested";
+    emit signal_SelfLogin();
     endRecordingUntold();
+    // Closing: the stop's acknowledgement tells the room of the leave (310).
+    ui->PButtonClose->setChecked(true);
     leaveClassroom();
 }
 
-// Every window of the classroom that may run modally goes with it: a pen overlay or a
-// screenshot selection left open would keep the window's own modal run waiting for the
-// user and stay above the next login window.
+// Every window of the classroom that may run modally goes with it: a pen overlay, a
+// picker or a screenshot selection left open would keep the window's own modal run
+// waiting for a user who has left, and stay above the next login window.
 void DialogClassroom::slot_rejectClassroom()
 {
     qDebug() << "DialogClassroom::slot_rejectClassroom";
     m_IsLeft = true;
+    ModalRun::endRunsOf(this);
     if (m_pCourseChat)
         m_pCourseChat->reject();
     for (QWidget *window : std::initializer_list<QWidget *>{m_pDesktopSharing.get(), m_pDialogRecordUpload,
@@ -320,9 +341,34 @@ void DialogClassroom::slot_rejectClassroom()
     for (QWidget *window : std::initializer_list<QWidget *>{m_pDialogTrophy, m_pAnswerCard})
         if (window)
             window->hide();
-    if (g_pHomePage)
+    // The room is left now, not when the window goes: a notice may hold the window's
+    // modal run a long time after this.
+    endLink();
+    // A home window logged out elsewhere stays closed.
+    if (g_pHomePage && !m_IsLoggedOut)
         g_pHomePage->show();
     reject();
+}
+
+// The media link ends; the shared-media player, whose threads send into the link, and
+// the screen capture end before it, and the frames still queued go back to the library.
+void DialogClassroom::endLink()
+{
+    Rtlink *link = m_pRtlink;
+    if (!link)
+        return;
+    deletePlayer();
+    TShareDesktop.stop();
+    {
+        // From here on the library's frames go straight back, so none is left behind
+        // when the link ends.
+        QMutexLocker locker(&m_VideoFrameMutex);
+        m_IsTearingDown = true;
+        while (!m_VideoFrames.isEmpty())
+            link->free_buffer(m_VideoFrames.dequeue().data);
+    }
+    m_pRtlink = nullptr;
+    m_LinkFactory.destory(link);
 }
 
 // A question of the classroom, in a box of its own: a notice that comes meanwhile cannot
@@ -360,18 +406,7 @@ DialogClassroom::~DialogClassroom()
         m_pThreadVideoDisplay->wait();
     }
     m_pThreadVideoDisplay.reset();
-    if (Rtlink *link = m_pRtlink) {
-        {
-            // From here on the library's frames go straight back, so none is left
-            // behind when the link ends.
-            QMutexLocker locker(&m_VideoFrameMutex);
-            m_IsTearingDown = true;
-            while (!m_VideoFrames.isEmpty())
-                link->free_buffer(m_VideoFrames.dequeue().data);
-        }
-        m_LinkFactory.destory(link);
-        m_pRtlink = nullptr;
-    }
+    endLink();
     delete m_pUserList;
     m_TeachingWindows.clear();
     disconnectAnswerCards();

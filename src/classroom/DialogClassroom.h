@@ -89,6 +89,7 @@ public:
 
     // The chat room of the classroom: 888 for a friend chat's temporary classroom.
     int GetChatRoomId() const;
+    const ClassroomJoinInfo &joinInfo() const { return m_JoinInfo; }
     int currentScene() const override { return m_Scene; }
     bool isTemporary() const override { return m_JoinInfo.Temporary; }
     QDateTime classStart() const { return m_ClassStart; }
@@ -244,6 +245,7 @@ public slots:
     void slot_rejectClassroom();
     void slot_SelfLogin();
     void slot_SelfLogin_reply(QJsonObject obj, void *);
+    void slot_ending_requested();
 
     void slot_connect2mcu_state(int state);
     void slot_disconnect_from_mcu();
@@ -380,7 +382,7 @@ private:
     void showAgainUnlessLeft();
     bool ask(const QString &text, const QString &okCaption, const QString &cancelCaption);
     void leaveClassroom();
-    void leaveAfterLoginElsewhere();
+    void endLink();
     // DialogClassroomStyle.cpp
     void applyStyle();
     void setStartState();
@@ -406,6 +408,8 @@ private:
     void showStartControls(bool isShown);
     void setStartButton(bool isChecked);
     void placeHandUpPanel();
+    void takeOwnClass();
+    void resumeOwnClass();
     void buildTopMedia();
     void showNoClassControls();
     void stopAllStreams();
@@ -680,6 +684,7 @@ private:
     std::unique_ptr<DialogScreenshot> m_pDialogScreenshot;  // run by both cut buttons
     bool m_CutMinimized = false;  // the window was minimised for the shot being taken
     bool m_IsLeft = false;  // the window's modal run was ended: nothing shows it again
+    bool m_IsLoggedOut = false;  // the account logged in elsewhere: the home window stays closed
     std::unique_ptr<DialogCourseChat> m_pCourseChat;
 
     // DialogClassroomAnswerCards.cpp

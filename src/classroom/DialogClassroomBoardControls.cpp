@@ -9,6 +9,7 @@
 #include "classroom_tools/DialogUserList.h"
 #include "core/HfileDialog.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -141,8 +142,10 @@ void DialogClassroom::slot_PButtonUserList_clicked()
 {
     qDebug() << "DialogClassroom::slot_PButtonUserList_clicked";
     ui->PButtonUserList->setChecked(true);
-    m_pUserList->exec();
-    ui->PButtonUserList->setChecked(false);
+    const ModalRun run(this);
+    run.exec(*m_pUserList);
+    if (!run.isOwnerGone())
+        ui->PButtonUserList->setChecked(false);
 }
 
 // Both surfaces are emptied, so an empty board needs no question.
@@ -163,7 +166,10 @@ void DialogClassroom::slot_PButtonSharePicture_clicked()
     HfileDialog picker(QStringLiteral("getOpenFileName"), QStringLiteral("选择图片文件"), g_strHomePath,
                        QStringLiteral("图片(*.png *.jpg *.jpeg)"), this);
     connect(this, &DialogClassroom::signal_SelfLogin, &picker, &HfileDialog::slot_SelfLogin);
-    picker.exec();
+    const ModalRun run(this);
+    run.exec(picker);
+    if (run.isOwnerGone())
+        return;
     const QString path = picker.m_Content;
     if (path.isEmpty())
         return;

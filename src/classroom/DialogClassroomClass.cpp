@@ -14,6 +14,7 @@
 #include "core/ChatClient.h"
 #include "core/ChatMessageType.h"
 #include "core/Clock.h"
+#include "core/CourseJoinType.h"
 #include "core/LoginState.h"
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
@@ -157,6 +158,13 @@ void DialogClassroom::slot_start_class_ack(int code)
     }
     slot_StartClass(g_nRoomId, m_JoinInfo.cpiId, m_RoomName, m_JoinInfo.Temporary, m_JoinInfo.CourseCalss);
     slot_sendMcuMsg(RoomMessage::make(RoomClassStarted, {{"temporary", m_JoinInfo.Temporary ? "1" : "0"}}));
+    takeOwnClass();
+}
+
+// The window runs the class from here: the clock, the hand-up panel, the stop button, the
+// recording switches, the own cameras and microphone, and the operating right.
+void DialogClassroom::takeOwnClass()
+{
     slot_sendMcuMsg(BoardMessage::boardSize(g_nUserId, WidgetBlackboard::announcedSize()));
     m_ClassStart = Clock::now();
     placeHandUpPanel();
@@ -222,15 +230,38 @@ void DialogClassroom::slot_get_classing_user_ack(int code, int uid)
 {
     if (code != 0)
         return;
+    if (uid == g_nUserId) {
+        if (!isOwnClassRunning())
+            resumeOwnClass();
+        return;
+    }
     g_nClassingUserId = uid;
-    if (uid != g_nUserId)
-        showStartControls(false);
+    showStartControls(false);
     placeHandUpPanel();
     ui->WidgetMediaAll->show();
     ui->PButtonCloud->hide();
     for (int code : {RoomClassStateRequest, RoomBoardStateRequest, RoomBoardShapesRequest})
         slot_sendMcuMsg(RoomMessage::fromUser(code, g_nUserId), QString::number(uid));
     m_pUserList->FollowClasstypeChange();
+    ChangeTopMedia();
+    SetWidgetMediaAllDisplay();
+}
+
+// The media server names this member as the runner of a class this window did not
+// start: his program ended without stopping it, and he is back. The class is his again,
+// with its controls, so that he can stop it and the room hears of the stop.
+void DialogClassroom::resumeOwnClass()
+{
+    qDebug() << "DialogClassroom::resumeOwnClass";
+    showStartControls(true);
+    if (m_JoinInfo.Temporary)
+        ui->PButtonStartClass->hide();
+    ui->WidgetMediaAll->show();
+    ui->PButtonCloud->hide();
+    m_PeakOnline = m_pUserList->peakOnlineCount();
+    if (!m_JoinInfo.Temporary)
+        m_pUserList->startClassTimes();
+    takeOwnClass();
     ChangeTopMedia();
     SetWidgetMediaAllDisplay();
 }
@@ -272,7 +303,15 @@ void DialogClassroom::slot_get_class_state_ack(int state, int)
         StartStopClass(true, false);
         PlatformRequest("rms", "course", "findCourseinfoById", {{"ciId", QString::number(g_nRoomId)}})
             .send(this, &DialogClassroom::slot_findCourseinfoById_reply);
+        return;
     }
+    const bool isStaff = own == CourseJoinType::Assistant;
+    setBackground(isStaff);
+    // The class of a temporary classroom runs from its creator's entry to its stop, and
+    // its card is sent only once it runs: a student who finds none came by the card of a
+    // classroom that has ended, and leaves as at its time limit.
+    if (!isStaff)
+        slot_PButtonClose_clicked();
 }
 
 void DialogClassroom::slot_StopClass_reply(QJsonObject obj, void *)

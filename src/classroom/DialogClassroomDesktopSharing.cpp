@@ -6,6 +6,7 @@
 
 #include "classroom/DesktopGrab.h"
 #include "classroom_tools/DialogDesktopSharing.h"
+#include "core/ModalRun.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -29,7 +30,10 @@ void DialogClassroom::slot_PButtonShareDesktop_clicked()
     m_pDesktopSharing->resetToolbar();
     const QRect available = QApplication::desktop()->availableGeometry();
     m_pDesktopSharing->move((available.width() - m_pDesktopSharing->width()) / 2, 0);
-    m_pDesktopSharing->exec();
+    const ModalRun run(this);
+    run.exec(*m_pDesktopSharing);
+    if (run.isOwnerGone())
+        return;
     // No picture may follow the end of the stream.
     TShareDesktop.stop();
     m_pDesktopGrab.reset();

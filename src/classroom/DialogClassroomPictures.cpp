@@ -12,6 +12,7 @@
 #include "core/Clock.h"
 #include "core/JsonNumber.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/NAManager.h"
 #include "core/PlatformApi.h"
 #include "core/PlatformRequest.h"
@@ -86,8 +87,10 @@ void DialogClassroom::slot_ClassCutPic()
         cut.setMode(m_Scene);
     cut.setGeometry(QRect(QPoint(0, 0), size()));
     freezeScreen(cut);
-    cut.exec();
-    thawScreen(cut);
+    const ModalRun run(this);
+    run.exec(cut);
+    if (!run.isOwnerGone())
+        thawScreen(cut);
 }
 
 // The selection's area of the screen before the selection shows over it: so that neither

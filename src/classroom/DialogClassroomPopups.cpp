@@ -14,6 +14,7 @@
 #include "clouddisk/DialogCloudDisk.h"
 #include "core/ChatClient.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -114,7 +115,10 @@ void DialogClassroom::runScreenshot(bool isMinimized)
     if (m_IsLeft)
         return;  // left while the window went off the screen
     freezeScreen(*m_pDialogScreenshot);
-    const int result = m_pDialogScreenshot->exec();
+    const ModalRun run(this);
+    const int result = run.exec(*m_pDialogScreenshot);
+    if (run.isOwnerGone())
+        return;
     thawScreen(*m_pDialogScreenshot);
     if (result == 0)
         showAgainUnlessLeft();
@@ -131,7 +135,7 @@ void DialogClassroom::slot_PButtonCloudShareVA_clicked()
     connect(&picker, qOverload<int, QString>(&DialogCloudDisk::signal_cloud_share), this,
             qOverload<int, QString>(&DialogClassroom::slot_cloud_share));
     connect(this, &DialogClassroom::signal_SelfLogin, &picker, &DialogCloudDisk::slot_SelfLogin);
-    picker.exec();
+    ModalRun(this).exec(picker);
 }
 
 // The chat of the class, run modally; its "共享" action on a picture puts the picture on
@@ -152,7 +156,11 @@ void DialogClassroom::on_PButtonAnswer_clicked()
     // A screenshot asked for in the chat is taken by the window and comes back to the chat.
     connect(chat, &DialogCourseChat::Signal_CutPic, this, &DialogClassroom::slot_ClassCutPic);
     connect(this, &DialogClassroom::Signal_PicToChat, chat, &DialogCourseChat::slot_PicToChat);
-    if (chat->exec() == QDialog::Accepted)
+    const ModalRun run(this);
+    const int result = run.exec(*chat);
+    if (run.isOwnerGone())
+        return;
+    if (result == QDialog::Accepted && !m_IsLeft)
         shareChatPicture(chat->currentImagePath(), chat->currentMessageSender());
     m_pCourseChat.reset();
     ui->PButtonAnswer->setChecked(false);

@@ -10,6 +10,7 @@
 #include "classroom/RecordingRules.h"
 #include "core/Clock.h"
 #include "core/LoginState.h"
+#include "core/ModalRun.h"
 #include "core/PlatformApi.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
@@ -285,7 +286,9 @@ void DialogClassroom::recordingOff(const QString &name)
     m_pDialogRecordUpload->setRecordName(name);
     m_pDialogRecordUpload->move((width() - m_pDialogRecordUpload->width()) / 2,
                                 (height() - m_pDialogRecordUpload->height()) / 2);
-    if (m_pDialogRecordUpload->exec() != QDialog::Accepted)
+    const ModalRun run(this);
+    const int result = run.exec(*m_pDialogRecordUpload);
+    if (!run.isOwnerGone() && result != QDialog::Accepted)
         deleteCentreMedia();
 }
 

@@ -10,7 +10,6 @@
 #include "core/HomeWindow.h"
 #include "core/LoginState.h"
 #include "core/NAManager.h"
-#include "core/PlatformApi.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 
@@ -34,17 +33,16 @@ void DialogClassroom::SendVideoBilling(bool afterSceneChange, bool isForcedLogou
     m_BilledSeconds = classSeconds;
     m_PeakOnline = m_pUserList->peakOnlineCount();
     const int type = GetVideoBillingType(afterSceneChange);
-    auto *manager = new NAManager;
+    const QJsonObject params{{"ciId", QString::number(g_nRoomId)}, {"seconds", QString::number(seconds)},
+                             {"type", QString::number(type)}, {"personNum", QString::number(m_PeakOnline)},
+                             {"slNo", g_strDeviceId}};
+    NAManager *manager = PlatformRequest("aas", "organization", "chargingVideo", params)
+                             .send(this, &DialogClassroom::slot_video_billing_reply);
     const auto replySignal = QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished);
-    connect(manager, replySignal, this, &DialogClassroom::slot_video_billing_reply);
     if (g_pHomePage)
         connect(manager, replySignal, g_pHomePage, &HomeWindow::slot_video_billing_reply);
     if (isForcedLogout)
         connect(manager, replySignal, this, &DialogClassroom::slot_SelfLogin_reply);
-    QJsonObject params{{"ciId", QString::number(g_nRoomId)}, {"seconds", QString::number(seconds)}, {"type", QString::number(type)},
-                       {"personNum", QString::number(m_PeakOnline)}, {"slNo", g_strDeviceId}};
-    manager->Request(PlatformApi::serviceUrl("aas"), PlatformApi::signedBody("aas", "organization", "chargingVideo", params),
-                     NAManager::ModeFormPost, nullptr, QString());
 }
 
 // After a scene change the period ran in the scene before it; high definition bills

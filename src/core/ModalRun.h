@@ -17,7 +17,8 @@ class QObject;
 //
 // exec() ends the dialog on signal_SelfLogin, so no run outlives the login; the notices
 // and questions of ReplyNotice run through it too, and a slot that shows one guards itself
-// with a ModalRun the same way. A dialog run here is a local without a parent, or a child
+// with a ModalRun the same way. A window that ends on its own (a classroom that leaves)
+// ends the runs it owns, and every run above them, with endRunsOf(). A dialog run here is a local without a parent, or a child
 // of an object that outlives the run: a parent deleted under the run would delete it.
 // GUI thread only.
 class ModalRun
@@ -30,12 +31,20 @@ public:
     // the dialog's own slot_SelfLogin() when it has that slot (a picker ends its outside
     // program, a card closes what it opened), then ends the dialog as rejected, also
     // when the dialog itself would refuse to close (an edit being saved).
-    int exec(QDialog &dialog) const { return run(dialog); }
+    int exec(QDialog &dialog) const { return run(dialog, m_owner); }
     bool isOwnerGone() const { return !m_owner; }
 
     // The same run for code with no object of its own to guard.
     static int run(QDialog &dialog);
 
+    // Ends, as a login elsewhere does, every run owned by `scope` and every run above
+    // the lowest of them; when `scope` is itself a dialog that runs here, every run above
+    // its own (that one is the caller's to end). Runs nest, so none of them could return
+    // before those above it have.
+    static void endRunsOf(const QObject *scope);
+
 private:
+    static int run(QDialog &dialog, const QObject *owner);
+
     QPointer<const QObject> m_owner;
 };

@@ -28,15 +28,17 @@ public:
     // The parameters without `sign`; every value is a string.
     const QJsonObject &params() const { return m_params; }
 
-    // `slot` takes (QJsonObject, void *) or only the QJsonObject.
+    // `slot` takes (QJsonObject, void *) or only the QJsonObject. The manager is returned
+    // for further receivers of the same reply, connected right away.
     template <typename Receiver, typename Slot>
-    void send(Receiver *receiver, Slot slot, void *userData = nullptr) const
+    NAManager *send(Receiver *receiver, Slot slot, void *userData = nullptr) const
     {
         auto *manager = new NAManager;
         QObject::connect(manager,
                          QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished),
                          receiver, slot);
         post(manager, userData);
+        return manager;
     }
     // For a request whose reply nobody reads.
     void send() const;

@@ -3,6 +3,7 @@
 #include "TestMain.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 #include <csignal>
@@ -16,6 +17,8 @@ class tst_TerminationWatch : public QObject
 private slots:
     void oneSignalEndsTheApplicationLoopFromAModal_data();
     void oneSignalEndsTheApplicationLoopFromAModal();
+    void aHolderHoldsTheEndUntilItGoes_data();
+    void aHolderHoldsTheEndUntilItGoes();
 };
 
 void tst_TerminationWatch::oneSignalEndsTheApplicationLoopFromAModal_data()
@@ -51,6 +54,43 @@ void tst_TerminationWatch::oneSignalEndsTheApplicationLoopFromAModal()
     QCOMPARE(opened, depth);
     QCOMPARE(code, 0);
     QVERIFY(watch.wasRequested());
+}
+
+void tst_TerminationWatch::aHolderHoldsTheEndUntilItGoes_data()
+{
+    QTest::addColumn<bool>("isAskedAgain");
+    QTest::newRow("the holder goes") << false;
+    QTest::newRow("a second request") << true;
+}
+
+// A window that must take its leave first holds the end: it hears the request, and the
+// loop ends once it is gone; a second request does not wait for it.
+void tst_TerminationWatch::aHolderHoldsTheEndUntilItGoes()
+{
+    QFETCH(bool, isAskedAgain);
+    TerminationWatch watch;
+    QPointer<QObject> holder = new QObject;
+    watch.holdEnd(holder);
+    int requests = 0;
+    bool wasHolderThereAtTheEnd = false;
+    connect(&watch, &TerminationWatch::signal_ending_requested, [&] {
+        ++requests;
+        if (isAskedAgain)
+            ::raise(SIGTERM);
+        else
+            QTimer::singleShot(50, holder, [&holder] { delete holder; });
+    });
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    QTimer fuse;
+    fuse.setSingleShot(true);
+    connect(&fuse, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    fuse.start(10000);
+    const int code = QCoreApplication::exec();
+    wasHolderThereAtTheEnd = !holder.isNull();
+    delete holder;
+    QCOMPARE(code, 0);
+    QCOMPARE(requests, 1);
+    QCOMPARE(wasHolderThereAtTheEnd, isAskedAgain);
 }
 
 KUVO_TEST_MAIN(tst_TerminationWatch)
