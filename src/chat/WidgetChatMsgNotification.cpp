@@ -3,6 +3,7 @@
 #include "chat/ChatContent.h"
 #include "core/ClassroomDoor.h"
 #include "core/JsonNumber.h"
+#include "core/LoginState.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr int kCourseInProgress = 2;
+// What the classroom needs to know of the chat a temporary classroom belongs to.
+constexpr int kFriendChat = 1;
+constexpr int kCourseChat = 2;
 
 const QString kEnterStyle = QStringLiteral(
     "QPushButton\n{\ncolor: rgba(66, 211, 255, 1);\nborder: none;\n}\n\n"
@@ -93,6 +97,9 @@ void WidgetChatMsgNotification::setContent(int type, QJsonObject message, bool r
         return;
     m_courseId = card.courseId;
     m_lessonId = card.lessonId;
+    m_isCourseChat = courseChat;
+    const int sender = message.value(QStringLiteral("sendUserId")).toString().toInt();
+    m_friendId = sender != g_nUserId ? sender : message.value(QStringLiteral("reviceUserId")).toString().toInt();
     m_labelRoomInfo_1->setText(
         ChatContent::classroomCardText(message.value(QStringLiteral("sendUsername")).toString(), card));
     m_labelRoomInfo_2->setText(message.value(QStringLiteral("msgSendTime")).toString());
@@ -141,7 +148,16 @@ void WidgetChatMsgNotification::on_pushButtonEnter_clicked()
     auto *entrance = ClassroomDoor::forCaller(this);
     connect(entrance, &ClassroomDoor::signal_clssrm_enter_finished, this,
             &WidgetChatMsgNotification::slot_clssrm_enter_finished);
-    entrance->enterByCourse(m_courseId, m_lessonId, m_isTemporary, -1);
+    // A temporary classroom belongs to the chat its card came in: a friend chat's talks in
+    // the personal room with the friend and sends its cards to him, a course chat's in
+    // the course room.
+    int partner = -1;
+    if (m_isTemporary) {
+        entrance->setCourseId(m_isCourseChat ? kCourseChat : kFriendChat);
+        if (!m_isCourseChat && m_friendId > 0)
+            partner = m_friendId;
+    }
+    entrance->enterByCourse(m_courseId, m_lessonId, m_isTemporary, partner);
 }
 
 void WidgetChatMsgNotification::slot_clssrm_enter_finished()

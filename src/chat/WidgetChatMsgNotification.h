@@ -36,6 +36,8 @@ private:
     int m_courseId = -1;
     int m_lessonId = -1;
     bool m_isTemporary = false;
+    bool m_isCourseChat = false;  // the card came in a course chat, else in a friend chat
+    int m_friendId = -1;          // in a friend chat: the other member of the chat
     QLabel *m_labelRoomInfo_1 = nullptr;
     QLabel *m_labelRoomInfo_2 = nullptr;
     QLabel *m_labelClassType = nullptr;

@@ -1,15 +1,23 @@
 #include "ClassroomWorld.h"
 #include "NoticeRecorder.h"
 
+#include "chat/WidgetChatMsgNotificationOutLeft.h"
+#include "chat/WidgetChatMsgNotificationOutRight.h"
 #include "classroom/ClassroomEntrance.h"
 #include "classroom/DialogClassroom.h"
+#include "core/ChatMessageType.h"
+#include "core/ClassroomDoor.h"
 #include "core/CoursePeriodInfo.h"
 #include "core/LoginState.h"
 
 #include "ModalCloser.h"
 #include "TestMain.h"
 
+#include <QJsonDocument>
+#include <QPushButton>
 #include <QSignalSpy>
+
+#include <memory>
 
 // Entering course 2001 of the simulator's seed as its student 1002; the classroom that
 // opens is closed again by the test as soon as it runs.
@@ -27,6 +35,8 @@ private slots:
     void temporaryClassroomAsksNoLessons_data();
     void temporaryClassroomAsksNoLessons();
     void chosenLessonEntersDirectly();
+    void chatCardEntersTheClassroomOfItsChat_data();
+    void chatCardEntersTheClassroomOfItsChat();
 
 private:
     // Runs `enter` and closes the classroom once it runs; the number of finished
@@ -162,6 +172,57 @@ void tst_ClassroomEntrance::chosenLessonEntersDirectly()
     QVERIFY(m_world.requestsOf("queryCpiListByCiId").isEmpty());
     QCOMPARE(entrance.joinInfo().cpiName, QString("第一课 因式分解"));
     QVERIFY(entrance.joinInfo().CourseCalss);
+}
+
+void tst_ClassroomEntrance::chatCardEntersTheClassroomOfItsChat_data()
+{
+    QTest::addColumn<bool>("isCourseChat");
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("receiver");
+    QTest::addColumn<int>("chatRoom");
+    QTest::addColumn<int>("partner");
+    QTest::newRow("friend chat, the friend's card") << false << "1001" << "1002" << 888 << 1001;
+    QTest::newRow("friend chat, the own card") << false << "1002" << "1001" << 888 << 1001;
+    QTest::newRow("course chat") << true << "1001" << "*" << 2001 << -1;
+}
+
+// A temporary classroom's card enters the classroom of the chat it came in: a friend
+// chat's talks with the friend in the personal room, a course chat's in the course room.
+void tst_ClassroomEntrance::chatCardEntersTheClassroomOfItsChat()
+{
+    QFETCH(bool, isCourseChat);
+    QFETCH(QString, sender);
+    QFETCH(QString, receiver);
+    QFETCH(int, chatRoom);
+    QFETCH(int, partner);
+    ClassroomDoor::setMaker([](QObject *caller) -> ClassroomDoor * { return ClassroomEntrance::forCaller(caller); });
+    const QJsonObject content{{"roomId", "2001"}, {"lessonId", "-1"}, {"courseName", "初二数学提高班"},
+                              {"sendPhone", "13800000001"}, {"classroomType", "2"}, {"option", "start"}};
+    const QJsonObject message{{"typeId", QString::number(ChatClassroomCard)},
+                              {"content", QString::fromUtf8(QJsonDocument(content).toJson(QJsonDocument::Compact))},
+                              {"sendUserId", sender}, {"reviceUserId", receiver}, {"sendUsername", "王老师"},
+                              {"msgSendTime", "2026-12-19 09:00:00"}};
+    std::unique_ptr<WidgetChatMsgContent> card;
+    if (sender == QString::number(g_nUserId))
+        card = std::make_unique<WidgetChatMsgNotificationOutRight>();
+    else
+        card = std::make_unique<WidgetChatMsgNotificationOutLeft>();
+    card->setContent(ChatClassroomCard, message, true, isCourseChat);
+    ClassroomJoinInfo entered;
+    int enteredRoom = 0;
+    ModalCloser::whenShown([&](QWidget *modal) {
+        if (auto *classroom = qobject_cast<DialogClassroom *>(modal)) {
+            entered = classroom->joinInfo();
+            enteredRoom = classroom->GetChatRoomId();
+            classroom->slot_rejectClassroom();
+        }
+    });
+    card->findChild<QPushButton *>("pushButtonEnter")->click();
+    QTRY_VERIFY(enteredRoom != 0);
+    QVERIFY(entered.Temporary);
+    QCOMPARE(entered.CourseCalss, isCourseChat);
+    QCOMPARE(enteredRoom, chatRoom);
+    QCOMPARE(entered.partnerId, partner);
 }
 
 KUVO_TEST_MAIN(tst_ClassroomEntrance)
