@@ -289,6 +289,10 @@ void DialogClassroom::keyPressEvent(QKeyEvent *event)
 void DialogClassroom::slot_SelfLogin()
 {
     qDebug() << "DialogClassroom::slot_SelfLogin";
+    // The home window passes the login elsewhere on, and the modal run of the window
+    // ends it too: once is enough.
+    if (m_IsLoggedOut)
+        return;
     m_IsLoggedOut = true;
     emit signal_SelfLogin();
     endRecordingUntold();

@@ -187,6 +187,7 @@ void tst_ClassroomLeaving::loginElsewhereLeavesTheRoomAtOnce()
     QSignalSpy rejected(window, &QDialog::rejected);
     const int linksBefore = m_world.destroyedLinks();
     window->slot_SelfLogin();
+    window->slot_SelfLogin();  // the home window's and the modal run's
     QCOMPARE(m_world.destroyedLinks(), linksBefore + 1);
     QCOMPARE(rejected.count(), 1);
     const QStringList calls = m_world.link()->calls();
@@ -195,6 +196,8 @@ void tst_ClassroomLeaving::loginElsewhereLeavesTheRoomAtOnce()
     if (userId == kTeacher) {
         QTRY_COMPARE(m_world.requestsOf("stopClass").size(), 1);
         QTRY_VERIFY(!m_world.reports()->billings().isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(m_world.requestsOf("stopClass").size(), 1);
     }
     NoticeRecorder notices;
     m_world.link()->fire([](vz8mcu2ui &ui) { ui.disconnect_from_mcu(); });
