@@ -42,8 +42,6 @@ private slots:
     void initTestCase();
     void cleanup();
 
-    void systemEndLeavesAsTheCloseDoes_data();
-    void systemEndLeavesAsTheCloseDoes();
     void runnerWhoComesBackGetsHisClass();
     void loginElsewhereLeavesTheRoomAtOnce_data();
     void loginElsewhereLeavesTheRoomAtOnce();
@@ -51,6 +49,9 @@ private slots:
     void studentLeavesAnEndedTemporaryClassroom();
     void modalRunsEndWithTheClassroom_data();
     void modalRunsEndWithTheClassroom();
+    // Last: a request to stop that nothing holds ends every event loop run after it.
+    void systemEndLeavesAsTheCloseDoes_data();
+    void systemEndLeavesAsTheCloseDoes();
 
 private:
     // The window of `userId` with the others of the course in the room; the teacher's
