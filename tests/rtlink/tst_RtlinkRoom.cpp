@@ -42,19 +42,21 @@ void TestRtlinkRoom::membersSeeEachOtherComeAndGo()
     LinkFixture room;
     QVERIFY(room.startServer());
     JOIN(room, a, 11);
+    // The room tells of each member the devices his join announced: all on this machine's.
+    const QString d = QString::number(mcu_wire::join_flags(a->link->get_device_count(1), a->link->get_device_count(2)));
     QCOMPARE(a->callbacks.events().first(), QString("connect2mcu_state(1)"));
-    QCOMPARE(a->callbacks.matching("get_user_list"), QStringList{"get_user_list(1,11,0)"});
+    QCOMPARE(a->callbacks.matching("get_user_list"), QStringList{QString("get_user_list(1,11,%1)").arg(d)});
     QVERIFY(room.mcu.waitForCommand(11, 0, 5000));
     JOIN(room, b, 12);
-    QCOMPARE(b->callbacks.matching("get_user_list"), QStringList{"get_user_list(2,11,0,12,0)"});
+    QCOMPARE(b->callbacks.matching("get_user_list"), QStringList{QString("get_user_list(2,11,%1,12,%1)").arg(d)});
     JOIN(room, c, 13);
     QTRY_COMPARE(a->callbacks.matching("user_enter_room"),
-                 (QStringList{"user_enter_room(12,0)", "user_enter_room(13,0)"}));
-    QTRY_COMPARE(b->callbacks.matching("user_enter_room"), QStringList{"user_enter_room(13,0)"});
+                 (QStringList{QString("user_enter_room(12,%1)").arg(d), QString("user_enter_room(13,%1)").arg(d)}));
+    QTRY_COMPARE(b->callbacks.matching("user_enter_room"), QStringList{QString("user_enter_room(13,%1)").arg(d)});
 
     QCOMPARE(b->link->get_user_list(), 0);
     QTRY_COMPARE(b->callbacks.matching("get_user_list").size(), 2);
-    QCOMPARE(b->callbacks.matching("get_user_list").last(), QString("get_user_list(3,11,0,12,0,13,0)"));
+    QCOMPARE(b->callbacks.matching("get_user_list").last(), QString("get_user_list(3,11,%1,12,%1,13,%1)").arg(d));
 
     room.destroy(c);
     QVERIFY(room.mcu.waitForCommand(13, 1, 5000));
