@@ -3,6 +3,7 @@
 #include "NoticeRecorder.h"
 
 #include "classroom/DialogClassroom.h"
+#include "core/ForOneLogin.h"
 #include "core/LoginState.h"
 #include "core/TerminationWatch.h"
 
@@ -246,17 +247,20 @@ void tst_ClassroomLeaving::modalRunsEndWithTheClassroom_data()
     QTest::addColumn<QString>("run");
     QTest::addColumn<QString>("end");
     for (const char *run : {"cloud disk", "media picker", "chat screenshot"}) {
-        for (const char *end : {"link lost", "frozen", "removed"})
+        for (const char *end : {"link lost", "frozen", "removed", "login elsewhere"})
             QTest::addRow("%s, %s", run, end) << run << end;
     }
 }
 
 // Whatever ends the classroom ends what it runs modally: no picker or screenshot
-// selection waits for a user who has left, and the window's own run returns.
+// selection waits for a user who has left (nor posts a picture after a login elsewhere),
+// and the window's own run returns.
 void tst_ClassroomLeaving::modalRunsEndWithTheClassroom()
 {
     QFETCH(QString, run);
     QFETCH(QString, end);
+    if (!g_pForOneLogin)
+        g_pForOneLogin = new ForOneLogin;
     DialogClassroom *window = openInRoom(kStudent, true);
     QVERIFY(window);
     QSignalSpy rejected(window, &QDialog::rejected);
@@ -269,6 +273,10 @@ void tst_ClassroomLeaving::modalRunsEndWithTheClassroom()
         const QPointer<QWidget> open(modal);
         if (end == "link lost") {
             m_world.link()->fire([](vz8mcu2ui &ui) { ui.disconnect_from_mcu(); });
+        } else if (end == "login elsewhere") {
+            // The watch tells the modal runs; the home window passes it on to the window.
+            emit g_pForOneLogin->signal_SelfLogin();
+            window->slot_SelfLogin();
         } else {
             const QByteArray command = end == "frozen" ? R"({"typeId":"401","roomId":2001})"
                                                        : R"({"typeId":"60","reviceUserId":"1002","sendUserId":"1001"})";
