@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
 
 namespace {
 
@@ -72,7 +73,11 @@ QString ResourceRowReader::platformVideoUrl(const QString &playInfoJson)
     for (const QJsonValue &value : playInfoList.value(QLatin1String("PlayInfo")).toArray()) {
         const QJsonObject info = value.toObject();
         const QString definition = text(info, "Definition");
-        if (text(info, "Format") == QLatin1String("mp4")
+        // The player opens a platform video over the web only: an address of this
+        // machine ("file:...", a bare path) is passed over as no address.
+        const QString scheme = QUrl(text(info, "PlayURL")).scheme().toLower();
+        if ((scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+            && text(info, "Format") == QLatin1String("mp4")
             && (definition == QLatin1String("OD") || definition == QLatin1String("LD")
                 || definition == QLatin1String("FD")))
             urlByDefinition.insert(definition, text(info, "PlayURL"));

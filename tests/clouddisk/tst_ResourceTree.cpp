@@ -174,6 +174,11 @@ void TestResourceTree::platformVideoAddress_data()
                      info("OD", "mp4", "http://v/od2.mp4")})
         << "http://v/od2.mp4";
     QTest::newRow("other definitions only") << playInfo({info("HD", "mp4", "http://v/hd.mp4")}) << "";
+    QTest::newRow("addresses of this machine passed over")
+        << playInfo({info("OD", "mp4", "file:///home/u/secret.mp4"), info("LD", "mp4", "/home/u/secret.mp4"),
+                     info("FD", "mp4", "HTTPS://v/fd.mp4")})
+        << "HTTPS://v/fd.mp4";
+    QTest::newRow("only a local file") << playInfo({info("OD", "mp4", "file:///etc/hosts")}) << "";
     QTest::newRow("no JSON") << "group1/M00/v.mp4" << "";
     QTest::newRow("no PlayInfoList") << "{\"x\":1}" << "";
 }
