@@ -45,6 +45,7 @@ private slots:
     void paymentPaysItsEarner_data();
     void paymentPaysItsEarner();
     void seededFilesAreServed();
+    void offeredUpdateIsSignedByThePinnedKey_data();
     void offeredUpdateIsSignedByThePinnedKey();
 
 private:
@@ -326,9 +327,22 @@ void tst_PlatformSimProgram::seededFilesAreServed()
 
 // The update road: a newer client offered, its installer and signature served, and the
 // signature good for the key the simulator pinned in the client's config.
+void tst_PlatformSimProgram::offeredUpdateIsSignedByThePinnedKey_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("isSignedAsOffered");    // the manifest names the offered version
+    QTest::addColumn<bool>("isInstallerDescribed"); // and the installer served
+    QTest::newRow("newer") << "newer" << true << true;
+    QTest::newRow("older release under a newer name") << "older" << false << true;
+    QTest::newRow("installer changed after signing") << "tampered" << true << false;
+}
+
 void tst_PlatformSimProgram::offeredUpdateIsSignedByThePinnedKey()
 {
-    SimulatorProgram offering({"--offer-update"});
+    QFETCH(QString, kind);
+    QFETCH(bool, isSignedAsOffered);
+    QFETCH(bool, isInstallerDescribed);
+    SimulatorProgram offering({"--offer-update", "--offer-update-kind", kind});
     QVERIFY2(offering.waitUntilListening(), qPrintable(offering.output()));
     QSettings config(offering.configPath(), QSettings::IniFormat);
     const QByteArray signer = QByteArray::fromBase64(config.value("set/UpdateSigner").toByteArray());
@@ -356,8 +370,8 @@ void tst_PlatformSimProgram::offeredUpdateIsSignedByThePinnedKey()
              os::SignatureCheck::Valid);
     UpdateManifest manifest;
     QVERIFY(UpdateManifest::parse(manifestBytes, manifest));
-    QCOMPARE(manifest.version, installed.join('.'));
-    QVERIFY(manifest.describes(installer));
+    QCOMPARE(manifest.version == installed.join('.'), isSignedAsOffered);
+    QCOMPARE(manifest.describes(installer), isInstallerDescribed);
     // Another key, as a client pinned to the release key has, refuses it.
     QByteArray otherSigner = signer;
     otherSigner[0] = char(otherSigner[0] ^ 1);
