@@ -8,16 +8,16 @@ const QByteArray kListening = "platform-sim: listening on ";
 
 } // namespace
 
-SimulatorProgram::SimulatorProgram(const QStringList &moreArguments)
+SimulatorProgram::SimulatorProgram(const QStringList &moreArguments, bool hasOwnStore)
 {
     const QString programFolder = qEnvironmentVariable("KUVO_BIN_DIR");
     m_process.setWorkingDirectory(programFolder);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     QObject::connect(&m_process, &QProcess::readyRead, [this] { m_output += m_process.readAll(); });
-    m_process.start(programFolder + QStringLiteral("/platform-sim"),
-                    QStringList{QStringLiteral("--client-config"), configPath(), QStringLiteral("--file-store"),
-                                m_folder.filePath(QStringLiteral("files"))}
-                        + moreArguments);
+    QStringList arguments{QStringLiteral("--client-config"), configPath()};
+    if (hasOwnStore)
+        arguments << QStringLiteral("--file-store") << m_folder.filePath(QStringLiteral("files"));
+    m_process.start(programFolder + QStringLiteral("/platform-sim"), arguments + moreArguments);
 }
 
 SimulatorProgram::~SimulatorProgram()

@@ -7,12 +7,13 @@
 #include <QTemporaryDir>
 
 // The simulator program started as scripts/run.sh starts it: from the program folder
-// with the seed beside it, pointed at a client config and a file store of its own.
-// Ended, by its own process, when it goes out of scope.
+// with the seed beside it, pointed at a client config and a file store of its own
+// (without `hasOwnStore`, at the store the simulator makes itself). Ended, by its own
+// process, when it goes out of scope.
 class SimulatorProgram
 {
 public:
-    explicit SimulatorProgram(const QStringList &moreArguments = QStringList());
+    explicit SimulatorProgram(const QStringList &moreArguments = QStringList(), bool hasOwnStore = true);
     ~SimulatorProgram();
     SimulatorProgram(const SimulatorProgram &) = delete;
     SimulatorProgram &operator=(const SimulatorProgram &) = delete;

@@ -11,9 +11,12 @@
 #include "os/fileversion.h"
 #include "os/signature.h"
 
+#include "Frame.h"
+#include "RoomMember.h"
 #include "TestMain.h"
 #include "UpdateManifest.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -26,6 +29,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QUuid>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -47,6 +53,15 @@ private slots:
     void seededFilesAreServed();
     void offeredUpdateIsSignedByThePinnedKey_data();
     void offeredUpdateIsSignedByThePinnedKey();
+    void messagesWaitForTheAbsent();
+    void readMarksEndTheUnreadCount();
+    void newUserOnlyAtTheFirstLogin();
+    void newAccountHasTheWelcomeCoupons();
+    void defaultHeadPictureIsServed();
+    void restartKeepsEveryAddress();
+    void seededSizesAndCountsAddUp();
+    void finishedBroadcastLeavesTheWatchAddress();
+    void fileStoreIsPrivateAndPlantedLinksAreNotFollowed();
 
 private:
     // One platform request, signed and sent as the client sends it; the reply object,
@@ -60,6 +75,15 @@ private:
     // does; the local path, empty when the download failed.
     QString download(int roomId, int ownerId, const QString &name);
     static double balance(int uiId);
+    static QJsonObject login(const QString &account, const QString &password);
+    // The income the account's next login shows.
+    static double income(const QString &account, const QString &password);
+    // A chat message as the client builds it.
+    static QJsonObject chatMessage(int senderId, const QString &receiver, int roomId, const QString &text);
+    static QJsonObject friendRow(int uiId, int friendId);
+    static QJsonObject courseRow(int uiId, int ciId);
+    // Registers a new account; its uiId, 0 when refused.
+    static int registerAccount(const QString &phone, const QString &nickName);
     static QJsonArray incomesToday(int uiId);
     // Every file row of the user's disk, folders walked through.
     static QList<QJsonObject> diskFiles(int uiId, int folderId = 0);
@@ -70,6 +94,7 @@ private:
     QTemporaryDir m_downloads;
     int m_downloadCount = 0;
     QString m_ticketId;   // of the student's login
+    quint16 m_messagePort = 0;
 };
 
 void tst_PlatformSimProgram::initTestCase()
@@ -94,6 +119,8 @@ void tst_PlatformSimProgram::initTestCase()
     g_strFileServerHost = fileServer.section(':', 0, 0);
     g_nFileServerPort = fileServer.section(':', 1).toInt();
     QVERIFY(g_nFileServerPort > 0);
+    m_messagePort = quint16(login.value("chat_server").toString().section(':', 1).toUInt());
+    QVERIFY(m_messagePort > 0);
 }
 
 void tst_PlatformSimProgram::cleanupTestCase()
@@ -148,6 +175,62 @@ QString tst_PlatformSimProgram::download(int roomId, int ownerId, const QString 
 double tst_PlatformSimProgram::balance(int uiId)
 {
     return body(ask("aas", "user", "getUserInfoById", {{"uiId", QString::number(uiId)}})).value("blance").toDouble(-1);
+}
+
+QJsonObject tst_PlatformSimProgram::login(const QString &account, const QString &password)
+{
+    return body(ask("aas", "user", "login",
+                    {{"address", QStringLiteral("未知")}, {"username", account}, {"password", password},
+                     {"source", "1"}, {"flag", "5"}}));
+}
+
+double tst_PlatformSimProgram::income(const QString &account, const QString &password)
+{
+    return login(account, password).value("userIncome").toDouble(-1);
+}
+
+QJsonObject tst_PlatformSimProgram::chatMessage(int senderId, const QString &receiver, int roomId, const QString &text)
+{
+    return QJsonObject{{"content", text},
+                       {"msgSendTime", QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss")},
+                       {"reviceUserId", receiver},
+                       {"roomId", QString::number(roomId)},
+                       {"sendUserId", QString::number(senderId)},
+                       {"sendUserImg", "default.jpg"},
+                       {"sendUserRole", "*"},
+                       {"sendUsername", "x"},
+                       {"typeId", "0"},
+                       {"uuid", QUuid::createUuid().toString(QUuid::WithoutBraces)}};
+}
+
+QJsonObject tst_PlatformSimProgram::friendRow(int uiId, int friendId)
+{
+    const QJsonObject friends = body(ask("aas", "user", "queryFriendList",
+                                         {{"page", "1"}, {"rows", "10000"}, {"uiId", QString::number(uiId)}}));
+    for (const QJsonValue &row : friends.value("rows").toArray()) {
+        if (row.toObject().value("uflUiId").toInt() == friendId)
+            return row.toObject();
+    }
+    return QJsonObject();
+}
+
+QJsonObject tst_PlatformSimProgram::courseRow(int uiId, int ciId)
+{
+    const QJsonObject courses = body(ask("rms", "course", "queryMyCourseAnswerList",
+                                         {{"page", "1"}, {"rows", "10000"}, {"cjuType", "1,3,4"},
+                                          {"uiId", QString::number(uiId)}}));
+    for (const QJsonValue &row : courses.value("rows").toArray()) {
+        if (row.toObject().value("ciId").toInt() == ciId)
+            return row.toObject();
+    }
+    return QJsonObject();
+}
+
+int tst_PlatformSimProgram::registerAccount(const QString &phone, const QString &nickName)
+{
+    return body(ask("aas", "user", "saveOrUpdate",
+                    {{"flag", "1"}, {"phone", phone}, {"nickName", nickName}, {"userPwd", "fresh123"}}))
+        .value("uiId").toInt();
 }
 
 QJsonArray tst_PlatformSimProgram::incomesToday(int uiId)
@@ -268,6 +351,11 @@ void tst_PlatformSimProgram::paymentPaysItsEarner()
     const double sellerBefore = balance(1001);
     const double buyerBefore = balance(buyer);
     const int incomesBefore = incomesToday(1001).size();
+    const double incomeBefore = income("13800000001", "teacher123");
+    // Both sides watch their personal rooms, as their home windows do.
+    RoomMember seller(1001, 888, m_messagePort);
+    RoomMember payer(quint32(buyer), 888, m_messagePort);
+    QVERIFY(seller.waitJoined() && payer.waitJoined());
 
     const QJsonObject reply = ask("mbs", service, method, params);
     QCOMPARE(reply.value("msg").toString(), QString());
@@ -281,6 +369,12 @@ void tst_PlatformSimProgram::paymentPaysItsEarner()
     QCOMPARE(incomes.size(), incomesBefore + 1);
     QCOMPARE(incomes.first().toObject().value("money").toDouble(), price);
     QCOMPARE(incomes.first().toObject().value("fromId").toInt(), buyer);
+    // The seller is told that his balance changed, and the payer whenever his did; the
+    // income shown at the seller's next look follows the new record.
+    QTRY_COMPARE_WITH_TIMEOUT(seller.received("567").size(), 1, 10000);
+    if (code.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(payer.received("567").size(), 1, 10000);
+    QCOMPARE(income("13800000001", "teacher123"), incomeBefore + price);
 }
 
 // What the seed announces is there: every file of the disks, every page of the
@@ -377,6 +471,265 @@ void tst_PlatformSimProgram::offeredUpdateIsSignedByThePinnedKey()
     otherSigner[0] = char(otherSigner[0] ^ 1);
     QVERIFY(os::verifySignature(manifestBytes.toStdString(), signature.toStdString(), otherSigner.toStdString())
             != os::SignatureCheck::Valid);
+}
+
+// A friend or course message sent while its receiver is away is kept, and so are one's
+// own: the receiver finds it counted and in the history page at his next login, the
+// sender in his own history.
+void tst_PlatformSimProgram::messagesWaitForTheAbsent()
+{
+    RoomMember teacher(1001, 888, m_messagePort);
+    RoomMember student(1002, 2001, m_messagePort);
+    QVERIFY(teacher.waitJoined() && student.waitJoined());
+    const int unreadBefore = friendRow(1002, 1001).value("noreadTotal").toInt();
+    const int courseUnreadBefore = courseRow(1001, 2001).value("unReadNum").toInt();
+
+    const QJsonObject toFriend = chatMessage(1001, "1002", 888, QStringLiteral("明天交作业"));
+    teacher.send(toFriend, "888");
+    const QJsonObject toCourse = chatMessage(1002, "*", 2001, QStringLiteral("老师我有个问题"));
+    student.send(toCourse);
+    QTRY_VERIFY_WITH_TIMEOUT(friendRow(1002, 1001).value("noreadTotal").toInt() == unreadBefore + 1, 10000);
+    const QJsonObject row = friendRow(1002, 1001);
+    QCOMPARE(row.value("lastContent").toString(), QStringLiteral("明天交作业"));
+    QCOMPARE(row.value("lastSendType").toInt(), 0);
+
+    const auto pageHas = [](const QJsonObject &page, const QJsonObject &message) {
+        for (const QJsonValue &record : page.value("rows").toArray()) {
+            if (record.toObject().value("uuid") == message.value("uuid"))
+                return true;
+        }
+        return false;
+    };
+    // The receiver's page and the sender's own, both asked as each asks at login.
+    for (const auto &[user, peer] : {std::pair{1002, 1001}, std::pair{1001, 1002}}) {
+        const QJsonObject page = body(ask("cs", "friendChat", "queryList",
+                                          {{"uiId", QString::number(peer)}, {"reviceUiId", QString::number(user)},
+                                           {"page", "1"}, {"rows", "10"}}));
+        QVERIFY2(pageHas(page, toFriend), qPrintable(QString::number(user)));
+        const QJsonObject newest = page.value("rows").toArray().first().toObject();
+        QCOMPARE(newest.value("uiId").toInt(), 1001);
+        QCOMPARE(newest.value("reviceUiId").toInt(), 1002);
+        QCOMPARE(newest.value("ucrContent").toString(), QStringLiteral("明天交作业"));
+        QCOMPARE(newest.value("uiName").toString(), QStringLiteral("王老师"));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(pageHas(body(ask("cs", "courseChat", "queryChatRecordByTime",
+                                              {{"ciId", "2001"}, {"page", "1"}, {"rows", "10"}})),
+                                     toCourse),
+                             10000);
+    QCOMPARE(courseRow(1001, 2001).value("unReadNum").toInt(), courseUnreadBefore + 1);
+    QCOMPARE(courseRow(1001, 2001).value("lastSendTime").toString().left(10),
+             QDate::currentDate().toString(Qt::ISODate));
+}
+
+void tst_PlatformSimProgram::readMarksEndTheUnreadCount()
+{
+    const QString now = QDateTime::currentDateTime().addSecs(1).toString("yyyy-MM-dd hh:mm:ss");
+    QVERIFY(friendRow(1001, 1002).value("noreadTotal").toInt() > 0);
+    QCOMPARE(ask("aas", "user", "saveOrUpdateFriend",
+                 {{"flag", "2"}, {"lastReadTime", now}, {"uflUiId", "1002"}, {"uiId", "1001"}})
+                 .value("msg").toString(),
+             QString());
+    QCOMPARE(friendRow(1001, 1002).value("noreadTotal").toInt(), 0);
+    QVERIFY(courseRow(1001, 2001).value("unReadNum").toInt() > 0);
+    QCOMPARE(ask("rms", "courseJoinUser", "saveOrUpdate",
+                 {{"ciId", "2001"}, {"flag", "2"}, {"lastReadTime", now}, {"uiId", "1001"}})
+                 .value("msg").toString(),
+             QString());
+    QCOMPARE(courseRow(1001, 2001).value("unReadNum").toInt(), 0);
+    // The other side's counts are its own.
+    QVERIFY(courseRow(1003, 2001).value("unReadNum").toInt() > 0);
+}
+
+// The welcome box shows at an account's first login only: the login reply and the
+// course list that the registration's own login reads both say so, and only then.
+void tst_PlatformSimProgram::newUserOnlyAtTheFirstLogin()
+{
+    QVERIFY(registerAccount("13900000021", QStringLiteral("新同学")) > 0);
+    const QJsonObject first = login("13900000021", "fresh123");
+    QCOMPARE(first.value("newUser").toInt(), 1);
+    QCOMPARE(body(ask("rms", "course", "queryMyCourseAnswerList",
+                      {{"page", "1"}, {"rows", "10000"}, {"cjuType", "1,3,4"},
+                       {"uiId", QString::number(first.value("uiId").toInt())}}))
+                 .value("newUser").toInt(),
+             1);
+    const QJsonObject second = login("13900000021", "fresh123");
+    QCOMPARE(second.value("newUser").toInt(), 0);
+    QCOMPARE(body(ask("rms", "course", "queryMyCourseAnswerList",
+                      {{"page", "1"}, {"rows", "10000"}, {"cjuType", "1,3,4"},
+                       {"uiId", QString::number(second.value("uiId").toInt())}}))
+                 .value("newUser").toInt(),
+             0);
+    // The seeded new student logged in once when the test began.
+    QCOMPARE(login("13800000002", "student123").value("newUser").toInt(), 0);
+}
+
+// The registration window promises three coupons of 30 yuan; the new account has them,
+// valid from the day it registered.
+void tst_PlatformSimProgram::newAccountHasTheWelcomeCoupons()
+{
+    const int uiId = registerAccount("13900000022", QStringLiteral("领券同学"));
+    QVERIFY(uiId > 0);
+    const QJsonArray coupons = body(ask("mbs", "coupon", "queryUserCouponList",
+                                        {{"uiId", QString::number(uiId)}, {"page", "1"}, {"rows", "1000"}}))
+                                   .value("rows").toArray();
+    QStringList names;
+    for (const QJsonValue &value : coupons) {
+        const QJsonObject coupon = value.toObject();
+        names << coupon.value("ncName").toString();
+        QCOMPARE(coupon.value("sucMoney").toInt(), 30);
+        QCOMPARE(coupon.value("sucStatus").toInt(), 1);
+        const QDate until = QDate::fromString(coupon.value("validDate").toString().left(10), Qt::ISODate);
+        QVERIFY2(until > QDate::currentDate(), qPrintable(coupon.value("validDate").toString()));
+    }
+    QCOMPARE(names, QStringList({QStringLiteral("天降红包"), QStringLiteral("精品课程优惠券"),
+                                 QStringLiteral("精品课程优惠券")}));
+}
+
+void tst_PlatformSimProgram::defaultHeadPictureIsServed()
+{
+    const QString head = login("13800000003", "assist123").value("headimg").toString();
+    QCOMPARE(head, QStringLiteral("default.jpg"));
+    QVERIFY(!QImage::fromData(fetch(PlatformApi::storedFileUrl("/" + head))).isNull());
+}
+
+// A client that stays logged in through a restart of the simulator finds every server
+// where it was.
+void tst_PlatformSimProgram::restartKeepsEveryAddress()
+{
+    QTemporaryDir store;
+    quint16 port = 0;
+    const auto addresses = [&store, &port](QString *output) {
+        SimulatorProgram simulator(port == 0 ? QStringList{"--file-store", store.path()}
+                                             : QStringList{"--port", QString::number(port), "--file-store", store.path()});
+        if (!simulator.waitUntilListening()) {
+            *output = simulator.output();
+            return QStringList();
+        }
+        const QString host = g_strServerIp;
+        g_strServerIp = simulator.hostAndPort();
+        QStringList named{simulator.hostAndPort()};
+        const QJsonObject logged = login("13800000001", "teacher123");
+        for (const char *key : {"chat_server", "file_server"})
+            named << logged.value(QLatin1String(key)).toString();
+        const QJsonObject join = body(ask("rms", "course", "joinClass", {{"ciId", "2001"}, {"uiId", "1001"}}));
+        named << join.value("mcu_ip_address").toString() + ":" + join.value("mcu_port").toVariant().toString()
+              << join.value("rbu_ip_address").toString() + ":" + join.value("rbu_port").toVariant().toString();
+        const QJsonObject convert = body(ask("rms", "course", "getFcsServer", QJsonObject()));
+        named << convert.value("ip").toString() + ":" + convert.value("port").toVariant().toString();
+        const QJsonObject live = body(ask("rms", "course", "saveOrUpdate",
+                                          {{"ciId", "2001"}, {"cpiId", "3001"}, {"flag", "2"}, {"isOnline", "1"}}));
+        named << live.value("onlineAddress").toString();
+        g_strServerIp = host;
+        port = quint16(simulator.hostAndPort().section(':', 1).toUInt());
+        *output = simulator.output();
+        return named;
+    };
+    QString output;
+    // The first start picks a free port; the next two are told to take it.
+    QVERIFY2(!addresses(&output).isEmpty(), qPrintable(output));
+    const QStringList first = addresses(&output);
+    QVERIFY2(!first.isEmpty(), qPrintable(output));
+    QVERIFY2(!first.join(',').contains(":0"), qPrintable(first.join(',')));
+    const QStringList second = addresses(&output);
+    QCOMPARE(second, first);
+}
+
+// What the seed lists is what is served: every file's size is that of its bytes, and the
+// count of resources for sale on a card is the length of the sale list.
+void tst_PlatformSimProgram::seededSizesAndCountsAddUp()
+{
+    QStringList wrong;
+    for (const QJsonObject &row : diskFiles(1001)) {
+        const std::unique_ptr<ResourceNode> node = ResourceRowReader::read(row, g_strFdfsServer);
+        if (node->nfrType == ResourcePlatformVideo)
+            continue;   // its size is the platform's business, not a file of the disk
+        const QByteArray bytes = fetch(node->playUrl);
+        if (qAbs(row.value("nfrSize").toDouble() - bytes.size() / 1024.0) > 0.01)
+            wrong << QStringLiteral("%1: %2 KB listed, %3 bytes served")
+                         .arg(node->nfrName).arg(row.value("nfrSize").toDouble()).arg(bytes.size());
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+    const QJsonArray forSale = body(ask("fms", "fileResource", "queryCloudList",
+                                        {{"uiId", "1001"}, {"parentId", "0"}, {"isGrant", "1"}, {"myUiId", "1002"},
+                                         {"page", "1"}, {"rows", "1000"}}))
+                                   .value("rows").toArray();
+    QVERIFY(!forSale.isEmpty());
+    QCOMPARE(body(ask("fms", "fileResource", "queryCloudNum", {{"flag", "3"}, {"uiId", "1001"}})).value("cloudNum").toInt(),
+             forSale.size());
+}
+
+// A live broadcast shows its latest picture at its watch address while it runs; once it
+// ended, the address answers as for a broadcast that is not there.
+void tst_PlatformSimProgram::finishedBroadcastLeavesTheWatchAddress()
+{
+    const QJsonObject centre = body(ask("rms", "course", "getRbuIpAndPort", {{"ciId", "2001"}}));
+    const QJsonObject live = body(ask("rms", "course", "saveOrUpdate",
+                                      {{"ciId", "2001"}, {"cpiId", "3002"}, {"flag", "2"}, {"isOnline", "1"}}));
+    const QString push = live.value("rtmp_server").toString();
+    const QString stream = push.section('?', 0, 0).section('/', -1);
+    QTcpSocket pusher;
+    pusher.connectToHost(centre.value("rbuIpAddress").toString(), quint16(centre.value("rbuPort").toVariant().toUInt()));
+    QVERIFY(pusher.waitForConnected(10000));
+    const auto frame = [&pusher](quint8 type, const std::string &body) {
+        pusher.write(QByteArray::fromStdString(tcpframe::encodeFrame(type, body)));
+        return pusher.waitForBytesWritten(5000);
+    };
+    // hello (room, user), live start (name, key), one picture, live stop
+    const std::string hello{0, 0, 0x07, char(0xD1), 0, 0, 0x03, char(0xE9)};
+    QVERIFY(frame(1, hello));
+    QVERIFY(pusher.waitForReadyRead(5000));
+    const std::string name = stream.toStdString();
+    QVERIFY(frame(3, std::string{char(name.size() >> 8), char(name.size() & 0xFF)} + name
+                         + push.section('?', 1).toStdString()));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "JPG"));
+    QVERIFY(frame(4, jpeg.toStdString()));
+    const QString watch = live.value("onlineAddress").toString();
+    QTRY_COMPARE_WITH_TIMEOUT(fetch(watch), jpeg, 10000);
+
+    QVERIFY(frame(5, std::string()));
+    QTRY_VERIFY_WITH_TIMEOUT(fetch(watch).isEmpty(), 10000);
+    QCOMPARE(fetch(watch + "?t=2"), QByteArray());
+}
+
+// A link another user planted in a store is replaced, not written through; and the
+// store a run makes for itself is its own (0700).
+void tst_PlatformSimProgram::fileStoreIsPrivateAndPlantedLinksAreNotFollowed()
+{
+    QTemporaryDir outside;
+    QTemporaryDir store;
+    const QString victim = outside.filePath("victim.txt");
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("keep me") == 7);
+    file.close();
+    // The first board page and a chat picture, as the simulator makes them at start.
+    const QStringList planted{"2001/1001/yinshi_jiangyi-1.png", "888/1001/seed-formula.png"};
+    for (const QString &path : planted) {
+        QVERIFY(QDir().mkpath(QFileInfo(store.filePath(path)).path()));
+        QVERIFY(QFile::link(victim, store.filePath(path)));
+    }
+    SimulatorProgram simulator({"--file-store", store.path()});
+    QVERIFY2(simulator.waitUntilListening(), qPrintable(simulator.output()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("keep me"));
+    for (const QString &path : planted) {
+        const QFileInfo stored(store.filePath(path));
+        QVERIFY2(!stored.isSymLink() && !QImage(stored.filePath()).isNull(), qPrintable(path));
+    }
+
+    SimulatorProgram ownStore({}, false);
+    QVERIFY2(ownStore.waitUntilListening(), qPrintable(ownStore.output()));
+    const QString output = ownStore.output();
+    const QString marker = QStringLiteral("platform-sim: files kept in ");
+    const int at = output.indexOf(marker);
+    QVERIFY2(at >= 0, qPrintable(output.left(2000)));
+    const QString runStore = output.mid(at + marker.size()).section('\n', 0, 0).trimmed();
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(runStore).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 0777, mode_t(0700));
 }
 
 KUVO_TEST_MAIN(tst_PlatformSimProgram)

@@ -204,7 +204,7 @@ void tst_SimRecordings::storedRecordingShowsInItsFolder()
                                  {{"uiId", QString::number(owner)}, {"parentId", folder}, {"page", "1"}, {"rows", "100"}});
     QJsonObject row;
     for (const QJsonValue &entry : list.value("body").toObject().value("rows").toArray()) {
-        if (entry.toObject().value("nfrName").toString() == "2001_1790000000")
+        if (entry.toObject().value("nfrName").toString() == "2001_1790000000.mp4")
             row = entry.toObject();
     }
     QCOMPARE(!row.isEmpty(), isListed);

@@ -52,9 +52,9 @@ bool RoomMember::waitJoined()
     return m_client && spy.wait(10000);
 }
 
-void RoomMember::send(const QJsonObject &message)
+void RoomMember::send(const QJsonObject &message, const char *receiver)
 {
-    m_client->send(QJsonDocument(message).toJson(QJsonDocument::Compact).constData(), "*");
+    m_client->send(QJsonDocument(message).toJson(QJsonDocument::Compact).constData(), receiver);
 }
 
 QList<QJsonObject> RoomMember::received(const QString &typeId) const

@@ -21,7 +21,9 @@ public:
     ~RoomMember() override;
 
     bool waitJoined();
-    void send(const QJsonObject &message);
+    // Sends to the receiver text of the send: "*" the whole room, "888" the friend the
+    // message names.
+    void send(const QJsonObject &message, const char *receiver = "*");
     // The delivered messages of a type ("203", ...), oldest first.
     QList<QJsonObject> received(const QString &typeId) const;
 

@@ -64,6 +64,8 @@ QJsonObject SimAccountChanges::registerUser(const QJsonObject &params)
                                      {"birthday", "2000-01-01 00:00:00"}, {"area", "北京"},
                                      {"city", "北京"}, {"shortDesc", ""}, {"blance", 0},
                                      {"userIncome", 0}, {"newUser", 1}, {"niId", 0}});
+    if (m_onRegistered)
+        m_onRegistered(uiId);
     return FakePlatform::okReply(QJsonObject{{"uiId", uiId}});
 }
 

@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
+
 class FakePlatform;
 class SimDataSet;
 
@@ -20,6 +22,8 @@ public:
     void install(FakePlatform &platform);
 
     QJsonObject saveOrUpdate(const QJsonObject &params);
+    // Told the uiId of every account registered, for the gifts a new account gets.
+    void setOnRegistered(std::function<void(int uiId)> onRegistered) { m_onRegistered = std::move(onRegistered); }
 
 private:
     QJsonObject registerUser(const QJsonObject &params);
@@ -27,4 +31,5 @@ private:
     QJsonObject changeWithdrawAccount(const QJsonObject &params, bool isBinding);
 
     SimDataSet &m_data;
+    std::function<void(int uiId)> m_onRegistered;
 };

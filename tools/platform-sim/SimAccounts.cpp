@@ -4,23 +4,48 @@
 
 #include "FakePlatform/FakePlatform.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
+#include <QPainter>
 #include <QUuid>
 
 namespace {
 
 const QString kPasswordLogin = QStringLiteral("5");
 const QString kSmsLogin = QStringLiteral("4");
+const QString kDefaultHead = QStringLiteral("default.jpg");
+
+// The picture of an account without a head photo of its own ("default.jpg"): a grey
+// figure on a light ground.
+QByteArray defaultHeadPicture()
+{
+    QImage picture(120, 120, QImage::Format_RGB32);
+    picture.fill(QColor(226, 232, 240));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(160, 172, 189));
+    painter.drawEllipse(QPoint(60, 46), 22, 22);
+    painter.drawEllipse(QRect(22, 76, 76, 70));
+    painter.end();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG");
+    return buffer.data();
+}
 
 } // namespace
 
-SimAccounts::SimAccounts(const SimDataSet &data)
+SimAccounts::SimAccounts(SimDataSet &data)
     : m_data(data)
 {
 }
 
 void SimAccounts::install(FakePlatform &platform)
 {
+    // Served at "/uds/upload/default.jpg", as every stored picture is.
+    platform.storeFile(QStringLiteral("/") + kDefaultHead, defaultHeadPicture());
     platform.addRoute("aas", "user", "login",
                       [this](const QJsonObject &params) { return login(params); });
     platform.addRoute("aas", "user", "queryFriendList",
@@ -39,7 +64,7 @@ QJsonObject SimAccounts::login(const QJsonObject &params)
     }
     const QString ticket = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_ticketOwners.insert(ticket, uiId);
-    return FakePlatform::okReply(loginBody(user, ticket));
+    return FakePlatform::okReply(loginBody(user, ticket, m_data.noteLogin(uiId)));
 }
 
 QJsonObject SimAccounts::queryFriendList(const QJsonObject &params) const
@@ -81,10 +106,11 @@ bool SimAccounts::isAccepted(const QJsonObject &user, const QJsonObject &params)
     return flag == kPasswordLogin && password == user.value("password").toString();
 }
 
-QJsonObject SimAccounts::loginBody(const QJsonObject &user, const QString &ticket) const
+QJsonObject SimAccounts::loginBody(const QJsonObject &user, const QString &ticket, bool isFirstLogin) const
 {
     QJsonObject body = user;
     body.remove("password");
+    body.insert("newUser", isFirstLogin ? 1 : 0);
     // The platform hands the password back for the client's later re-logins.
     body.insert("userPwd", user.value("password"));
     const QJsonObject servers = m_data.servers();

@@ -13,7 +13,7 @@ class SimDataSet;
 class SimAccounts
 {
 public:
-    explicit SimAccounts(const SimDataSet &data);
+    explicit SimAccounts(SimDataSet &data);
 
     // Adds the routes to the platform; this object must outlive it.
     void install(FakePlatform &platform);
@@ -23,8 +23,8 @@ public:
 
 private:
     bool isAccepted(const QJsonObject &user, const QJsonObject &params) const;
-    QJsonObject loginBody(const QJsonObject &user, const QString &ticket) const;
+    QJsonObject loginBody(const QJsonObject &user, const QString &ticket, bool isFirstLogin) const;
 
-    const SimDataSet &m_data;
+    SimDataSet &m_data;
     QHash<QString, int> m_ticketOwners;  // ticket -> uiId
 };

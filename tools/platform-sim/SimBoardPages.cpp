@@ -3,10 +3,9 @@
 #include "SimDataSet.h"
 
 #include "FakeFileServer/FakeFileServer.h"
+#include "FakeFileServer/StoreFile.h"
 #include "blackboard/BoardMessage.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QPainter>
@@ -63,7 +62,7 @@ bool store(const SimDataSet &data, const FakeFileServer &files)
         for (int number = 1; number <= names.size(); ++number) {
             const QString path = files.storedPath(quint32(document.roomId), quint32(document.uploaderId),
                                                   names.at(number - 1));
-            if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).path()) || !page(number).save(path, "PNG"))
+            if (!StoreFile::writePicture(path, page(number)))
                 return false;
         }
     }

@@ -3,10 +3,10 @@
 #include "SimDataSet.h"
 
 #include "FakeFileServer/FakeFileServer.h"
+#include "FakeFileServer/StoreFile.h"
 #include "ManualMicrophone.h"
 #include "voicenote.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
@@ -30,8 +30,6 @@ QString liteName(QString name)
 // needs the fonts of one.
 bool writePicture(const QString &path, const QSize &size)
 {
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).path()))
-        return false;
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(QColor(250, 244, 222));
     QPainter painter(&picture);
@@ -40,7 +38,7 @@ bool writePicture(const QString &path, const QSize &size)
     painter.setBrush(QColor(255, 190, 60));
     painter.drawEllipse(QPoint(size.width() * 3 / 4, size.height() / 3), size.height() / 6, size.height() / 6);
     painter.end();
-    return picture.save(path);
+    return StoreFile::writePicture(path, picture, QFileInfo(path).suffix().toLatin1().constData());
 }
 
 bool storePicture(const FakeFileServer &files, unsigned room, unsigned sender, const QString &name)
@@ -54,16 +52,17 @@ bool storePicture(const FakeFileServer &files, unsigned room, unsigned sender, c
 bool storeVoice(const FakeFileServer &files, unsigned room, unsigned sender, const QString &name, int seconds)
 {
     const QString path = files.storedPath(room, sender, name);
-    if (path.isEmpty() || seconds <= 0 || !QDir().mkpath(QFileInfo(path).path()))
+    const QString part = seconds > 0 ? StoreFile::reserve(path) : QString();
+    if (part.isEmpty())
         return false;
     ManualMicrophone microphone(0);
-    std::unique_ptr<libvoicenote_record> recorder(libvoicenote_record::create(path.toUtf8().constData(), 0));
+    std::unique_ptr<libvoicenote_record> recorder(libvoicenote_record::create(part.toUtf8().constData(), 0));
     if (!recorder)
         return false;
     for (unsigned ms = 0; ms < unsigned(seconds) * 1000; ms += kCaptureStepMs)
         microphone.advance(kCaptureStepMs);
     recorder.reset();   // writes the last page
-    return QFileInfo(path).size() > 0;
+    return QFileInfo(part).size() > 0 && StoreFile::replace(part, path);
 }
 
 // The file a record names, by its kind; records of other kinds need none.

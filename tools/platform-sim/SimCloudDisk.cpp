@@ -19,6 +19,7 @@
 namespace {
 
 constexpr double kMaxPriceYuan = 99999;
+constexpr double kBytesPerKb = 1024;
 const QString kFileHostMark = QStringLiteral("{fdfs_server}");
 
 int number(const QJsonObject &params, const char *key)
@@ -102,6 +103,8 @@ SimCloudDisk::SimCloudDisk(const SimDataSet &data)
 
 void SimCloudDisk::install(FakePlatform &platform)
 {
+    platform.addRoute("fms", "fileResource", "queryCloudNum",
+                      [this](const QJsonObject &params) { return queryCloudNum(params); });
     platform.addRoute("fms", "fileResource", "queryCloudList",
                       [this](const QJsonObject &params) { return queryCloudList(params); });
     platform.addRoute("fms", "fileResource", "saveOrUpdate",
@@ -149,11 +152,11 @@ QJsonObject SimCloudDisk::saveTransform(const QJsonObject &params)
     return FakePlatform::okReply(entry);
 }
 
-void SimCloudDisk::storeSampleFiles(FakePlatform &platform) const
+void SimCloudDisk::storeSampleFiles(FakePlatform &platform)
 {
     const QByteArray png = samplePng();
     QHash<QString, QByteArray> clipBySuffix;
-    for (const QJsonObject &file : m_files) {
+    for (QJsonObject &file : m_files) {
         const int type = file.value("nfrType").toInt();
         QString path = file.value("nfrFdfsPath").toString();
         if (type == ResourcePlatformVideo) {
@@ -175,9 +178,24 @@ void SimCloudDisk::storeSampleFiles(FakePlatform &platform) const
         } else {
             bytes = samplePdf(file.value("nfrName").toString());
         }
-        if (!bytes.isEmpty())
-            platform.storeFile(QLatin1Char('/') + path, bytes);
+        if (bytes.isEmpty())
+            continue;
+        platform.storeFile(QLatin1Char('/') + path, bytes);
+        file.insert("nfrSize", qRound(bytes.size() * 100.0 / kBytesPerKb) / 100.0);
     }
+}
+
+QJsonObject SimCloudDisk::queryCloudNum(const QJsonObject &params) const
+{
+    const int uiId = number(params, "uiId");
+    if (m_data.user(uiId).isEmpty())
+        return FakePlatform::errorReply(QStringLiteral("用户不存在"));
+    int listed = 0;
+    for (const QJsonObject &file : m_files) {
+        listed += file.value("uiId").toInt() == uiId && file.value("nrfParentId").toInt() == 0
+                      && file.value("isGrant").toInt() == 1;
+    }
+    return FakePlatform::okReply(QJsonObject{{"uiId", uiId}, {"cloudNum", listed}});
 }
 
 QJsonObject SimCloudDisk::queryCloudList(const QJsonObject &params) const

@@ -25,8 +25,12 @@ public:
     void install(FakePlatform &platform);
     // Stores a small real file for every seeded file at "/<nfrFdfsPath>" of the platform,
     // the address the login reply's "fdfs_server" leads to: a PDF, a PNG, and, when the
-    // ffmpeg tool is at hand, audio and video clips.
-    void storeSampleFiles(FakePlatform &platform) const;
+    // ffmpeg tool is at hand, audio and video clips. Each file's size is then the size of
+    // what is served.
+    void storeSampleFiles(FakePlatform &platform);
+    // The user's count of resources for sale (`cloudNum`, queryCloudNum): the rows of his
+    // sale list, the folders and files at its top.
+    QJsonObject queryCloudNum(const QJsonObject &params) const;
 
     QJsonObject queryCloudList(const QJsonObject &params) const;
     QJsonObject saveOrUpdate(const QJsonObject &params);

@@ -53,6 +53,17 @@ void SimCoursePurchase::seed(QDate today)
     };
 }
 
+void SimCoursePurchase::giveWelcomeCoupons(int uiId, QDate today)
+{
+    const QString until = today.addMonths(1).toString("yyyy-MM-dd") + QStringLiteral(" 23:59:59");
+    int id = 8000;
+    for (const Coupon &coupon : m_coupons)
+        id = qMax(id, coupon.sucId);
+    m_coupons.append({uiId, ++id, 30, 1, QStringLiteral("天降红包"), {kPricedCourse}, until});
+    for (int i = 0; i < 2; ++i)
+        m_coupons.append({uiId, ++id, 30, 1, QStringLiteral("精品课程优惠券"), {}, until});
+}
+
 void SimCoursePurchase::install(FakePlatform &platform)
 {
     platform.addRoute("mbs", "coupon", "queryUserCoupon",

@@ -19,7 +19,10 @@ class SimPayments;
 // free course (price 0, no coupon) does so at once, and is refused for a member.
 //
 // Seeded coupons for the teacher 1001: four unused (two for "几何入门" 2002, one for
-// every course, one for two courses), one used and one expired.
+// every course, one for two courses), one used and one expired. A new account gets the
+// three coupons of 30 yuan its registration window shows: "天降红包" for a particular
+// course (2002) and twice "精品课程优惠券" for every course, valid from the day it
+// registered for a month.
 class SimCoursePurchase
 {
 public:
@@ -36,6 +39,8 @@ public:
     QJsonObject queryUserCouponList(const QJsonObject &params) const;
     QJsonObject saveOrUpdate(const QJsonObject &params);
     QJsonObject saveVisit(const QJsonObject &params);
+    // The welcome coupons of a new account.
+    void giveWelcomeCoupons(int uiId, QDate today = QDate::currentDate());
 
     // The visit records received, oldest first.
     const QJsonArray &visits() const { return m_visits; }

@@ -56,7 +56,10 @@ QJsonObject SimCourses::queryMyCourseAnswerList(const QJsonObject &params) const
         row.insert("lastSendTime", m_data.newestCourseMessage(course.value("ciId").toInt()).value("createTime"));
         matching.append(row);
     }
-    return FakePlatform::okReply(SimDataSet::pageOf(matching, params));
+    QJsonObject body = SimDataSet::pageOf(matching, params);
+    // The registration's first login learns from this reply that the account is new.
+    body.insert("newUser", m_data.isInFirstLogin(uiId) ? 1 : 0);
+    return FakePlatform::okReply(body);
 }
 
 QJsonObject SimCourses::courseRow(const QJsonObject &course) const

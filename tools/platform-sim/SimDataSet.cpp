@@ -72,13 +72,28 @@ bool SimDataSet::updateUser(int uiId, const QJsonObject &fields)
         QJsonObject user = users.at(i).toObject();
         if (user.value("uiId").toInt() != uiId)
             continue;
+        const QJsonValue balanceBefore = user.value("blance");
         for (auto it = fields.begin(); it != fields.end(); ++it)
             user.insert(it.key(), it.value());
         users.replace(i, user);
         m_root.insert("users", users);
+        if (m_balanceWatcher && user.value("blance") != balanceBefore)
+            m_balanceWatcher(uiId);
         return true;
     }
     return false;
+}
+
+bool SimDataSet::noteLogin(int uiId)
+{
+    const bool isFirst = user(uiId).value("newUser").toInt() == 1;
+    if (isFirst) {
+        m_firstLogins.insert(uiId);
+        updateUser(uiId, QJsonObject{{"newUser", 0}});
+    } else {
+        m_firstLogins.remove(uiId);
+    }
+    return isFirst;
 }
 
 void SimDataSet::setServer(const QString &key, const QString &hostAndPort)
@@ -210,9 +225,10 @@ QJsonObject SimDataSet::newestFriendMessage(int uiId, int friendId) const
 
 int SimDataSet::unreadFriendMessages(int receiverId, int senderId) const
 {
-    return count(friendMessages(), [receiverId, senderId](const QJsonObject &record) {
-        return record.value("unread").toBool() && record.value("uiId").toInt() == senderId
-               && record.value("reviceUiId").toInt() == receiverId;
+    const QString mark = m_readMarks.value(QStringLiteral("friend/%1/%2").arg(receiverId).arg(senderId));
+    return count(friendMessages(), [this, receiverId, senderId, &mark](const QJsonObject &record) {
+        return record.value("uiId").toInt() == senderId && record.value("reviceUiId").toInt() == receiverId
+               && isUnread(record, mark);
     });
 }
 
@@ -224,10 +240,58 @@ QJsonObject SimDataSet::newestCourseMessage(int ciId) const
 
 int SimDataSet::unreadCourseMessages(int ciId, int readerId) const
 {
-    return count(courseMessages(), [ciId, readerId](const QJsonObject &record) {
-        return record.value("unread").toBool() && record.value("ciId").toInt() == ciId
-               && record.value("uiId").toInt() != readerId;
+    const QString mark = m_readMarks.value(QStringLiteral("course/%1/%2").arg(readerId).arg(ciId));
+    return count(courseMessages(), [this, ciId, readerId, &mark](const QJsonObject &record) {
+        return record.value("ciId").toInt() == ciId && record.value("uiId").toInt() != readerId
+               && isUnread(record, mark);
     });
+}
+
+bool SimDataSet::isUnread(const QJsonObject &record, const QString &readMark) const
+{
+    // createTime is "yyyy-MM-dd hh:mm:ss": text order is time order.
+    return readMark.isEmpty() ? record.value("unread").toBool() : record.value("createTime").toString() > readMark;
+}
+
+void SimDataSet::appendTo(const char *list, const QJsonObject &record)
+{
+    QJsonArray records = m_root.value(QLatin1String(list)).toArray();
+    QJsonObject unread = record;
+    unread.insert("unread", true);
+    records.append(unread);
+    m_root.insert(QLatin1String(list), records);
+}
+
+void SimDataSet::addFriendMessage(const QJsonObject &record)
+{
+    appendTo("friendMessages", record);
+}
+
+void SimDataSet::addCourseMessage(const QJsonObject &record)
+{
+    appendTo("courseMessages", record);
+}
+
+void SimDataSet::removeMessage(const QString &uuid)
+{
+    for (const char *list : {"friendMessages", "courseMessages"}) {
+        QJsonArray records = m_root.value(QLatin1String(list)).toArray();
+        for (int i = records.size() - 1; i >= 0; --i) {
+            if (records.at(i).toObject().value("uuid").toString() == uuid)
+                records.removeAt(i);
+        }
+        m_root.insert(QLatin1String(list), records);
+    }
+}
+
+void SimDataSet::markFriendChatRead(int uiId, int friendId, const QString &time)
+{
+    m_readMarks.insert(QStringLiteral("friend/%1/%2").arg(uiId).arg(friendId), time);
+}
+
+void SimDataSet::markCourseChatRead(int uiId, int ciId, const QString &time)
+{
+    m_readMarks.insert(QStringLiteral("course/%1/%2").arg(uiId).arg(ciId), time);
 }
 
 QJsonObject SimDataSet::organization(int uiId) const

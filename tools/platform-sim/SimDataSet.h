@@ -2,8 +2,12 @@
 
 #include <QJsonArray>
 #include <QDate>
+#include <QHash>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
+
+#include <functional>
 
 // The seeded world of the platform simulator, read from a JSON file (seed.json beside
 // the simulator's sources): users with their passwords, courses with members and
@@ -24,6 +28,13 @@ public:
     int addUser(QJsonObject user);
     // Overwrites the given fields of an account; false when there is no such account.
     bool updateUser(int uiId, const QJsonObject &fields);
+    // Called with the account whenever its balance ("blance") changes, from whatever
+    // service changed it.
+    void setBalanceWatcher(std::function<void(int uiId)> watcher) { m_balanceWatcher = std::move(watcher); }
+    // A login of the account: true when it is its first one ("newUser" 1 until then).
+    // The account stays in its first login until it logs in again.
+    bool noteLogin(int uiId);
+    bool isInFirstLogin(int uiId) const { return m_firstLogins.contains(uiId); }
     QJsonArray courses() const { return m_root.value("courses").toArray(); }
     QJsonArray friendships() const { return m_root.value("friends").toArray(); }
     QJsonObject servers() const { return m_root.value("servers").toObject(); }
@@ -52,6 +63,15 @@ public:
     // receivers.
     QJsonArray friendMessages() const { return m_root.value("friendMessages").toArray(); }
     QJsonArray courseMessages() const { return m_root.value("courseMessages").toArray(); }
+    // A record kept from now on, not yet read by its receivers.
+    void addFriendMessage(const QJsonObject &record);
+    void addCourseMessage(const QJsonObject &record);
+    // Takes the record with the uuid out, wherever it is.
+    void removeMessage(const QString &uuid);
+    // The user read the chat up to `time` ("yyyy-MM-dd hh:mm:ss"): from then on only the
+    // chat's later records of others count as unread, whatever the seed marked.
+    void markFriendChatRead(int uiId, int friendId, const QString &time);
+    void markCourseChatRead(int uiId, int ciId, const QString &time);
     // The newest record between the two users; empty when they never chatted.
     QJsonObject newestFriendMessage(int uiId, int friendId) const;
     int unreadFriendMessages(int receiverId, int senderId) const;
@@ -81,5 +101,11 @@ public:
     bool removeFriendship(int uiId, int friendId);
 
 private:
+    bool isUnread(const QJsonObject &record, const QString &readMark) const;
+    void appendTo(const char *list, const QJsonObject &record);
+
     QJsonObject m_root;
+    std::function<void(int uiId)> m_balanceWatcher;
+    QSet<int> m_firstLogins;
+    QHash<QString, QString> m_readMarks;   // "friend/<uiId>/<friendId>", "course/<uiId>/<ciId>" -> time
 };

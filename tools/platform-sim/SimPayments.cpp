@@ -256,6 +256,9 @@ void SimPayments::earn(const Payee &payee, int fromId, qint64 fen)
     if (payee.uiId == 0 || payee.uiId == fromId || fen == 0 || m_data.user(payee.uiId).isEmpty())
         return;
     setBalanceFen(payee.uiId, balanceFen(payee.uiId) + fen);
+    // The income shown beside the balance follows the income records.
+    const qint64 income = fenOf(m_data.user(payee.uiId).value("userIncome").toDouble());
+    m_data.updateUser(payee.uiId, QJsonObject{{"userIncome", yuanOf(income + fen)}});
     m_incomes.prepend(Bill{payee.uiId, QJsonObject{{"createTime", QDateTime::currentDateTime().toString(kTimeFormat)},
                                                    {"balance", yuanOf(balanceFen(payee.uiId))},
                                                    {"description", payee.description},

@@ -11,8 +11,8 @@
 class FakePlatform;
 class SimDataSet;
 
-// Who earns what a buyer pays: the owner of the goods, whose balance rises by the price
-// and who gets an income record with `description`. A payee of user 0 is the platform
+// Who earns what a buyer pays: the owner of the goods, whose balance and income
+// (`userIncome`) rise by the price and who gets an income record with `description`. A payee of user 0 is the platform
 // itself (class minutes, playing time), which keeps no records here; so is the buyer
 // himself.
 struct SimPayee

@@ -4,6 +4,7 @@
 #include "SimDataSet.h"
 #include "SimLessonVideo.h"
 
+#include "FakeFileServer/StoreFile.h"
 #include "FakePlatform/FakePlatform.h"
 #include "clouddisk/ResourceNode.h"
 
@@ -109,8 +110,10 @@ bool SimRecordings::addStoredRecording(const FakeRecordingCentre::StoredRecordin
         return false;
     }
     const QString videoPath = recording.path + QStringLiteral(".mp4");
+    const QString part = StoreFile::reserve(videoPath);
     QFile video(videoPath);
-    if (!SimLessonVideo::write(recording.path, videoPath, problem) || !video.open(QIODevice::ReadOnly)) {
+    if (part.isEmpty() || !SimLessonVideo::write(recording.path, part, problem) || !StoreFile::replace(part, videoPath)
+        || !video.open(QIODevice::ReadOnly)) {
         if (problem && problem->isEmpty())
             *problem = QStringLiteral("its video is unreadable");
         return false;
@@ -118,9 +121,14 @@ bool SimRecordings::addStoredRecording(const FakeRecordingCentre::StoredRecordin
     const QByteArray bytes = video.readAll();
     const QString storedPath = QStringLiteral("/recordings/%1/%2.mp4").arg(recording.userId).arg(recording.id);
     platform.storeFile(storedPath, bytes); // served under the upload path, as uploads are
+    // The classroom names a recording by room and time alone; the disk lists it as the
+    // video file it now is, which its players and the sale list know by the suffix.
+    QString name = recording.field("nfrName");
+    if (!name.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive))
+        name += QLatin1String(".mp4");
     m_disk.saveOrUpdate(QJsonObject{{"flag", "1"},
                                     {"uiId", QString::number(recording.userId)},
-                                    {"nfrName", recording.field("nfrName")},
+                                    {"nfrName", name},
                                     {"nfrDesc", recording.field("nfrDesc")},
                                     {"nfrPrice", recording.field("nfrPrice")},
                                     {"nfrType", QString::number(ResourceVideo)},

@@ -51,9 +51,12 @@ void SimServices::install(FakePlatform &platform)
     add<SimApplications>(platform, m_data, *notices);
     add<SimSchool>(platform, m_data);
     add<SimChatRecords>(platform, m_data);
+    m_chatRecords = static_cast<SimChatRecords *>(m_services.back().get());
     add<SimAccountChanges>(platform, m_data);
+    auto *accountChanges = static_cast<SimAccountChanges *>(m_services.back().get());
     add<SimCloudDisk>(platform, m_data);
     auto *disk = static_cast<SimCloudDisk *>(m_services.back().get());
+    m_cloudDisk = disk;
     add<SimClassroom>(platform, m_data);
     add<SimCalendar>(platform, m_data);
     add<FakeQuestions>(platform);
@@ -63,6 +66,7 @@ void SimServices::install(FakePlatform &platform)
     add<SimResourceSales>(platform, *disk, *m_payments);
     add<SimCoursePurchase>(platform, m_data, *m_payments);
     m_coursePurchase = static_cast<SimCoursePurchase *>(m_services.back().get());
+    accountChanges->setOnRegistered([this](int uiId) { m_coursePurchase->giveWelcomeCoupons(uiId); });
     add<SimGifts>(platform, m_data, *m_payments);
     m_gifts = static_cast<SimGifts *>(m_services.back().get());
     add<SimWithdrawals>(platform, m_data);

@@ -9,6 +9,8 @@
 
 class FakePlatform;
 class SimDataSet;
+class SimChatRecords;
+class SimCloudDisk;
 class SimCoursePurchase;
 class SimGifts;
 class SimPayments;
@@ -40,6 +42,11 @@ public:
     // stored; null before install().
     SimRecordings *recordings() const { return m_recordings; }
 
+    // The cloud disk, for the simulator to store its sample files; null before install().
+    SimCloudDisk *cloudDisk() const { return m_cloudDisk; }
+    // The chat records, which keep what the message server relays; null before install().
+    SimChatRecords *chatRecords() const { return m_chatRecords; }
+
     // Withdrawals; its notify hook carries the WeChat binding event to the message
     // server. Null before install().
     SimWithdrawals *withdrawals() const { return m_withdrawals; }
@@ -62,4 +69,6 @@ private:
     SimGifts *m_gifts = nullptr;
     SimRecordings *m_recordings = nullptr;
     SimWithdrawals *m_withdrawals = nullptr;
+    SimChatRecords *m_chatRecords = nullptr;
+    SimCloudDisk *m_cloudDisk = nullptr;
 };

@@ -24,8 +24,6 @@ void SimUserInfo::install(FakePlatform &platform)
 {
     platform.addRoute("aas", "user", "getUserInfoById",
                       [this](const QJsonObject &params) { return getUserInfoById(params); });
-    platform.addRoute("fms", "fileResource", "queryCloudNum",
-                      [this](const QJsonObject &params) { return queryCloudNum(params); });
     platform.addRoute("aas", "user", "batchDeleteFriend",
                       [this](const QJsonObject &params) { return batchDeleteFriend(params); });
 }
@@ -37,16 +35,6 @@ QJsonObject SimUserInfo::getUserInfoById(const QJsonObject &params) const
         return FakePlatform::errorReply(kNoSuchUser);
     user.remove("password");
     return FakePlatform::okReply(user);
-}
-
-QJsonObject SimUserInfo::queryCloudNum(const QJsonObject &params) const
-{
-    const int uiId = idParam(params, "uiId");
-    const QJsonObject user = m_data.user(uiId);
-    if (user.isEmpty())
-        return FakePlatform::errorReply(kNoSuchUser);
-    return FakePlatform::okReply(
-        QJsonObject{{"uiId", uiId}, {"cloudNum", user.value("cloudNum").toInt()}});
 }
 
 QJsonObject SimUserInfo::batchDeleteFriend(const QJsonObject &params)

@@ -5,8 +5,8 @@
 class FakePlatform;
 class SimDataSet;
 
-// What the simulator tells about users beyond the login: a user's details (aas), the
-// number of files on a user's cloud disk (fms), and friend deletion (aas).
+// What the simulator tells about users beyond the login: a user's details (aas) and
+// friend deletion (aas); the count of resources for sale is the cloud disk's.
 class SimUserInfo
 {
 public:
@@ -16,7 +16,6 @@ public:
     void install(FakePlatform &platform);
 
     QJsonObject getUserInfoById(const QJsonObject &params) const;
-    QJsonObject queryCloudNum(const QJsonObject &params) const;
     QJsonObject batchDeleteFriend(const QJsonObject &params);
 
 private:

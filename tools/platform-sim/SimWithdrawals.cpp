@@ -1,18 +1,16 @@
 #include "SimWithdrawals.h"
 
 #include "SimDataSet.h"
+#include "SimSystemEvent.h"
 
 #include "FakePlatform/FakePlatform.h"
 
-#include <QJsonDocument>
 #include <QUrlQuery>
 #include <QtMath>
 
 namespace {
 
 constexpr int kTeacher = 1001;
-constexpr int kFriendRoom = 888;
-constexpr int kWechatBoundEvent = 678;
 constexpr qint64 kFenPerYuan = 100;
 constexpr qint64 kLeastWithdrawFen = 100 * kFenPerYuan;
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
@@ -111,15 +109,7 @@ bool SimWithdrawals::bindWechat(int uiId)
                                         {"wechatImg", QStringLiteral("http://%1/uds/upload/gift/601.png")
                                                           .arg(m_platform ? m_platform->hostAndPort() : QString())},
                                         {"wechatOpenid", QStringLiteral("openid-%1").arg(uiId)}});
-    if (m_notify) {
-        const QJsonObject event{{"typeId", QString::number(kWechatBoundEvent)},
-                                {"roomId", QString::number(kFriendRoom)},
-                                {"sendUserId", "0"},
-                                {"reviceUserId", QString::number(uiId)},
-                                {"content", ""},
-                                {"msgSendTime", QDateTime::currentDateTime().toString(kTimeFormat)},
-                                {"uuid", QStringLiteral("wechat-%1").arg(uiId)}};
-        m_notify(uiId, kFriendRoom, QJsonDocument(event).toJson(QJsonDocument::Compact));
-    }
+    if (m_notify)
+        m_notify(uiId, SimSystemEvent::kPersonalRoom, SimSystemEvent::text(SimSystemEvent::kWechatBound, uiId));
     return true;
 }

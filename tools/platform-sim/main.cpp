@@ -4,6 +4,12 @@
 //   platform-sim [--port N] [--port-file PATH] [--data SEED.json] [--client-config INI]
 //                [--file-store DIR] [--offer-update [--offer-update-kind KIND]]
 //
+// With --port N every server takes a port derived from N (message server N+1, file
+// server N+2, conversion N+3, recording centre N+4 and its live pictures N+5, and the
+// classroom media server's UDP ports N+6 to N+8), so that a restart with the same
+// --port and --file-store serves the same addresses. Without --file-store the files
+// live in a private folder made for this run.
+//
 // --client-config names the client's "config.ini": the signing key words are read from
 // it, and "set/ServerIp", "set/udsServerIp" and the public-address page "set/ipPageUrl"
 // are pointed at the simulator (other keys stay as they are). With --offer-update the
@@ -13,13 +19,16 @@
 #include "SimCloudDisk.h"
 #include "SimCoursePurchase.h"
 #include "SimWithdrawals.h"
+#include "SimChatRecords.h"
 #include "SimDataSet.h"
 #include "SimRecordings.h"
 #include "SimServices.h"
+#include "SimSystemEvent.h"
 #include "SimUpdateOffer.h"
 
 #include "FakeConvertServer/FakeConvertServer.h"
 #include "FakeFileServer/FakeFileServer.h"
+#include "FakeFileServer/StoreFile.h"
 #include "SimBoardPages.h"
 #include "SimChatFiles.h"
 #include "FakeMcu/FakeMcu.h"
@@ -33,11 +42,30 @@
 #include <QDir>
 #include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <memory>
 
 namespace {
+
+// The offsets from --port of the servers beside the platform.
+enum PortOffset : quint16 {
+    kMessagePort = 1,
+    kFilePort,
+    kConvertPort,
+    kRecordingPort,
+    kWatchPort,
+    kMcuPorts,                       // three UDP ports from here
+    kLastPort = kMcuPorts + 2,
+};
+
+// The port of a server beside the platform: derived from the platform's, or 0 for one
+// the system picks.
+quint16 portOf(quint16 platformPort, PortOffset offset)
+{
+    return platformPort == 0 ? 0 : quint16(platformPort + offset);
+}
 
 QTextStream &out()
 {
@@ -85,15 +113,31 @@ void logRequests(FakePlatform &platform)
 
 // The message and file servers beside the platform, on ports the system picks; the
 // login reply hands their addresses to the client.
-bool startChatAndFileServers(FakeMessageServer &messages, FakeFileServer &files, SimDataSet &data)
+bool startChatAndFileServers(FakeMessageServer &messages, FakeFileServer &files, SimDataSet &data, quint16 port)
 {
-    if (!messages.listen() || !files.listen())
+    if (!messages.listen(portOf(port, kMessagePort)) || !files.listen(portOf(port, kFilePort)))
         return false;
     data.setServer("chat_server", QStringLiteral("127.0.0.1:%1").arg(messages.port()));
     data.setServer("file_server", QStringLiteral("127.0.0.1:%1").arg(files.port()));
     out() << "platform-sim: message server on 127.0.0.1:" << messages.port()
           << ", file server on 127.0.0.1:" << files.port() << Qt::endl;
     return true;
+}
+
+// What the platform hears of its message server: every friend and course message it
+// relays becomes a chat record, and every account whose balance changed is told so in
+// its personal room.
+void followMessages(FakeMessageServer &messages, SimServices &services, SimDataSet &data)
+{
+    SimChatRecords *records = services.chatRecords();
+    QObject::connect(&messages, &FakeMessageServer::messageReceived, &messages,
+                     [records](quint32 uiId, quint32 roomId, const QString &receiver, const QByteArray &text) {
+                         records->keep(uiId, roomId, receiver, text);
+                     });
+    data.setBalanceWatcher([&messages](int uiId) {
+        messages.post(quint32(uiId), SimSystemEvent::kPersonalRoom,
+                      SimSystemEvent::text(SimSystemEvent::kBalanceChanged, uiId));
+    });
 }
 
 // Every recording the centre stores shows in its owner's cloud disk.
@@ -125,7 +169,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption configOption(
         "client-config", "The client's config.ini to read key words from and point at us.", "INI");
     const QCommandLineOption fileStoreOption(
-        "file-store", "Folder of the file server's files.", "DIR", QDir::tempPath() + "/platform-sim-files");
+        "file-store", "Folder of the file server's files (default: a private one made for this run).", "DIR");
     const QCommandLineOption offerUpdateOption(
         "offer-update", "Offer a newer client, signed by a key made at start and pinned in the client config.");
     const QCommandLineOption offerKindOption(
@@ -146,9 +190,26 @@ int main(int argc, char *argv[])
     if (parser.isSet(configOption))
         clientConfig = std::make_unique<QSettings>(parser.value(configOption), QSettings::IniFormat);
 
+    bool isPortValid = false;
+    const uint portNumber = parser.value(portOption).toUInt(&isPortValid);
+    if (!isPortValid || portNumber > 65535 - kLastPort) {
+        err() << "platform-sim: no port to listen on: " << parser.value(portOption) << Qt::endl;
+        return 1;
+    }
+    const auto port = static_cast<quint16>(portNumber);
+
+    // Another local user must not read or plant files in the store.
+    QTemporaryDir runStore(QDir::tempPath() + QStringLiteral("/platform-sim-files-XXXXXX"));
+    const QString store = parser.isSet(fileStoreOption) ? parser.value(fileStoreOption) : runStore.path();
+    if (store.isEmpty() || !StoreFile::makeFolder(store)) {
+        err() << "platform-sim: cannot make the file store " << store << Qt::endl;
+        return 1;
+    }
+    out() << "platform-sim: files kept in " << store << Qt::endl;
+
     FakeMessageServer messageServer;
-    FakeFileServer fileServer(parser.value(fileStoreOption));
-    if (!QDir().mkpath(parser.value(fileStoreOption)) || !startChatAndFileServers(messageServer, fileServer, data)) {
+    FakeFileServer fileServer(store);
+    if (!startChatAndFileServers(messageServer, fileServer, data, port)) {
         err() << "platform-sim: cannot start the message and file servers" << Qt::endl;
         return 1;
     }
@@ -160,7 +221,7 @@ int main(int argc, char *argv[])
 
     // The classroom media server: signalling of live classes over KCP.
     FakeMcu mcu;
-    if (!mcu.start()) {
+    if (!mcu.start(portOf(port, kMcuPorts))) {
         err() << "platform-sim: cannot start the classroom media server" << Qt::endl;
         return 1;
     }
@@ -170,7 +231,7 @@ int main(int argc, char *argv[])
 
     // The document-conversion server, named to the client by rms course/getFcsServer.
     FakeConvertServer convertServer;
-    if (!convertServer.listen()) {
+    if (!convertServer.listen(portOf(port, kConvertPort))) {
         err() << "platform-sim: cannot start the document-conversion server" << Qt::endl;
         return 1;
     }
@@ -179,8 +240,8 @@ int main(int argc, char *argv[])
 
     // The recording centre: recordings uploaded from the classroom and its live pictures,
     // shown at the watch address; named to the client by joinClass and getRbuIpAndPort.
-    FakeRecordingCentre recordingCentre(parser.value(fileStoreOption) + "/recordings");
-    if (!recordingCentre.listen()) {
+    FakeRecordingCentre recordingCentre(store + "/recordings");
+    if (!recordingCentre.listen(portOf(port, kRecordingPort), portOf(port, kWatchPort))) {
         err() << "platform-sim: cannot start the recording centre" << Qt::endl;
         return 1;
     }
@@ -217,13 +278,12 @@ int main(int argc, char *argv[])
         return 1;
     }
     // The cloud disk's files, for opening and playing them from the client.
-    SimCloudDisk(data).storeSampleFiles(platform);
+    services.cloudDisk()->storeSampleFiles(platform);
     logRequests(platform);
+    followMessages(messageServer, services, data);
     listStoredRecordings(recordingCentre, *services.recordings(), platform);
 
-    bool isPortValid = false;
-    const uint port = parser.value(portOption).toUInt(&isPortValid);
-    if (!isPortValid || port > 65535 || !platform.listen(static_cast<quint16>(port))) {
+    if (!platform.listen(port)) {
         err() << "platform-sim: cannot listen on 127.0.0.1:" << parser.value(portOption) << Qt::endl;
         return 1;
     }

@@ -1,4 +1,5 @@
 #include "FakeFileServer.h"
+#include "StoreFile.h"
 
 #include "Frame.h"
 
@@ -95,7 +96,7 @@ void FakeFileServer::forget(QTcpSocket *socket)
     if (!transfer)
         return;
     if (transfer->upload)
-        transfer->upload->remove(); // an unfinished upload leaves nothing behind
+        QFile::remove(transfer->finalPath + ".upload"); // an unfinished upload leaves nothing behind
     socket->deleteLater();
 }
 
@@ -146,10 +147,9 @@ bool FakeFileServer::startUpload(QTcpSocket *socket, Transfer &transfer, const Q
         fail(socket, transfer.script.failCode != 0 ? transfer.script.failCode : refusedCode, transfer.script.answerDelayMs);
         return true;
     }
-    QDir().mkpath(QFileInfo(transfer.finalPath).path());
-    transfer.upload = std::make_unique<QFile>(transfer.finalPath + ".upload");
-    if (!transfer.upload->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        transfer.upload.reset();
+    if (StoreFile::makeFolder(QFileInfo(transfer.finalPath).path()))
+        transfer.upload = StoreFile::createNew(transfer.finalPath + ".upload");
+    if (!transfer.upload) {
         fail(socket, refusedCode, 0);
         return true;
     }
@@ -171,9 +171,8 @@ bool FakeFileServer::finishUpload(QTcpSocket *socket, Transfer &transfer)
         return false;
     std::unique_ptr<QFile> upload = std::move(transfer.upload);
     upload->close();
-    QFile::remove(transfer.finalPath);
-    if (!upload->rename(transfer.finalPath)) {
-        upload->remove();
+    if (!StoreFile::replace(transfer.finalPath + ".upload", transfer.finalPath)) {
+        QFile::remove(transfer.finalPath + ".upload");
         fail(socket, refusedCode, 0);
         return true;
     }

@@ -51,13 +51,16 @@ FakeMcu::~FakeMcu()
     stop();
 }
 
-bool FakeMcu::start()
+bool FakeMcu::start(std::uint16_t firstPort)
 {
     m_negotiation = std::make_unique<udp_socket>();
     m_room = std::make_unique<udp_socket>();
     m_media = std::make_unique<udp_socket>();
-    if (!m_negotiation->bind_to("127.0.0.1", 0) || !m_room->bind_to("127.0.0.1", 0)
-        || !m_media->bind_to("127.0.0.1", 0))
+    const auto portAt = [firstPort](int offset) {
+        return static_cast<std::uint16_t>(firstPort == 0 ? 0 : firstPort + offset);
+    };
+    if (!m_negotiation->bind_to("127.0.0.1", portAt(0)) || !m_room->bind_to("127.0.0.1", portAt(1))
+        || !m_media->bind_to("127.0.0.1", portAt(2)))
         return false;
     m_port = m_negotiation->local_port();
     m_roomPort = m_room->local_port();

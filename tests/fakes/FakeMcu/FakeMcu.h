@@ -41,8 +41,9 @@ public:
     FakeMcu(const FakeMcu &) = delete;
     FakeMcu &operator=(const FakeMcu &) = delete;
 
-    // Binds the well-known, room and media ports (system-picked) and starts serving.
-    bool start();
+    // Binds the well-known, room and media ports and starts serving: system-picked, or
+    // `firstPort` and the two after it.
+    bool start(std::uint16_t firstPort = 0);
     void stop();
 
     std::uint16_t port() const { return m_port; }           // port negotiation (22/23)

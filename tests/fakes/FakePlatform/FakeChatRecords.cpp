@@ -44,6 +44,8 @@ void FakeChatRecords::install(FakePlatform &platform)
             const auto hasUuid = [&uuid](const QJsonObject &record) { return record.value("uuid").toString() == uuid; };
             for (QList<QJsonObject> *records : {&m_friendRecords, &m_courseRecords})
                 records->erase(std::remove_if(records->begin(), records->end(), hasUuid), records->end());
+            if (m_onRemoved)
+                m_onRemoved(uuid);
             return FakePlatform::okReply();
         });
     }

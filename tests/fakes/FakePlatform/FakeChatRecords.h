@@ -3,6 +3,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QString>
+
+#include <functional>
 
 class FakePlatform;
 
@@ -19,6 +22,8 @@ public:
     void addFriendRecord(const QJsonObject &record) { m_friendRecords.append(record); }
     void addCourseRecord(const QJsonObject &record) { m_courseRecords.append(record); }
     int recordCount() const { return m_friendRecords.size() + m_courseRecords.size(); }
+    // Told the uuid of every record a removal takes out, for a keeper of other copies.
+    void setOnRemoved(std::function<void(const QString &uuid)> onRemoved) { m_onRemoved = std::move(onRemoved); }
 
     void install(FakePlatform &platform);
 
@@ -28,4 +33,5 @@ public:
 private:
     QList<QJsonObject> m_friendRecords;
     QList<QJsonObject> m_courseRecords;
+    std::function<void(const QString &uuid)> m_onRemoved;
 };

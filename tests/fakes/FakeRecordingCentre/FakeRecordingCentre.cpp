@@ -1,5 +1,7 @@
 #include "FakeRecordingCentre.h"
 
+#include "FakeFileServer/StoreFile.h"
+
 #include "FakePlatform/FakeHttpConnection.h"
 
 #include "Frame.h"
@@ -121,15 +123,15 @@ void FakeRecordingCentre::acceptPending()
     }
 }
 
-// The watch address shows the stream's latest picture; a viewer reloads it.
+// The watch address shows the stream's latest picture while the broadcast runs; a viewer
+// reloads it. A finished broadcast is gone from there.
 void FakeRecordingCentre::acceptWatchers()
 {
     while (QTcpSocket *socket = m_watchServer.nextPendingConnection()) {
         new FakeHttpConnection(socket, [this](const HttpRequest &request) {
             const QString path = QString::fromUtf8(request.target).section('?', 0, 0);
-            const QByteArray picture = path.startsWith(watchPathPrefix)
-                                           ? m_latestPictures.value(path.mid(watchPathPrefix.size()))
-                                           : QByteArray();
+            const QString stream = path.startsWith(watchPathPrefix) ? path.mid(watchPathPrefix.size()) : QString();
+            const QByteArray picture = m_liveStreams.contains(stream) ? m_latestPictures.value(stream) : QByteArray();
             if (request.method != "GET" || picture.isEmpty())
                 return FakeReply::status(404);
             return FakeReply::raw(picture, QByteArrayLiteral("image/jpeg"));
@@ -143,7 +145,8 @@ void FakeRecordingCentre::forget(QTcpSocket *socket)
     if (!session)
         return;
     if (session->upload)
-        session->upload->remove(); // an unfinished upload leaves nothing behind
+        QFile::remove(session->recording.path + ".upload"); // an unfinished upload leaves nothing behind
+    m_liveStreams.remove(session->stream); // a broadcast whose pusher went away has ended
     socket->deleteLater();
 }
 
@@ -182,8 +185,10 @@ bool FakeRecordingCentre::handleFrame(QTcpSocket *socket, Session &session, quin
         emit livePictureArrived(session.stream);
         return true;
     case liveStopFrame:
-        if (!session.stream.isEmpty())
+        if (!session.stream.isEmpty()) {
+            m_liveStreams.remove(session.stream);
             emit liveStopped(session.stream);
+        }
         session.stream.clear();
         return body.empty();
     case recordFrame:
@@ -225,6 +230,8 @@ bool FakeRecordingCentre::startLive(Session &session, const std::string &body)
         return false;
     session.stream = QString::fromStdString(name);
     m_streamKeys.insert(session.stream, QString::fromStdString(reader.rest()));
+    m_liveStreams.insert(session.stream);
+    m_latestPictures.remove(session.stream); // nothing of an earlier broadcast shows
     emit liveStarted(session.stream);
     return true;
 }
@@ -241,10 +248,10 @@ bool FakeRecordingCentre::startUpload(Session &session, const std::string &body)
     session.recording.id = m_nextId++;
     session.recording.path = QStringLiteral("%1/%2/%3.vqmr").arg(m_storeFolder).arg(session.recording.userId)
                                  .arg(session.recording.id);
-    QDir().mkpath(QFileInfo(session.recording.path).path());
-    session.upload = std::make_unique<QFile>(session.recording.path + ".upload");
     session.received = 0;
-    return session.upload->open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (StoreFile::makeFolder(QFileInfo(session.recording.path).path()))
+        session.upload = StoreFile::createNew(session.recording.path + ".upload");
+    return session.upload != nullptr;
 }
 
 bool FakeRecordingCentre::receiveData(Session &session, const std::string &body)
@@ -259,7 +266,7 @@ bool FakeRecordingCentre::finishUpload(QTcpSocket *socket, Session &session)
     if (session.received != session.recording.size)
         return false;
     if (m_script.dropsUploads || m_script.uploadErrorCode != 0) {
-        session.upload->remove(); // a refused upload leaves nothing behind
+        QFile::remove(session.recording.path + ".upload"); // a refused upload leaves nothing behind
         session.upload.reset();
     }
     if (m_script.dropsUploads) {
@@ -278,9 +285,8 @@ void FakeRecordingCentre::store(QTcpSocket *socket, Session &session)
 {
     std::unique_ptr<QFile> upload = std::move(session.upload);
     upload->close();
-    QFile::remove(session.recording.path);
-    if (!upload->rename(session.recording.path)) {
-        upload->remove();
+    if (!StoreFile::replace(session.recording.path + ".upload", session.recording.path)) {
+        QFile::remove(session.recording.path + ".upload");
         fail(socket, notStoredCode);
         return;
     }

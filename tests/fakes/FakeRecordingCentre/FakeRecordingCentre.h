@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QTcpServer>
 
@@ -92,6 +93,7 @@ private:
     QTcpServer m_watchServer;
     QHash<QTcpSocket *, std::shared_ptr<Session>> m_sessions;
     QHash<QString, QByteArray> m_latestPictures;
+    QSet<QString> m_liveStreams;   // the broadcasts running now
     QHash<QString, QString> m_streamKeys;
     QList<StoredRecording> m_stored;
     Script m_script;
