@@ -54,6 +54,8 @@ QList<FakeRequest> AccountPlatform::requests(const QString &pathWord, const QStr
 void AccountPlatform::resetForTest()
 {
     resetLoginState();
+    // Every test meets the seeded new student before his first login.
+    m_data.updateUser(1002, QJsonObject{{"newUser", 1}});
     QFile::remove(g_strAppDataPath + "config.data");
     g_pSettings->remove("set/ticketId");
     platform.clearRequests();

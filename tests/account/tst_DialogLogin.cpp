@@ -265,6 +265,16 @@ void tst_DialogLogin::loginOpensHomeWindow()
     auto *pages = child<QStackedWidget>(g_pHomePage, "stackedWidgetPersonalCenter");
     QCOMPARE(pages->currentWidget()->objectName(),
              QString(isProfileShown ? "pagePersonalProfile" : "pageMyOnlineSchool"));
+    // The personal centre logs in again for the income; that login is the account's
+    // second, so it must be over before the next test meets the account anew.
+    const auto logins = [this] {
+        int count = 0;
+        for (const FakeRequest &request : m_world->platform.requests())
+            count += request.service == QLatin1String("user") && request.method == QLatin1String("login");
+        return count;
+    };
+    if (isProfileShown)
+        QTRY_COMPARE(logins(), 2);
 
     // The record is on disk for the next start, in the list of its login mode.
     ConfigureManage saved(g_strAppDataPath + "config.data");

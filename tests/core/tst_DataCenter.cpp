@@ -3,6 +3,7 @@
 #include "core/PlatformApi.h"
 
 #include "FakePlatform/FakePlatform.h"
+#include "SimCloudDisk.h"
 #include "SimCourseMembers.h"
 #include "SimDataSet.h"
 #include "SimKeywords.h"
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<SimUserInfo> m_userInfo;
     std::unique_ptr<SimKeywords> m_keywords;
     std::unique_ptr<SimCourseMembers> m_courseMembers;
+    std::unique_ptr<SimCloudDisk> m_cloudDisk;
     QStringList m_signals;
 };
 
@@ -73,6 +75,8 @@ void tst_DataCenter::initTestCase()
     m_keywords->install(m_platform);
     m_courseMembers = std::make_unique<SimCourseMembers>(m_seed);
     m_courseMembers->install(m_platform);
+    m_cloudDisk = std::make_unique<SimCloudDisk>(m_seed);
+    m_cloudDisk->install(m_platform);
     m_platform.setSignKeyWords(PlatformApi::signKeyWords());
     QVERIFY(m_platform.listen());
     g_strServerIp = m_platform.hostAndPort();
@@ -319,8 +323,9 @@ void tst_DataCenter::queriesReportTheirReply_data()
     const FakeReply refused = FakeReply::json(FakePlatform::errorReply("用户不存在"));
     for (const bool isCloudCount : {false, true}) {
         const char *kind = isCloudCount ? "cloud count: " : "details: ";
+        // The teacher has resources for sale.
         QTest::newRow(QByteArray(kind) + "cached user")
-            << isCloudCount << 1002 << true << simulator << QString();
+            << isCloudCount << (isCloudCount ? 1001 : 1002) << true << simulator << QString();
         QTest::newRow(QByteArray(kind) + "user not cached")
             << isCloudCount << 1003 << false << simulator << QString();
         QTest::newRow(QByteArray(kind) + "platform message")
@@ -366,7 +371,7 @@ void tst_DataCenter::queriesReportTheirReply()
         return;
     const bool isFilled = errMsg.isEmpty();
     if (isCloudCount) {
-        QCOMPARE(user->cloudNum, isFilled ? 3 : -1);
+        QCOMPARE(user->cloudNum, isFilled ? (uiId == 1001 ? 6 : 0) : -1);
         return;
     }
     QCOMPARE(user->detailLoaded, isFilled);

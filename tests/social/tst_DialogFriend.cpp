@@ -153,7 +153,7 @@ void tst_DialogFriend::detailsAskedOnlyWhenMissingCountAlways()
     auto *grant = card.findChild<QPushButton *>("pushButtonGrant");
     QVERIFY(!grant->isEnabled());
     QTRY_VERIFY(grant->isEnabled());
-    QCOMPARE(grant->text(), QString("3"));
+    QCOMPARE(grant->text(), QString("0"));   // the student lists nothing for sale
     QTRY_COMPARE(card.findChild<QLabel *>("LabelSex")->text(), QString("男"));
     QCOMPARE(card.findChild<QLabel *>("LabelRegion")->text(), QString("上海 上海"));
     QCOMPARE(card.findChild<QLabel *>("LabelAge")->text(), QString("14"));
