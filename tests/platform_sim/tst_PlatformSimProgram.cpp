@@ -26,8 +26,11 @@
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QRandomGenerator>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QUrl>
 #include <QUuid>
 
@@ -597,14 +600,15 @@ void tst_PlatformSimProgram::defaultHeadPictureIsServed()
 void tst_PlatformSimProgram::restartKeepsEveryAddress()
 {
     QTemporaryDir store;
-    quint16 port = 0;
-    const auto addresses = [&store, &port](QString *output) {
-        SimulatorProgram simulator(port == 0 ? QStringList{"--file-store", store.path()}
-                                             : QStringList{"--port", QString::number(port), "--file-store", store.path()});
-        if (!simulator.waitUntilListening()) {
-            *output = simulator.output();
+    // Every server's address as a client learns it: the platform, the login reply's
+    // servers, the class's media server and recording centre, the conversion server and
+    // the live watch address.
+    const auto addresses = [&store](quint16 port, QString *output) {
+        SimulatorProgram simulator({"--port", QString::number(port), "--file-store", store.path()});
+        const bool isListening = simulator.waitUntilListening();
+        *output = simulator.output();
+        if (!isListening)
             return QStringList();
-        }
         const QString host = g_strServerIp;
         g_strServerIp = simulator.hostAndPort();
         QStringList named{simulator.hostAndPort()};
@@ -620,18 +624,30 @@ void tst_PlatformSimProgram::restartKeepsEveryAddress()
                                           {{"ciId", "2001"}, {"cpiId", "3001"}, {"flag", "2"}, {"isOnline", "1"}}));
         named << live.value("onlineAddress").toString();
         g_strServerIp = host;
-        port = quint16(simulator.hostAndPort().section(':', 1).toUInt());
-        *output = simulator.output();
         return named;
     };
+    // A port below the range the system hands out, whose neighbours are free as well
+    // when it is chosen; on a busy machine another one is tried.
+    const auto isFree = [](quint16 port) {
+        QTcpServer tcp;
+        QUdpSocket udp;
+        return tcp.listen(QHostAddress::LocalHost, port) && udp.bind(QHostAddress::LocalHost, port);
+    };
     QString output;
-    // The first start picks a free port; the next two are told to take it.
-    QVERIFY2(!addresses(&output).isEmpty(), qPrintable(output));
-    const QStringList first = addresses(&output);
+    QStringList first;
+    quint16 port = 0;
+    for (int attempt = 0; attempt < 5 && first.isEmpty(); ++attempt) {
+        port = quint16(20000 + QRandomGenerator::global()->bounded(12000));
+        bool isRangeFree = true;
+        for (quint16 each = port; each <= port + 8; ++each)
+            isRangeFree = isRangeFree && isFree(each);
+        if (isRangeFree)
+            first = addresses(port, &output);
+    }
     QVERIFY2(!first.isEmpty(), qPrintable(output));
-    QVERIFY2(!first.join(',').contains(":0"), qPrintable(first.join(',')));
-    const QStringList second = addresses(&output);
-    QCOMPARE(second, first);
+    QVERIFY2(!first.join(',').contains(":0") && first.first().endsWith(QString::number(port)),
+             qPrintable(first.join(',')));
+    QCOMPARE(addresses(port, &output), first);
 }
 
 // What the seed lists is what is served: every file's size is that of its bytes, and the
