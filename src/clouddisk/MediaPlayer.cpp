@@ -61,8 +61,9 @@ void MediaPlayer::seek(int position)
 {
     if (!m_pPlayer)
         return;
+    // A paused player shows the picture at the new place and stays paused: so does the
+    // state the buttons show.
     m_pPlayer->seek(position);
-    setState(Playing);
 }
 
 void MediaPlayer::stop()

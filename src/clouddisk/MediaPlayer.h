@@ -35,8 +35,8 @@ public:
     void start();
     void pause();
     void resume();
-    // To `position` percent of the length; the state becomes Playing even when the player
-    // stays paused on the frame at the new position.
+    // To `position` percent of the length; a paused player stays paused, showing the
+    // picture at the new position.
     void seek(int position);
     void stop();
     int state() const { return m_nState; }

@@ -7,6 +7,7 @@
 #include "clouddisk/MediaPlayer.h"
 
 #include <QPixmap>
+#include <QProxyStyle>
 
 namespace {
 
@@ -25,6 +26,20 @@ QSlider::sub-page:horizontal { background: rgb(0, 204, 0); }
 QSlider::add-page:horizontal { background: rgb(255, 255, 255); }
 )";
 
+// A left click on the position bar puts the handle where it was clicked and holds it
+// there, as a drag does, instead of stepping a page towards it.
+class ClickToPositionStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 // The free preview of a resource: half of a short one, else its first 15 seconds.
 constexpr int kShortMediaSeconds = 30;
 constexpr int kPreviewSeconds = 15;
@@ -36,6 +51,9 @@ WidgetAudioVideoPlayer::WidgetAudioVideoPlayer(QWidget *parent)
 {
     ui->setupUi(this);
     OutsideText::plainLabels(this);
+    auto *clickStyle = new ClickToPositionStyle;
+    clickStyle->setParent(ui->sliderRate);
+    ui->sliderRate->setStyle(clickStyle);
     applyStyle();
     ui->widgetControlBar->hide();
 }
@@ -147,25 +165,46 @@ void WidgetAudioVideoPlayer::on_pushButtonControl_clicked()
     }
 }
 
-void WidgetAudioVideoPlayer::on_sliderRate_sliderMoved(int position)
+void WidgetAudioVideoPlayer::on_sliderRate_sliderMoved(int)
+{
+    if (m_pMediaPlayer && ui->labelSchedule->text() == kNoProgress) {
+        // Nothing is known of the length yet, so there is nowhere to go.
+        ui->sliderRate->setValue(0);
+    }
+}
+
+// The player goes where the handle was let go: a seek for every step of a drag would
+// leave it at the first one, since the player drops a seek while another is pending.
+void WidgetAudioVideoPlayer::on_sliderRate_sliderReleased()
 {
     if (!m_pMediaPlayer)
         return;
     if (ui->labelSchedule->text() == kNoProgress) {
-        // Nothing is known of the length yet, so there is nowhere to go.
         ui->sliderRate->setValue(0);
         return;
     }
-    if (m_pMediaPlayer->state() != MediaPlayer::Stopped)
-        m_pMediaPlayer->seek(position);
+    if (m_pMediaPlayer->state() == MediaPlayer::Stopped)
+        return;
+    m_pMediaPlayer->seek(ui->sliderRate->value());
+    // A paused player shows the picture there but reports no time until it plays: the
+    // text tells where the handle put it.
+    if (m_pMediaPlayer->state() == MediaPlayer::Paused && m_nTotalSecond > 0)
+        showTimes(int(qint64(ui->sliderRate->value()) * m_nTotalSecond / ui->sliderRate->maximum()), m_nTotalSecond);
+}
+
+void WidgetAudioVideoPlayer::showTimes(int current, int total)
+{
+    ui->labelSchedule->setText(QStringLiteral("%1 / %2").arg(timeText(current), timeText(total)));
 }
 
 void WidgetAudioVideoPlayer::slot_play_progress(int current, int total)
 {
     if (total <= 0)
         return;
-    ui->sliderRate->setValue(int(qint64(current) * ui->sliderRate->maximum() / total));
-    ui->labelSchedule->setText(QStringLiteral("%1 / %2").arg(timeText(current), timeText(total)));
+    // A handle the user holds stays under his pointer.
+    if (!ui->sliderRate->isSliderDown())
+        ui->sliderRate->setValue(int(qint64(current) * ui->sliderRate->maximum() / total));
+    showTimes(current, total);
     m_nCurrentSecond = current;
     m_nTotalSecond = total;
     if (m_bPreviewFinished)

@@ -62,11 +62,13 @@ private slots:
     void slot_voice_energy(ushort vol);
     void on_pushButtonControl_clicked();
     void on_sliderRate_sliderMoved(int position);
+    void on_sliderRate_sliderReleased();
 
 private:
     void applyStyle();
     void deleteMediaPlayer();
     void resetProgress();
+    void showTimes(int current, int total);
 
     std::unique_ptr<Ui::WidgetAudioVideoPlayer> ui;
     MediaPlayer *m_pMediaPlayer = nullptr;  // owned

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
 #include <QWheelEvent>
 
 // The preview widget, its audio and video player and the level bars. A path that does
@@ -29,6 +30,8 @@ private slots:
     void sliderWaitsForTheFirstProgress();
     void controlButtonFollowsTheState();
     void clipPlaysAndRestartsAfterItsEnd();
+    void handleGoesWhereItIsLetGo_data();
+    void handleGoesWhereItIsLetGo();
     void silenceThenALevel();
     void displayRepaintsEveryFifthLevel();
     void largePictureIsFitted();
@@ -46,6 +49,7 @@ private:
     static QImage pattern(int width, int height);
     MediaClips m_clips;
     QString m_clip;
+    QString m_longClip;
     FakePlatform m_platform;
     int m_nPictures = 0;
 };
@@ -53,6 +57,10 @@ private:
 void tst_WidgetMediaPlayer::initTestCase()
 {
     // 853 pixels wide, as a 16:9 picture of 480 lines is: odd, so 4:4:4 chroma.
+    // A key frame every second, as a class recording has one every two: a seek lands on
+    // the key frame before its target.
+    m_longClip = m_clips.movie("long.mp4", "320x240", 10, true, {"-g", "25"});
+    QVERIFY(!m_longClip.isEmpty());
     m_clip = m_clips.make("clip.mp4", MediaClips::pictures("853x480", 1.2) + MediaClips::tone(48000, 1.2)
                                           + QStringList{"-c:a", "aac", "-c:v", "libx264", "-preset", "ultrafast",
                                                         "-pix_fmt", "yuv444p"});
@@ -182,6 +190,65 @@ void tst_WidgetMediaPlayer::clipPlaysAndRestartsAfterItsEnd()
     QVERIFY(player.mediaPlayer());
     QCOMPARE(player.mediaPlayer()->state(), int(MediaPlayer::Playing));
     QVERIFY(finished.wait(15000));
+}
+
+void tst_WidgetMediaPlayer::handleGoesWhereItIsLetGo_data()
+{
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<bool>("drags");
+    QTest::newRow("drag while playing") << false << true;
+    QTest::newRow("click while playing") << false << false;
+    QTest::newRow("drag while paused") << true << true;
+}
+
+// A drag or a click on the bar while a 10 s clip plays or is paused goes to 70 %; a
+// paused clip stays paused there, its button showing that a click plays it.
+void tst_WidgetMediaPlayer::handleGoesWhereItIsLetGo()
+{
+    QFETCH(bool, paused);
+    QFETCH(bool, drags);
+    WidgetAudioVideoPlayer player;
+    player.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&player));
+    player.controlBar()->show();
+    player.setMedia(m_longClip, WidgetAudioVideoPlayer::Video);
+    QTRY_VERIFY_WITH_TIMEOUT(player.position().current >= 1, 10000);
+    if (paused)
+        player.controlButton()->click();
+    auto *slider = player.findChild<QSlider *>("sliderRate");
+    auto at = [slider](int value) {
+        const int handle = 14;
+        return QPoint(QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), value,
+                                                      slider->width() - handle) + handle / 2,
+                      slider->height() / 2);
+    };
+    if (drags) {
+        QTest::mousePress(slider, Qt::LeftButton, {}, at(slider->value()));
+        for (int value = slider->value() + 5; value <= 70; value += 5) {
+            QMouseEvent move(QEvent::MouseMove, at(value), slider->mapToGlobal(at(value)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(slider, &move);
+            QTest::qWait(30);  // progress reports come meanwhile
+        }
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, at(70));
+    } else {
+        QTest::mouseClick(slider, Qt::LeftButton, {}, at(70));
+    }
+    QVERIFY(qAbs(slider->value() - 70) <= 1);
+    auto *schedule = player.findChild<QLabel *>("labelSchedule");
+    QTRY_VERIFY_WITH_TIMEOUT(schedule->text().startsWith("00:00:06") || schedule->text().startsWith("00:00:07"),
+                             3000);
+    if (!paused) {
+        QTRY_VERIFY_WITH_TIMEOUT(player.position().current >= 8, 4000);
+        return;
+    }
+    QCOMPARE(player.mediaPlayer()->state(), int(MediaPlayer::Paused));
+    QVERIFY(player.controlButton()->styleSheet().contains("play_hover.png"));
+    const int reached = player.position().current;
+    QTest::qWait(1200);
+    QCOMPARE(player.position().current, reached);
+    player.controlButton()->click();  // one click plays on from there
+    QTRY_VERIFY_WITH_TIMEOUT(player.position().current > reached, 3000);
 }
 
 void tst_WidgetMediaPlayer::silenceThenALevel()

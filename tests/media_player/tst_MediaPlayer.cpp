@@ -19,7 +19,7 @@ private slots:
     void stopFromTheLastProgressReport();
     void twoPausesChangeStateOnce();
     void stopWithoutPlayerDoesNothing();
-    void seekWhilePausedPlays();
+    void seekWhilePausedStaysPaused();
     void oddWidthFrameIsNotSkewed();
     void frameWhileOneIsInFlightIsDropped();
     void voiceDataIsACopy();
@@ -133,12 +133,19 @@ void tst_MediaPlayer::stopWithoutPlayerDoesNothing()
     QCOMPARE(player.state(), int(MediaPlayer::Stopped));
 }
 
-void tst_MediaPlayer::seekWhilePausedPlays()
+// The player shows the picture at the new place and stays paused: so does the state,
+// and the next press of the button plays.
+void tst_MediaPlayer::seekWhilePausedStaysPaused()
 {
     MediaPlayer player(silentPath(), QSize(64, 36));
     player.start();
     player.pause();
+    QSignalSpy changed(&player, &MediaPlayer::signal_play_state_changed);
     player.seek(40);
+    QCOMPARE(player.state(), int(MediaPlayer::Paused));
+    QCOMPARE(changed.count(), 0);
+    player.resume();
+    player.seek(60);
     QCOMPARE(player.state(), int(MediaPlayer::Playing));
 }
 
