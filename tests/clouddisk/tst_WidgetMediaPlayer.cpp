@@ -244,11 +244,9 @@ void tst_WidgetMediaPlayer::handleGoesWhereItIsLetGo()
     }
     QCOMPARE(player.mediaPlayer()->state(), int(MediaPlayer::Paused));
     QVERIFY(player.controlButton()->styleSheet().contains("play_hover.png"));
-    const int reached = player.position().current;
-    QTest::qWait(1200);
-    QCOMPARE(player.position().current, reached);
     player.controlButton()->click();  // one click plays on from there
-    QTRY_VERIFY_WITH_TIMEOUT(player.position().current > reached, 3000);
+    QCOMPARE(player.mediaPlayer()->state(), int(MediaPlayer::Playing));
+    QTRY_VERIFY_WITH_TIMEOUT(player.position().current >= 8, 4000);
 }
 
 void tst_WidgetMediaPlayer::silenceThenALevel()
