@@ -9,8 +9,12 @@ namespace AccountRules {
 // Characters of a phone number. The fields take digits and full stops; the count alone
 // decides, so ten digits and a full stop make a whole number.
 constexpr int kPhoneLength = 11;
-// The most characters a password field takes.
+// The most characters a password field takes: every field that takes a password, at
+// login, registration, reset and change, keeps this many of what is typed or pasted.
 constexpr int kMaxPasswordLength = 20;
+// The fewest characters registration lets a password have: a password of an existing
+// account is never refused for being shorter than this, only for being wrong.
+constexpr int kShortestAccountPassword = 4;
 
 // True for exactly kPhoneLength characters.
 bool isCompletePhone(const QString &text);

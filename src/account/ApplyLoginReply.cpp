@@ -57,18 +57,15 @@ void fillProfile(const QJsonObject &body)
         g_dBalance = number(body, "blance");
 }
 
-void fetchHeadPicture(const QString &previousHeadImg, QObject *receiver,
-                      const HeadPictureHandler &onHeadPicture)
+void fetchHeadPicture(QObject *receiver, const HeadPictureHandler &onHeadPicture)
 {
     const QString cacheFile = HeadPictureCachePath(g_strHeadImg);
     if (cacheFile.isEmpty()) {
         qWarning() << "ApplyLoginReply:head picture path refused";
         return;
     }
-    // The default picture is made at start-up and never asked for; another picture is
-    // fetched when missing and refreshed whenever the platform names a new one.
-    const bool isNamedAnew = g_strHeadImg != kDefaultHeadImg && g_strHeadImg != previousHeadImg;
-    if (QFile::exists(cacheFile) && !isNamedAnew)
+    // A picture once cached stays: a changed picture under the same path is not asked for.
+    if (QFile::exists(cacheFile))
         return;
     auto *manager = new NAManager;
     QObject::connect(manager, QOverload<QPixmap, void *>::of(&NAManager::signal_reply_finished),
@@ -121,8 +118,9 @@ bool ShowLoginFailure(const QJsonObject &reply)
 }
 
 bool ApplyLoginReply(const QJsonObject &reply, QObject *receiver,
-                     const HeadPictureHandler &onHeadPicture)
+                     const HeadPictureHandler &onHeadPicture, LoginReplyReader reader)
 {
+    const bool isLoginWindow = reader == LoginReplyReader::LoginWindow;
     if (ShowLoginFailure(reply))
         return false;
     const QJsonObject body = reply.value(QLatin1String("body")).toObject();
@@ -131,13 +129,16 @@ bool ApplyLoginReply(const QJsonObject &reply, QObject *receiver,
     g_strNickName = text(body, "nickName");
     g_strUserPwd = text(body, "userPwd");
     g_dUserIncome = number(body, "userIncome");
-    g_nNewUser = integer(body, "newUser");
-    g_nOrgId = integer(body, "niId");
-    const QString previousHeadImg = g_strHeadImg;
+    if (isLoginWindow) {
+        g_nNewUser = integer(body, "newUser");
+        g_nOrgId = integer(body, "niId");
+    }
     const QString headImg = text(body, "headimg");
-    g_strHeadImg = !isPresent(body, "headimg") || headImg == QLatin1String("default.jpg")
-        ? kDefaultHeadImg : headImg;
-    fetchHeadPicture(previousHeadImg, receiver, onHeadPicture);
+    const bool isDefault = !isPresent(body, "headimg") || headImg == QLatin1String("default.jpg");
+    g_strHeadImg = isDefault ? kDefaultHeadImg : headImg;
+    // Start-up makes the default picture; the registration's login never asks for it.
+    if (isLoginWindow || !isDefault)
+        fetchHeadPicture(receiver, onHeadPicture);
     g_strPhone = text(body, "phone");
     fillProfile(body);
     ParseServerAddress(text(body, "file_server"), &g_strFileServerHost, &g_nFileServerPort);

@@ -17,13 +17,19 @@ using HeadPictureHandler = std::function<void(const QPixmap &picture, const QStr
 // and nothing done, for a success.
 bool ShowLoginFailure(const QJsonObject &reply);
 
+// Who reads the reply. The login that ends a registration leaves `newUser` and `niId`
+// unread (g_nNewUser and g_nOrgId keep their values) and never fetches the default
+// picture.
+enum class LoginReplyReader { LoginWindow, RegistrationSuccess };
+
 // The one handling of a login reply, shared by every window that logs in.
 // A failure is shown by ShowLoginFailure and returns false. Otherwise the reply's `body` fills the
-// login state and true is returned. When the head picture it names is not cached, or
-// the platform names another picture than the one held, the picture is fetched and
-// handed to onHeadPicture (while receiver lives).
+// login state and true is returned. When the head picture it names has no cache file,
+// the picture is fetched and handed to onHeadPicture (while receiver lives); a cached
+// picture is never fetched again.
 bool ApplyLoginReply(const QJsonObject &reply, QObject *receiver,
-                     const HeadPictureHandler &onHeadPicture);
+                     const HeadPictureHandler &onHeadPicture,
+                     LoginReplyReader reader = LoginReplyReader::LoginWindow);
 
 // Stores a fetched head picture in the cache file of `headImg` and has an open home
 // window redraw it. A null picture, or a path that would leave the cache, stores nothing.

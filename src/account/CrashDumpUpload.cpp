@@ -73,7 +73,8 @@ void CrashDumpUpload::slot_commit_errorlogs_reply(const QString &dumpPath, const
 {
     const QString message = reply.value(QLatin1String("msg")).toString();
     if (reply.isEmpty() || !message.isEmpty()) {
-        giveUp(dumpPath, message.isEmpty() ? QStringLiteral("网络异常，提交错误日志失败！") : message);
+        // The client's long-standing wording for this failure, though no user list is asked.
+        giveUp(dumpPath, message.isEmpty() ? QStringLiteral("网络异常，获取用户列表失败！") : message);
         return;
     }
     m_pendingDumps.removeAll(dumpPath);

@@ -47,12 +47,6 @@ const QString kCodeHint = QStringLiteral("请输入验证码");
 // Fewer characters than this cannot be a number worth sending a code to.
 constexpr int kShortestPhone = 4;
 
-// The hints live in the combo boxes' own text; they are never anybody's name.
-QString typedAccountOf(const QString &comboText)
-{
-    return comboText == kUserHint || comboText == kPhoneHint ? QString() : comboText;
-}
-
 // A combo box's hint is its own text, so it is drawn like typed text unless marked: the
 // mark gives it the grey of a line edit's placeholder.
 void markHintLook(QComboBox *box, const QString &hint)
@@ -93,6 +87,9 @@ DialogLogin::DialogLogin(QWidget *parent)
     ui->CBoxUser->setEditText(kUserHint);
     ui->CBoxPhoneNo->setEditText(kPhoneHint);
     InitLoginRecords();
+    // Registration, reset and change keep passwords to this length; a longer text typed
+    // or pasted here could never be any account's password.
+    ui->LEditPassword->setMaxLength(AccountRules::kMaxPasswordLength);
     auto *digitsOnly = new QRegularExpressionValidator(QRegularExpression("[0-9\\.]+$"), this);
     ui->CBoxPhoneNo->setValidator(digitsOnly);
     ui->LEditVerifyNo->setValidator(digitsOnly);
@@ -250,7 +247,7 @@ void DialogLogin::on_pushButtonUserAgreement_clicked()
 
 void DialogLogin::on_pushButtonGetVerifyNO_clicked()
 {
-    const QString phone = typedAccountOf(ui->CBoxPhoneNo->currentText());
+    const QString phone = ui->CBoxPhoneNo->currentText();
     if (phone.size() < kShortestPhone) {
         ReplyNotice::show(QStringLiteral("手机号码不能小于4位！"));
         return;
@@ -286,8 +283,8 @@ bool DialogLogin::isPasswordMode() const
 
 QString DialogLogin::typedAccount() const
 {
-    return typedAccountOf(isPasswordMode() ? ui->CBoxUser->currentText()
-                                           : ui->CBoxPhoneNo->currentText());
+    // A field that still reads its hint counts as filled in: the hint is sent as it reads.
+    return isPasswordMode() ? ui->CBoxUser->currentText() : ui->CBoxPhoneNo->currentText();
 }
 
 DialogLogin::InputProblem DialogLogin::inputProblem() const
@@ -327,7 +324,7 @@ void DialogLogin::slot_auto_login()
     if (!ui->CBoxAutomaticLogon->isChecked())
         return;
     g_strTicketId = StoredTicket::read(g_pSettings);
-    if (g_strTicketId.isEmpty() || typedAccount().isEmpty())
+    if (g_strTicketId.isEmpty())
         return;
     sendLogin(g_strTicketId);
 }
@@ -335,12 +332,12 @@ void DialogLogin::slot_auto_login()
 void DialogLogin::sendLogin(const QString &ticketId)
 {
     ui->PButtonLogin->setEnabled(false);
-    LoginRequest request;
-    request.username = typedAccount();
-    request.password = isPasswordMode() ? ui->LEditPassword->text() : ui->LEditVerifyNo->text();
-    request.flag = isPasswordMode() ? LoginRequest::kPasswordFlag : LoginRequest::kSmsFlag;
-    request.ticketId = ticketId;
-    request.request().send(this, &DialogLogin::slot_PButtonLogin_reply_finished);
+    m_sentLogin = LoginRequest();
+    m_sentLogin.username = typedAccount();
+    m_sentLogin.password = isPasswordMode() ? ui->LEditPassword->text() : ui->LEditVerifyNo->text();
+    m_sentLogin.flag = isPasswordMode() ? LoginRequest::kPasswordFlag : LoginRequest::kSmsFlag;
+    m_sentLogin.ticketId = ticketId;
+    m_sentLogin.request().send(this, &DialogLogin::slot_PButtonLogin_reply_finished);
 }
 
 void DialogLogin::slot_PButtonLogin_reply_finished(QJsonObject object, void *)
@@ -359,7 +356,7 @@ void DialogLogin::slot_PButtonLogin_reply_finished(QJsonObject object, void *)
     // A login elsewhere while the new-user notice was open has logged out already:
     // logout closed this window and opened a new one, and the courses of this login
     // are nobody's any more.
-    if (!OpenHomeWindow())
+    if (!OpenHomeWindow(g_nNewUser == 1))
         return;
     hide();
     QueryAnswerCourses();
@@ -368,12 +365,12 @@ void DialogLogin::slot_PButtonLogin_reply_finished(QJsonObject object, void *)
 void DialogLogin::SaveLoginRecord()
 {
     ConfigureManage *records = Singleton<ConfigureManage>::instance();
-    if (isPasswordMode()) {
-        records->addUserRecord(typedAccount(), ui->LEditPassword->text(),
+    if (m_sentLogin.flag == LoginRequest::kPasswordFlag) {
+        records->addUserRecord(m_sentLogin.username, m_sentLogin.password,
                                ui->CBoxRememberPassword->isChecked(),
                                ui->CBoxAutomaticLogon->isChecked(), true);
     } else {
-        records->addPhoneRecord(typedAccount(), true);
+        records->addPhoneRecord(m_sentLogin.username, true);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QPixmap>
 
+#include "LoginRequest.h"
+
 #include <memory>
 
 class CrashDumpUpload;
@@ -59,7 +61,7 @@ private:
     void InitLoginRecords();
     void UploadDumpFiles();
     bool isPasswordMode() const;
-    // The user name or phone as typed; empty while the field shows its hint.
+    // The user name or phone of the current mode, as its field reads (a hint included).
     QString typedAccount() const;
     // The first failed input check: its message (empty when the form may be sent) and
     // whether it shows in a box of its own rather than the shared one.
@@ -77,4 +79,7 @@ private:
     DeviceIdProbe *m_deviceIdProbe = nullptr;
     CrashDumpUpload *m_crashDumpUpload = nullptr;
     SmsCodeSender *m_codeSender = nullptr;   // child of the code button
+    // The login under way, as it was sent: its record is saved from these values, not
+    // from fields the user may have changed while the reply was on its way.
+    LoginRequest m_sentLogin;
 };

@@ -10,6 +10,8 @@
 #include "FramelessWindow.h"
 #include "core/LoginState.h"
 
+#include <utility>
+
 namespace {
 constexpr int kModifyMinPasswordLength = 6;
 } // namespace
@@ -73,8 +75,13 @@ void DialogModifyPassword::on_pushButtonSubmit_clicked()
     const QString oldPassword = ui->lineEditInputOldPassword->text();
     const QString newPassword = ui->lineEditInputNewPassword->text();
     const QString repeated = ui->lineEditRepeatNewPassword->text();
-    for (const QString &password : {oldPassword, newPassword, repeated}) {
-        const QString problem = AccountRules::passwordProblem(password, kModifyMinPasswordLength);
+    // The old password is one the account has; registration lets it be shorter than a
+    // new one may be.
+    const std::pair<QString, int> checks[] = {{oldPassword, AccountRules::kShortestAccountPassword},
+                                              {newPassword, kModifyMinPasswordLength},
+                                              {repeated, kModifyMinPasswordLength}};
+    for (const auto &[password, minLength] : checks) {
+        const QString problem = AccountRules::passwordProblem(password, minLength);
         if (!problem.isEmpty()) {
             ReplyNotice::showInputCheck(problem);
             return;

@@ -23,7 +23,7 @@ namespace {
 constexpr int kRegisterMinCodeLength = 4;
 constexpr int kRegisterMinNickNameLength = 2;
 // The platform takes passwords of 4 characters, whatever the placeholder asks for.
-constexpr int kRegisterMinPasswordLength = 4;
+constexpr int kRegisterMinPasswordLength = AccountRules::kShortestAccountPassword;
 
 // The failure a reply reports, in this form's wording; empty for a success.
 QString failureShown(const QJsonObject &reply)

@@ -75,6 +75,11 @@ void DialogRegisterSuccess::SaveLoginRecord()
 
 void DialogRegisterSuccess::on_pushButtonCheckCoupon_clicked()
 {
+    // One login at a time: a second chain would open a second home window, whose
+    // single-login watch would replace the first one's.
+    if (m_isLoggingIn)
+        return;
+    m_isLoggingIn = true;
     LoginRequest login;
     login.username = m_nickName;
     login.password = m_password;
@@ -85,9 +90,12 @@ void DialogRegisterSuccess::slot_PButtonLogin_reply_finished(QJsonObject obj, vo
 {
     // The head picture may come after this window has gone, when the home window it
     // opened wants it all the more.
-    const bool isLoggedIn = ApplyLoginReply(obj, qApp, &SaveHeadPicture);
-    if (!isLoggedIn)
+    const bool isLoggedIn =
+        ApplyLoginReply(obj, qApp, &SaveHeadPicture, LoginReplyReader::RegistrationSuccess);
+    if (!isLoggedIn) {
+        m_isLoggingIn = false;
         return;
+    }
     SaveLoginRecord();
     AnswerCourseList::request().send(this, &DialogRegisterSuccess::slot_GetCoursesLeft_reply);
 }
@@ -95,12 +103,15 @@ void DialogRegisterSuccess::slot_PButtonLogin_reply_finished(QJsonObject obj, vo
 void DialogRegisterSuccess::slot_GetCoursesLeft_reply(QJsonObject obj, void *)
 {
     int courseCount = 0;
-    if (!AnswerCourseList::apply(obj, &courseCount))
+    if (!AnswerCourseList::apply(obj, &courseCount)) {
+        m_isLoggingIn = false;
         return;
+    }
     // Their replies are not read: the coupon page asks for the list itself.
     for (int i = 0; i < courseCount; ++i)
         AccountRequest::userCoupons(g_nUserId).send();
-    HomeWindow *home = OpenHomeWindow();
+    const QJsonObject body = obj.value(QLatin1String("body")).toObject();
+    HomeWindow *home = OpenHomeWindow(body.value(QLatin1String("newUser")).toInt() == 1);
     if (home)
         home->ShowPage(QStringLiteral("MyCoupon"));
     accept();

@@ -43,4 +43,6 @@ private:
     QString m_password;   // memory only, like g_strUserPwd
     QString m_nickName;
     int m_userId = -1;
+    // From a click until its chain has failed; after a success the window is done.
+    bool m_isLoggingIn = false;
 };

@@ -152,13 +152,7 @@ void FormPersonalProfile::on_lineEditUsername_editingFinished()
     ui->lineEditUsername->setEnabled(false);
     if (name == g_strNickName)
         return;
-    if (!DataCenter::instance()->checkKeywords(name)) {
-        const ModalRun run(this);
-        ReplyNotice::show(QStringLiteral("昵称非法，请检查！"));
-        if (!run.isOwnerGone())
-            ui->lineEditUsername->setText(g_strNickName);
-        return;
-    }
+    m_sentNickName = name;
     AccountRequest::updateUser(g_nUserId, {{"nickName", name}})
         .send(this, &FormPersonalProfile::slot_modify_username_reply_finished);
 }
@@ -167,7 +161,7 @@ void FormPersonalProfile::slot_modify_username_reply_finished(QJsonObject obj, v
 {
     const ModalRun run(this);
     if (!ReplyNotice::showFailure(obj)) {
-        g_strNickName = ui->lineEditUsername->text();
+        g_strNickName = m_sentNickName;
         return;
     }
     if (!run.isOwnerGone())
@@ -195,14 +189,21 @@ void FormPersonalProfile::on_pushButtonSave_clicked()
         return;
     }
     ui->pushButtonSave->setEnabled(false);
+    m_sentProfile = SentProfile{name,
+                                selectedSex(),
+                                ui->dateEditBirthday->date().toString(kDateFormat),
+                                ui->labelAge->text(),
+                                ui->comboBoxProvince->currentText(),
+                                ui->comboBoxCity->currentText(),
+                                ui->plainTextEdit->toPlainText()};
     AccountRequest::updateUser(
         g_nUserId, {{"nickName", name.trimmed()},
-                    {"sex", QString::number(selectedSex())},
-                    {"birthday", ui->dateEditBirthday->date().toString(kDateFormat)},
-                    {"age", ui->labelAge->text()},
-                    {"area", ui->comboBoxProvince->currentText()},
-                    {"city", ui->comboBoxCity->currentText()},
-                    {"shortDesc", ui->plainTextEdit->toPlainText()}})
+                    {"sex", QString::number(m_sentProfile.sex)},
+                    {"birthday", m_sentProfile.birthday},
+                    {"age", m_sentProfile.age},
+                    {"area", m_sentProfile.area},
+                    {"city", m_sentProfile.city},
+                    {"shortDesc", m_sentProfile.shortDesc}})
         .send(this, &FormPersonalProfile::slot_modify_personal_profile_reply_finished);
 }
 
@@ -214,13 +215,14 @@ void FormPersonalProfile::slot_modify_personal_profile_reply_finished(QJsonObjec
             ui->pushButtonSave->setEnabled(true);
         return;
     }
-    g_nSex = selectedSex();
-    g_strBirthday = ui->dateEditBirthday->date().toString(kDateFormat);
-    g_nAge = ui->labelAge->text().toInt();
-    g_strArea = ui->comboBoxProvince->currentText();
-    g_strCity = ui->comboBoxCity->currentText();
-    g_strShortDesc = ui->plainTextEdit->toPlainText();
-    g_strNickName = ui->lineEditUsername->text();
+    // The platform took what was sent; edits made since are not saved yet.
+    g_nSex = m_sentProfile.sex;
+    g_strBirthday = m_sentProfile.birthday;
+    g_nAge = m_sentProfile.age.toInt();
+    g_strArea = m_sentProfile.area;
+    g_strCity = m_sentProfile.city;
+    g_strShortDesc = m_sentProfile.shortDesc;
+    g_strNickName = m_sentProfile.nickName;
     DialogTip box;
     box.SetTipContent(QStringLiteral("保存成功！"), QStringLiteral("确定"), QString(),
                       ReplyNotice::kReplyMs, false);

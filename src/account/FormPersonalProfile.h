@@ -50,4 +50,18 @@ private:
     void showAge();
 
     std::unique_ptr<Ui::FormPersonalProfile> ui;
+    // What the save under way sent (the nickname untrimmed, as the state keeps it): the
+    // login state takes these when the platform accepts, whatever was typed since.
+    struct SentProfile
+    {
+        QString nickName;
+        int sex = 0;
+        QString birthday;
+        QString age;
+        QString area;
+        QString city;
+        QString shortDesc;
+    };
+    SentProfile m_sentProfile;
+    QString m_sentNickName;   // of the nickname save under way
 };

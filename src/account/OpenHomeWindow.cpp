@@ -21,11 +21,11 @@ bool runNewUserNotice(DialogHomePage *home)
 }
 } // namespace
 
-HomeWindow *OpenHomeWindow()
+HomeWindow *OpenHomeWindow(bool isNewUser)
 {
     QPointer<DialogHomePage> home = new DialogHomePage();
     g_pHomePage = home;
-    if (g_nNewUser != 1) {
+    if (!isNewUser) {
         home->show();
         return home;
     }

@@ -356,7 +356,7 @@ void ChatClient::dispatchFriendRoom(const Received &received, const QJsonObject 
         emit signal_bind_wechat();
         break;
     case ChatFriendDeleted:
-        emit signal_delete_friend(ChatMessageParser::idField(obj, "targetId"));
+        emit signal_delete_friend(ChatMessageParser::intField(obj, "targetId"));
         break;
     case ChatCouponReceived:
         emit signal_get_coupon();

@@ -3,9 +3,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-#include <cmath>
-#include <limits>
-
 const QString ChatMessageParser::timeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
 bool ChatMessageParser::parse(const char *text, QJsonObject &message)
@@ -26,17 +23,6 @@ bool ChatMessageParser::parse(const char *text, QJsonObject &message)
 int ChatMessageParser::intField(const QJsonObject &message, const QString &key)
 {
     return message.value(key).toString().toInt();
-}
-
-int ChatMessageParser::idField(const QJsonObject &message, const QString &key)
-{
-    const QJsonValue value = message.value(key);
-    if (!value.isDouble())
-        return value.toString().toInt();
-    const double number = value.toDouble();
-    const bool isInt = number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()
-                       && number == std::floor(number);
-    return isInt ? static_cast<int>(number) : 0;
 }
 
 QDateTime ChatMessageParser::timeField(const QJsonObject &message, const QString &key)

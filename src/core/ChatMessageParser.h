@@ -20,11 +20,6 @@ public:
     // value of another JSON type or text that is no integer counts as 0.
     static int intField(const QJsonObject &message, const QString &key);
 
-    // An id the platform writes either as a JSON number (42) or as decimal text ("42"):
-    // its value; a missing key, a fraction, text that is no integer or another JSON
-    // type counts as 0.
-    static int idField(const QJsonObject &message, const QString &key);
-
     // `msgSendTime` and the like; invalid when missing or malformed.
     static QDateTime timeField(const QJsonObject &message, const QString &key);
 };

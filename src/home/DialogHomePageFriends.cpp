@@ -214,7 +214,7 @@ void DialogHomePage::slot_news_chat_msg_received(QJsonObject obj)
 {
     ui->labelReadFlag->show();
     if (obj.value("content").toString().contains(QStringLiteral("通过你的好友请求")))
-        slot_WidgetNews_FriendAdd(ChatMessageParser::idField(obj, "targetId"));
+        slot_WidgetNews_FriendAdd(ChatMessageParser::intField(obj, "targetId"));
 }
 
 void DialogHomePage::slot_redirect_friend_chat(int uiId)

@@ -82,8 +82,12 @@ void tst_AccountChanges::passwordChecks_data()
     QTest::addColumn<QString>("repeated");
     QTest::addColumn<QString>("notice");
     const QString tooShort = QStringLiteral("密码长度不能小于6位，请检查后重新输入！");
-    QTest::newRow("short wrong old password gets the length notice")
-        << "wrong" << "newpass" << "newpass" << tooShort;
+    QTest::newRow("old password shorter than any account's gets the length notice")
+        << "abc" << "newpass" << "newpass" << QStringLiteral("密码长度不能小于4位，请检查后重新输入！");
+    // Registration gives accounts passwords of four characters: such an old password is
+    // compared, not refused for its length.
+    QTest::newRow("four-character old password is compared")
+        << "abcd" << "newpass" << "newpass" << "原密码不正确！";
     QTest::newRow("short new password") << "student123" << "abcde" << "abcde" << tooShort;
     QTest::newRow("repetition differs") << "student123" << "newpass" << "newpasx"
                                         << "两次输入的密码不一致，请检查后重新输入！";

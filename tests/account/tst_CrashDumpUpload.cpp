@@ -85,7 +85,7 @@ void tst_CrashDumpUpload::onlyConfirmedDumpsAreDeleted_data()
 
     QTest::newRow("upload lost") << "upload" << QJsonObject() << "网络异常，上传失败！";
     QTest::newRow("upload refused") << "upload" << QJsonObject{{"msg", "文件过大"}} << "文件过大";
-    QTest::newRow("record lost") << "errorLogs" << QJsonObject() << "网络异常，提交错误日志失败！";
+    QTest::newRow("record lost") << "errorLogs" << QJsonObject() << "网络异常，获取用户列表失败！";
     QTest::newRow("record refused") << "errorLogs" << QJsonObject{{"code", 1}, {"msg", "记录失败"}}
                                     << "记录失败";
 }

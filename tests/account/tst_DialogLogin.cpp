@@ -1,6 +1,10 @@
 #include "AccountPlatform.h"
 
+#include "account/AccountRules.h"
 #include "account/DialogLogin.h"
+#include "account/DialogModifyPassword.h"
+#include "account/DialogRegister.h"
+#include "account/DialogResetPassword.h"
 #include "core/ConfigureManage.h"
 #include "core/DataCenter.h"
 #include "core/DeviceId.h"
@@ -35,7 +39,11 @@ private slots:
     void escapeNeverClosesButCloseButtonDeletes();
     void loginChecksInput_data();
     void loginChecksInput();
+    void savedRecordHoldsTheValuesSent_data();
+    void savedRecordHoldsTheValuesSent();
     void hintTextsAndPhoneField();
+    void everyPasswordFieldKeepsOneLength_data();
+    void everyPasswordFieldKeepsOneLength();
     void comboHintsAreGreyLikePlaceholders();
     void loginOpensHomeWindow_data();
     void loginOpensHomeWindow();
@@ -106,13 +114,13 @@ void tst_DialogLogin::loginChecksInput_data()
     QTest::addColumn<QString>("message");   // empty: nothing to complain about
     QTest::newRow("password: no user") << false << "" << "pw" << true << "请输入用户名！";
     QTest::newRow("password: no password") << false << "li" << "" << true << "请输入密码！";
-    QTest::newRow("password: hint text is no name")
-        << false << "请输入用户名" << "pw" << true << "请输入用户名！";
+    // A field that still reads its hint counts as filled in.
+    QTest::newRow("password: hint text is sent")
+        << false << "请输入用户名" << "pw" << true << "";
     QTest::newRow("password: agreement does not matter") << false << "li" << "pw" << false << "";
     QTest::newRow("sms: agreement first") << true << "" << "" << false << "请同意用户协议！";
     QTest::newRow("sms: no phone") << true << "" << "1234" << true << "请输入手机号！";
-    QTest::newRow("sms: hint text is no phone") << true << "请输入手机号" << "1234" << true
-                                                << "请输入手机号！";
+    QTest::newRow("sms: hint text is sent") << true << "请输入手机号" << "1234" << true << "";
     QTest::newRow("sms: no code") << true << "13800000000" << "" << true << "请输入验证码！";
     QTest::newRow("sms: complete") << true << "13800000000" << "1234" << true << "";
 }
@@ -137,8 +145,67 @@ void tst_DialogLogin::loginChecksInput()
     QTest::mouseClick(child<QPushButton>(login, "PButtonLogin"), Qt::LeftButton);
     delete closer;   // still waiting when no box showed
     QCOMPARE(shown, message);
-    // Only a complete form goes out, and the button waits for its answer.
+    // Only a complete form goes out, as it reads, and the button waits for its answer.
     QCOMPARE(child<QPushButton>(login, "PButtonLogin")->isEnabled(), !message.isEmpty());
+    if (message.isEmpty()) {
+        QTRY_COMPARE(m_world->requests("aas", "user", "login").size(), 1);
+        QCOMPARE(m_world->requests("aas", "user", "login").first().params.value("username").toString(), name);
+    }
+}
+
+void tst_DialogLogin::savedRecordHoldsTheValuesSent_data()
+{
+    QTest::addColumn<bool>("isSmsMode");
+    QTest::newRow("password") << false;
+    QTest::newRow("sms") << true;
+}
+
+// What the user types while the reply is on its way is no part of the login that
+// succeeded.
+void tst_DialogLogin::savedRecordHoldsTheValuesSent()
+{
+    QFETCH(bool, isSmsMode);
+    auto *login = new DialogLogin();
+    login->show();
+    auto *user = child<QComboBox>(login, "CBoxUser");
+    auto *password = child<QLineEdit>(login, "LEditPassword");
+    auto *phone = child<QComboBox>(login, "CBoxPhoneNo");
+    child<QCheckBox>(login, "CBoxRememberPassword")->setChecked(true);
+    if (isSmsMode) {
+        QTest::mouseClick(child<QPushButton>(login, "pushButtonSMLogin"), Qt::LeftButton);
+        QTest::keyClicks(phone, "13800000001");
+        QTest::mouseClick(child<QPushButton>(login, "pushButtonGetVerifyNO"), Qt::LeftButton);
+        QTRY_COMPARE(m_world->smsLog.size(), 1);
+        child<QLineEdit>(login, "LEditVerifyNo")->setText(m_world->smsLog.takeFirst().section(": ", 1));
+    } else {
+        user->setEditText("13800000001");
+        password->setText("teacher123");
+    }
+    const QMetaObject::Connection typing = connect(
+        &m_world->platform, &FakePlatform::requestReceived, login, [&](const FakeRequest &request) {
+            if (request.method != "login")
+                return;
+            user->setEditText("someone-else");
+            password->setText("typed-later");
+            phone->setEditText("13900000000");
+            QTest::mouseClick(child<QPushButton>(login, isSmsMode ? "pushButtonPWLogin" : "pushButtonSMLogin"),
+                              Qt::LeftButton);
+        });
+    QTest::mouseClick(child<QPushButton>(login, "PButtonLogin"), Qt::LeftButton);
+    QTRY_VERIFY(g_pHomePage && g_pHomePage->isVisible());
+    disconnect(typing);
+
+    ConfigureManage saved(g_strAppDataPath + "config.data");
+    QVERIFY(saved.load());
+    if (isSmsMode) {
+        QCOMPARE(saved.phoneLoginRecords(), QStringList{"13800000001"});
+        QVERIFY(saved.userLoginRecords().isEmpty());
+    } else {
+        QVERIFY(saved.phoneLoginRecords().isEmpty());
+        QCOMPARE(saved.userLoginRecords().size(), 1);
+        QCOMPARE(saved.userLoginRecords().first().userName, QString("13800000001"));
+        QCOMPARE(saved.userLoginRecord("13800000001").password, QString("teacher123"));
+    }
 }
 
 void tst_DialogLogin::hintTextsAndPhoneField()
@@ -168,6 +235,43 @@ void tst_DialogLogin::hintTextsAndPhoneField()
     delete closer;
     QCOMPARE(shown, QString("手机号码不能大于11位！"));
     QVERIFY(!codeButton->isEnabled());
+}
+
+void tst_DialogLogin::everyPasswordFieldKeepsOneLength_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("login") << "login" << "LEditPassword";
+    QTest::newRow("registration") << "register" << "lineEditInputPassword";
+    QTest::newRow("registration, repeated") << "register" << "lineEditRepeatPassword";
+    QTest::newRow("reset") << "reset" << "lineEditInputPassword";
+    QTest::newRow("reset, repeated") << "reset" << "lineEditRepeatPassword";
+    QTest::newRow("change, old") << "change" << "lineEditInputOldPassword";
+    QTest::newRow("change, new") << "change" << "lineEditInputNewPassword";
+    QTest::newRow("change, repeated") << "change" << "lineEditRepeatNewPassword";
+}
+
+// A password pasted whole registers as what the field kept; the login field keeps the
+// same part of it, so the same paste logs in.
+void tst_DialogLogin::everyPasswordFieldKeepsOneLength()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, field);
+    std::unique_ptr<QWidget> dialog;
+    if (window == "login")
+        dialog = std::make_unique<DialogLogin>();
+    else if (window == "register")
+        dialog = std::make_unique<DialogRegister>();
+    else if (window == "reset")
+        dialog = std::make_unique<DialogResetPassword>();
+    else
+        dialog = std::make_unique<DialogModifyPassword>();
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto *edit = child<QLineEdit>(dialog.get(), qPrintable(field));
+    QVERIFY(edit);
+    const QString pasted(100, QLatin1Char('p'));
+    edit->setText(pasted);
+    QCOMPARE(edit->text(), pasted.left(AccountRules::kMaxPasswordLength));
 }
 
 // The darkest ink of a field: the colour its text is written in. Drawn without focus, so

@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 Q_DECLARE_METATYPE(FakeReply)
@@ -38,6 +40,10 @@ private slots:
     void knownAccountWithCoursesOpensCouponPage();
     void failedStepKeepsWindowOpen_data();
     void failedStepKeepsWindowOpen();
+    void courseListDecidesTheNewUserNotice_data();
+    void courseListDecidesTheNewUserNotice();
+    void quickClicksMakeOneLogin_data();
+    void quickClicksMakeOneLogin();
 
 private:
     // Runs `action` once on the first modal window of class T that shows, from inside
@@ -46,6 +52,8 @@ private:
     QString personalPage() const;
 
     std::unique_ptr<AccountPlatform> m_world;
+    // `newUser` of every course-list reply in the test; undefined: the key left out.
+    QJsonValue m_courseListNewUser = QJsonValue::Undefined;
 };
 
 template <typename T>
@@ -78,11 +86,24 @@ void tst_DialogRegisterSuccess::initTestCase()
 {
     m_world = std::make_unique<AccountPlatform>();
     QVERIFY(m_world->isReady());
+    const FakePlatform::Handler courses = m_world->platform.route("rms", "course", "queryMyCourseAnswerList");
+    QVERIFY(courses);
+    m_world->platform.addRoute("rms", "course", "queryMyCourseAnswerList", [this, courses](const QJsonObject &params) {
+        QJsonObject reply = courses(params);
+        QJsonObject body = reply.value("body").toObject();
+        if (m_courseListNewUser.isUndefined())
+            body.remove("newUser");
+        else
+            body.insert("newUser", m_courseListNewUser);
+        reply.insert("body", body);
+        return reply;
+    });
 }
 
 void tst_DialogRegisterSuccess::init()
 {
     m_world->resetForTest();
+    m_courseListNewUser = QJsonValue::Undefined;
 }
 
 void tst_DialogRegisterSuccess::cleanup()
@@ -98,6 +119,7 @@ QString tst_DialogRegisterSuccess::personalPage() const
 
 void tst_DialogRegisterSuccess::registrationLogsIntoHomeWindow()
 {
+    m_courseListNewUser = 1;   // the platform's word on an account's first login
     auto *login = new DialogLogin();
     login->show();
     bool isLoginHidden = false;
@@ -236,6 +258,109 @@ void tst_DialogRegisterSuccess::failedStepKeepsWindowOpen()
     const bool isCourseListFailing = method == QLatin1String("queryMyCourseAnswerList");
     QTRY_COMPARE(m_world->requests("rms", "course", "queryMyCourseAnswerList").size(),
                  isCourseListFailing ? 3 : 2);
+}
+
+
+
+// Answers every new-user notice that shows with "稍后再说", after `before`, until the
+// timer goes.
+static std::unique_ptr<QTimer> answerNotices(std::function<void()> before)
+{
+    auto watch = std::make_unique<QTimer>();
+    QObject::connect(watch.get(), &QTimer::timeout, [before] {
+        auto *notice = qobject_cast<DialogNewUserNotice *>(QApplication::activeModalWidget());
+        if (!notice || !notice->isVisible() || notice->property("answered").toBool())
+            return;
+        notice->setProperty("answered", true);
+        before();
+        click(notice, "pushButtonLater");
+    });
+    watch->start(5);
+    return watch;
+}
+
+void tst_DialogRegisterSuccess::courseListDecidesTheNewUserNotice_data()
+{
+    QTest::addColumn<QJsonValue>("loginNewUser");
+    QTest::addColumn<QJsonValue>("courseListNewUser");
+    QTest::addColumn<bool>("isNoticeShown");
+    QTest::newRow("new by the login only") << QJsonValue(1) << QJsonValue(QJsonValue::Undefined) << false;
+    QTest::newRow("new by the course list only") << QJsonValue(0) << QJsonValue(1) << true;
+    QTest::newRow("new by both") << QJsonValue(1) << QJsonValue(1) << true;
+}
+
+// The login that ends a registration leaves newUser and niId of its reply unread; the
+// course list says whether the account is new.
+void tst_DialogRegisterSuccess::courseListDecidesTheNewUserNotice()
+{
+    QFETCH(QJsonValue, loginNewUser);
+    QFETCH(QJsonValue, courseListNewUser);
+    QFETCH(bool, isNoticeShown);
+    m_courseListNewUser = courseListNewUser;
+    const FakePlatform::Handler login = m_world->platform.route("aas", "user", "login");
+    m_world->platform.script("aas", "user", "login", FakeReply::json([&] {
+        QJsonObject reply = login({{"username", "赵助教"}, {"password", "assist123"}, {"flag", "5"},
+                                   {"source", "1"}, {"address", "未知"}});
+        QJsonObject body = reply.value("body").toObject();
+        body.insert("newUser", loginNewUser);
+        body.insert("niId", 99);
+        reply.insert("body", body);
+        return reply;
+    }()));
+    g_nNewUser = 5;
+    g_nOrgId = 6;
+    DialogRegisterSuccess success;
+    success.SetUserId(1003);
+    success.SetNickName("赵助教");
+    success.SetPassword("assist123");
+    success.show();
+    bool isNotice = false;
+    const std::unique_ptr<QTimer> watch = answerNotices([&] { isNotice = true; });
+    click(&success, "pushButtonCheckCoupon");
+    QTRY_COMPARE(success.result(), int(QDialog::Accepted));
+    QCOMPARE(isNotice, isNoticeShown);
+    QCOMPARE(g_nNewUser, 5);
+    QCOMPARE(g_nOrgId, 6);
+    QCOMPARE(personalPage(), QStringLiteral("pageMyCoupon"));
+    QTRY_COMPARE(m_world->requests("rms", "course", "queryMyCourseAnswerList").size(), 2);
+}
+
+void tst_DialogRegisterSuccess::quickClicksMakeOneLogin_data()
+{
+    QTest::addColumn<QJsonValue>("courseListNewUser");
+    QTest::newRow("known account") << QJsonValue(QJsonValue::Undefined);
+    // The notice runs its own loop while the second chain's replies would come in.
+    QTest::newRow("new account, notice open") << QJsonValue(1);
+}
+
+// A second click while the first chain runs would open a second home window, and its
+// single-login watch would take the place of the first one's.
+void tst_DialogRegisterSuccess::quickClicksMakeOneLogin()
+{
+    QFETCH(QJsonValue, courseListNewUser);
+    m_courseListNewUser = courseListNewUser;
+    DialogRegisterSuccess success;
+    success.SetUserId(1003);
+    success.SetNickName("赵助教");
+    success.SetPassword("assist123");
+    success.show();
+    // The notice stays open a while, so the second chain's replies would come in.
+    const std::unique_ptr<QTimer> watch = answerNotices([] { QTest::qWait(100); });
+    click(&success, "pushButtonCheckCoupon");
+    click(&success, "pushButtonCheckCoupon");
+    QTRY_COMPARE(success.result(), int(QDialog::Accepted));
+    QTest::qWait(100);
+    int homeWindows = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        homeWindows += qobject_cast<DialogHomePage *>(window) ? 1 : 0;
+    QCOMPARE(homeWindows, 1);
+    const QList<FakeRequest> logins = m_world->requests("aas", "user", "login");
+    const auto ours = std::count_if(logins.cbegin(), logins.cend(), [](const FakeRequest &request) {
+        return request.params.value("username").toString() == QStringLiteral("赵助教");
+    });
+    // Ours, and the income refresh of the one home window.
+    QCOMPARE(ours, 2);
+    QTRY_COMPARE(m_world->requests("rms", "course", "queryMyCourseAnswerList").size(), 2);
 }
 
 KUVO_TEST_MAIN(tst_DialogRegisterSuccess)

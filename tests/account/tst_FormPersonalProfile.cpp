@@ -41,6 +41,7 @@ private slots:
     void profileSavedAndShownAgain();
     void nicknameEditSavesAlone_data();
     void nicknameEditSavesAlone();
+    void stateTakesTheValuesSent();
     void failedProfileSaveChangesNothing_data();
     void failedProfileSaveChangesNothing();
     void headPhotoSetThroughDialog();
@@ -215,7 +216,8 @@ void tst_FormPersonalProfile::nicknameEditSavesAlone_data()
     const FakeReply saved;
     QTest::newRow("new name") << "王二老师" << saved << 1 << "" << "王二老师";
     QTest::newRow("unchanged name") << "王老师" << saved << 0 << "" << "王老师";
-    QTest::newRow("sensitive name") << "外挂王" << saved << 0 << "昵称非法，请检查！" << "王老师";
+    // The edit path makes no sensitive-word check; the platform decides.
+    QTest::newRow("sensitive name") << "外挂王" << saved << 1 << "" << "外挂王";
     // A failed save puts the name held back into the field.
     QTest::newRow("save refused") << "王二老师" << FakeReply::json(FakePlatform::errorReply("昵称已被使用"))
                                   << 1 << "昵称已被使用" << "王老师";
@@ -248,6 +250,45 @@ void tst_FormPersonalProfile::nicknameEditSavesAlone()
     if (requests)
         QCOMPARE(m_platform->requests("aas", "user", "saveOrUpdate").first().params.keys(),
                  (QStringList{"flag", "nickName", "sign", "uiId"}));
+}
+
+// What is typed while a save is on its way is not what the platform accepted.
+void tst_FormPersonalProfile::stateTakesTheValuesSent()
+{
+    FormPersonalProfile page;
+    auto *name = child<QLineEdit>(page, "lineEditUsername");
+    auto *signature = child<QPlainTextEdit>(page, "plainTextEdit");
+    auto *province = child<QComboBox>(page, "comboBoxProvince");
+    const QMetaObject::Connection typing = connect(
+        &m_platform->platform, &FakePlatform::requestReceived, &page, [&](const FakeRequest &request) {
+            if (request.method != "saveOrUpdate")
+                return;
+            name->setText("后来的名字");
+            signature->setPlainText("后来的签名");
+            province->setCurrentText("浙江");
+            child<QRadioButton>(page, "radioButtonFemale")->setChecked(true);
+        });
+
+    QTest::mouseClick(child<QPushButton>(page, "pushButtonModifyUserName"), Qt::LeftButton);
+    name->setText("王二老师");
+    emit name->editingFinished();
+    QTRY_COMPARE(m_platform->requests("aas", "user", "saveOrUpdate").size(), 1);
+    QTRY_COMPARE(g_strNickName, QStringLiteral("王二老师"));
+
+    name->setText("王三老师");
+    child<QRadioButton>(page, "radioButtonMale")->setChecked(true);
+    province->setCurrentText("广东");
+    signature->setPlainText("教数学");
+    QPointer<ModalCloser> closer = ModalCloser::clickButton("PButtonOk");
+    QTest::mouseClick(child<QPushButton>(page, "pushButtonSave"), Qt::LeftButton);
+    QTRY_VERIFY(child<QPushButton>(page, "pushButtonSave")->isEnabled());
+    delete closer;
+    disconnect(typing);
+    QCOMPARE(m_platform->requests("aas", "user", "saveOrUpdate").size(), 2);
+    QCOMPARE(g_strNickName, QStringLiteral("王三老师"));
+    QCOMPARE(g_nSex, 1);
+    QCOMPARE(g_strArea, QStringLiteral("广东"));
+    QCOMPARE(g_strShortDesc, QStringLiteral("教数学"));
 }
 
 void tst_FormPersonalProfile::failedProfileSaveChangesNothing_data()

@@ -29,6 +29,7 @@ private slots:
     void failedReplyShowsItsText();
     void ticketStoredProtectedOnlyWhenNew();
     void headPictureFetchedOnlyWhenNeeded();
+    void registrationLoginLeavesNewUserAndSchool();
 
 private:
     // Applies {"code":0,"msg":"","body":body}; the head pictures fetched land in m_heads.
@@ -233,6 +234,14 @@ void tst_LoginReply::headPictureFetchedOnlyWhenNeeded()
     QVERIFY(apply(okReply(body)));
     QTRY_COMPARE(m_heads, QStringList{"/head/1001-new.png"});
 
+    // A picture cached once is never fetched again, also when the login before named
+    // another one.
+    body.insert("headimg", "/head/1001.png");
+    m_heads.clear();
+    QVERIFY(apply(okReply(body)));
+    QTest::qWait(50);
+    QVERIFY(m_heads.isEmpty());
+
     // A path that would leave the cache is taken as the state's value but never fetched.
     m_heads.clear();
     body.insert("headimg", "/../../outside.png");
@@ -240,6 +249,30 @@ void tst_LoginReply::headPictureFetchedOnlyWhenNeeded()
     QCOMPARE(g_strHeadImg, QString("/../../outside.png"));
     QTest::qWait(50);
     QVERIFY(m_heads.isEmpty());
+}
+
+void tst_LoginReply::registrationLoginLeavesNewUserAndSchool()
+{
+    QJsonObject body = fullBody();
+    body.insert("newUser", 1);
+    g_nNewUser = 0;
+    g_nOrgId = 3;
+    QFile::remove(g_strAppDataPath + "images/image/default.png");
+    QVERIFY(ApplyLoginReply(okReply(body), this,
+                            [this](const QPixmap &, const QString &headImg) { m_heads << headImg; },
+                            LoginReplyReader::RegistrationSuccess));
+    QCOMPARE(g_nUserId, 1001);
+    QCOMPARE(g_nNewUser, 0);
+    QCOMPARE(g_nOrgId, 3);
+    QCOMPARE(g_strHeadImg, QString("/image/default.png"));
+    QTest::qWait(50);
+    QVERIFY(m_heads.isEmpty());
+
+    // The login window reads both, and fetches a default picture that is missing.
+    QVERIFY(apply(okReply(body)));
+    QCOMPARE(g_nNewUser, 1);
+    QCOMPARE(g_nOrgId, 7);
+    QTRY_COMPARE(m_heads.size(), 1);
 }
 
 KUVO_TEST_MAIN(tst_LoginReply)

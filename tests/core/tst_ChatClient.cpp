@@ -91,8 +91,8 @@ private slots:
     void dispatchesEveryKindToItsSignal();
     void systemEventsCarryTheirNumbers();
     void otherClassroomAnswersWithoutObjectContent();
-    void deletedFriendIsANumberOrItsText_data();
-    void deletedFriendIsANumberOrItsText();
+    void deletedFriendIdIsReadAsText_data();
+    void deletedFriendIdIsReadAsText();
     void logoutResetClosesRoomsAndEmptiesHistories();
 
     void buildersWriteTheMessageShape();
@@ -299,19 +299,18 @@ void tst_ChatClient::otherClassroomAnswersWithoutObjectContent()
     QVERIFY(answers.first().at(2).toJsonArray().isEmpty());
 }
 
-void tst_ChatClient::deletedFriendIsANumberOrItsText_data()
+void tst_ChatClient::deletedFriendIdIsReadAsText_data()
 {
     QTest::addColumn<QJsonValue>("targetId");
     QTest::addColumn<int>("friendId");
     QTest::newRow("text") << QJsonValue("3003") << 3003;
-    QTest::newRow("number") << QJsonValue(3003) << 3003;
-    QTest::newRow("fraction") << QJsonValue(3003.5) << 0;
-    QTest::newRow("beyond int") << QJsonValue(1e12) << 0;
+    QTest::newRow("number") << QJsonValue(3003) << 0;
+    QTest::newRow("boolean") << QJsonValue(true) << 0;
     QTest::newRow("no number") << QJsonValue("abc") << 0;
     QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << 0;
 }
 
-void tst_ChatClient::deletedFriendIsANumberOrItsText()
+void tst_ChatClient::deletedFriendIdIsReadAsText()
 {
     QFETCH(QJsonValue, targetId);
     QFETCH(int, friendId);
@@ -323,7 +322,6 @@ void tst_ChatClient::deletedFriendIsANumberOrItsText()
     deliver(client, FriendRoomId, 101, deleted);
     QCOMPARE(deletedFriend.size(), 1);
     QCOMPARE(deletedFriend.first().at(0).toInt(), friendId);
-    QCOMPARE(ChatMessageParser::idField(deleted, "targetId"), friendId);
 }
 
 void tst_ChatClient::logoutResetClosesRoomsAndEmptiesHistories()

@@ -153,6 +153,7 @@ private slots:
     void closingEndsWithTheMessageCentre();
     void acceptedFriendRequestOpensTheNewFriendsChat_data();
     void acceptedFriendRequestOpensTheNewFriendsChat();
+    void acceptedFriendRequestWithANumberIdNamesNobody();
     void friendDeletedElsewhereRebuildsTheList();
     void rebuildPutsTheEnteredCourseFirst();
     void createdCourseIsAppended();
