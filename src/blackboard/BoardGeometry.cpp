@@ -50,10 +50,8 @@ QSize sharedPictureSize(QSize picture)
         return picture;
     if (picture.width() <= 0)
         return picture;
+    // A portrait picture is always made 1080 wide, a narrow one wider than it was.
     const int width = picture.width() >= picture.height() ? kSharedLandscapeWidth : kSharedPortraitWidth;
-    // A tall narrow picture would otherwise be made wider than it is.
-    if (width >= picture.width())
-        return picture;
     return QSize(width, int(double(picture.height()) * width / double(picture.width())));
 }
 

@@ -123,6 +123,9 @@ protected:
     static QPixmap rotated(const QPixmap &picture, int angle);
     // The line every transfer completion writes: class, slot, local file and outcome.
     void logCompletion(const char *slot, const QString &fileName, bool bl) const;
+    // A failure of a picture, page or words picture, told once control is back in the
+    // event loop.
+    void noticeFailure(const QString &text);
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

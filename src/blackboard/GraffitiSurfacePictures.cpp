@@ -3,6 +3,7 @@
 #include "blackboard/GraffitiSurface.h"
 
 #include "blackboard/BoardFiles.h"
+#include "blackboard/GraffitiPictureLoader.h"
 #include "core/DownloadZt.h"
 #include "core/LoginState.h"
 #include "core/ReplyNotice.h"
@@ -12,6 +13,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -29,6 +31,13 @@ void GraffitiSurface::logCompletion(const char *slot, const QString &fileName, b
     qDebug().noquote() << QStringLiteral("%1::%2:file=%3:bl=%4")
                               .arg(QLatin1String(metaObject()->className()), QLatin1String(slot), fileName)
                               .arg(bl);
+}
+
+void GraffitiSurface::noticeFailure(const QString &text)
+{
+    // Shown after the message has been applied: a modal box inside the pump's tick would
+    // run further ticks, and the messages behind this one, from within it.
+    QTimer::singleShot(0, this, [text] { ReplyNotice::show(text); });
 }
 
 void GraffitiSurface::McuJson_72_2(const QJsonObject &obj)
@@ -49,7 +58,7 @@ void GraffitiSurface::showNamedPicture(const QJsonObject &obj, PictureCause caus
     if (shown.fileName.isEmpty()) {
         m_Picture = QPixmap();
         m_FileName.clear();
-        ReplyNotice::show(QStringLiteral("图片加载失败！"));
+        noticeFailure(QStringLiteral("图片加载失败！"));
         return;
     }
     m_FileName = shown.pictureFileName();
@@ -72,7 +81,7 @@ void GraffitiSurface::takePicture(const QString &path, PictureCause cause)
 {
     m_Picture = BoardFiles::loadPicture(path);
     if (m_Picture.isNull()) {
-        ReplyNotice::show(QStringLiteral("图片加载失败！"));
+        noticeFailure(QStringLiteral("图片加载失败！"));
         return;
     }
     showPicture(cause);
@@ -98,25 +107,26 @@ void GraffitiSurface::finishPictureDownload(DownloadZt *dz, bool bl, PictureCaus
     const QString path = dz->m_DownloadFileName;
     delete dz;
     if (!bl) {
-        ReplyNotice::show(QStringLiteral("图片下载失败！"));
+        noticeFailure(QStringLiteral("图片下载失败！"));
         return;
     }
-    // The file keeps the name it was asked by: the next message naming it finds it.
-    takePicture(path, cause);
+    // The file's name is made to agree with its content; the board keeps the name it was
+    // asked by, so a later message naming it fetches it again.
+    takePicture(GraffitiPictureLoader(path), cause);
 }
 
 void GraffitiSurface::showWordsPicture(const QJsonObject &obj)
 {
     const BoardMessage::Words words = BoardMessage::readWords(obj);
     if (words.fileName.isEmpty()) {
-        ReplyNotice::show(QStringLiteral("文字图展示失败！"));
+        noticeFailure(QStringLiteral("文字图展示失败！"));
         return;
     }
     const QString path = folderOf(words.uploaderUserId) + words.fileName;
     if (QFileInfo::exists(path)) {
         const QPixmap picture = BoardFiles::loadPicture(path);
         if (picture.isNull())
-            ReplyNotice::show(QStringLiteral("文字图展示失败！"));
+            noticeFailure(QStringLiteral("文字图展示失败！"));
         else
             placeWords(words, picture, path);
         return;
@@ -139,12 +149,12 @@ void GraffitiSurface::slot_100_4_DownloadComplete(DownloadZt *dz, bool bl)
     const BoardMessage::Words words = BoardMessage::readWords(dz->m_JsonMsg);
     delete dz;
     if (!bl) {
-        ReplyNotice::show(QStringLiteral("文字图下载失败！"));
+        noticeFailure(QStringLiteral("文字图下载失败！"));
         return;
     }
     const QPixmap picture = BoardFiles::loadPicture(path);
     if (picture.isNull()) {
-        ReplyNotice::show(QStringLiteral("文字图展示失败！"));
+        noticeFailure(QStringLiteral("文字图展示失败！"));
         return;
     }
     placeWords(words, picture, path);
@@ -176,7 +186,7 @@ void GraffitiSurface::slot_uz_wo_UploadComplete(UploadZt *uz, bool bl)
     const QString path = uz->m_UploadFileName;
     delete uz;
     if (!bl) {
-        ReplyNotice::show(QStringLiteral("文字图片上传失败！"));
+        noticeFailure(QStringLiteral("文字图片上传失败！"));
         return;
     }
     // The file went to the server; should it not read back here, the picture the words

@@ -78,8 +78,8 @@ void DialogClassroom::slot_PButtonStartClass_clicked(bool bl)
 void DialogClassroom::StartStopClass(bool IfStart, bool IfStopTip)
 {
     if (IfStart) {
-        m_pUserList->setPeakOnline(0);
-        m_PeakOnline = m_pUserList->peakOnlineCount();
+        m_pUserList->setClassMode(0);
+        m_PeakOnline = m_pUserList->countMembers();
         if (m_JoinInfo.Temporary) {
             if (Rtlink *link = m_pRtlink)
                 link->start_class(startScene());
@@ -258,7 +258,7 @@ void DialogClassroom::resumeOwnClass()
         ui->PButtonStartClass->hide();
     ui->WidgetMediaAll->show();
     ui->PButtonCloud->hide();
-    m_PeakOnline = m_pUserList->peakOnlineCount();
+    m_PeakOnline = m_pUserList->countMembers();
     if (!m_JoinInfo.Temporary)
         m_pUserList->startClassTimes();
     takeOwnClass();

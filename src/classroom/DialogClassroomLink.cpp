@@ -336,7 +336,7 @@ void DialogClassroom::slot_user_enter_room(int user_id, int media_type)
     // better, and a class start opens the own camera only when the row has one.
     const int bits = user_id == g_nUserId ? m_MediaType : media_type;
     m_pUserList->user_enter_room(user_id, unsigned(bits));
-    m_PeakOnline = m_pUserList->peakOnlineCount();
+    m_PeakOnline = m_pUserList->countMembers();
 }
 
 void DialogClassroom::slot_user_leave_room(int uid)
@@ -361,5 +361,5 @@ void DialogClassroom::slot_user_leave_room(int uid)
     m_pUserList->slot_HandChange();
     ChangeTopMedia();
     SetWidgetMediaAllDisplay();
-    m_PeakOnline = m_pUserList->peakOnlineCount();
+    m_PeakOnline = m_pUserList->countMembers();
 }

@@ -31,7 +31,7 @@ void DialogClassroom::SendVideoBilling(bool afterSceneChange, bool isForcedLogou
     const int classSeconds = qMax(m_ClassSeconds, 0);
     const int seconds = qMax(classSeconds - m_BilledSeconds, 0);
     m_BilledSeconds = classSeconds;
-    m_PeakOnline = m_pUserList->peakOnlineCount();
+    m_PeakOnline = m_pUserList->countMembers();
     const int type = GetVideoBillingType(afterSceneChange);
     const QJsonObject params{{"ciId", QString::number(g_nRoomId)}, {"seconds", QString::number(seconds)},
                              {"type", QString::number(type)}, {"personNum", QString::number(m_PeakOnline)},
@@ -57,8 +57,8 @@ int DialogClassroom::GetVideoBillingType(bool afterSceneChange) const
 // The next period reports the peak of online members from here on.
 void DialogClassroom::slot_video_billing_reply(QJsonObject, void *)
 {
-    m_pUserList->setPeakOnline(0);
-    m_PeakOnline = m_pUserList->peakOnlineCount();
+    m_pUserList->setClassMode(0);
+    m_PeakOnline = m_pUserList->countMembers();
 }
 
 void DialogClassroom::reportClass()
@@ -178,13 +178,13 @@ StudentClassStatistics DialogClassroom::studentRecord(const WidgetUser &row) con
     record.cpiId = m_JoinInfo.cpiId;
     record.cpiName = m_JoinInfo.cpiName;
     record.realTime = m_pUserList->onlineSeconds(userId);
-    record.userCheckin = m_pUserList->leaveState(userId, lessonBegin(), lessonEnd());
-    record.isLate = m_pUserList->isLateComer(userId, lessonBegin(), lessonEnd()) ? 1 : 0;
+    record.userCheckin = m_pUserList->attendanceSnapshot(userId, lessonBegin(), lessonEnd());
+    record.isLate = m_pUserList->wasPresentBetween(userId, lessonBegin(), lessonEnd());
     record.handsupTimes = getStudentHandsupTimes(userId);
     record.awardTimes = getStudentAwardTimes(userId);
     if (g_pTeacherAnswer) {
-        record.answerTimes = g_pTeacherAnswer->userAnswerCount(userId);
-        record.answerRightPersents = g_pTeacherAnswer->userRightCount(userId);
+        record.answerTimes = g_pTeacherAnswer->userRightValue(userId);
+        record.answerRightPersents = g_pTeacherAnswer->userAnswerValue(userId);
     }
     return record;
 }

@@ -295,12 +295,12 @@ void DialogTeacherAnswer::resetAnswers()
     m_userRightAnswers.clear();
 }
 
-int DialogTeacherAnswer::userRightCount(int userId) const
+int DialogTeacherAnswer::userAnswerValue(int userId) const
 {
     return m_userRightAnswers.value(userId, 0);
 }
 
-int DialogTeacherAnswer::userAnswerCount(int userId) const
+int DialogTeacherAnswer::userRightValue(int userId) const
 {
     return m_userAnswers.value(userId, 0);
 }

@@ -36,8 +36,10 @@ public:
 
     // The class's statistics, kept across questions until resetAnswers.
     void resetAnswers();
-    int userRightCount(int userId) const;
-    int userAnswerCount(int userId) const;
+    // The names are the other way round from what they count: userAnswerValue gives the
+    // user's right answers, userRightValue the answers the user gave; 0 when none.
+    int userAnswerValue(int userId) const;
+    int userRightValue(int userId) const;
     // The right answers of the class and the questions started.
     QPair<double, int> answerCounts() const;
 

@@ -513,7 +513,7 @@ void DialogUserList::resetCameraStates()
     }
 }
 
-int DialogUserList::peakOnlineCount()
+int DialogUserList::countMembers()
 {
     int online = 0;
     for (const WidgetUser *row : rows())
@@ -522,7 +522,7 @@ int DialogUserList::peakOnlineCount()
     return m_MaxOnline;
 }
 
-void DialogUserList::setPeakOnline(int value)
+void DialogUserList::setClassMode(int value)
 {
     m_MaxOnline = value;
 }
@@ -591,7 +591,7 @@ int DialogUserList::onlineSeconds(int userId) const
     return m_Presence.onlineSeconds(userId, Clock::now());
 }
 
-int DialogUserList::leaveState(int userId, const QDateTime &begin, const QDateTime &end) const
+int DialogUserList::attendanceSnapshot(int userId, const QDateTime &begin, const QDateTime &end) const
 {
     return m_Presence.leaveState(userId, begin, end, Clock::now());
 }
@@ -606,7 +606,7 @@ QHash<int, PresenceTimes> DialogUserList::copyTimeMap() const
     return m_Presence.times();
 }
 
-bool DialogUserList::isLateComer(int userId, const QDateTime &begin, const QDateTime &end) const
+int DialogUserList::wasPresentBetween(int userId, const QDateTime &begin, const QDateTime &end) const
 {
-    return m_Presence.isLateComer(userId, begin, end);
+    return m_Presence.isLateComer(userId, begin, end) ? 1 : 0;
 }

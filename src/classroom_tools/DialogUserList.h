@@ -46,9 +46,11 @@ public:
     // Lowers every raised hand and shows the counts.
     void resetRaisedHands();
 
-    // The peak number of online rows since the last setPeakOnline.
-    int peakOnlineCount();
-    void setPeakOnline(int value);
+    // The peak number of online rows since the last setClassMode: the rows online now
+    // when they are more than the peak, which they then become.
+    int countMembers();
+    // Despite its name, only stores `value` as the peak of countMembers (0 restarts it).
+    void setClassMode(int value);
     int countOpenMics() const;
     int countPromoted() const;
     // The first teacher's user id, -1 when none.
@@ -59,10 +61,14 @@ public:
     void resetTimers();
     void startClassTimes();
     int onlineSeconds(int userId) const;
-    int leaveState(int userId, const QDateTime &begin, const QDateTime &end) const;
+    // Where the member's leave (now, for one present) lies: 3 after `end`, 2 between,
+    // 1 before `begin`; 3 otherwise and without a record.
+    int attendanceSnapshot(int userId, const QDateTime &begin, const QDateTime &end) const;
     MemberPresence::LeaveCounts recordTimes(const QDateTime &begin, const QDateTime &end);
     QHash<int, PresenceTimes> copyTimeMap() const;
-    bool isLateComer(int userId, const QDateTime &begin, const QDateTime &end) const;
+    // 1 when the member entered strictly between `begin` and `end`, or has no record:
+    // a late comer, whatever the name says; else 0.
+    int wasPresentBetween(int userId, const QDateTime &begin, const QDateTime &end) const;
 
 signals:
     void signal_SelfAddComplete();

@@ -8,6 +8,7 @@
 #include "clouddisk/ResourceTree.h"
 #include "core/LoginState.h"
 #include "core/NAManager.h"
+#include "core/PlatformApi.h"
 #include "core/PlatformRequest.h"
 #include "core/ReplyNotice.h"
 #include "os/filenames.h"
@@ -80,7 +81,9 @@ void WidgetCloudResourceItem::slot_GetDownFile(QString strFileName, void *node)
 {
     m_strLocalFile = strFileName;
     m_localFiles.insert(static_cast<ResourceNode *>(node), strFileName);
+    // The platform signs this request, which has no parameter, over its key word alone.
     PlatformRequest(QStringLiteral("rms"), QStringLiteral("course"), QStringLiteral("getFcsServer"), QJsonObject())
+        .signedOver("key=" + PlatformApi::signKeyWord(QStringLiteral("rms")).toUtf8())
         .send(this, &WidgetCloudResourceItem::slot_getFcsServer_reply_finished, node);
 }
 

@@ -3,7 +3,6 @@
 #include "LoginState.h"
 #include "RequestText.h"
 
-#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QSettings>
 
@@ -20,6 +19,13 @@ constexpr PathKeyWord kDefaultKeyWords[] = {
     {"aas", "kA7"}, {"cds", "cD3"}, {"cs", "cS5"},  {"fms", "fM2"},
     {"mbs", "mB9"}, {"qbs", "qB4"}, {"rms", "rM6"}, {"svs", "sV8"},
 };
+
+// "service=<service>&method=<method>&params=<compact JSON>" of parameters signed already.
+QString bodyOf(const QString &service, const QString &method, const QJsonObject &params)
+{
+    const QString json = QString::fromUtf8(QJsonDocument(params).toJson(QJsonDocument::Compact));
+    return QStringLiteral("service=%1&method=%2&params=%3").arg(service, method, json);
+}
 
 } // namespace
 
@@ -93,22 +99,21 @@ QString storedFileUrl(const QString &storedPath)
 void sign(QJsonObject &params, const QString &pathWord)
 {
     params.remove(QStringLiteral("sign"));
-    const QString keyWord = signKeyWord(pathWord);
-    // A request with nothing but its sign signs "key=<key word>" alone.
-    const QString signature = params.isEmpty()
-        ? QString::fromLatin1(QCryptographicHash::hash(QStringLiteral("key=%1").arg(keyWord).toUtf8(),
-                                                       QCryptographicHash::Md5).toHex().toUpper())
-        : MakeSign(params, keyWord);
-    params.insert(QStringLiteral("sign"), signature);
+    params.insert(QStringLiteral("sign"), MakeSign(params, signKeyWord(pathWord)));
 }
 
 QString signedBody(const QString &pathWord, const QString &service, const QString &method,
                    QJsonObject params)
 {
     sign(params, pathWord);
-    const QString json =
-        QString::fromUtf8(QJsonDocument(params).toJson(QJsonDocument::Compact));
-    return QStringLiteral("service=%1&method=%2&params=%3").arg(service, method, json);
+    return bodyOf(service, method, params);
+}
+
+QString signedBodyOver(const QByteArray &signText, const QString &service, const QString &method,
+                       QJsonObject params)
+{
+    params.insert(QStringLiteral("sign"), SignOfText(signText));
+    return bodyOf(service, method, params);
 }
 
 } // namespace PlatformApi

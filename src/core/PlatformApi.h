@@ -47,11 +47,15 @@ QString uploadUrl();
 // "http://<g_strUdsServerIp>/uds/upload<stored path>"; the stored path begins with "/".
 QString storedFileUrl(const QString &storedPath);
 
-// Adds `sign` to the parameters, made over the others with the path's key word.
+// Adds `sign` to the parameters, made over the others with the path's key word (an
+// object with nothing else signs the empty text).
 void sign(QJsonObject &params, const QString &pathWord);
 
 // "service=<service>&method=<method>&params=<compact JSON>" of the signed parameters.
 QString signedBody(const QString &pathWord, const QString &service, const QString &method,
                    QJsonObject params);
+// The same with `sign` made over a sign text its caller wrote itself.
+QString signedBodyOver(const QByteArray &signText, const QString &service, const QString &method,
+                       QJsonObject params);
 
 } // namespace PlatformApi

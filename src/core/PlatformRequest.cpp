@@ -14,6 +14,12 @@ PlatformRequest &PlatformRequest::onHost(const QString &apiHost)
     return *this;
 }
 
+PlatformRequest &PlatformRequest::signedOver(const QByteArray &signText)
+{
+    m_ownSignText = signText;
+    return *this;
+}
+
 void PlatformRequest::send() const
 {
     post(new NAManager, nullptr);
@@ -35,6 +41,8 @@ void PlatformRequest::post(NAManager *manager, void *userData) const
 {
     const QString url = m_apiHost.isEmpty() ? PlatformApi::serviceUrl(m_pathWord)
                                             : PlatformApi::serviceUrl(m_pathWord, m_apiHost);
-    manager->Request(url, PlatformApi::signedBody(m_pathWord, m_service, m_method, m_params),
-                     NAManager::ModeFormPost, userData, QString());
+    const QString body = m_ownSignText.isNull()
+        ? PlatformApi::signedBody(m_pathWord, m_service, m_method, m_params)
+        : PlatformApi::signedBodyOver(m_ownSignText, m_service, m_method, m_params);
+    manager->Request(url, body, NAManager::ModeFormPost, userData, QString());
 }

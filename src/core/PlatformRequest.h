@@ -21,6 +21,9 @@ public:
 
     // The request goes to this API host instead of g_strServerIp.
     PlatformRequest &onHost(const QString &apiHost);
+    // `sign` is made over this text, which the caller writes itself, instead of the
+    // sign text of the parameters.
+    PlatformRequest &signedOver(const QByteArray &signText);
 
     const QString &pathWord() const { return m_pathWord; }
     const QString &service() const { return m_service; }
@@ -59,4 +62,5 @@ private:
     QString m_method;
     QJsonObject m_params;
     QString m_apiHost;   // empty: g_strServerIp
+    QByteArray m_ownSignText;   // null: the parameters' sign text
 };

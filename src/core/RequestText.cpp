@@ -23,9 +23,12 @@ QByteArray BuildSignString(const QJsonObject &params, const QString &keyWord)
 
 QString MakeSign(const QJsonObject &params, const QString &keyWord)
 {
-    const QByteArray digest =
-        QCryptographicHash::hash(BuildSignString(params, keyWord), QCryptographicHash::Md5);
-    return QString::fromLatin1(digest.toHex().toUpper());
+    return SignOfText(BuildSignString(params, keyWord));
+}
+
+QString SignOfText(const QByteArray &signText)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(signText, QCryptographicHash::Md5).toHex().toUpper());
 }
 
 QByteArray UrlEncode(const QByteArray &bytes)

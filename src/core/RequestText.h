@@ -16,6 +16,8 @@ QByteArray BuildSignString(const QJsonObject &params, const QString &keyWord);
 
 // The upper-case hexadecimal MD5 of the sign text's UTF-8 bytes: the value of `sign`.
 QString MakeSign(const QJsonObject &params, const QString &keyWord);
+// The value of `sign` for a sign text that its caller writes itself.
+QString SignOfText(const QByteArray &signText);
 
 // Percent-encodes every byte except ASCII letters, digits and "-", ".", "_", "~";
 // an escape is "%" and two upper-case hexadecimal digits, so a blank becomes "%20".

@@ -120,7 +120,7 @@ bool CourseForm::startSave()
 
 std::optional<QString> CourseForm::takeUpload(const QJsonObject &reply)
 {
-    QFile::remove(m_snapshot);
+    // The snapshot stays in its folder until the login window goes and takes the folder.
     if (!m_isSaving)
         return std::nullopt;
     const QString cover = reply.value("filename").toString();

@@ -170,7 +170,11 @@ private:
         const char *pathWord = nullptr;
         const char *service = nullptr;
         const char *method = nullptr;
-        const char *textParam = nullptr;   // left out when the search text is empty
+        // The key of the search text on the first page and on later ones (the course
+        // search names it differently there); left out when the text is empty. Later
+        // pages carry the first page's text, so the pages shown belong to one search.
+        const char *textParam = nullptr;
+        const char *laterTextParam = nullptr;
         ReplySlot firstPageReply = nullptr;
         ReplySlot nextPageReply = nullptr;
         QWidget *resultsPage = nullptr;

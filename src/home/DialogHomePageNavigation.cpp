@@ -211,8 +211,8 @@ void DialogHomePage::ShowPage(const QString &pageName)
         on_pushButtonHead_clicked();
         showPersonalPage(ui->pageMyCoupon, ui->pushButtonMyCoupon);
     } else if (pageName == QLatin1String("PersonalProfile")) {
+        // As a click on the head picture: the centre opens on its online-school page.
         ui->pushButtonHead->click();
-        ui->pushButtonPersonalProfile->click();
     }
 }
 

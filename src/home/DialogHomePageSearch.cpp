@@ -34,11 +34,11 @@ void DialogHomePage::clearResults(QLayout *layout)
 
 void DialogHomePage::initSearches()
 {
-    m_userSearch = {"aas", "user", "findUserByNameOrPhone", "nickName",
+    m_userSearch = {"aas", "user", "findUserByNameOrPhone", "nickName", "nickName",
                     &DialogHomePage::slot_UsersFind_reply, &DialogHomePage::slot_PButtonMoreFriends_reply_finished,
                     ui->SWAPageFriend, ui->VLayoutSearchFriend, ui->SAWContentsSearchFriend, kRowHeight,
                     ui->PButtonMoreFriends, QStringLiteral("查找……"), QStringLiteral("更多朋友……"), SearchPaging()};
-    m_courseSearch = {"rms", "course", "searchCourseList", "searchName",
+    m_courseSearch = {"rms", "course", "searchCourseList", "searchName", "nickName",
                       &DialogHomePage::slot_CoursesFind_reply, &DialogHomePage::slot_PButtonMoreCourses_reply,
                       ui->SWAPageCourse, ui->VLayoutSearchCourse, ui->SAWContentsSearchCourse, kCourseCardHeight,
                       ui->PButtonMoreCourses, QStringLiteral("教室查找……"), QStringLiteral("更多课程……"), SearchPaging()};
@@ -63,7 +63,7 @@ void DialogHomePage::requestSearchPage(Search &search, int page)
     QJsonObject params{{"page", QString::number(page)}, {"rows", QString::number(kSearchPageRows)},
                        {"uiId", QString::number(g_nUserId)}};
     if (!search.paging.text().isEmpty())
-        params.insert(search.textParam, search.paging.text());
+        params.insert(page == 1 ? search.textParam : search.laterTextParam, search.paging.text());
     PlatformRequest(search.pathWord, search.service, search.method, params)
         .send(this, page == 1 ? search.firstPageReply : search.nextPageReply,
               reinterpret_cast<void *>(static_cast<quintptr>(search.paging.generation())));

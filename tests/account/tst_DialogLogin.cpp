@@ -18,6 +18,7 @@
 #include "TestMain.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -37,6 +38,7 @@ private slots:
     void init();
     void cleanup();
     void escapeNeverClosesButCloseButtonDeletes();
+    void endOfLoginWindowRemovesPosterSnapshots();
     void loginChecksInput_data();
     void loginChecksInput();
     void savedRecordHoldsTheValuesSent_data();
@@ -103,6 +105,18 @@ void tst_DialogLogin::escapeNeverClosesButCloseButtonDeletes()
     QVERIFY(login->isVisible());
     QTest::mouseClick(child<QPushButton>(login, "PButtonClose"), Qt::LeftButton);
     QTRY_VERIFY(login.isNull());
+}
+
+// Course posters saved while the login lasted stay until its login window goes.
+void tst_DialogLogin::endOfLoginWindowRemovesPosterSnapshots()
+{
+    const QString folder = g_strAppDataPath + "course_poster_temp/";
+    QVERIFY(QDir().mkpath(folder));
+    QFile snapshot(folder + "20260101_120000000.png");
+    QVERIFY(snapshot.open(QIODevice::WriteOnly));
+    snapshot.close();
+    delete new DialogLogin();
+    QVERIFY(!QDir(folder).exists());
 }
 
 void tst_DialogLogin::loginChecksInput_data()
@@ -318,14 +332,12 @@ void tst_DialogLogin::loginOpensHomeWindow_data()
     QTest::addColumn<QString>("secret");      // empty: the SMS code the simulator sends
     QTest::addColumn<int>("uiId");
     QTest::addColumn<QString>("noticeButton"); // empty: no new-user notice expected
-    QTest::addColumn<bool>("isProfileShown");
 
-    QTest::newRow("teacher by password") << false << "13800000001" << "teacher123" << 1001
-                                         << "" << false;
-    QTest::newRow("new student by SMS code, goes to profile")
-        << true << "13800000002" << "" << 1002 << "pushButtonNow" << true;
+    QTest::newRow("teacher by password") << false << "13800000001" << "teacher123" << 1001 << "";
+    QTest::newRow("new student by SMS code, goes now")
+        << true << "13800000002" << "" << 1002 << "pushButtonNow";
     QTest::newRow("new student by password, later") << false << "13800000002" << "student123"
-                                                     << 1002 << "pushButtonLater" << false;
+                                                     << 1002 << "pushButtonLater";
 }
 
 void tst_DialogLogin::loginOpensHomeWindow()
@@ -335,7 +347,6 @@ void tst_DialogLogin::loginOpensHomeWindow()
     QFETCH(QString, secret);
     QFETCH(int, uiId);
     QFETCH(QString, noticeButton);
-    QFETCH(bool, isProfileShown);
 
     auto *login = new DialogLogin();
     login->show();
@@ -366,9 +377,12 @@ void tst_DialogLogin::loginOpensHomeWindow()
     const QStringList expectedNotice = noticeButton.isEmpty()
         ? QStringList() : QStringList{g_strNickName, g_strUserPwd};
     QCOMPARE(noticeShown, expectedNotice);
+    // "立即前往" opens the personal centre as the head picture does, on its online school.
     auto *pages = child<QStackedWidget>(g_pHomePage, "stackedWidgetPersonalCenter");
-    QCOMPARE(pages->currentWidget()->objectName(),
-             QString(isProfileShown ? "pagePersonalProfile" : "pageMyOnlineSchool"));
+    QCOMPARE(pages->currentWidget()->objectName(), QString("pageMyOnlineSchool"));
+    const bool isCentreShown = noticeButton == "pushButtonNow";
+    QCOMPARE(child<QStackedWidget>(g_pHomePage, "SWidgetRightBottom")->currentWidget()->objectName(),
+             QString(isCentreShown ? "SWRBPagePersonalCenter" : "SWRBPageWCC"));
     // The personal centre logs in again for the income; that login is the account's
     // second, so it must be over before the next test meets the account anew.
     const auto logins = [this] {
@@ -377,7 +391,7 @@ void tst_DialogLogin::loginOpensHomeWindow()
             count += request.service == QLatin1String("user") && request.method == QLatin1String("login");
         return count;
     };
-    if (isProfileShown)
+    if (isCentreShown)
         QTRY_COMPARE(logins(), 2);
 
     // The record is on disk for the next start, in the list of its login mode.

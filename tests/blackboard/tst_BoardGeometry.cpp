@@ -76,8 +76,8 @@ void tst_BoardGeometry::reducesSharedPictures_data()
     QTest::newRow("full HD unchanged") << QSize(1920, 1080) << QSize(1920, 1080);
     QTest::newRow("one pixel wider") << QSize(1921, 1080) << QSize(1920, 1079);
     QTest::newRow("large portrait") << QSize(2000, 4000) << QSize(1080, 2160);
-    // 1080 wide would make this portrait picture larger: it keeps its size.
-    QTest::newRow("narrow portrait never grows") << QSize(1000, 2000) << QSize(1000, 2000);
+    // Every portrait picture is made 1080 wide, also one that was narrower.
+    QTest::newRow("narrow portrait made 1080 wide") << QSize(1000, 2000) << QSize(1080, 2160);
     QTest::newRow("square") << QSize(2400, 2400) << QSize(1920, 1920);
 }
 

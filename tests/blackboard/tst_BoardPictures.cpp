@@ -40,7 +40,7 @@ private slots:
     void init();
     void cleanup();
     void pumpWaitsForAPictureDownload();
-    void downloadedPictureIsUsedAgain();
+    void downloadedPictureIsNamedAfterItsContent();
     void pageIsFetchedByItsPageName();
     void failedWordsDownloadResumesAndAddsNothing();
     void refusesNamesThatLeaveTheFolder_data();
@@ -166,7 +166,7 @@ void tst_BoardPictures::pumpWaitsForAPictureDownload()
     QCOMPARE(filesUnderData(), QStringList{"chats/2001/1001/pic.png"});
 }
 
-void tst_BoardPictures::downloadedPictureIsUsedAgain()
+void tst_BoardPictures::downloadedPictureIsNamedAfterItsContent()
 {
     QVERIFY(!storeOnServer(kOperator, "photo", {300, 200}).isEmpty());
     WidgetBlackboard &board = makeBoard(kSelf, kOperator);
@@ -175,16 +175,17 @@ void tst_BoardPictures::downloadedPictureIsUsedAgain()
                            {"fileUploaderUserId", op}};
     board.slot_McuGraffiti(show);
     QTRY_COMPARE_WITH_TIMEOUT(board.adaptSurface()->m_Picture.size(), QSize(300, 200), kTransferMs);
-    // The file keeps the name it was asked by, though its content is PNG: the next
-    // message naming it needs no transfer.
-    QCOMPARE(filesUnderData(), QStringList{"chats/2001/1001/photo"});
-    QVERIFY(QFile::remove(m_server->storedPath(kRoom, kOperator, "photo")));
+    // The file is named after its content, PNG; the board keeps the name it was asked
+    // by, so the next message naming it fetches the picture again.
+    QCOMPARE(filesUnderData(), QStringList{"chats/2001/1001/photo.png"});
+    QCOMPARE(board.adaptSurface()->m_FileName, QString("photo"));
     board.slot_TimerMcuJson_StartStop(false);
     board.slot_McuGraffiti({{"typeId", "200"}, {"sendUserId", op}});
     board.slot_McuGraffiti(show);
     board.slot_TimerMcuJson_timeout();
     board.slot_TimerMcuJson_timeout();
-    QCOMPARE(board.adaptSurface()->runningTransfers(), 0);
+    QCOMPARE(board.adaptSurface()->runningTransfers(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(board.adaptSurface()->runningTransfers(), 0, kTransferMs);
     QCOMPARE(board.adaptSurface()->m_Picture.size(), QSize(300, 200));
 }
 
@@ -256,7 +257,9 @@ void tst_BoardPictures::refusesNamesThatLeaveTheFolder()
         message.insert("fileType", fileType);
     board.slot_McuGraffiti(message);
     board.slot_TimerMcuJson_timeout();
-    QCOMPARE(notices.texts(), QStringList{notice});
+    // Told after the tick, not from within it.
+    QVERIFY(notices.texts().isEmpty());
+    QTRY_COMPARE(notices.texts(), QStringList{notice});
     QCOMPARE(board.adaptSurface()->runningTransfers(), 0);
     QVERIFY(board.adaptSurface()->m_Shapes.isEmpty());
     QVERIFY(filesUnderData().isEmpty());

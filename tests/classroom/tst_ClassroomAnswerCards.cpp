@@ -389,7 +389,7 @@ void tst_ClassroomAnswerCards::keypadAnswersOfTheOwnQuestionGoToTheCard()
     }
     const int answersBefore = sent(kCourseRoom, "205").size();
     const int batchesBefore = m_world.questions.batches().size();
-    const int countedBefore = g_pTeacherAnswer->userAnswerCount(int(kStudent));
+    const int countedBefore = g_pTeacherAnswer->userRightValue(int(kStudent));
     // A question of the own card, which counts each member once.
     g_pTeacherAnswer->startQuestion(int(kCourseRoom), 3001, QString());
     emit g_pTeacherAnswer->signal_send_device_answer("AB");
@@ -398,7 +398,7 @@ void tst_ClassroomAnswerCards::keypadAnswersOfTheOwnQuestionGoToTheCard()
     QCOMPARE(m_station.callLines(), QStringList{kChoiceOfTwo});
 
     QVERIFY(m_station.answer(kStudent, 0b11));
-    QTRY_COMPARE(g_pTeacherAnswer->userAnswerCount(int(kStudent)), countedBefore + 1);
+    QTRY_COMPARE(g_pTeacherAnswer->userRightValue(int(kStudent)), countedBefore + 1);
     QVERIFY(deliver(kCourseRoom, stop(kTeacher)));
     QTest::qWait(200);
     QCOMPARE(sent(kCourseRoom, "205").size(), answersBefore);

@@ -472,10 +472,10 @@ void tst_DialogClassroom::teacherStartsAndStopsClass()
     DialogTeacherAnswer answers;
     QScopedValueRollback<DialogTeacherAnswer *> answersOfClass(g_pTeacherAnswer, &answers);
     answers.addStudentAnswer(int(kStudent), QStringLiteral("学生"), QStringLiteral("A"));
-    QCOMPARE(answers.userAnswerCount(int(kStudent)), 1);
+    QCOMPARE(answers.userRightValue(int(kStudent)), 1);
 
     start->click();
-    QCOMPARE(answers.userAnswerCount(int(kStudent)), 0);
+    QCOMPARE(answers.userRightValue(int(kStudent)), 0);
     QTRY_VERIFY(m_world.link()->calls().contains("start_class(1)"));
     QCOMPARE(m_world.requestsOf("openClass").size(), 1);
     QCOMPARE(m_world.requestsOf("openClass").first().params.value("cpiId").toString(), QString("3001"));

@@ -176,12 +176,12 @@ void tst_DialogTeacherAnswer::questionRunsFromUploadToSavedAnswers()
              QString("pageEditQuestion"));
     QVERIFY(m_card->isHidden());
     QVERIFY(m_card->findChild<QLineEdit *>("lineEditDuration")->text().isEmpty());
-    QCOMPARE(m_card->userAnswerCount(kStudent), 1);
-    QCOMPARE(m_card->userRightCount(kStudent), 1);
+    QCOMPARE(m_card->userRightValue(kStudent), 1);
+    QCOMPARE(m_card->userAnswerValue(kStudent), 1);
     QCOMPARE(m_card->answerCounts(), (QPair<double, int>(1.0, 1)));
     m_card->resetAnswers();
     QCOMPARE(m_card->answerCounts(), (QPair<double, int>(0.0, 0)));
-    QCOMPARE(m_card->userAnswerCount(kStudent), 0);
+    QCOMPARE(m_card->userRightValue(kStudent), 0);
 }
 
 void tst_DialogTeacherAnswer::failuresAtTheStartShowTheirText_data()
@@ -332,7 +332,7 @@ void tst_DialogTeacherAnswer::answersOfTheRoomAreFiltered()
     m_card->slot_answer_chat_msg_received(kCourse, sender, questionId, 203, answer);   // no answer type
     QCOMPARE(labelText(*m_card, "labelSunbmitNumber"), QString(isCounted ? "0/1" : "0/0"));
     QCOMPARE(labelText(*m_card, "labelWrongCount"), QString(isCounted ? "错1" : "错0"));
-    QCOMPARE(m_card->userAnswerCount(sender), isCounted ? 1 : 0);
+    QCOMPARE(m_card->userRightValue(sender), isCounted ? 1 : 0);
 
     m_card->findChild<QPushButton *>("pushButtonStop")->click();
     QTRY_COMPARE_WITH_TIMEOUT(m_world->requests("qbs", "question", "batchSaveAnswer").size(), 1, 10000);
@@ -353,9 +353,9 @@ void tst_DialogTeacherAnswer::sameNameCountsTwiceInOneRow()
     auto *table = m_card->findChild<QTableWidget *>("tableWidgetResult");
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(table->item(0, 2)->text(), QString());
-    QCOMPARE(m_card->userAnswerCount(303), 1);
-    QCOMPARE(m_card->userRightCount(303), 1);
-    QCOMPARE(m_card->userRightCount(304), 0);
+    QCOMPARE(m_card->userRightValue(303), 1);
+    QCOMPARE(m_card->userAnswerValue(303), 1);
+    QCOMPARE(m_card->userAnswerValue(304), 0);
 }
 
 void tst_DialogTeacherAnswer::aMemberCountsOnceByCardOrKeypad_data()
@@ -387,7 +387,7 @@ void tst_DialogTeacherAnswer::aMemberCountsOnceByCardOrKeypad()
         QTest::qWait(300);
     }
     QCOMPARE(labelText(*m_card, "labelSunbmitNumber"), QString(isCardFirst ? "1/1" : "0/1"));
-    QCOMPARE(m_card->userAnswerCount(int(kStudent)), 1);
+    QCOMPARE(m_card->userRightValue(int(kStudent)), 1);
     QCOMPARE(m_card->findChild<QTableWidget *>("tableWidgetResult")->rowCount(), 1);
 
     m_card->findChild<QPushButton *>("pushButtonStop")->click();

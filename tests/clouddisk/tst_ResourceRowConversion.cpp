@@ -122,9 +122,17 @@ void tst_ResourceRowConversion::pdfIsConvertedAndRecorded()
     QCOMPARE(m_notices->last(), QStringLiteral("第一课.pdf 转换成功!"));
 
     QList<QJsonObject> records;
-    for (const FakeRequest &request : m_world->platform.requests())
+    QList<FakeRequest> serverAsked;
+    for (const FakeRequest &request : m_world->platform.requests()) {
         if (request.service == "transform" && request.method == "saveOrUpdate")
             records << request.params;
+        if (request.method == "getFcsServer")
+            serverAsked << request;
+    }
+    // Nothing but the sign, made over "key=" and the key word.
+    QCOMPARE(serverAsked.size(), 1);
+    QCOMPARE(serverAsked.first().params.keys(), QStringList{"sign"});
+    QVERIFY(serverAsked.first().isSignValid);
     QCOMPARE(records.size(), 1);
     const QJsonObject record = records.first();
     QCOMPARE(record.value("nfrId").toString(), QString::number(node->nfrId));

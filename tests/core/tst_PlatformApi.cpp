@@ -68,9 +68,9 @@ void TestPlatformApi::signedBodyCarriesSignOverTheOtherParams_data()
     // A stale sign in the input must neither be signed over nor survive.
     QTest::newRow("one parameter") << "aas" << QJsonObject{{"uiId", "7"}, {"sign", "STALE"}}
                                    << "0513FBFDEE52CA182982D3A0EA4A26F0";  // MD5 of "uiId=7&key=kA7"
-    // Nothing but the sign: the key word alone is signed, without a leading "&".
+    // Nothing but the sign: the empty text is signed.
     QTest::newRow("no parameter") << "rms" << QJsonObject{{"sign", "STALE"}}
-                                  << "CD70B6D9785442616819DCE2B351FCD6";  // MD5 of "key=rM6"
+                                  << "D41D8CD98F00B204E9800998ECF8427E";  // MD5 of ""
 }
 
 void TestPlatformApi::signedBodyCarriesSignOverTheOtherParams()

@@ -359,7 +359,7 @@ void tst_WidgetCourseList::closingWhileSavingDropsTheChange()
     QSignalSpy finished(&dialog, &QDialog::finished);
     dialog.show();
     QTRY_VERIFY(!dialog.findChild<QLabel *>("Label450270")->pixmap(Qt::ReturnByValue).isNull());
-    const QStringList snapshots = QDir(CourseForm::snapshotFolder()).entryList(QDir::Files);
+    QDir(CourseForm::snapshotFolder()).removeRecursively();
     auto *save = dialog.findChild<QPushButton *>("PButtonOk");
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(!save->isEnabled());
@@ -372,9 +372,10 @@ void tst_WidgetCourseList::closingWhileSavingDropsTheChange()
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
     QVERIFY(save->isEnabled());
-    // The upload answered once its snapshot is gone.
-    QTRY_COMPARE(QDir(CourseForm::snapshotFolder()).entryList(QDir::Files), snapshots);
+    // The upload answers; its snapshot stays for the login window's end.
+    QTRY_VERIFY(!m_world.requests("upload", "POST").isEmpty());
     QVERIFY(m_world.roundTrip());
+    QCOMPARE(QDir(CourseForm::snapshotFolder()).entryList(QDir::Files).size(), 1);
     QCOMPARE(m_world.requests("course", "saveOrUpdate").size(), 0);
     QCOMPARE(dialog.courseValues().ciName, record.ciName);
 }

@@ -94,6 +94,7 @@ void tst_WidgetCreateRevise::createsCourse()
     page.resize(1173, 671);
     page.show();
     fill(page);
+    QDir(CourseForm::snapshotFolder()).removeRecursively();
     QSignalSpy added(&page, &WidgetCreateRevise::signal_AddCourse);
     save(page)->click();
     QVERIFY(!save(page)->isEnabled());
@@ -119,8 +120,9 @@ void tst_WidgetCreateRevise::createsCourse()
     QVERIFY(cached);
     QCOMPARE(cached->nickName, QString("王老师"));
     QTRY_VERIFY(m_world.messages.joinedCount(ciId) > 0);
-    // The snapshot goes once its upload has answered.
-    QVERIFY(QDir(CourseForm::snapshotFolder()).entryList(QDir::Files).isEmpty());
+    // The snapshot stays once its upload has answered: the login window's end removes
+    // the folder.
+    QCOMPARE(QDir(CourseForm::snapshotFolder()).entryList(QDir::Files).size(), 1);
 
     page.resetForm();
     QCOMPARE(page.findChild<QLineEdit *>("LEditCName")->text(), QString());

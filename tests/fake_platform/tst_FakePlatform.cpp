@@ -248,36 +248,42 @@ void TestFakePlatform::listenerThatClearsTheListLeavesAnUploadWhole()
 
 void TestFakePlatform::checksTheSign_data()
 {
+    QTest::addColumn<QString>("method");
     QTest::addColumn<QJsonObject>("params");
     QTest::addColumn<QByteArray>("signText");  // empty: no sign at all
     QTest::addColumn<bool>("isValid");
 
     QTest::newRow("parameters in key order")
-        << QJsonObject{{"uiId", "7"}, {"ciId", "2"}} << QByteArray("ciId=2&uiId=7&key=Kw") << true;
+        << "getFcsServer" << QJsonObject{{"uiId", "7"}, {"ciId", "2"}} << QByteArray("ciId=2&uiId=7&key=Kw") << true;
     QTest::newRow("parameters out of order")
-        << QJsonObject{{"uiId", "7"}, {"ciId", "2"}} << QByteArray("uiId=7&ciId=2&key=Kw") << false;
-    QTest::newRow("only the sign, over the key word")
-        << QJsonObject() << QByteArray("key=Kw") << true;
-    QTest::newRow("only the sign, over nothing") << QJsonObject() << QByteArray("") << false;
-    QTest::newRow("only the sign, with a leading ampersand")
-        << QJsonObject() << QByteArray("&key=Kw") << false;
-    QTest::newRow("another key word") << QJsonObject() << QByteArray("key=Kx") << false;
+        << "getFcsServer" << QJsonObject{{"uiId", "7"}, {"ciId", "2"}} << QByteArray("uiId=7&ciId=2&key=Kw") << false;
+    // The conversion server is asked with its own sign text.
+    QTest::newRow("conversion server, over the key word")
+        << "getFcsServer" << QJsonObject() << QByteArray("key=Kw") << true;
+    QTest::newRow("conversion server, over nothing") << "getFcsServer" << QJsonObject() << QByteArray("") << false;
+    QTest::newRow("conversion server, with a leading ampersand")
+        << "getFcsServer" << QJsonObject() << QByteArray("&key=Kw") << false;
+    QTest::newRow("conversion server, another key word") << "getFcsServer" << QJsonObject() << QByteArray("key=Kx") << false;
+    // Any other request with nothing but its sign signs the empty text.
+    QTest::newRow("only the sign, over nothing") << "queryList" << QJsonObject() << QByteArray("") << true;
+    QTest::newRow("only the sign, over the key word") << "queryList" << QJsonObject() << QByteArray("key=Kw") << false;
 }
 
 void TestFakePlatform::checksTheSign()
 {
+    QFETCH(QString, method);
     QFETCH(QJsonObject, params);
     QFETCH(QByteArray, signText);
     QFETCH(bool, isValid);
     FakePlatform platform;
     platform.setSignKeyWords({{"rms", "Kw"}});
-    platform.addRoute("rms", "course", "getFcsServer", [](const QJsonObject &) { return FakePlatform::okReply(); });
+    platform.addRoute("rms", "course", method, [](const QJsonObject &) { return FakePlatform::okReply(); });
     QVERIFY(platform.listen());
 
     params.insert("sign", QString::fromLatin1(QCryptographicHash::hash(signText, QCryptographicHash::Md5).toHex().toUpper()));
     QUrlQuery form;
     form.addQueryItem("service", "course");
-    form.addQueryItem("method", "getFcsServer");
+    form.addQueryItem("method", method);
     form.addQueryItem("params", QString::fromUtf8(QJsonDocument(params).toJson(QJsonDocument::Compact)));
     QNetworkAccessManager network;
     QNetworkRequest request(QUrl(QStringLiteral("http://%1/rms/sys/execute").arg(platform.hostAndPort())));

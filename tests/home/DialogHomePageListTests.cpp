@@ -156,8 +156,11 @@ void tst_DialogHomePage::courseSearchPagesByPlatformNotByCards()
     const QList<FakeRequest> pages = requestsOf("searchCourseList");
     QCOMPARE(pages.size(), 2);
     QCOMPARE(pages.at(1).params.value("page").toString(), QString("2"));
-    for (const FakeRequest &page : pages)
-        QCOMPARE(page.params.value("searchName").toString(), QString("数学"));
+    // The later page names the first page's text by another key.
+    QCOMPARE(pages.at(0).params.value("searchName").toString(), QString("数学"));
+    QVERIFY(!pages.at(0).params.contains("nickName"));
+    QCOMPARE(pages.at(1).params.value("nickName").toString(), QString("数学"));
+    QVERIFY(!pages.at(1).params.contains("searchName"));
 
     // The card's "进入答疑" reloads the window's question-and-answer list with that course
     // and opens its chat.

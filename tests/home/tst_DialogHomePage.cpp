@@ -231,7 +231,8 @@ void tst_DialogHomePage::showPageByName_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("personalPage");
     QTest::addColumn<QString>("menuName");
-    QTest::newRow("profile") << "PersonalProfile" << "pagePersonalProfile" << "个人资料";
+    // As a click on the head picture: the online-school page, not the profile.
+    QTest::newRow("profile") << "PersonalProfile" << "pageMyOnlineSchool" << "我的网校";
     QTest::newRow("coupons") << "MyCoupon" << "pageMyCoupon" << "优惠券";
 }
 

@@ -70,7 +70,7 @@ private:
     // One platform request, signed and sent as the client sends it; the reply object,
     // empty when none came.
     static QJsonObject ask(const QString &pathWord, const QString &service, const QString &method,
-                           const QJsonObject &params);
+                           const QJsonObject &params, const QByteArray &ownSignText = QByteArray());
     static QJsonObject body(const QJsonObject &reply) { return reply.value("body").toObject(); }
     // The bytes at `url`, fetched as the client fetches stored files; null when none came.
     static QByteArray fetch(const QString &url);
@@ -132,7 +132,7 @@ void tst_PlatformSimProgram::cleanupTestCase()
 }
 
 QJsonObject tst_PlatformSimProgram::ask(const QString &pathWord, const QString &service, const QString &method,
-                                        const QJsonObject &params)
+                                        const QJsonObject &params, const QByteArray &ownSignText)
 {
     auto *manager = new NAManager;
     QPointer<NAManager> alive(manager);
@@ -140,8 +140,9 @@ QJsonObject tst_PlatformSimProgram::ask(const QString &pathWord, const QString &
     QJsonObject reply;
     connect(manager, QOverload<QJsonObject, void *>::of(&NAManager::signal_reply_finished), &receiver,
             [&reply](QJsonObject object, void *) { reply = object; });
-    manager->Request(PlatformApi::serviceUrl(pathWord), PlatformApi::signedBody(pathWord, service, method, params),
-                     NAManager::ModeFormPost, nullptr, QString());
+    const QString body = ownSignText.isNull() ? PlatformApi::signedBody(pathWord, service, method, params)
+                                              : PlatformApi::signedBodyOver(ownSignText, service, method, params);
+    manager->Request(PlatformApi::serviceUrl(pathWord), body, NAManager::ModeFormPost, nullptr, QString());
     if (!QTest::qWaitFor([&] { return alive.isNull(); }, 20000))
         return QJsonObject();
     return reply;
@@ -307,10 +308,12 @@ void tst_PlatformSimProgram::rechargeCodePaysAndRaisesTheBalance()
     QCOMPARE(paid.size(), 1);
 }
 
-// The client asks for the conversion server with no parameter but its sign.
+// The client asks for the conversion server with no parameter but its sign, made over
+// "key=" and the key word.
 void tst_PlatformSimProgram::conversionServerIsNamedToTheClient()
 {
-    const QJsonObject reply = ask("rms", "course", "getFcsServer", QJsonObject());
+    const QJsonObject reply = ask("rms", "course", "getFcsServer", QJsonObject(),
+                                  "key=" + PlatformApi::signKeyWord("rms").toUtf8());
     QCOMPARE(reply.value("msg").toString(), QString());
     QTcpSocket server;
     server.connectToHost(body(reply).value("ip").toString(), quint16(body(reply).value("port").toString().toUInt()));

@@ -146,7 +146,7 @@ FakeReply FakePlatform::answerApi(const QString &pathWord, const HttpRequest &re
     recorded.rawBody = request.body;
     if (recorded.service.isEmpty() || recorded.method.isEmpty() || !params.isObject())
         return FakeReply::status(400);
-    recorded.isSignValid = isSignValid(pathWord, recorded.params);
+    recorded.isSignValid = isSignValid(pathWord, recorded);
     record(recorded);
 
     FakeReply scripted;
@@ -248,8 +248,16 @@ bool FakePlatform::takeScript(const FakeRequest &request, FakeReply &scripted)
     return true;
 }
 
-bool FakePlatform::isSignValid(const QString &pathWord, const QJsonObject &params) const
+// rms course/getFcsServer carries no parameter and is signed over "key=" and the key word.
+static bool isSignedOverKeyWord(const QString &pathWord, const FakeRequest &request)
 {
+    return pathWord == QLatin1String("rms") && request.service == QLatin1String("course")
+        && request.method == QLatin1String("getFcsServer");
+}
+
+bool FakePlatform::isSignValid(const QString &pathWord, const FakeRequest &request) const
+{
+    const QJsonObject &params = request.params;
     const auto keyWord = m_keyWords.constFind(pathWord);
     if (keyWord == m_keyWords.constEnd())
         return false;
@@ -260,11 +268,13 @@ bool FakePlatform::isSignValid(const QString &pathWord, const QJsonObject &param
         if (it.key() != QLatin1String("sign"))
             sorted.insert(it.key(), it.value().isString() ? it.value().toString() : QString());
     }
-    // A request with nothing but its sign signs "key=<key word>" alone.
+    // Nothing but the sign signs the empty text; only the conversion-server request has
+    // its own text, "key=<key word>".
     QString text;
     for (auto it = sorted.cbegin(); it != sorted.cend(); ++it)
         text += it.key() + QLatin1Char('=') + it.value() + QLatin1Char('&');
-    text += QStringLiteral("key=") + *keyWord;
+    if (!sorted.isEmpty() || isSignedOverKeyWord(pathWord, request))
+        text += QStringLiteral("key=") + *keyWord;
     const QByteArray expected =
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper();
     return params.value(QStringLiteral("sign")).toString().toLatin1() == expected;

@@ -104,7 +104,7 @@ private:
     FakeReply answerStoredFile(const QString &storedPath, const HttpRequest &request);
     void record(const FakeRequest &request);
     bool takeScript(const FakeRequest &request, FakeReply &scripted);
-    bool isSignValid(const QString &pathWord, const QJsonObject &params) const;
+    bool isSignValid(const QString &pathWord, const FakeRequest &request) const;
     QString newStoredPath(const QString &fileName);
 
     QTcpServer m_server;
