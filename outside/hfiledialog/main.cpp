@@ -2,7 +2,10 @@
 //   HFileDialog <kind> <caption> <folder> <filter>
 // kind is "getOpenFileName" or "getSaveFileName"; the other three are Base64 of UTF-8.
 // The chosen path goes to standard output as Base64 of its UTF-8 bytes; a cancelled
-// choice writes nothing. Exit code 0, or 2 for a wrong command line.
+// choice writes nothing. Exit code 0, or 2 for a wrong command line. An answer an
+// earlier run left in the INI file is removed first: the client reads that file when
+// nothing comes on standard output.
+#include "PickerStart.h"
 #include "core/ChineseLocale.h"
 
 #include <QApplication>
@@ -22,6 +25,8 @@ QString fromBase64Utf8(const char *argument)
 
 int main(int argc, char *argv[])
 {
+    PickerStart::clearEarlierAnswer(PickerStart::answerIniFile());
+    PickerStart::useChineseTimes();
     QApplication app(argc, argv);
     ChineseLocale::install(app);
     if (argc != 5)

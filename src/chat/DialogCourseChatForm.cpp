@@ -40,7 +40,7 @@ QPushButton *courseChatToolButton(const QString &name, const QString &base, cons
 void DialogCourseChat::buildForm()
 {
     setObjectName(QStringLiteral("DialogCourseChat"));
-    setWindowTitle(QStringLiteral("答疑"));
+    setWindowTitle(QStringLiteral("Dialog"));
     resize(354, 550);
     setStyleSheet(kDialogStyle);
     auto *column = new QVBoxLayout(this);

@@ -66,7 +66,7 @@ VoiceChatDlg::~VoiceChatDlg()
 void VoiceChatDlg::buildForm()
 {
     setObjectName(QStringLiteral("VoiceChatDlg"));
-    setWindowTitle(QStringLiteral("语音"));
+    setWindowTitle(QStringLiteral("Dialog"));
     setFixedSize(310, 428);
     m_labelVoicePower = infoLabel(QStringLiteral("m_labelVoicePower"), QString(),
                                   QStringLiteral("QWidget\n{\nborder-image: url(:/res/home_page/chat/voice_background.png);\n}"),

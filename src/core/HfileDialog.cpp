@@ -74,29 +74,14 @@ void HfileDialog::slot_init()
 
 void HfileDialog::startPicker()
 {
-    m_iniAnswerIsFresh = removeStaleAnswer();
     m_process->start(pickerProgram(),
                      {m_type, base64Utf8(m_caption), base64Utf8(m_dir), base64Utf8(m_filter)},
                      QIODevice::ReadWrite);
 }
 
-// An answer left in the INI file by an earlier choice must never pass for this one;
-// when it cannot be removed, the INI file is not read for this run at all.
-bool HfileDialog::removeStaleAnswer() const
-{
-    QSettings ini(iniFile(), QSettings::IniFormat);
-    ini.setIniCodec("UTF-8");
-    if (!ini.contains(kAnswerKey))
-        return true;
-    ini.remove(kAnswerKey);
-    ini.sync();
-    return ini.status() == QSettings::NoError && !ini.contains(kAnswerKey);
-}
-
+// Only read: the picker clears an earlier answer when it starts.
 QString HfileDialog::answerFromIni() const
 {
-    if (!m_iniAnswerIsFresh)
-        return QString();
     QSettings ini(iniFile(), QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
     return ini.value(kAnswerKey).toString();

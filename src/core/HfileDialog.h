@@ -40,7 +40,6 @@ private slots:
 
 private:
     void startPicker();
-    bool removeStaleAnswer() const;
     QString answerFromIni() const;
 
     std::unique_ptr<Ui::HfileDialog> ui;
@@ -51,6 +50,5 @@ private:
     QString m_dir;
     QString m_filter;
     QByteArray m_output;             // the picker's standard output so far
-    bool m_iniAnswerIsFresh = false; // the INI answer was cleared before this start
     bool m_closed = false;
 };
