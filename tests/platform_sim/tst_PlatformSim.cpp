@@ -22,6 +22,7 @@ class TestPlatformSim : public QObject
     Q_OBJECT
 
 private slots:
+    void courseSearchReadsTheTextOfLaterPages();
     void initTestCase();
     void login_data();
     void login();
@@ -185,6 +186,26 @@ void TestPlatformSim::friendsAndLessons()
     for (const QJsonValue &row : rows)
         found << row.toObject().value(idKey).toInt();
     QCOMPARE(found, ids);
+}
+
+void TestPlatformSim::courseSearchReadsTheTextOfLaterPages()
+{
+    SimCourses courses(m_data);
+    const auto names = [&courses](const QJsonObject &params) {
+        QStringList found;
+        const QJsonArray rows = courses.searchCourseList(params).value("body").toObject().value("rows").toArray();
+        for (const QJsonValue &row : rows)
+            found << row.toObject().value("ciName").toString();
+        return found;
+    };
+    const QJsonObject page{{"page", "1"}, {"rows", "100"}, {"uiId", "1002"}};
+    QJsonObject first = page;
+    first.insert("searchName", "王老师");
+    QJsonObject later = page;
+    later.insert("nickName", "王老师");
+    QVERIFY(!names(first).isEmpty());
+    QVERIFY(names(first).size() < names(page).size());
+    QCOMPARE(names(later), names(first));
 }
 
 QJsonObject TestPlatformSim::teacherLogin()

@@ -96,7 +96,9 @@ QJsonObject SimCourses::findCourseinfoById(const QJsonObject &params) const
 QJsonObject SimCourses::searchCourseList(const QJsonObject &params) const
 {
     const int uiId = params.value("uiId").toString().toInt();
-    const QString text = params.value("searchName").toString();
+    // The answer area's later pages name the first page's text nickName.
+    const QString text = params.contains("searchName") ? params.value("searchName").toString()
+                                                       : params.value("nickName").toString();
     QJsonArray matching;
     for (const QJsonValue &value : m_data.courses()) {
         const QJsonObject course = value.toObject();
