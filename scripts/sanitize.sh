@@ -16,7 +16,7 @@ cd "$root"
 # in this tree already for the fuzz targets, so these cost their own compile and run
 # (on two cores from an empty cache about 9 minutes of compiling and 5 of running, the
 # classroom's tests some two thirds of both).
-labels='^(rtlink|movie_deck|media_player|lessontape|vz8media|sdlguard|os|screengrab|msgwire|home|courses|chat|classroom|social)$'
+labels='^(rtlink|movie_deck|media_player|lessontape|vz8media|mediahub|sdlguard|os|screengrab|msgwire|home|courses|chat|classroom|social)$'
 
 configure_sanitizer_tree
 mapfile -t tests < <(cd "$san_tree" && ctest -N -L "$labels" | sed -n 's/^ *Test *#[0-9]*: *//p')

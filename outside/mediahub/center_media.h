@@ -21,8 +21,9 @@ enum record_msg_t {
     RECORD_MSG_NO_MICROPHONE = 8,   // no recording: the microphone could not be opened
 };
 
-// The coding of the recording; the lesson file holds H.264 pictures.
-enum video_format_t {
+// The coding of the recording; the lesson file holds H.264 pictures. A fixed underlying
+// type lets a caller hand any number, which `create` then refuses.
+enum video_format_t : int {
     VIDEO_FORMAT_H264 = 1,
 };
 
