@@ -54,7 +54,8 @@ std::unique_ptr<MemberProgram> SoakWorld::member(unsigned userId)
     return std::make_unique<MemberProgram>(
         "soak_member", QStringList{QString::number(userId), m_servers.platform.hostAndPort(),
                                    QString::number(m_servers.messages.port()),
-                                   QString::number(kCourse), "3001"});
+                                   QString::number(kCourse), "3001",
+                                   QString::fromLatin1(m_servers.messages.issueTicket(userId))});
 }
 
 // On the media server's thread, for every datagram it forwards.

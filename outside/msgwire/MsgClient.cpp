@@ -1,6 +1,8 @@
 #include "MsgClient.h"
 
+#include "MsgFrames.h"
 #include "MsgProtocol.h"
+#include "TicketBook.h"
 
 #include "Deadline.h"
 #include "Frame.h"
@@ -29,15 +31,6 @@ int msSince(Clock::time_point then)
 int nextRetryDelay(int delayMs)
 {
     return std::min(std::max(delayMs * 2, protocol::firstRetryDelayMs), protocol::maxRetryDelayMs);
-}
-
-std::string sendFrame(const std::string &receiver, const std::string &text)
-{
-    std::string body;
-    tcpframe::putU16(body, static_cast<std::uint16_t>(receiver.size()));
-    body += receiver;
-    body += text;
-    return tcpframe::encodeFrame(protocol::send, body);
 }
 
 } // namespace
@@ -69,18 +62,43 @@ int MsgClient::send(const char *text, const char *receiver)
         return -1;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        if (m_queue.size() >= protocol::maxQueuedMessages)
+        if (m_queue.size() + m_untaken.size() >= protocol::maxQueuedMessages)
             return -1;
-        m_queue.push_back(sendFrame(receiver, text));
+        m_queue.push_back({frames::send({receiver, text}), true});
     }
     m_waker.wake();
     return 0;
 }
 
-void MsgClient::queueFrame(std::string frame)
+void MsgClient::queueKeepAlive()
 {
     std::lock_guard<std::mutex> lock(m_queueMutex);
-    m_queue.push_back(std::move(frame));
+    m_queue.push_back({frames::send({"", protocol::keepAliveText}), false});
+}
+
+void MsgClient::letGoOfOldestUntaken()
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (!m_untaken.empty())
+        m_untaken.pop_front();
+}
+
+void MsgClient::deliver(const std::string &body)
+{
+    frames::Deliver delivery;
+    // A delivery too short to name its sender is skipped like an unknown frame.
+    if (!frames::readDeliver(body, delivery) || m_waker.isStopping())
+        return;
+    m_observer.recieved_msg(delivery.text.c_str(), static_cast<unsigned int>(delivery.text.size()), delivery.sender);
+}
+
+void MsgClient::requeueUntaken()
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    while (!m_untaken.empty()) {
+        m_queue.push_front({std::move(m_untaken.back()), true});
+        m_untaken.pop_back();
+    }
 }
 
 void MsgClient::run()
@@ -114,16 +132,15 @@ MsgClient::SessionEnd MsgClient::runSession(bool &wasJoinedLong)
     m_observer.connect2msgs_state(1);
     const Clock::time_point joinedAt = Clock::now();
     const SessionEnd end = pump(socket, splitter);
+    requeueUntaken();
     wasJoinedLong = msSince(joinedAt) >= protocol::maxRetryDelayMs;
     return end;
 }
 
 bool MsgClient::join(TcpSocket &socket, FrameSplitter &splitter)
 {
-    std::string body;
-    tcpframe::putU32(body, m_uiId);
-    tcpframe::putU32(body, m_roomId);
-    if (socket.writeAll(tcpframe::encodeFrame(protocol::join, body)) != TcpSocket::Result::Ok)
+    // The ticket is read at every join: a new login's ticket serves the next reconnect.
+    if (socket.writeAll(frames::join({m_uiId, m_roomId, TicketBook::ticketOf(m_uiId)})) != TcpSocket::Result::Ok)
         return false;
     const tcpframe::Deadline deadline(protocol::joinTimeoutMs);
     for (;;) {
@@ -152,7 +169,7 @@ MsgClient::SessionEnd MsgClient::pump(TcpSocket &socket, FrameSplitter &splitter
     Clock::time_point lastReceived = Clock::now();
     Clock::time_point lastSent = Clock::now();
     // The server may have sent deliveries right behind its join answer.
-    if (!deliverFrames(splitter))
+    if (!readFrames(splitter))
         return SessionEnd::Lost;
     for (;;) {
         if (!flushQueue(socket))
@@ -162,7 +179,7 @@ MsgClient::SessionEnd MsgClient::pump(TcpSocket &socket, FrameSplitter &splitter
         switch (socket.readInto(splitter, waitMs)) {
         case TcpSocket::Result::Ok:
             lastReceived = Clock::now();
-            if (!deliverFrames(splitter))
+            if (!readFrames(splitter))
                 return SessionEnd::Lost;
             break;
         case TcpSocket::Result::Woken:
@@ -174,7 +191,7 @@ MsgClient::SessionEnd MsgClient::pump(TcpSocket &socket, FrameSplitter &splitter
             if (msSince(lastReceived) >= protocol::silenceLimitMs)
                 return SessionEnd::Lost;
             if (msSince(lastSent) >= protocol::keepAliveIdleMs) {
-                queueFrame(sendFrame("", protocol::keepAliveText));
+                queueKeepAlive();
                 lastSent = Clock::now();
             }
             break;
@@ -188,21 +205,24 @@ MsgClient::SessionEnd MsgClient::pump(TcpSocket &socket, FrameSplitter &splitter
 bool MsgClient::flushQueue(TcpSocket &socket)
 {
     for (;;) {
-        std::string frame;
+        Outgoing next;
         {
             std::lock_guard<std::mutex> lock(m_queueMutex);
             if (m_queue.empty())
                 return true;
-            frame = m_queue.front();
+            next = m_queue.front();
         }
-        if (socket.writeAll(frame) != TcpSocket::Result::Ok)
+        if (socket.writeAll(next.frame) != TcpSocket::Result::Ok)
             return false; // the frame stays queued for the next connection
         std::lock_guard<std::mutex> lock(m_queueMutex);
         m_queue.pop_front();
+        // Written is not yet taken: a connection that breaks now may have lost it.
+        if (next.isAnswered)
+            m_untaken.push_back(std::move(next.frame));
     }
 }
 
-bool MsgClient::deliverFrames(FrameSplitter &splitter)
+bool MsgClient::readFrames(FrameSplitter &splitter)
 {
     for (;;) {
         tcpframe::Frame frame;
@@ -212,8 +232,10 @@ bool MsgClient::deliverFrames(FrameSplitter &splitter)
         case FrameSplitter::Next::Malformed:
             return false;
         case FrameSplitter::Next::Frame:
-            if (frame.type == protocol::deliver && !m_waker.isStopping())
-                m_observer.recieved_msg(frame.body.c_str(), static_cast<unsigned int>(frame.body.size()), m_roomId);
+            if (frame.type == protocol::taken)
+                letGoOfOldestUntaken();
+            else if (frame.type == protocol::deliver)
+                deliver(frame.body);
             break;
         }
     }

@@ -38,11 +38,17 @@ private:
     SessionEnd runSession(bool &wasJoinedLong);
     bool join(tcpframe::TcpSocket &socket, tcpframe::FrameSplitter &splitter);
     SessionEnd pump(tcpframe::TcpSocket &socket, tcpframe::FrameSplitter &splitter);
-    // Writes the queued frames in order; a frame leaves the queue once written.
+    // Writes the queued frames in order; a written message waits for the server's
+    // answer that it was taken, a keep-alive leaves the queue once written.
     bool flushQueue(tcpframe::TcpSocket &socket);
-    // Hands every whole delivery to the observer; false on a broken stream.
-    bool deliverFrames(tcpframe::FrameSplitter &splitter);
-    void queueFrame(std::string frame);
+    // Hands every whole delivery to the observer and lets go of the messages the
+    // server took; false on a broken stream.
+    bool readFrames(tcpframe::FrameSplitter &splitter);
+    void deliver(const std::string &body);
+    void letGoOfOldestUntaken();
+    // The messages written but not taken go first on the next connection.
+    void requeueUntaken();
+    void queueKeepAlive();
     SessionEnd endOf(bool isStopping) const { return isStopping ? SessionEnd::Stopped : SessionEnd::Lost; }
 
     msg_observer &m_observer;
@@ -51,9 +57,18 @@ private:
     const std::string m_host;
     const std::uint16_t m_port;
 
+    struct Outgoing
+    {
+        std::string frame;
+        bool isAnswered; // the server answers it with `taken`
+    };
+
     tcpframe::Waker m_waker;
     std::mutex m_queueMutex;
-    std::deque<std::string> m_queue; // encoded frames, guarded by m_queueMutex
+    // Guarded by m_queueMutex: frames not written yet, and messages written on this
+    // connection that the server has not answered yet, oldest first.
+    std::deque<Outgoing> m_queue;
+    std::deque<std::string> m_untaken;
 };
 
 } // namespace vz8msg

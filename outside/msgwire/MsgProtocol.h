@@ -5,10 +5,14 @@
 // Frame types and timing of the message server protocol (README.md).
 namespace vz8msg::protocol {
 
-constexpr std::uint8_t join = 1;     // client: u32 uiId, u32 roomId
+constexpr std::uint8_t join = 1;     // client: u32 uiId, u32 roomId, u16 ticket length, ticket
 constexpr std::uint8_t joined = 2;   // server: empty; the join is accepted
 constexpr std::uint8_t send = 3;     // client: u16 receiver length, receiver, text
-constexpr std::uint8_t deliver = 4;  // server: text
+constexpr std::uint8_t deliver = 4;  // server: u32 sender, text
+constexpr std::uint8_t taken = 5;    // server: empty; the oldest send not yet answered was taken
+
+// The sender of a delivery that the server itself (the platform) sends.
+constexpr std::uint32_t serverSender = 0;
 
 // The text of a keep-alive; the server answers it with the same text.
 constexpr const char *keepAliveText = "keepAlive";

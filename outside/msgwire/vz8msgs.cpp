@@ -1,6 +1,7 @@
 #include "vz8msgs.h"
 
 #include "MsgClient.h"
+#include "TicketBook.h"
 
 #include <memory>
 #include <new>
@@ -16,6 +17,11 @@ vz8msgs *vz8msgs::create(msg_observer *observer, unsigned int uiId, unsigned int
     if (!client || !client->startWorker())
         return nullptr;
     return client.release();
+}
+
+void vz8msgs::set_ticket(unsigned int uiId, const char *ticket)
+{
+    TicketBook::set(uiId, ticket);
 }
 
 } // namespace vz8msg

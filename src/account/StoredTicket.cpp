@@ -44,9 +44,12 @@ bool write(QSettings *settings, const QString &ticket)
 void update(QSettings *settings, const QJsonObject &loginBody)
 {
     const QJsonValue ticket = loginBody.value(QLatin1String("ticketId"));
-    if (ticket.isUndefined() || ticket.isNull() || ticket.toString() == g_strTicketId)
+    if (ticket.isUndefined() || ticket.isNull() || ticket.toString() == g_strTicketId) {
+        handLoginTicketToMessages();
         return;
+    }
     g_strTicketId = ticket.toString();
+    handLoginTicketToMessages();
     if (!write(settings, g_strTicketId))
         qWarning() << "StoredTicket::update:ticket not stored; no automatic login next time";
 }

@@ -3,9 +3,9 @@
 // and a keypad station that answers for the members in front of this computer instead.
 // Also the cloud button, which opens the cloud disk for documents and pictures.
 //
-// The message server passes a message on as it was sent, so a named sender proves
-// nothing by itself: a question counts only from the class's room and a staff row, and
-// only the member who put it ends it.
+// The sender of a chat message is the one the message server names (the chat client
+// drops a message that claims another): a question counts only from the class's room and
+// a staff row, and only the member who put it ends it.
 #include "classroom/DialogClassroom.h"
 
 #include "ui_DialogClassroom.h"

@@ -1,8 +1,9 @@
 // Chat messages that reach the open classroom: the room commands of the course room
 // (a member removed, chatting forbidden, the classroom frozen, its staff changed), the
 // spirit room's messages passed on, and the classroom cards of other members' classes.
-// The message server passes a message on as it was sent, so a named sender proves
-// nothing by itself: commands act only from the course's own room and a staff row.
+// The sender of a chat message is the one the message server names (the chat client
+// drops a message that claims another, and takes the frozen and staff notices only from
+// the platform), so member commands act only from a staff row, in the course's own room.
 #include "classroom/DialogClassroom.h"
 
 #include "ui_DialogClassroom.h"

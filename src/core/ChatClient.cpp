@@ -92,7 +92,15 @@ void ChatClient::joinRoom(unsigned int uiId, unsigned int roomId, const char *ho
         return;
     }
     sessions.insert(roomId, session);
-    connect(session, &ChatSession::signal_msg_received, this, &ChatClient::slot_msg_received);
+    // Queued from the session's thread. What a closed session had delivered still waits
+    // in the queue: it belongs to no open room (nor to the next login's) and is dropped.
+    const quint64 serial = session->serial;
+    connect(session, &ChatSession::signal_msg_received, this,
+            [this, serial](quint32 room, quint32 uiId, QJsonObject obj) {
+                const ChatSession *open = sessions.value(room);
+                if (open && open->serial == serial)
+                    slot_msg_received(room, uiId, obj);
+            });
 }
 
 bool ChatClient::hasRoom(unsigned int roomId) const

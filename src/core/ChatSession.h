@@ -7,8 +7,9 @@
 #include <QString>
 
 // One joined chat room: owns the message server client of the room and turns what it
-// delivers into signal_msg_received. The client's callbacks come from its own thread;
-// they read only the two constant ids and emit, so receivers get the signal queued.
+// delivers into signal_msg_received, each message with the sender the server named
+// (ChatSender). The client's callbacks come from its own thread; they read only the
+// constant ids and emit, so receivers get the signal queued.
 class ChatSession : public QObject, public vz8msg::msg_observer
 {
     Q_OBJECT
@@ -23,12 +24,15 @@ public:
 
     const quint32 roomId;
     const quint32 uiId; // the user the room was joined for
+    // Tells this session's messages from those of an earlier session of the same room,
+    // which may still wait in the event queue after it was closed.
+    const quint64 serial;
 
 signals:
     void signal_msg_received(quint32 roomId, quint32 uiId, QJsonObject obj);
 
 private:
-    void recieved_msg(const char *text, unsigned int length, unsigned int reserved) override;
+    void recieved_msg(const char *text, unsigned int length, unsigned int senderId) override;
     // The client reconnects by itself; the session keeps no connection state.
     void connect2msgs_state(int) override {}
     void disconnect_from_msgs() override {}

@@ -18,8 +18,8 @@ constexpr int maxRecreateDelayMs = 4000;
 } // namespace
 
 ForOneLogin::ForOneLogin(QObject *parent, const QDateTime &loginTime)
-    : QObject(parent), m_loginTime(loginTime), m_recreateTimer(new QTimer(this)),
-      m_recreateDelayMs(firstRecreateDelayMs)
+    : QObject(parent), m_loginTime(loginTime), m_userId(static_cast<unsigned int>(g_nUserId)),
+      m_recreateTimer(new QTimer(this)), m_recreateDelayMs(firstRecreateDelayMs)
 {
     qInfo() << "ForOneLogin::ForOneLogin";
     m_recreateTimer->setSingleShot(true);
@@ -39,19 +39,26 @@ ForOneLogin::~ForOneLogin()
 
 void ForOneLogin::createClient()
 {
+    if (m_hasEnded)
+        return;
     delete client;
-    client = vz8msg::vz8msgs::create(this, static_cast<unsigned int>(g_nUserId), SingleLoginRoomId,
+    client = vz8msg::vz8msgs::create(this, m_userId, SingleLoginRoomId,
                                      g_strChatServerHost.toLatin1().constData(),
                                      static_cast<unsigned short>(g_nChatServerPort));
     if (!client)
         slot_disconnect_from_msgs(); // no client reports anything: try again later
 }
 
-void ForOneLogin::recieved_msg(const char *text, unsigned int, unsigned int)
+void ForOneLogin::recieved_msg(const char *text, unsigned int, unsigned int senderId)
 {
     qInfo() << "ForOneLogin::recieved_msg";
     if (!text || QByteArray(text) == "keepAlive")
         return;
+    // Only the account's own logins speak in this room; the server names who sent.
+    if (senderId != m_userId) {
+        qInfo() << "ForOneLogin::recieved_msg:sent by" << senderId;
+        return;
+    }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray(text), &error);
     if (error.error != QJsonParseError::NoError) {
@@ -91,6 +98,8 @@ void ForOneLogin::slot_connect2msgs_state(int state)
 void ForOneLogin::slot_disconnect_from_msgs()
 {
     qInfo() << "ForOneLogin::slot_disconnect_from_msgs";
+    if (m_hasEnded)
+        return;
     // The old client goes now; the new one comes after a delay, so a server that is
     // down is not hammered.
     delete client;
@@ -116,10 +125,22 @@ void ForOneLogin::slot_recieved_msg(QJsonObject obj)
     qInfo().noquote() << "ForOneLogin::slot_recieved_msg:obj="
                       << QJsonDocument(obj).toJson(QJsonDocument::Compact);
     const int sender = obj.value("sendUserId").toString().toInt();
-    if (sender != g_nUserId || obj.value("content").toString() == m_loginTime.toString(ChatMessageParser::timeFormat))
+    if (m_hasEnded || sender != static_cast<int>(m_userId)
+        || obj.value("content").toString() == m_loginTime.toString(ChatMessageParser::timeFormat))
         return;
+    // This login is over: a reconnect while the notice is open must not announce it again
+    // and send the newer login away.
+    end();
     emit signal_SelfLogin();
     showLoggedInElsewhere();
+}
+
+void ForOneLogin::end()
+{
+    m_hasEnded = true;
+    m_recreateTimer->stop();
+    delete client;
+    client = nullptr;
 }
 
 void ForOneLogin::showLoggedInElsewhere()

@@ -32,16 +32,20 @@ private slots:
     void slot_disconnect_from_msgs();
 
 private:
-    void recieved_msg(const char *text, unsigned int length, unsigned int roomId) override;
+    void recieved_msg(const char *text, unsigned int length, unsigned int senderId) override;
     void connect2msgs_state(int state) override;
     void disconnect_from_msgs() override;
 
     void createClient();
     void announce();
     void showLoggedInElsewhere();
+    // Closes the connection for good, once another login was reported.
+    void end();
 
     const QDateTime m_loginTime;
+    const unsigned int m_userId;       // the account, g_nUserId when the watch was made
     vz8msg::vz8msgs *client = nullptr; // owned; the connection to room 100000
     QTimer *m_recreateTimer;           // child; delays the next client after a failure
     int m_recreateDelayMs;
+    bool m_hasEnded = false;
 };

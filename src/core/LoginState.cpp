@@ -1,5 +1,7 @@
 #include "LoginState.h"
 
+#include "vz8msgs.h"
+
 int g_nUserId = -1;
 QString g_strNickName;
 QString g_strUserPwd;
@@ -40,3 +42,9 @@ DialogTeacherAnswer *g_pTeacherAnswer = nullptr;
 DialogLogin *g_pLoginDialog = nullptr;
 HomeWindow *g_pHomePage = nullptr;
 ForOneLogin *g_pForOneLogin = nullptr;
+
+void handLoginTicketToMessages()
+{
+    if (g_nUserId > 0)
+        vz8msg::vz8msgs::set_ticket(static_cast<unsigned int>(g_nUserId), g_strTicketId.toUtf8().constData());
+}

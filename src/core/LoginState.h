@@ -61,3 +61,9 @@ extern AceSdkZt *g_pAceSdk;           // made with the program (ClientAssembly.c
 extern DialogLogin *g_pLoginDialog;
 extern HomeWindow *g_pHomePage;
 extern ForOneLogin *g_pForOneLogin;
+
+// The message server lets a connection join only with the login ticket of its user:
+// hands g_strTicketId to the message client for g_nUserId's chat rooms and single-login
+// watch. The login reply calls it once it has set both; a new ticket of a later re-login
+// serves the next reconnect.
+void handLoginTicketToMessages();

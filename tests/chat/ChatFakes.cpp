@@ -55,7 +55,8 @@ bool ChatFakes::startAs(int userId, QString *error)
 
 void ChatFakes::logIn(int userId)
 {
-    ChatLogin::logIn(seed, userId, platform.hostAndPort(), messages.port(), files->port());
+    ChatLogin::logIn(seed, userId, platform.hostAndPort(), messages.port(), files->port(),
+                     QString::fromLatin1(messages.issueTicket(quint32(userId))));
     ChatClient *client = ChatClient::instance();
     const QByteArray host = g_strChatServerHost.toLatin1();
     client->joinRoom(userId, FriendRoomId, host.constData(), messages.port());

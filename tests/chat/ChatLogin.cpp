@@ -37,10 +37,13 @@ void fillCourses(const SimDataSet &seed, int userId)
 
 } // namespace
 
-void logIn(const SimDataSet &seed, int userId, const QString &apiHostAndPort, int chatPort, int filePort)
+void logIn(const SimDataSet &seed, int userId, const QString &apiHostAndPort, int chatPort, int filePort,
+           const QString &ticket)
 {
     const QJsonObject user = seed.user(userId);
     g_nUserId = userId;
+    g_strTicketId = ticket;
+    handLoginTicketToMessages();
     g_strNickName = user.value("nickName").toString();
     g_strHeadImg = QStringLiteral("/image/default.png");
     g_strPhone = user.value("phone").toString();

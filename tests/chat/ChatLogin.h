@@ -9,6 +9,7 @@ class QString;
 // and by the chat member program, so both clients of an end-to-end test start alike.
 namespace ChatLogin {
 
-void logIn(const SimDataSet &seed, int userId, const QString &apiHostAndPort, int chatPort, int filePort);
+void logIn(const SimDataSet &seed, int userId, const QString &apiHostAndPort, int chatPort, int filePort,
+           const QString &ticket);
 
 } // namespace ChatLogin

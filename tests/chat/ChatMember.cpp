@@ -145,8 +145,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    if (arguments.size() != 5) {
-        std::fprintf(stderr, "usage: chat_member USER_ID API_HOST:PORT CHAT_PORT FILE_PORT\n");
+    if (arguments.size() != 6) {
+        std::fprintf(stderr, "usage: chat_member USER_ID API_HOST:PORT CHAT_PORT FILE_PORT TICKET\n");
         return 2;
     }
     SimDataSet seed;
@@ -156,7 +156,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const int userId = arguments.at(1).toInt();
-    ChatLogin::logIn(seed, userId, arguments.at(2), arguments.at(3).toInt(), arguments.at(4).toInt());
+    ChatLogin::logIn(seed, userId, arguments.at(2), arguments.at(3).toInt(), arguments.at(4).toInt(), arguments.at(5));
     ChatClient *client = ChatClient::instance();
     client->joinRoom(userId, FriendRoomId, "127.0.0.1", arguments.at(3).toUShort());
     for (int course : DataCenter::instance()->courseIdList())

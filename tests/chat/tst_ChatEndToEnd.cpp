@@ -48,9 +48,10 @@ QString liteName(QString name)
 class Member
 {
 public:
-    Member(const ChatFakes &fakes)
+    Member(ChatFakes &fakes)
         : m_program("chat_member", {QString::number(kStudent), fakes.platform.hostAndPort(),
-                                    QString::number(fakes.messages.port()), QString::number(fakes.files->port())})
+                                    QString::number(fakes.messages.port()), QString::number(fakes.files->port()),
+                                    QString::fromLatin1(fakes.messages.issueTicket(kStudent))})
     {
     }
 

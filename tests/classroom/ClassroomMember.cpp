@@ -318,6 +318,8 @@ void chooseTestPatternCamera()
 void logIn(const QStringList &arguments)
 {
     g_nUserId = arguments.at(1).toInt();
+    g_strTicketId = arguments.at(6);
+    handLoginTicketToMessages();
     g_strNickName = QString("member%1").arg(g_nUserId);
     g_strServerIp = arguments.at(2);
     g_strUdsServerIp = arguments.at(2);
@@ -337,8 +339,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);  // the member says "closed" first
     const QStringList arguments = app.arguments();
-    if (arguments.size() != 6) {
-        std::fprintf(stderr, "usage: classroom_member USER_ID API_HOST:PORT CHAT_PORT COURSE_ID LESSON_ID\n");
+    if (arguments.size() != 7) {
+        std::fprintf(stderr, "usage: classroom_member USER_ID API_HOST:PORT CHAT_PORT COURSE_ID LESSON_ID TICKET\n");
         return 2;
     }
     logIn(arguments);

@@ -75,6 +75,8 @@ void ClassroomWorld::login(int userId)
 {
     const QJsonObject user = seed.user(userId);
     g_nUserId = userId;
+    g_strTicketId = QString::fromLatin1(messages.issueTicket(quint32(userId)));
+    handLoginTicketToMessages();
     g_strNickName = user.value("nickName").toString();
     g_strPhone = user.value("phone").toString();
     g_strHeadImg = "/image/default.png";

@@ -4,6 +4,7 @@
 #include "ModalCloser.h"
 #include "NoticeRecorder.h"
 #include "RoomMember.h"
+#include "vz8msgs.h"
 
 #include "classroom/DialogClassroom.h"
 #include "classroom_tools/AceSdkZt.h"
@@ -92,6 +93,9 @@ private:
     void setStation(bool isConnected);
     // A far member puts `message` into the room; true once the window's chat delivered it.
     bool deliver(quint32 room, const QJsonObject &message);
+    // The member named by the message's `sendUserId` in the room, joined; the server names
+    // the sender, so a member speaks only for itself.
+    RoomMember &farMember(quint32 room, const QJsonObject &message);
     // What this client sent into the room, of one type.
     QList<QJsonObject> sent(quint32 room, const QString &typeId) const;
 
@@ -100,7 +104,7 @@ private:
     FakeKeypadStation m_station;
     std::unique_ptr<AceSdkZt> m_keypads;
     AceSdkZt *m_processKeypads = nullptr;
-    std::map<quint32, std::unique_ptr<RoomMember>> m_farMembers;
+    std::map<std::pair<quint32, quint32>, std::unique_ptr<RoomMember>> m_farMembers; // (room, user)
 };
 
 void tst_ClassroomAnswerCards::initTestCase()
@@ -114,10 +118,10 @@ void tst_ClassroomAnswerCards::initTestCase()
     g_pAceSdk = m_keypads.get();
     g_pTeacherAnswer = new DialogTeacherAnswer;
     const QByteArray host = g_strChatServerHost.toLatin1();
+    vz8msg::vz8msgs::set_ticket(kStudent, m_world.messages.issueTicket(kStudent).constData());
     for (quint32 room : {kCourseRoom, kOtherRoom}) {
         ChatClient::instance()->joinRoom(kStudent, room, host.constData(), quint16(g_nChatServerPort));
-        m_farMembers[room] = std::make_unique<RoomMember>(9999, room, m_world.messages.port());
-        QVERIFY(m_farMembers[room]->waitJoined());
+        QVERIFY(farMember(room, {{"sendUserId", "9999"}}).waitJoined());
         QTRY_COMPARE_WITH_TIMEOUT(m_world.messages.joinedCount(room), 2, 10000);
     }
 }
@@ -166,13 +170,25 @@ void tst_ClassroomAnswerCards::setStation(bool isConnected)
 bool tst_ClassroomAnswerCards::deliver(quint32 room, const QJsonObject &message)
 {
     QSignalSpy delivered(ChatClient::instance(), &ChatClient::signal_answer_chat_msg_received);
-    m_farMembers.at(room)->send(message);
+    farMember(room, message).send(message);
     return QTest::qWaitFor([&] {
         for (const QList<QVariant> &arguments : delivered)
             if (arguments.at(0).toUInt() == room && arguments.at(4).toJsonObject() == message)
                 return true;
         return false;
     }, 10000);
+}
+
+RoomMember &tst_ClassroomAnswerCards::farMember(quint32 room, const QJsonObject &message)
+{
+    const quint32 userId = message.value("sendUserId").toString().toUInt();
+    std::unique_ptr<RoomMember> &member = m_farMembers[{room, userId}];
+    if (!member) {
+        member = std::make_unique<RoomMember>(userId, room, m_world.messages.port(),
+                                              m_world.messages.issueTicket(userId));
+        member->waitJoined();
+    }
+    return *member;
 }
 
 QList<QJsonObject> tst_ClassroomAnswerCards::sent(quint32 room, const QString &typeId) const
@@ -286,7 +302,7 @@ void tst_ClassroomAnswerCards::studentCardEnds()
         else if (end == "logout")
             emit window->signal_SelfLogin();
         else if (end == "206")
-            m_farMembers.at(kCourseRoom)->send(stop(kTeacher));
+            farMember(kCourseRoom, stop(kTeacher)).send(stop(kTeacher));
         else
             window->slot_rejectClassroom();
     });

@@ -26,8 +26,9 @@ constexpr int kStepMs = 60000;
 class Member
 {
 public:
-    Member(int userId, const QString &api, quint16 chatPort)
-        : m_program("classroom_member", {QString::number(userId), api, QString::number(chatPort), "2001", "3001"})
+    Member(int userId, const QString &api, FakeMessageServer &messages)
+        : m_program("classroom_member", {QString::number(userId), api, QString::number(messages.port()), "2001", "3001",
+                                         QString::fromLatin1(messages.issueTicket(quint32(userId)))})
     {
     }
 
@@ -191,12 +192,12 @@ void tst_ClassroomEndToEnd::initTestCase()
 
 void tst_ClassroomEndToEnd::teacherRunsClassForStudent()
 {
-    Member teacher(1001, m_platform.hostAndPort(), m_messages.port());
+    Member teacher(1001, m_platform.hostAndPort(), m_messages);
     QTRY_VERIFY_WITH_TIMEOUT(teacher.hasSaid("entered"), kStepMs);
     QJsonObject state = teacher.reportWhen([](const QJsonObject &r) { return r.value("isStartVisible").toBool(); });
     QVERIFY2(state.value("isStartVisible").toBool(), qPrintable(QJsonDocument(state).toJson()));
 
-    Member student(1002, m_platform.hostAndPort(), m_messages.port());
+    Member student(1002, m_platform.hostAndPort(), m_messages);
     QTRY_VERIFY_WITH_TIMEOUT(student.hasSaid("entered"), kStepMs);
     state = teacher.reportWhen([](const QJsonObject &r) { return r.value("online").toArray().contains(1002); });
     QVERIFY(state.value("online").toArray().contains(1002));
@@ -316,7 +317,7 @@ void tst_ClassroomEndToEnd::teacherRunsClassForStudent()
 // with the file to the recording centre, and the stored lesson file replays.
 void tst_ClassroomEndToEnd::recordingPastAMinuteReachesTheCentre()
 {
-    Member teacher(1001, m_platform.hostAndPort(), m_messages.port());
+    Member teacher(1001, m_platform.hostAndPort(), m_messages);
     QTRY_VERIFY_WITH_TIMEOUT(teacher.hasSaid("entered"), kStepMs);
     QJsonObject state = teacher.reportWhen([](const QJsonObject &r) { return r.value("isStartVisible").toBool(); });
     QVERIFY(state.value("isStartVisible").toBool());
@@ -360,8 +361,8 @@ void tst_ClassroomEndToEnd::recordingPastAMinuteReachesTheCentre()
 // the teacher's.
 void tst_ClassroomEndToEnd::latecomerSeesTheRunningClass()
 {
-    Member teacher(1001, m_platform.hostAndPort(), m_messages.port());
-    Member assistant(1003, m_platform.hostAndPort(), m_messages.port());
+    Member teacher(1001, m_platform.hostAndPort(), m_messages);
+    Member assistant(1003, m_platform.hostAndPort(), m_messages);
     QTRY_VERIFY_WITH_TIMEOUT(teacher.hasSaid("entered") && assistant.hasSaid("entered"), kStepMs);
     QJsonObject state = teacher.reportWhen([](const QJsonObject &r) {
         return r.value("isStartVisible").toBool() && r.value("online").toArray().contains(1003);
@@ -384,7 +385,7 @@ void tst_ClassroomEndToEnd::latecomerSeesTheRunningClass()
     QVERIFY2(isBoardShowing(state, drawn), qPrintable(QJsonDocument(state).toJson()));
 
     const std::size_t joinedAt = m_mcu.received().size();
-    Member student(1002, m_platform.hostAndPort(), m_messages.port());
+    Member student(1002, m_platform.hostAndPort(), m_messages);
     QTRY_VERIFY_WITH_TIMEOUT(student.hasSaid("entered"), kStepMs);
     state = student.reportWhen([&](const QJsonObject &r) {
         return r.value("classingUserId").toInt() == 1001 && r.value("classStart").toString() == classStart;

@@ -88,6 +88,8 @@ MemberListWorld::~MemberListWorld()
 void MemberListWorld::enter(int userId, int courseId)
 {
     g_nUserId = userId;
+    g_strTicketId = QString::fromLatin1(messages.issueTicket(quint32(userId)));
+    handLoginTicketToMessages();
     g_nRoomId = courseId;
     g_nClassingUserId = -1;
 }

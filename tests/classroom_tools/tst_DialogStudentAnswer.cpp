@@ -76,11 +76,15 @@ void tst_DialogStudentAnswer::initTestCase()
     m_world = std::make_unique<AnswerCardWorld>();
     QVERIFY(m_world->isReady());
     g_nUserId = kStudent;
+    g_strTicketId = QString::fromLatin1(m_world->messages.issueTicket(quint32(kStudent)));
+    handLoginTicketToMessages();
     QFile picture(AnswerCardWorld::makePicture("question.png", Qt::darkGreen));
     QVERIFY(picture.open(QIODevice::ReadOnly));
     m_world->platform.storeFile("/question/7001.png", picture.readAll());
-    m_teacher = std::make_unique<RoomMember>(kTeacher, kCourse, m_world->messages.port());
-    m_otherMember = std::make_unique<RoomMember>(kOtherMember, kCourse, m_world->messages.port());
+    m_teacher = std::make_unique<RoomMember>(kTeacher, kCourse, m_world->messages.port(),
+                                             m_world->messages.issueTicket(kTeacher));
+    m_otherMember = std::make_unique<RoomMember>(kOtherMember, kCourse, m_world->messages.port(),
+                                                 m_world->messages.issueTicket(kOtherMember));
     ChatClient::instance()->joinRoom(kStudent, kCourse, "127.0.0.1", m_world->messages.port());
     QVERIFY(m_teacher->waitJoined());
     QVERIFY(m_otherMember->waitJoined());

@@ -75,7 +75,10 @@ void tst_DialogTeacherAnswer::initTestCase()
     QVERIFY(m_world->isReady());
     m_picture = AnswerCardWorld::makePicture("answer_picture.png", Qt::darkCyan);
     g_nUserId = kTeacher;
-    m_student = std::make_unique<RoomMember>(kStudent, kCourse, m_world->messages.port());
+    g_strTicketId = QString::fromLatin1(m_world->messages.issueTicket(quint32(kTeacher)));
+    handLoginTicketToMessages();
+    m_student = std::make_unique<RoomMember>(kStudent, kCourse, m_world->messages.port(),
+                                             m_world->messages.issueTicket(kStudent));
     QVERIFY(m_student->waitJoined());
 }
 

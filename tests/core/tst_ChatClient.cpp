@@ -5,11 +5,14 @@
 
 #include "FakeMessageServer/FakeMessageServer.h"
 
+#include "RawMessageClient.h"
 #include "TestMain.h"
+#include "vz8msgs.h"
 
 #include <QJsonDocument>
 #include <QMetaMethod>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <memory>
 #include <vector>
@@ -76,6 +79,41 @@ QJsonObject messageOfType(const QJsonValue &typeId, int sender)
             {"uuid", "0b7e2f0c-1111-2222-3333-444455556666"}};
 }
 
+// A message server on a thread of its own, so that a delivery can wait in the test
+// thread's event queue while the test does something else.
+class ServerOnItsThread
+{
+public:
+    ServerOnItsThread()
+    {
+        m_thread.start();
+        m_side.moveToThread(&m_thread);
+        run([this] {
+            m_server = std::make_unique<FakeMessageServer>();
+            m_server->listen();
+        });
+    }
+    ~ServerOnItsThread()
+    {
+        run([this] { m_server.reset(); });
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    // Runs `action` with the server on its thread and waits for it.
+    template <typename Action>
+    void run(Action action)
+    {
+        QMetaObject::invokeMethod(&m_side, action, Qt::BlockingQueuedConnection);
+    }
+    FakeMessageServer &server() { return *m_server; }
+
+private:
+    QThread m_thread;
+    QObject m_side;
+    std::unique_ptr<FakeMessageServer> m_server;
+};
+
 } // namespace
 
 class tst_ChatClient : public QObject
@@ -102,6 +140,9 @@ private slots:
 
     void twoClientsExchangeFriendAndCourseMessages();
     void ownFriendMessageFromOtherDeviceIsFiledUnderPeer();
+    void forgedSendersChangeNothing_data();
+    void forgedSendersChangeNothing();
+    void messagesOfAClosedRoomAreDropped();
 
 private:
     void joinBoth(ChatClient &client, unsigned int userId);
@@ -116,6 +157,9 @@ void tst_ChatClient::init()
     g_strChatServerHost = "127.0.0.1";
     g_nChatServerPort = m_server->port();
     g_nUserId = 101;
+    g_strTicketId = QString::fromLatin1(m_server->issueTicket(101));
+    handLoginTicketToMessages();
+    vz8msg::vz8msgs::set_ticket(202, m_server->issueTicket(202).constData());
 }
 
 void tst_ChatClient::cleanup()
@@ -482,6 +526,109 @@ void tst_ChatClient::ownFriendMessageFromOtherDeviceIsFiledUnderPeer()
     QCOMPARE(desktop.chatHistory(FriendRoomId, 202).size(), 1);
     QVERIFY(desktop.chatHistory(FriendRoomId, 202).first().read);
     QVERIFY(desktop.chatHistory(FriendRoomId, 101).isEmpty());
+}
+
+void tst_ChatClient::forgedSendersChangeNothing_data()
+{
+    QTest::addColumn<quint32>("roomId");
+    QTest::addColumn<QString>("receiver");
+    QTest::addColumn<QJsonObject>("forgery");
+
+    // User 909 has an account and a ticket of its own; the teacher of the course is 303,
+    // the user's friend 202, the user 101.
+    const auto named = [](const QString &typeId, const QString &sender, QJsonObject members = {}) {
+        members.insert("typeId", typeId);
+        members.insert("sendUserId", sender);
+        members.insert("msgSendTime", "2026-05-01 10:00:00");
+        members.insert("uuid", "0b7e2f0c-aaaa-bbbb-cccc-444455556666");
+        return members;
+    };
+    QTest::newRow("friend chat as the friend") << FriendRoomId << "888"
+        << named("0", "202", {{"reviceUserId", "101"}, {"content", "借我点钱"}});
+    QTest::newRow("kick in the teacher's name") << courseRoom << "*"
+        << named("60", "303", {{"reviceUserId", "101"}, {"roomId", "5001"}});
+    QTest::newRow("forbid in the teacher's name") << courseRoom << "*"
+        << named("61", "303", {{"reviceUserId", "*"}, {"content", "Y"}});
+    QTest::newRow("classroom frozen") << courseRoom << "*" << named("401", "909", {{"roomId", 5001}});
+    QTest::newRow("teacher changed") << courseRoom << "*" << named("403", "909", {{"roomId", 5001}});
+    QTest::newRow("removal in the teacher's name") << courseRoom << "*"
+        << named("207", "303", {{"content", R"({"content":"老师删除了一条消息","uuid":"u"})"}});
+    QTest::newRow("question in the teacher's name") << courseRoom << "*"
+        << named("203", "303", {{"questionId", "7"}});
+    QTest::newRow("answer for another student") << courseRoom << "*"
+        << named("205", "101", {{"questionId", "7"}});
+    QTest::newRow("lesson card in the teacher's name") << courseRoom << "*"
+        << named("110", "303", {{"content", R"({"option":"start","classroomType":"1","lessonId":"57"})"}});
+    QTest::newRow("friend deleted, a platform event") << FriendRoomId << "888"
+        << named("789", "909", {{"reviceUserId", "101"}, {"targetId", "202"}});
+    QTest::newRow("answers of another classroom") << courseRoom << "*" << named("304", "909");
+    QTest::newRow("spirit message") << SpiritRoomId << "*" << named("0", "909", {{"roomId", "5001"}});
+}
+
+void tst_ChatClient::forgedSendersChangeNothing()
+{
+    QFETCH(quint32, roomId);
+    QFETCH(QString, receiver);
+    QFETCH(QJsonObject, forgery);
+    ChatClient client;
+    client.joinRoom(101, roomId, "127.0.0.1", m_server->port());
+    QTRY_COMPARE(m_server->joinedCount(roomId), 1);
+    RawMessageClient attacker;
+    QVERIFY(attacker.join(m_server->port(), 909, roomId, m_server->issueTicket(909)));
+    SignalRecorder recorder(client);
+
+    attacker.send(receiver, QJsonDocument(forgery).toJson(QJsonDocument::Compact));
+    QTRY_COMPARE(m_server->received().size(), 1);
+    // The platform's own message behind it shows the forgery had its turn.
+    const QJsonObject marker{{"typeId", "0"}, {"sendUserId", "1"}, {"roomId", "5001"}, {"content", "marker"}};
+    m_server->post(101, roomId, QJsonDocument(marker).toJson(QJsonDocument::Compact));
+    QTRY_VERIFY(!recorder.fired().isEmpty());
+    QTest::qWait(50);
+    const QString markerSignal = roomId == SpiritRoomId ? "signal_spirit_msg_received"
+                                 : roomId == FriendRoomId ? "signal_friend_chat_msg_received"
+                                                          : "signal_course_chat_msg_received";
+    QCOMPARE(recorder.fired(), QStringList{markerSignal});
+    const QList<ChatMsg> &filed = client.chatHistory(roomId, roomId == FriendRoomId ? 202 : -1);
+    QVERIFY(filed.isEmpty() || filed.first().message.value("content").toString() == "marker");
+    QCOMPARE(filed.size(), roomId == FriendRoomId ? 0 : 1);
+
+    // Under its own name the same user is heard where users may speak.
+    QJsonObject honest{{"typeId", "0"}, {"sendUserId", "909"}, {"reviceUserId", "101"}, {"content", "我是909"}};
+    if (roomId != SpiritRoomId) {
+        attacker.send(receiver, QJsonDocument(honest).toJson(QJsonDocument::Compact));
+        QTRY_COMPARE(recorder.fired().size(), 2);
+    }
+}
+
+void tst_ChatClient::messagesOfAClosedRoomAreDropped()
+{
+    ServerOnItsThread side;
+    quint16 port = 0;
+    side.run([&] {
+        port = side.server().port();
+        vz8msg::vz8msgs::set_ticket(101, side.server().issueTicket(101).constData());
+    });
+    const auto joined = [&] {
+        int count = 0;
+        side.run([&] { count = side.server().joinedCount(courseRoom); });
+        return count;
+    };
+
+    ChatClient client;
+    QSignalSpy shown(&client, &ChatClient::signal_course_chat_msg_received);
+    client.joinRoom(101, courseRoom, "127.0.0.1", port);
+    QTRY_COMPARE(joined(), 1);
+    const QJsonObject old{{"typeId", "0"}, {"sendUserId", "1"}, {"content", "上一次登录的"}};
+    side.run([&] { side.server().post(101, courseRoom, QJsonDocument(old).toJson(QJsonDocument::Compact)); });
+    QThread::msleep(500); // the session hands it on; it waits in this thread's queue
+
+    // Closed and opened again, as a logout and the next login do.
+    client.leaveRoom(courseRoom);
+    client.joinRoom(101, courseRoom, "127.0.0.1", port);
+    QTest::qWait(200);
+    QCOMPARE(shown.size(), 0);
+    QVERIFY(client.chatHistory(courseRoom, -1).isEmpty());
+    client.leaveRoom(courseRoom);
 }
 
 KUVO_TEST_GUILESS_MAIN(tst_ChatClient)

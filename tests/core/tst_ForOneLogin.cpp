@@ -6,6 +6,7 @@
 #include "FakeMessageServer/FakeMessageServer.h"
 
 #include "ModalCloser.h"
+#include "RawMessageClient.h"
 #include "TestMain.h"
 
 #include <QLabel>
@@ -29,6 +30,8 @@ private slots:
     void otherUsersAndOwnEchoAreIgnored();
     void reconnectsAndAnnouncesAgain();
     void olderLoginComingBackSendsTheNewerAway();
+    void forgedAnnouncementChangesNothing();
+    void reportedLoginAnnouncesNoMore();
 
 private:
     std::unique_ptr<FakeMessageServer> m_server;
@@ -41,6 +44,8 @@ void tst_ForOneLogin::init()
     g_strChatServerHost = "127.0.0.1";
     g_nChatServerPort = m_server->port();
     g_nUserId = 55;
+    g_strTicketId = QString::fromLatin1(m_server->issueTicket(55));
+    handLoginTicketToMessages();
 }
 
 void tst_ForOneLogin::cleanup()
@@ -144,6 +149,52 @@ void tst_ForOneLogin::olderLoginComingBackSendsTheNewerAway()
     QCOMPARE(m_server->received().size(), 2);
     QVERIFY(m_server->received().at(1).text.contains("2026-05-01 09:00:00"));
     QCOMPARE(firstOut.size(), 0);
+}
+
+void tst_ForOneLogin::forgedAnnouncementChangesNothing()
+{
+    ForOneLogin watch(nullptr, firstLoginTime);
+    QSignalSpy out(&watch, &ForOneLogin::signal_SelfLogin);
+    QTRY_COMPARE(m_server->received().size(), 1);
+
+    // Another account cannot join as this one, and what it says in this one's name is
+    // delivered as its own: the watch stays.
+    RawMessageClient impostor;
+    QVERIFY(!impostor.join(m_server->port(), 55, singleLoginRoom, m_server->issueTicket(909)));
+    RawMessageClient attacker;
+    QVERIFY(attacker.join(m_server->port(), 909, singleLoginRoom, m_server->issueTicket(909)));
+    attacker.send("55", R"({"content":"2026-05-01 10:00:00","sendUserId":"55"})");
+    QTRY_COMPARE(m_server->received().size(), 2);
+    QTest::qWait(300); // its delivery
+    QCOMPARE(out.size(), 0);
+    QCOMPARE(m_server->joinedCount(singleLoginRoom), 2);
+}
+
+void tst_ForOneLogin::reportedLoginAnnouncesNoMore()
+{
+    g_pDialogTip = new DialogTip;
+    auto first = std::make_unique<ForOneLogin>(nullptr, firstLoginTime);
+    QSignalSpy firstOut(first.get(), &ForOneLogin::signal_SelfLogin);
+    QTRY_COMPARE(m_server->received().size(), 1);
+
+    // While the notice is open the connections break and come back: the login that was
+    // sent away is over and tells its time no more, so the newer one stays.
+    int joinedWhileOpen = -1;
+    ModalCloser::whenShown([&](QWidget *modal) {
+        QTRY_COMPARE(m_server->joinedCount(singleLoginRoom), 1);
+        ModalCloser::reject(); // the newer login's notice, should it be sent away too
+        m_server->dropConnections();
+        QTest::qWait(1500);
+        joinedWhileOpen = m_server->joinedCount(singleLoginRoom);
+        modal->close();
+    });
+    ForOneLogin second(nullptr, firstLoginTime.addSecs(60));
+    QSignalSpy secondOut(&second, &ForOneLogin::signal_SelfLogin);
+    QVERIFY(firstOut.wait());
+    QCOMPARE(joinedWhileOpen, 1);
+    QCOMPARE(secondOut.size(), 0);
+    for (const FakeMessageServer::Received &received : m_server->received().mid(2))
+        QVERIFY2(!received.text.contains("09:00:00"), received.text.constData());
 }
 
 KUVO_TEST_MAIN(tst_ForOneLogin)

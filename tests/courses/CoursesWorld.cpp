@@ -34,6 +34,8 @@ void CoursesWorld::reset(int userId, const QTime &timeOfDay)
     sim.platform.clearScripts();
     setToday(kToday, timeOfDay);
     g_nUserId = userId;
+    g_strTicketId = QString::fromLatin1(messages.issueTicket(quint32(userId)));
+    handLoginTicketToMessages();
     g_strNickName = sim.data.user(userId).value("nickName").toString();
 }
 

@@ -7,6 +7,7 @@
 
 #include "FakeMessageServer/FakeMessageServer.h"
 #include "FakePlatform/FakePlatform.h"
+#include "SimAccounts.h"
 #include "SimDataSet.h"
 #include "SimServices.h"
 
@@ -35,6 +36,12 @@ QString startHomeWorld(SimDataSet &seed, FakePlatform &platform, FakeMessageServ
     g_pSettings = new QSettings(g_strAppDataPath + "config.ini", QSettings::IniFormat);
     g_pDialogTip = new DialogTip;
     g_nUserId = 1001;
+    // Logins through the login window get their tickets from the simulator's accounts.
+    messages.setTicketCheck([accounts = services->accounts()](quint32 uiId, const QByteArray &ticket) {
+        return accounts->holdsTicket(int(uiId), QString::fromLatin1(ticket));
+    });
+    g_strTicketId = QString::fromLatin1(messages.issueTicket(1001));
+    handLoginTicketToMessages();
     g_strNickName = "王老师";
     g_strUserPwd = "teacher123";
     g_strHeadImg = "/image/default.png";

@@ -10,6 +10,9 @@ void tst_DialogHomePage::initTestCase()
 void tst_DialogHomePage::init()
 {
     m_platform.clearRequests();
+    // A login as the platform gives it: a test may have left a ticket of its own.
+    g_strTicketId = QString::fromLatin1(m_messages.issueTicket(1001));
+    handLoginTicketToMessages();
     m_home = new DialogHomePage;
     g_pHomePage = m_home;
     m_home->show();
@@ -94,7 +97,7 @@ void tst_DialogHomePage::friendMessageRaisesUnreadUnlessItsChatIsOpen()
 {
     Silent silent;
     std::unique_ptr<vz8msg::vz8msgs> student(
-        vz8msg::vz8msgs::create(&silent, 1002, FriendRoomId, "127.0.0.1", m_messages.port()));
+        studentSession(m_messages, &silent, FriendRoomId));
     WidgetFriend *row = rowOf(m_home.data(), 1002, &WidgetFriend::friendId);
     // The home window's own session and the student's.
     QTRY_COMPARE(m_messages.joinedCount(FriendRoomId), 2);
@@ -113,7 +116,7 @@ void tst_DialogHomePage::friendMessageRaisesUnreadUnlessItsChatIsOpen()
 void tst_DialogHomePage::courseMessageRaisesUnreadUnlessItsChatIsOpen()
 {
     Silent silent;
-    std::unique_ptr<vz8msg::vz8msgs> student(vz8msg::vz8msgs::create(&silent, 1002, 2001, "127.0.0.1", m_messages.port()));
+    std::unique_ptr<vz8msg::vz8msgs> student(studentSession(m_messages, &silent, 2001));
     QSignalSpy received(ChatClient::instance(), &ChatClient::signal_course_chat_msg_received);
     WidgetCourseLeft *row = rowOf(m_home.data(), 2001, &WidgetCourseLeft::courseId);
     QTRY_COMPARE(m_messages.joinedCount(2001), 2);

@@ -87,6 +87,13 @@ struct Silent : vz8msg::msg_observer
     void disconnect_from_msgs() override {}
 };
 
+// The student 1002 in a room of the message server, logged in with a ticket of its own.
+inline vz8msg::vz8msgs *studentSession(FakeMessageServer &server, Silent *observer, unsigned int roomId)
+{
+    vz8msg::vz8msgs::set_ticket(1002, server.issueTicket(1002).constData());
+    return vz8msg::vz8msgs::create(observer, 1002, roomId, "127.0.0.1", server.port());
+}
+
 // A text message of the student 1002: to the teacher 1001 in the friend room, to
 // everyone in a course room.
 inline int sendAsStudent(vz8msg::vz8msgs *session, int roomId, const QString &text, const QString &uuid)

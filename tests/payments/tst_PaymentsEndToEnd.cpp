@@ -65,6 +65,8 @@ void tst_PaymentsEndToEnd::initTestCase()
     g_strUdsServerIp = m_world.platform.hostAndPort();
     g_strChatServerHost = "127.0.0.1";
     g_nChatServerPort = m_messages.port();
+    g_strTicketId = QString::fromLatin1(m_messages.issueTicket(quint32(g_nUserId)));
+    handLoginTicketToMessages();
     g_strAppDataPath = QDir::homePath() + "/AppData/Local/KuvoRuVuvuza/";
     g_pSettings = new QSettings(g_strAppDataPath + "config.ini", QSettings::IniFormat);
     g_strHeadImg = "/image/default.png";

@@ -4,6 +4,8 @@
 #include "classroom/SharedMediaRules.h"
 #include "clouddisk/ResourceNode.h"
 #include "clouddisk/ResourceRowReader.h"
+#include "core/ChatClient.h"
+#include "core/ChatMessageType.h"
 #include "core/DownloadZt.h"
 #include "core/LoginState.h"
 #include "core/NAManager.h"
@@ -13,6 +15,7 @@
 
 #include "Frame.h"
 #include "RoomMember.h"
+#include "RawMessageClient.h"
 #include "TestMain.h"
 #include "UpdateManifest.h"
 
@@ -65,6 +68,7 @@ private slots:
     void seededSizesAndCountsAddUp();
     void finishedBroadcastLeavesTheWatchAddress();
     void fileStoreIsPrivateAndPlantedLinksAreNotFollowed();
+    void messageServerJoinsWithTheLoginTicket();
 
 private:
     // One platform request, signed and sent as the client sends it; the reply object,
@@ -79,6 +83,9 @@ private:
     QString download(int roomId, int ownerId, const QString &name);
     static double balance(int uiId);
     static QJsonObject login(const QString &account, const QString &password);
+    // The login ticket a seeded user joins the message server with, from a login now
+    // (which replaces the user's last ticket: the student's is kept in m_ticketId).
+    QByteArray ticketOf(int uiId);
     // The income the account's next login shows.
     static double income(const QString &account, const QString &password);
     // A chat message as the client builds it.
@@ -117,12 +124,12 @@ void tst_PlatformSimProgram::initTestCase()
     QCOMPARE(login.value("uiId").toInt(), 1002);
     g_nUserId = 1002;
     m_ticketId = login.value("ticketId").toString();
+    m_messagePort = quint16(login.value("chat_server").toString().section(':', 1).toUInt());
     g_strFdfsServer = login.value("fdfs_server").toString();
     const QString fileServer = login.value("file_server").toString();
     g_strFileServerHost = fileServer.section(':', 0, 0);
     g_nFileServerPort = fileServer.section(':', 1).toInt();
     QVERIFY(g_nFileServerPort > 0);
-    m_messagePort = quint16(login.value("chat_server").toString().section(':', 1).toUInt());
     QVERIFY(m_messagePort > 0);
 }
 
@@ -186,6 +193,15 @@ QJsonObject tst_PlatformSimProgram::login(const QString &account, const QString 
     return body(ask("aas", "user", "login",
                     {{"address", QStringLiteral("未知")}, {"username", account}, {"password", password},
                      {"source", "1"}, {"flag", "5"}}));
+}
+
+QByteArray tst_PlatformSimProgram::ticketOf(int uiId)
+{
+    const QString password = uiId == 1001 ? "teacher123" : uiId == 1003 ? "assist123" : "student123";
+    const QString ticket = login(QString::number(13800000000LL + uiId - 1000), password).value("ticketId").toString();
+    if (uiId == 1002)
+        m_ticketId = ticket;
+    return ticket.toLatin1();
 }
 
 double tst_PlatformSimProgram::income(const QString &account, const QString &password)
@@ -359,8 +375,8 @@ void tst_PlatformSimProgram::paymentPaysItsEarner()
     const int incomesBefore = incomesToday(1001).size();
     const double incomeBefore = income("13800000001", "teacher123");
     // Both sides watch their personal rooms, as their home windows do.
-    RoomMember seller(1001, 888, m_messagePort);
-    RoomMember payer(quint32(buyer), 888, m_messagePort);
+    RoomMember seller(1001, 888, m_messagePort, ticketOf(1001));
+    RoomMember payer(quint32(buyer), 888, m_messagePort, ticketOf(buyer));
     QVERIFY(seller.waitJoined() && payer.waitJoined());
 
     const QJsonObject reply = ask("mbs", service, method, params);
@@ -484,8 +500,8 @@ void tst_PlatformSimProgram::offeredUpdateIsSignedByThePinnedKey()
 // sender in his own history.
 void tst_PlatformSimProgram::messagesWaitForTheAbsent()
 {
-    RoomMember teacher(1001, 888, m_messagePort);
-    RoomMember student(1002, 2001, m_messagePort);
+    RoomMember teacher(1001, 888, m_messagePort, ticketOf(1001));
+    RoomMember student(1002, 2001, m_messagePort, ticketOf(1002));
     QVERIFY(teacher.waitJoined() && student.waitJoined());
     const int unreadBefore = friendRow(1002, 1001).value("noreadTotal").toInt();
     const int courseUnreadBefore = courseRow(1001, 2001).value("unReadNum").toInt();
@@ -749,6 +765,30 @@ void tst_PlatformSimProgram::fileStoreIsPrivateAndPlantedLinksAreNotFollowed()
     struct stat status {};
     QCOMPARE(::stat(QFile::encodeName(runStore).constData(), &status), 0);
     QCOMPARE(status.st_mode & 0777, mode_t(0700));
+}
+
+void tst_PlatformSimProgram::messageServerJoinsWithTheLoginTicket()
+{
+    // The student's ticket joins the student, and nobody else; a made-up one nobody.
+    ticketOf(1002);
+    RawMessageClient studentsOtherDevice;
+    QVERIFY(studentsOtherDevice.join(m_messagePort, 1002, FriendRoomId, m_ticketId.toLatin1()));
+    RawMessageClient asTeacher;
+    QVERIFY(!asTeacher.join(m_messagePort, 1001, FriendRoomId, m_ticketId.toLatin1()));
+    RawMessageClient madeUp;
+    QVERIFY(!madeUp.join(m_messagePort, 1002, FriendRoomId, "0f0e1c7a-5d9e-4bb2-9a57-8d6a1f31c2b4"));
+
+    // The client's chat room joins with the ticket the login handed it, and its friend
+    // message reaches the student's other device named as the student's.
+    g_strChatServerHost = QStringLiteral("127.0.0.1");
+    g_nChatServerPort = m_messagePort;
+    g_strTicketId = m_ticketId;
+    handLoginTicketToMessages();
+    ChatClient client;
+    client.sendMessage(FriendRoomId, ChatClient::makeCourseMessage(888, 1001, 0, "老师好", 1002, "", "学生"), "888");
+    QTRY_COMPARE(studentsOtherDevice.deliveries().size(), 1);
+    QCOMPARE(studentsOtherDevice.deliveries().first().sender, 1002u);
+    QVERIFY(studentsOtherDevice.deliveries().first().text.contains("老师好"));
 }
 
 KUVO_TEST_MAIN(tst_PlatformSimProgram)

@@ -88,6 +88,8 @@ void tst_DialogNewsCenter::init()
     g_strChatServerHost = "127.0.0.1";
     g_nChatServerPort = m_messages.port();
     g_nUserId = 1001;
+    g_strTicketId = QString::fromLatin1(m_messages.issueTicket(quint32(g_nUserId)));
+    handLoginTicketToMessages();
     g_strNickName = QStringLiteral("王老师");
     m_home = new DialogHomePage;
     g_pHomePage = m_home;

@@ -33,10 +33,11 @@ private:
     RoomMember *m_member;
 };
 
-RoomMember::RoomMember(unsigned int userId, unsigned int roomId, quint16 port)
-    : m_observer(std::make_unique<Observer>(this)),
-      m_client(vz8msg::vz8msgs::create(m_observer.get(), userId, roomId, "127.0.0.1", port))
+RoomMember::RoomMember(unsigned int userId, unsigned int roomId, quint16 port, const QByteArray &ticket)
+    : m_observer(std::make_unique<Observer>(this))
 {
+    vz8msg::vz8msgs::set_ticket(userId, ticket.constData());
+    m_client.reset(vz8msg::vz8msgs::create(m_observer.get(), userId, roomId, "127.0.0.1", port));
 }
 
 RoomMember::~RoomMember()

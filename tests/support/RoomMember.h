@@ -17,7 +17,8 @@ class RoomMember : public QObject
 {
     Q_OBJECT
 public:
-    RoomMember(unsigned int userId, unsigned int roomId, quint16 port);
+    // `ticket`: the user's login ticket, which the server checks at the join.
+    RoomMember(unsigned int userId, unsigned int roomId, quint16 port, const QByteArray &ticket);
     ~RoomMember() override;
 
     bool waitJoined();

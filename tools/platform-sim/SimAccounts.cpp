@@ -67,6 +67,11 @@ QJsonObject SimAccounts::login(const QJsonObject &params)
     return FakePlatform::okReply(loginBody(user, ticket, m_data.noteLogin(uiId)));
 }
 
+bool SimAccounts::holdsTicket(int uiId, const QString &ticket) const
+{
+    return !ticket.isEmpty() && m_ticketOwners.value(ticket, -1) == uiId;
+}
+
 QJsonObject SimAccounts::queryFriendList(const QJsonObject &params) const
 {
     const int uiId = params.value("uiId").toString().toInt();

@@ -19,6 +19,9 @@ public:
     void install(FakePlatform &platform);
 
     QJsonObject login(const QJsonObject &params);
+    // True when `ticket` is the ticket of `uiId`'s last login: the message server lets
+    // a connection join for that user only with it.
+    bool holdsTicket(int uiId, const QString &ticket) const;
     QJsonObject queryFriendList(const QJsonObject &params) const;
 
 private:

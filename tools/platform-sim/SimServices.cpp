@@ -34,6 +34,7 @@ SimServices::SimServices(SimDataSet &data, SimSmsCodes::LogLine smsLog, SimSmsCo
 void SimServices::install(FakePlatform &platform)
 {
     add<SimAccounts>(platform, m_data);
+    m_accounts = static_cast<SimAccounts *>(m_services.back().get());
     add<SimNotices>(platform, m_data, m_smsLog ? m_smsLog : [](const QString &) {});
     auto *notices = static_cast<SimNotices *>(m_services.back().get());
     // The course search shows the user's waiting applications to join.

@@ -8,6 +8,7 @@
 #include <vector>
 
 class FakePlatform;
+class SimAccounts;
 class SimDataSet;
 class SimChatRecords;
 class SimCloudDisk;
@@ -30,6 +31,9 @@ public:
     // Adds every route to the platform, once; this object must outlive the platform.
     void install(FakePlatform &platform);
 
+    // The logins and their tickets, which the message server checks joins against; null
+    // before install().
+    SimAccounts *accounts() const { return m_accounts; }
     // The crash-report records received.
     SimErrorLogs errorLogs;
     // The money service, for a test to pay its QR orders; null before install().
@@ -64,6 +68,7 @@ private:
     SimSmsCodes::LogLine m_smsLog;
     SimSmsCodes::LogLine m_payLog;
     std::vector<std::shared_ptr<void>> m_services;
+    SimAccounts *m_accounts = nullptr;
     SimPayments *m_payments = nullptr;
     SimCoursePurchase *m_coursePurchase = nullptr;
     SimGifts *m_gifts = nullptr;

@@ -22,6 +22,7 @@
 #include "SimChatRecords.h"
 #include "SimDataSet.h"
 #include "SimRecordings.h"
+#include "SimAccounts.h"
 #include "SimServices.h"
 #include "SimSystemEvent.h"
 #include "SimUpdateOffer.h"
@@ -255,6 +256,10 @@ int main(int argc, char *argv[])
     const auto log = [](const QString &line) { out() << "platform-sim: " << line << Qt::endl; };
     SimServices services(data, log, log);
     services.install(platform);
+    // A connection joins the message server only with its user's login ticket.
+    messageServer.setTicketCheck([&services](quint32 uiId, const QByteArray &ticket) {
+        return services.accounts()->holdsTicket(int(uiId), QString::fromLatin1(ticket));
+    });
     services.withdrawals()->setNotify([&messageServer](int uiId, int roomId, const QByteArray &text) {
         messageServer.post(quint32(uiId), quint32(roomId), text);
     });

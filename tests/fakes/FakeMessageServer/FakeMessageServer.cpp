@@ -2,6 +2,8 @@
 
 #include "Frame.h"
 #include "FrameSplitter.h"
+#include "MsgFrames.h"
+#include "MsgProtocol.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -9,21 +11,18 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUuid>
 
 namespace {
 
-// Frame types of the message server protocol.
-constexpr quint8 joinFrame = 1;
-constexpr quint8 joinedFrame = 2;
-constexpr quint8 sendFrame = 3;
-constexpr quint8 deliverFrame = 4;
+namespace protocol = vz8msg::protocol;
+namespace frames = vz8msg::frames;
 
 constexpr quint32 friendRoomId = 888;
-const QByteArray keepAliveText = "keepAlive";
 
-QByteArray frameBytes(quint8 type, const QByteArray &body)
+QByteArray bytesOf(const std::string &frame)
 {
-    return QByteArray::fromStdString(tcpframe::encodeFrame(type, body.toStdString()));
+    return QByteArray::fromStdString(frame);
 }
 
 } // namespace
@@ -31,6 +30,20 @@ QByteArray frameBytes(quint8 type, const QByteArray &body)
 FakeMessageServer::FakeMessageServer(QObject *parent) : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &FakeMessageServer::acceptPending);
+}
+
+QByteArray FakeMessageServer::issueTicket(quint32 uiId)
+{
+    const QByteArray ticket = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    m_issuedTickets.insert(uiId, ticket);
+    return ticket;
+}
+
+bool FakeMessageServer::isTicketValid(quint32 uiId, const QByteArray &ticket) const
+{
+    if (ticket.isEmpty())
+        return false;
+    return m_issuedTickets.contains(uiId, ticket) || (m_ticketCheck && m_ticketCheck(uiId, ticket));
 }
 
 bool FakeMessageServer::listen(quint16 port)
@@ -93,44 +106,52 @@ void FakeMessageServer::readFrom(QTcpSocket *socket)
 
 bool FakeMessageServer::handleFrame(QTcpSocket *socket, quint8 type, const QByteArray &body)
 {
-    if (type == joinFrame)
+    if (type == protocol::join)
         return handleJoin(socket, body);
-    if (type == sendFrame && m_peers.value(socket).isJoined)
+    if (type == protocol::send && m_peers.value(socket).isJoined)
         return handleSend(socket, body);
     return true; // unknown frames, and sends before the join, are skipped
 }
 
 bool FakeMessageServer::handleJoin(QTcpSocket *socket, const QByteArray &body)
 {
-    const std::string bytes = body.toStdString();
-    tcpframe::BodyReader reader(bytes);
+    frames::Join join;
     Peer &peer = m_peers[socket];
-    if (m_isRefusingJoins || peer.isJoined || !reader.u32(peer.uiId) || !reader.u32(peer.roomId))
+    if (m_isRefusingJoins || peer.isJoined || !frames::readJoin(body.toStdString(), join))
         return false;
+    if (!isTicketValid(join.uiId, QByteArray::fromStdString(join.ticket))) {
+        emit joinRefused(join.uiId, join.roomId);
+        return false;
+    }
+    peer.uiId = join.uiId;
+    peer.roomId = join.roomId;
     peer.isJoined = true;
-    socket->write(frameBytes(joinedFrame, QByteArray()));
+    socket->write(bytesOf(frames::joined()));
     emit joined(peer.uiId, peer.roomId);
     return true;
 }
 
 bool FakeMessageServer::handleSend(QTcpSocket *socket, const QByteArray &body)
 {
-    const std::string bytes = body.toStdString();
-    tcpframe::BodyReader reader(bytes);
-    quint16 receiverLength = 0;
-    std::string receiverBytes;
-    if (!reader.u16(receiverLength) || !reader.bytes(receiverLength, receiverBytes))
+    frames::Send send;
+    if (!frames::readSend(body.toStdString(), send))
         return false;
-    const QString receiver = QString::fromLatin1(receiverBytes.c_str(), static_cast<int>(receiverBytes.size()));
-    const QByteArray text = QByteArray::fromStdString(reader.rest());
-    if (receiver.isEmpty() && text == keepAliveText) {
-        socket->write(frameBytes(deliverFrame, keepAliveText));
+    const QString receiver = QString::fromLatin1(send.receiver.c_str(), static_cast<int>(send.receiver.size()));
+    const QByteArray text = QByteArray::fromStdString(send.text);
+    if (receiver.isEmpty() && text == protocol::keepAliveText) {
+        socket->write(bytesOf(frames::deliver({protocol::serverSender, send.text})));
         return true;
     }
+    if (m_isLosingNextSend) {
+        m_isLosingNextSend = false;
+        return false; // closes the connection without a word
+    }
+    socket->write(bytesOf(frames::taken()));
     const Peer peer = m_peers.value(socket);
     m_received.append({peer.uiId, peer.roomId, receiver, text});
     emit messageReceived(peer.uiId, peer.roomId, receiver, text);
-    deliver(recipients(socket, receiver, text), text);
+    // The sender is the user whose ticket the join showed, whatever the text claims.
+    deliver(recipients(socket, receiver, text), peer.uiId, text);
     return true;
 }
 
@@ -163,7 +184,7 @@ QList<QTcpSocket *> FakeMessageServer::recipients(QTcpSocket *sender, const QStr
 
 void FakeMessageServer::post(quint32 uiId, quint32 roomId, const QByteArray &text)
 {
-    deliver(connectionsOf(uiId, roomId), text);
+    deliver(connectionsOf(uiId, roomId), protocol::serverSender, text);
 }
 
 QList<QTcpSocket *> FakeMessageServer::connectionsOf(quint32 uiId, quint32 roomId) const
@@ -175,9 +196,9 @@ QList<QTcpSocket *> FakeMessageServer::connectionsOf(quint32 uiId, quint32 roomI
     return sockets;
 }
 
-void FakeMessageServer::deliver(const QList<QTcpSocket *> &sockets, const QByteArray &text)
+void FakeMessageServer::deliver(const QList<QTcpSocket *> &sockets, quint32 sender, const QByteArray &text)
 {
-    const QByteArray frame = frameBytes(deliverFrame, text);
+    const QByteArray frame = bytesOf(frames::deliver({sender, text.toStdString()}));
     for (QTcpSocket *socket : sockets) {
         if (m_deliveryDelayMs <= 0) {
             socket->write(frame);
