@@ -131,8 +131,16 @@ void tst_ClassroomLeaving::systemEndLeavesAsTheCloseDoes()
         QCOMPARE(m_world.requestsOf("stopClass").size(), 1);
         m_world.link()->fire([](vz8mcu2ui &ui) { ui.stop_class_ack(0); });
         ClassroomDriver::settle();
-        QTRY_VERIFY(!m_world.messages.received().isEmpty());
-        QVERIFY(m_world.messages.received().last().text.contains(R"(\"option\":\"stop\")"));
+        // The stop card reaches the message server in its own time; other messages of
+        // the room may come before it.
+        const auto stopCardReceived = [this] {
+            for (const auto &message : m_world.messages.received()) {
+                if (message.text.contains(R"(\"option\":\"stop\")"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(stopCardReceived());
     }
     QTRY_VERIFY(m_driver.sentMessages().contains(QString(R"(send_to_all({"sendUserId":"%1","typeId":"310"}))").arg(userId)));
     QVERIFY(notices.texts().isEmpty());
