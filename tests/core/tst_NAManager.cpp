@@ -4,6 +4,7 @@
 #include "core/TransferTimeout.h"
 
 #include "FakePlatform/FakePlatform.h"
+#include "SmallPng.h"
 #include "TestMain.h"
 
 #include <limits>
@@ -39,17 +40,6 @@ QStringList g_logLines;
 void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
 {
     g_logLines << message;
-}
-
-QByteArray pngBytes()
-{
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 QByteArray readFile(const QString &path)
@@ -269,7 +259,7 @@ void TestNAManager::uploadSendsWholePathAsFileName()
     const QString folder = files.filePath(QStringLiteral("upload_tmp/") + folderName);
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + "/head.png";
-    writeFile(path, pngBytes());
+    writeFile(path, smallPngBytes());
 
     Delivery uploaded;
     run(uploaded, [&](NAManager *manager) {
@@ -284,7 +274,7 @@ void TestNAManager::uploadSendsWholePathAsFileName()
     const FakeRequest request = m_platform->requests().first();
     QCOMPARE(request.params.value("filename").toString(), files.filePath("upload_tmp/" + sentName + "/head.png"));
     QCOMPARE(request.params.value("contentType").toString(), QString("image/png"));
-    QCOMPARE(m_platform->storedFile(storedPath), pngBytes());
+    QCOMPARE(m_platform->storedFile(storedPath), smallPngBytes());
 }
 
 void TestNAManager::uploadOfUnreadableFileFails()
@@ -304,7 +294,7 @@ void TestNAManager::getIntoMemory_data()
     QTest::addColumn<QStringList>("order");
     QTest::addColumn<bool>("isPicture");
 
-    QTest::newRow("picture") << pngBytes() << QStringList{"pixmap", "bytes"} << true;
+    QTest::newRow("picture") << smallPngBytes() << QStringList{"pixmap", "bytes"} << true;
     QTest::newRow("bytes that are no picture")
         << QByteArray("plain text") << QStringList{"pixmap", "bytes"} << false;
     QTest::newRow("missing file") << QByteArray() << QStringList{"pixmap"} << false;
@@ -333,9 +323,9 @@ void TestNAManager::getIntoMemoryAbandonsWhatNoFileReaches()
 {
     // A picture announced at 2 GiB: the reply is given up as a failure on the
     // announcement, and nothing of it reaches the caller.
-    FakeReply huge = FakeReply::raw(pngBytes(), "image/png");
+    FakeReply huge = FakeReply::raw(smallPngBytes(), "image/png");
     huge.announcedLength = std::numeric_limits<int>::max();
-    m_platform->storeFile("/img/huge.png", pngBytes());
+    m_platform->storeFile("/img/huge.png", smallPngBytes());
     m_platform->script("uds", "upload", "GET", huge);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("bytes, more than 134217728 kept in memory; abandoned"));
 
@@ -363,9 +353,9 @@ void TestNAManager::getToFile_data()
         << QByteArray("old") << true << FakeReply::status(404) << "pixmap";
     // Part of the body arrives before the connection drops: the part must not land.
     QTest::newRow("cut-off transfer keeps the cached copy")
-        << QByteArray("old") << true << FakeReply::cutOff(pngBytes().left(20)) << "pixmap";
+        << QByteArray("old") << true << FakeReply::cutOff(smallPngBytes().left(20)) << "pixmap";
     QTest::newRow("cut-off transfer leaves no file")
-        << QByteArray() << true << FakeReply::cutOff(pngBytes().left(20)) << "pixmap";
+        << QByteArray() << true << FakeReply::cutOff(smallPngBytes().left(20)) << "pixmap";
     QTest::newRow("folder missing") << QByteArray() << false << none << "pixmap";
 }
 
@@ -375,7 +365,7 @@ void TestNAManager::getToFile()
     QFETCH(bool, hasFolder);
     QFETCH(FakeReply, fault);
     QFETCH(QString, signal);
-    const QByteArray content = pngBytes();
+    const QByteArray content = smallPngBytes();
     m_platform->storeFile("/img/b.png", content);
     if (fault.httpStatus != 0)
         m_platform->script("uds", "upload", "GET", fault, -1);

@@ -2,6 +2,7 @@
 #include "core/OutsidePicture.h"
 #include "core/StoredPicture.h"
 
+#include "SmallPng.h"
 #include "TestMain.h"
 
 #include <QBuffer>
@@ -33,12 +34,7 @@ void putBigEndian(QByteArray &bytes, int offset, quint32 value)
 // make a decoder allocate width × height pixels.
 QByteArray pngDeclaring(int width, int height)
 {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    QByteArray bytes = smallPngBytes();
     // Signature (8), IHDR length (4), "IHDR" (4), width, height, ..., CRC after 13 bytes.
     putBigEndian(bytes, 16, quint32(width));
     putBigEndian(bytes, 20, quint32(height));
